@@ -1,0 +1,1 @@
+// Anchor of the common library until its first sources land.

@@ -1,0 +1,194 @@
+#include "host/gsroot/MemoryManager.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define SELVO_POISON(addr, size) ASAN_POISON_MEMORY_REGION(addr, size)
+#define SELVO_UNPOISON(addr, size) ASAN_UNPOISON_MEMORY_REGION(addr, size)
+#else
+#define SELVO_POISON(addr, size) ((void)(addr), (void)(size))
+#define SELVO_UNPOISON(addr, size) ((void)(addr), (void)(size))
+#endif
+
+namespace {
+
+// The handle is the address of `block`, so it must stay the first member.
+struct HandleRecord {
+  char* block;
+  std::size_t size;      // what the caller asked for, and what BMGetHandleSize reports
+  std::size_t capacity;  // spare room kept inside the host so one-element growth is amortised
+  int32_t state;
+};
+static_assert(offsetof(HandleRecord, block) == 0);
+
+int64_t liveBlocks = 0;
+int32_t failSkip = 0;
+int32_t failCount = 0;
+
+// Answers false when the test hooks say this allocation fails.
+bool AllocationAllowed() {
+  if (failCount == 0)
+    return true;
+  if (failSkip > 0) {
+    --failSkip;
+    return true;
+  }
+  if (failCount > 0)
+    --failCount;
+  return false;
+}
+
+HandleRecord* RecordOf(GSConstHandle handle) {
+  return reinterpret_cast<HandleRecord*>(const_cast<GSHandle>(handle));
+}
+
+// Bytes between the asked size and the capacity are not the caller's: make the sanitizer say so.
+void PoisonSpare(HandleRecord* rec) {
+  if (rec->block != nullptr && rec->capacity > rec->size)
+    SELVO_POISON(rec->block + rec->size, rec->capacity - rec->size);
+}
+
+void UnpoisonAll(HandleRecord* rec) {
+  if (rec->block != nullptr && rec->capacity > 0)
+    SELVO_UNPOISON(rec->block, rec->capacity);
+}
+
+}  // namespace
+
+GSHandle BMAllocateHandle(GSSize size, GSFlags flags, int16_t) {
+  if (size < 0 || !AllocationAllowed())
+    return nullptr;
+  auto* rec = static_cast<HandleRecord*>(std::malloc(sizeof(HandleRecord)));
+  if (rec == nullptr)
+    return nullptr;
+  std::size_t capacity = static_cast<std::size_t>(size);
+  rec->block = static_cast<char*>(std::malloc(capacity > 0 ? capacity : 1));
+  if (rec->block == nullptr) {
+    std::free(rec);
+    return nullptr;
+  }
+  rec->size = capacity;
+  rec->capacity = capacity;
+  rec->state = BMStateUnlocked;
+  if ((flags & ALLCLEAR) != 0 && capacity > 0)
+    std::memset(rec->block, 0, capacity);
+  ++liveBlocks;
+  return &rec->block;
+}
+
+GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t) {
+  if (handle == nullptr || newSize < 0)
+    return nullptr;
+  HandleRecord* rec = RecordOf(handle);
+  std::size_t wanted = static_cast<std::size_t>(newSize);
+  if (wanted > rec->size && !AllocationAllowed())
+    return nullptr;
+  UnpoisonAll(rec);
+  if (wanted > rec->capacity || wanted < rec->capacity / 4) {
+    std::size_t capacity = wanted > rec->capacity ? std::max(wanted, rec->capacity + rec->capacity / 2 + 16) : wanted;
+    char* block = static_cast<char*>(std::realloc(rec->block, capacity > 0 ? capacity : 1));
+    if (block == nullptr) {
+      PoisonSpare(rec);
+      return nullptr;
+    }
+    rec->block = block;
+    rec->capacity = capacity;
+  }
+  if (wanted > rec->size && (flags & ALLCLEAR) != 0)
+    std::memset(rec->block + rec->size, 0, wanted - rec->size);
+  rec->size = wanted;
+  PoisonSpare(rec);
+  return handle;
+}
+
+void BMKillHandle(GSHandle* handle) {
+  if (handle == nullptr || *handle == nullptr)
+    return;
+  HandleRecord* rec = RecordOf(*handle);
+  UnpoisonAll(rec);
+  std::free(rec->block);
+  std::free(rec);
+  --liveBlocks;
+  *handle = nullptr;
+}
+
+GSSize BMGetHandleSize(GSConstHandle handle) {
+  return handle == nullptr ? 0 : static_cast<GSSize>(RecordOf(handle)->size);
+}
+
+int32_t BMModifyHandleState(GSHandle handle, int32_t operation, int32_t savedState) {
+  if (handle == nullptr)
+    return BMStateUnlocked;
+  HandleRecord* rec = RecordOf(handle);
+  int32_t before = rec->state;
+  switch (operation) {
+    case BMLockHandle: rec->state = BMStateLocked; break;
+    case BMUnlockHandle: rec->state = BMStateUnlocked; break;
+    case BMRestoreHandle: rec->state = savedState; break;
+    default: break;  // other operations only read the state
+  }
+  return before;
+}
+
+bool BMIsHandleLocked(GSConstHandle handle) {
+  return handle != nullptr && RecordOf(handle)->state == BMStateLocked;
+}
+
+GSPtr BMAllocatePtr(GSSize size, GSFlags flags, int16_t) {
+  if (size < 0 || !AllocationAllowed())
+    return nullptr;
+  auto* ptr = static_cast<GSPtr>(std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1));
+  if (ptr == nullptr)
+    return nullptr;
+  if ((flags & ALLCLEAR) != 0 && size > 0)
+    std::memset(ptr, 0, static_cast<std::size_t>(size));
+  ++liveBlocks;
+  return ptr;
+}
+
+void BMKillPtr(GSPtr* ptr) {
+  if (ptr == nullptr || *ptr == nullptr)
+    return;
+  std::free(*ptr);
+  --liveBlocks;
+  *ptr = nullptr;
+}
+
+namespace GS {
+
+void* NewArrayOperator(std::size_t size) {
+  if (!AllocationAllowed())
+    return nullptr;
+  void* block = std::malloc(size > 0 ? size : 1);
+  if (block != nullptr)
+    ++liveBlocks;
+  return block;
+}
+
+void DeleteArrayOperator(void* block) {
+  if (block == nullptr)
+    return;
+  std::free(block);
+  --liveBlocks;
+}
+
+}  // namespace GS
+
+namespace GSRootTesting {
+
+int64_t LiveBlockCount() { return liveBlocks; }
+
+void FailAllocations(int32_t skip, int32_t count) {
+  failSkip = skip;
+  failCount = count;
+}
+
+void StopFailingAllocations() {
+  failSkip = 0;
+  failCount = 0;
+}
+
+}  // namespace GSRootTesting
