@@ -1,0 +1,5 @@
+#pragma once
+// Every host record the operations take, so that the list of operations compiles in one place.
+// Each area of the host adds its record header here.
+#include "host/api/APIAddon.h"
+#include "host/api/APICoord.h"

@@ -1,0 +1,122 @@
+#include "host/core/HostCore.h"
+
+#include <map>
+
+
+namespace HostCore {
+
+namespace {
+
+struct Registry {
+  APIHostFunction bodies[APIHostFunctionCount] = {};
+  const char* names[APIHostFunctionCount] = {};
+  std::map<std::pair<RequestKind, int32_t>, RequestHandler> requests;
+  std::vector<std::function<void()>> resets;
+};
+
+// Built during static initialisation by the operation files; a function-local static avoids the
+// order-of-initialisation problem between them.
+Registry& TheRegistry() {
+  static Registry registry;
+  return registry;
+}
+
+struct Session {
+  std::vector<std::string> journal;
+  std::map<std::string, std::pair<GSErrCode, int32_t>> refusals;
+};
+
+Session& TheSession() {
+  static Session session;
+  return session;
+}
+
+GSErrCode Refused(const std::string& name) {
+  auto& refusals = TheSession().refusals;
+  auto it = refusals.find(name);
+  if (it == refusals.end())
+    return NoError;
+  GSErrCode err = it->second.first;
+  if (--it->second.second <= 0)
+    refusals.erase(it);
+  Journal("refused " + name);
+  return err;
+}
+
+// One entry per operation: the table points here, and the entry calls the body.
+#define HOST_OP(slot, name, params, args)                                              \
+  GSErrCode Entry_##name params {                                                      \
+    if (GSErrCode err = Refused(#name); err != NoError)                                \
+      return err;                                                                      \
+    return reinterpret_cast<HostOps::name##_Fn>(TheRegistry().bodies[slot]) args;      \
+  }
+#include "host/api/HostOperations.def"
+#undef HOST_OP
+
+}  // namespace
+
+void RegisterOperation(int32_t slot, const char* name, APIHostFunction body) {
+  TheRegistry().bodies[slot] = body;
+  TheRegistry().names[slot] = name;
+}
+
+std::vector<APIHostFunction> BuildFunctionTable() {
+  std::vector<APIHostFunction> table(APIHostFunctionCount, nullptr);
+  const Registry& registry = TheRegistry();
+#define HOST_OP(slot, name, params, args)  \
+  if (registry.bodies[slot] != nullptr)    \
+    table[slot] = reinterpret_cast<APIHostFunction>(static_cast<HostOps::name##_Fn>(&Entry_##name));
+#include "host/api/HostOperations.def"
+#undef HOST_OP
+  return table;
+}
+
+void RegisterRequest(RequestKind kind, int32_t code, RequestHandler handler) {
+  TheRegistry().requests[{kind, code}] = std::move(handler);
+}
+
+std::string FourCCText(int32_t code) {
+  std::string text;
+  for (int shift = 24; shift >= 0; shift -= 8)
+    text.push_back(static_cast<char>((static_cast<uint32_t>(code) >> shift) & 0xFF));
+  return text;
+}
+
+GSErrCode DispatchRequest(RequestKind kind, int32_t code, void* par1, void* par2) {
+  if (GSErrCode err = Refused(FourCCText(code)); err != NoError)
+    return err;
+  auto& requests = TheRegistry().requests;
+  auto it = requests.find({kind, code});
+  if (it == requests.end()) {
+    Journal("request " + FourCCText(code) + " not known to this host");
+    return APIERR_BADPARS;
+  }
+  return it->second(par1, par2);
+}
+
+void Journal(const std::string& line) { TheSession().journal.push_back(line); }
+
+const std::vector<std::string>& JournalLines() { return TheSession().journal; }
+
+bool JournalContains(const std::string& fragment) {
+  for (const std::string& line : TheSession().journal)
+    if (line.find(fragment) != std::string::npos)
+      return true;
+  return false;
+}
+
+void RefuseOperation(const std::string& name, GSErrCode error, int32_t times) {
+  TheSession().refusals[name] = {error, times};
+}
+
+void ClearRefusals() { TheSession().refusals.clear(); }
+
+void RegisterSessionReset(std::function<void()> reset) { TheRegistry().resets.push_back(std::move(reset)); }
+
+void ResetSession() {
+  TheSession() = Session{};
+  for (auto& reset : TheRegistry().resets)
+    reset();
+}
+
+}  // namespace HostCore
