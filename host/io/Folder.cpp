@@ -1,0 +1,90 @@
+#include "host/io/Folder.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/io/IOErrors.h"
+#include "host/io/Injection.h"
+
+namespace IO {
+
+using IOTesting::Operation;
+
+namespace {
+
+// ItemMissing, ItemFolder or ItemFile for a native path.
+int32_t TypeAt(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0)
+    return ItemMissing;
+  return S_ISDIR(info.st_mode) ? ItemFolder : ItemFile;
+}
+
+}  // namespace
+
+Folder::Folder(const Location& location, int32_t createWhenMissing) : location_(location) {
+  if ((status_ = detail::InjectedError(Operation::FolderMake)) != NoError)
+    return;
+  if (location_.IsEmpty()) {
+    status_ = ErrNotFound;
+    return;
+  }
+  switch (TypeAt(location_.ToNative())) {
+    case ItemFolder: status_ = NoError; return;
+    case ItemFile: status_ = ErrAccessDenied; return;
+    default: break;
+  }
+  status_ = ErrNotFound;
+  if (createWhenMissing == Create)
+    status_ = mkdir(location_.ToNative().c_str(), 0755) == 0 ? NoError : detail::ErrorFromErrno(errno);
+}
+
+GSErrCode Folder::GetItemType(const char* name, int32_t& type) const {
+  if (GSErrCode injected = detail::InjectedError(Operation::GetItemType); injected != NoError)
+    return injected;
+  if (status_ != NoError)
+    return status_;
+  Location entry = location_;
+  if (GSErrCode err = entry.AppendName(name); err != NoError)
+    return err;
+  type = TypeAt(entry.ToNative());
+  return NoError;
+}
+
+GSErrCode Folder::Enumerate(EnumerateEntry callback, void* userData) const {
+  if (GSErrCode injected = detail::InjectedError(Operation::Enumerate); injected != NoError)
+    return injected;
+  if (status_ != NoError)
+    return status_;
+  if (callback == nullptr)
+    return ErrIO;
+  DIR* dir = opendir(location_.ToNative().c_str());
+  if (dir == nullptr)
+    return detail::ErrorFromErrno(errno);
+  std::vector<std::string> names;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      names.push_back(std::move(name));
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  const std::string& base = location_.ToNative();
+  for (const std::string& native : names) {
+    Location entry = Location::FromNative(base == "/" ? "/" + native : base + "/" + native);
+    std::string text;
+    if (entry.GetLastName(text) != NoError || text.find('\\') != std::string::npos)
+      continue;
+    if (!callback(*this, text.c_str(), TypeAt(entry.ToNative()) == ItemFolder, userData))
+      return ErrIO;
+  }
+  return NoError;
+}
+
+}  // namespace IO
