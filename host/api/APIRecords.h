@@ -3,3 +3,7 @@
 // Each area of the host adds its record header here.
 #include "host/api/APIAddon.h"
 #include "host/api/APICoord.h"
+#include "host/api/APILibrary.h"
+#include "host/api/APIParameters.h"
+#include "host/api/APIToolbox.h"
+#include "host/api/APIWorkingUnits.h"
