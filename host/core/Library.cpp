@@ -1,0 +1,372 @@
+// The library: folders of parts read from their descriptions, the project's library section, and the
+// operations that search parts and hand out their parameters.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "host/core/HostCore.h"
+#include "host/core/Library.h"
+#include "host/core/Project.h"
+#include "host/gsroot/CodePage.h"
+#include "host/gsroot/UniString.h"
+#include "host/io/Location.h"
+
+namespace HostCore {
+
+namespace {
+
+struct Section {
+  std::string type;  // four characters
+  int32_t subIdent = 0;
+  std::string bytes;
+};
+
+struct Part {
+  std::string name;      // UTF-8
+  std::string fileName;  // "GD3_PREFS.gsm"
+  API_LibTypeID type = API_LibType_Object;
+  std::string identity;
+  std::string subtype;
+  double a = 1.0;
+  double b = 1.0;
+  nlohmann::json parameters = nlohmann::json::array();
+  std::vector<Section> sections;
+  bool missing = false;
+  std::size_t folder = 0;
+};
+
+struct Folder {
+  std::string path;
+};
+
+struct Library {
+  std::vector<Folder> folders;
+  std::vector<Part> parts;  // index i is part number i + 1
+};
+
+Library& TheLibrary() {
+  static Library library;
+  return library;
+}
+
+constexpr const char* kPartTypes[] = {"", "window", "door", "text", "object", "lamp", "zone", "label"};
+
+std::string Lowered(const std::string& text) {
+  std::string lowered = text;
+  for (char& c : lowered)
+    c = CodePage::ToLower(c);
+  return lowered;
+}
+
+// 8-bit text of a part's name, for the host's case-insensitive comparison.
+std::string NameKey(const std::string& utf8) { return Lowered(GS::UniString::FromUtf8(utf8).ToCStr()); }
+
+bool IsPlainText(const std::string& bytes) {
+  return std::all_of(bytes.begin(), bytes.end(), [](char c) {
+    unsigned char u = static_cast<unsigned char>(c);
+    return (u >= 0x20 && u < 0x7F) || c == '\n' || c == '\r' || c == '\t';
+  });
+}
+
+// Reads one part description; false with `error` when it is malformed.
+bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error) {
+  try {
+    if (!j.is_object()) {
+      error = "not a JSON object";
+      return false;
+    }
+    part.fileName = j.value("file", fileName);
+    std::string stem = part.fileName.substr(0, part.fileName.rfind('.'));
+    part.name = j.value("name", stem);
+    if (part.name.empty() || GS::UniString::FromUtf8(part.name).GetLength() >= API_LibPartNameLen) {
+      error = "the name must have 1 to 127 characters";
+      return false;
+    }
+    std::string type = j.value("type", "object");
+    auto found = std::find(std::begin(kPartTypes) + 1, std::end(kPartTypes), type);
+    if (found == std::end(kPartTypes)) {
+      error = "unknown part type \"" + type + "\"";
+      return false;
+    }
+    part.type = static_cast<API_LibTypeID>(found - std::begin(kPartTypes));
+    part.identity = j.value("identity", "");
+    part.subtype = j.value("subtype", "");
+    if (part.identity.size() >= static_cast<std::size_t>(API_UniqueIDLen) ||
+        part.subtype.size() >= static_cast<std::size_t>(API_UniqueIDLen)) {
+      error = "an identity is too long";
+      return false;
+    }
+    part.a = j.value("A", 1.0);
+    part.b = j.value("B", 1.0);
+    part.missing = j.value("missing", false);
+    part.parameters = j.value("parameters", nlohmann::json::array());
+    GSHandle check = ParametersFromJson(part.parameters, error);
+    if (check == nullptr)
+      return false;
+    DisposeParameters(check);
+    part.sections.clear();
+    for (const nlohmann::json& s : j.value("sections", nlohmann::json::array())) {
+      Section section;
+      section.type = s.at("type").get<std::string>();
+      if (section.type.size() != 4) {
+        error = "a section type has four characters";
+        return false;
+      }
+      section.subIdent = s.value("subIdent", 0);
+      if (s.contains("data")) {
+        if (!DecodeBase64(s["data"].get<std::string>(), section.bytes)) {
+          error = "section " + section.type + ": \"data\" is not base64";
+          return false;
+        }
+      } else {
+        section.bytes = s.value("text", "");
+      }
+      part.sections.push_back(std::move(section));
+    }
+  } catch (const nlohmann::json::exception& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+nlohmann::json PartToJson(const Part& part) {
+  nlohmann::json j;
+  j["file"] = part.fileName;
+  j["name"] = part.name;
+  j["type"] = kPartTypes[part.type];
+  j["identity"] = part.identity;
+  j["subtype"] = part.subtype;
+  j["A"] = part.a;
+  j["B"] = part.b;
+  if (part.missing)
+    j["missing"] = true;
+  j["parameters"] = part.parameters;
+  nlohmann::json sections = nlohmann::json::array();
+  for (const Section& section : part.sections) {
+    nlohmann::json s{{"type", section.type}, {"subIdent", section.subIdent}};
+    if (IsPlainText(section.bytes))
+      s["text"] = section.bytes;
+    else
+      s["data"] = EncodeBase64(section.bytes);
+    sections.push_back(s);
+  }
+  j["sections"] = sections;
+  return j;
+}
+
+// Reads every "*.gsm" description of a folder, in file-name order.
+bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(path, ec)) {
+    error = path + ": not a folder";
+    return false;
+  }
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".gsm")
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    Part part;
+    if (j.is_discarded()) {
+      error = file.string() + ": not a JSON document";
+      return false;
+    }
+    if (!PartFromJson(j, file.filename().string(), part, error)) {
+      error = file.string() + ": " + error;
+      return false;
+    }
+    parts.push_back(std::move(part));
+  }
+  return true;
+}
+
+void AppendFolder(const std::string& path, std::vector<Part>&& parts) {
+  Library& library = TheLibrary();
+  std::size_t folder = library.folders.size();
+  library.folders.push_back({path});
+  for (Part& part : parts) {
+    part.folder = folder;
+    library.parts.push_back(std::move(part));
+  }
+}
+
+const Part* PartAt(int32_t index) {
+  const Library& library = TheLibrary();
+  if (index < 1 || index > static_cast<int32_t>(library.parts.size()))
+    return nullptr;
+  return &library.parts[static_cast<std::size_t>(index - 1)];
+}
+
+void CopyUnits(const std::string& utf8, char16_t* target, int32_t capacity) {
+  std::u16string units = GS::UniString::FromUtf8(utf8).Units();
+  units.resize(std::min<std::size_t>(units.size(), static_cast<std::size_t>(capacity - 1)));
+  std::memcpy(target, units.c_str(), (units.size() + 1) * sizeof(char16_t));
+}
+
+void CopyText(const std::string& text, char* target, int32_t capacity) {
+  std::size_t n = std::min<std::size_t>(text.size(), static_cast<std::size_t>(capacity - 1));
+  std::memcpy(target, text.data(), n);
+  target[n] = '\0';
+}
+
+void FillRecord(int32_t index, API_LibPart& record) {
+  const Part& part = *PartAt(index);
+  const Folder& folder = TheLibrary().folders[part.folder];
+  record.typeID = part.type;
+  record.index = index;
+  CopyUnits(part.name, record.docu_UName, API_LibPartNameLen);
+  CopyUnits(part.fileName, record.file_UName, API_LibPartNameLen);
+  record.missingDef = part.missing;
+  CopyText(part.identity, record.ownUnID, API_UniqueIDLen);
+  CopyText(part.subtype, record.parentUnID, API_UniqueIDLen);
+  record.location = new IO::Location(IO::Location::FromNative(folder.path + "/" + part.fileName));
+}
+
+void ClearLibrary() { TheLibrary() = Library{}; }
+
+nlohmann::json SaveLibrary() {
+  const Library& library = TheLibrary();
+  nlohmann::json folders = nlohmann::json::array();
+  for (std::size_t f = 0; f < library.folders.size(); ++f) {
+    nlohmann::json parts = nlohmann::json::array();
+    for (const Part& part : library.parts)
+      if (part.folder == f)
+        parts.push_back(PartToJson(part));
+    folders.push_back({{"path", library.folders[f].path}, {"parts", parts}});
+  }
+  return {{"folders", folders}};
+}
+
+[[noreturn]] void Malformed(const std::string& what) {
+  throw nlohmann::json::other_error::create(501, "library: " + what, static_cast<const nlohmann::json*>(nullptr));
+}
+
+// A folder saved with its parts is restored from them; one given by path only (a hand-written project)
+// is read from its descriptions.
+void LoadLibrary(const nlohmann::json& j) {
+  ClearLibrary();
+  if (j.is_null())
+    return;
+  for (const nlohmann::json& folder : j.at("folders")) {
+    std::string path = folder.at("path").get<std::string>();
+    std::vector<Part> parts;
+    std::string error;
+    if (!folder.contains("parts")) {
+      if (!ReadFolder(path, parts, error))
+        Malformed(error);
+    } else {
+      for (const nlohmann::json& p : folder["parts"]) {
+        Part part;
+        if (!PartFromJson(p, p.value("file", ""), part, error))
+          Malformed(p.value("file", "a part") + ": " + error);
+        parts.push_back(std::move(part));
+      }
+    }
+    AppendFolder(path, std::move(parts));
+  }
+}
+
+const bool registered = (RegisterProjectSection({"library", SaveLibrary, LoadLibrary}),
+                         RegisterSessionReset(ClearLibrary), true);
+
+}  // namespace
+
+bool AddLibraryFolder(const std::string& path, std::string& error) {
+  std::vector<Part> parts;
+  if (!ReadFolder(path, parts, error))
+    return false;
+  AppendFolder(path, std::move(parts));
+  Journal("library folder added " + path);
+  return true;
+}
+
+int32_t LibraryPartCount() { return static_cast<int32_t>(TheLibrary().parts.size()); }
+
+int32_t FindLibraryPart(const std::string& name) {
+  const auto& parts = TheLibrary().parts;
+  std::string key = NameKey(name);
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    if (NameKey(parts[i].name) == key)
+      return static_cast<int32_t>(i + 1);
+  return 0;
+}
+
+void SetLibraryPartMissing(int32_t index, bool missing) {
+  if (PartAt(index) != nullptr)
+    TheLibrary().parts[static_cast<std::size_t>(index - 1)].missing = missing;
+}
+
+GSHandle LibraryPartParameters(int32_t index) {
+  const Part* part = PartAt(index);
+  if (part == nullptr || part->missing)
+    return nullptr;
+  std::string error;
+  return ParametersFromJson(part->parameters, error);
+}
+
+}  // namespace HostCore
+
+// By identity when the record carries one, else by name (ignoring case) and, when given, type. A part
+// listed twice under one name is found at its first place.
+HOST_CORE_OPERATION(HostLibPartSearch, (API_LibPart* part)) {
+  if (part == nullptr)
+    return APIERR_BADPARS;
+  const auto& parts = HostCore::TheLibrary().parts;
+  std::string identity(part->ownUnID, strnlen(part->ownUnID, API_UniqueIDLen));
+  std::string key = HostCore::Lowered(
+      GS::UniString(part->docu_UName, static_cast<uint32_t>(std::char_traits<char16_t>::length(part->docu_UName))).ToCStr());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    bool match = !identity.empty() ? HostCore::Lowered(parts[i].identity) == HostCore::Lowered(identity)
+                                   : (!key.empty() && HostCore::NameKey(parts[i].name) == key &&
+                                      (part->typeID == API_LibType_Undef || part->typeID == parts[i].type));
+    if (match) {
+      HostCore::FillRecord(static_cast<int32_t>(i + 1), *part);
+      return NoError;
+    }
+  }
+  return APIERR_BADID;
+}
+
+HOST_CORE_OPERATION(HostLibPartGet, (API_LibPart* part)) {
+  if (part == nullptr)
+    return APIERR_BADPARS;
+  if (HostCore::PartAt(part->index) == nullptr)
+    return APIERR_BADID;
+  HostCore::FillRecord(part->index, *part);
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostLibPartGetParams, (int32_t libInd, double* a, double* b, int32_t* addParNum, GSHandle* addPars)) {
+  const HostCore::Part* part = HostCore::PartAt(libInd);
+  if (part == nullptr || part->missing)
+    return APIERR_BADID;
+  if (addPars != nullptr) {
+    std::string error;
+    *addPars = HostCore::ParametersFromJson(part->parameters, error);
+    if (*addPars == nullptr)
+      return APIERR_MEMFULL;
+  }
+  if (a != nullptr)
+    *a = part->a;
+  if (b != nullptr)
+    *b = part->b;
+  if (addParNum != nullptr)
+    *addParNum = static_cast<int32_t>(part->parameters.size());
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostLibPartParamsFree, (GSHandle* addPars)) {
+  if (addPars == nullptr)
+    return APIERR_BADPARS;
+  HostCore::DisposeParameters(*addPars);
+  return NoError;
+}

@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/core/InProcessHost.h"
+#include "host/core/Library.h"
+#include "host/core/Project.h"
+#include "host/core/Toolbox.h"
+#include "host/core/WorkingUnits.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/io/Location.h"
+
+namespace {
+
+std::string TerrainLibrary() { return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library"; }
+
+void SetName(API_LibPart& part, const std::u16string& name) {
+  std::char_traits<char16_t>::copy(part.docu_UName, name.c_str(), name.size() + 1);
+}
+
+const API_AddParType* FindRecord(GSHandle params, const char* name) {
+  const API_AddParType* records = API_AddParRecords(params);
+  for (int32_t i = 0; i < API_AddParCount(params); ++i)
+    if (std::string(records[i].name) == name)
+      return &records[i];
+  return nullptr;
+}
+
+class Library : public ::testing::Test {
+protected:
+  void SetUp() override {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    std::string error;
+    ASSERT_TRUE(HostCore::AddLibraryFolder(TerrainLibrary(), error)) << error;
+  }
+  void TearDown() override { HostCore::ResetSession(); }
+};
+
+TEST_F(Library, SearchFindsPartsByNameIgnoringCaseAndByIdentity) {
+  API_LibPart part{};
+  part.typeID = API_LibType_Object;
+  SetName(part, u"gd3_prefs");
+  ASSERT_EQ(HostLibPartSearch(&part), NoError);
+  EXPECT_EQ(part.index, HostCore::FindLibraryPart("GD3_PREFS"));
+  EXPECT_EQ(std::u16string(part.file_UName), u"GD3_PREFS.gsm");
+  EXPECT_FALSE(part.missingDef);
+  ASSERT_NE(part.location, nullptr);
+  EXPECT_EQ(part.location->ToNative(), TerrainLibrary() + "/GD3_PREFS.gsm");
+  delete part.location;
+
+  API_LibPart byIdentity{};
+  std::copy(std::begin(part.ownUnID), std::end(part.ownUnID), byIdentity.ownUnID);
+  ASSERT_EQ(HostLibPartSearch(&byIdentity), NoError);
+  EXPECT_EQ(byIdentity.index, part.index);
+  delete byIdentity.location;
+
+  API_LibPart wrongType{};
+  wrongType.typeID = API_LibType_Door;
+  SetName(wrongType, u"GD3_PREFS");
+  EXPECT_EQ(HostLibPartSearch(&wrongType), APIERR_BADID);
+  API_LibPart unknown{};
+  SetName(unknown, u"GD3_NOTHING");
+  EXPECT_EQ(HostLibPartSearch(&unknown), APIERR_BADID);
+  EXPECT_EQ(unknown.location, nullptr);
+}
+
+TEST_F(Library, ParametersComeWithSizesAndFreeCompletely) {
+  int32_t index = HostCore::FindLibraryPart("GD3_CONTOURLINES");
+  int64_t before = GSRootTesting::LiveBlockCount();
+  double a = 0.0, b = 0.0;
+  int32_t count = 0;
+  GSHandle params = nullptr;
+  ASSERT_EQ(HostLibPartGetParams(index, &a, &b, &count, &params), NoError);
+  EXPECT_EQ(a, 1.0);
+  EXPECT_EQ(b, 1.0);
+  EXPECT_EQ(count, API_AddParCount(params));
+
+  const API_AddParType* colours = FindRecord(params, "rgb_colore");
+  ASSERT_NE(colours, nullptr);
+  EXPECT_EQ(colours->typeID, API_ParT_RealNum);
+  EXPECT_EQ(colours->dim1, 4);
+  EXPECT_EQ(colours->dim2, 3);
+  EXPECT_DOUBLE_EQ(reinterpret_cast<const double*>(*colours->value.array)[3], 140.0 / 255.0);
+  const API_AddParType* ids = FindRecord(params, "identificatori");
+  ASSERT_NE(ids, nullptr);
+  EXPECT_EQ(ids->typeID, API_ParT_CString);
+  EXPECT_EQ(BMGetHandleSize(ids->value.array), 2 * static_cast<GSSize>(sizeof(char16_t)));  // two empty cells
+  const API_AddParType* macro = FindRecord(params, "macro_name");
+  ASSERT_NE(macro, nullptr);
+  EXPECT_EQ(macro->value.uStr[0], u'\0');
+
+  EXPECT_EQ(HostLibPartParamsFree(&params), NoError);
+  EXPECT_EQ(params, nullptr);
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+  EXPECT_EQ(HostLibPartGetParams(0, nullptr, nullptr, nullptr, &params), APIERR_BADID);
+}
+
+TEST_F(Library, AMissingDefinitionIsListedButHasNoParameters) {
+  int32_t index = HostCore::FindLibraryPart("GD3_WALL");
+  HostCore::SetLibraryPartMissing(index, true);
+  API_LibPart part{};
+  part.index = index;
+  ASSERT_EQ(HostLibPartGet(&part), NoError);
+  EXPECT_TRUE(part.missingDef);
+  delete part.location;
+  GSHandle params = nullptr;
+  EXPECT_EQ(HostLibPartGetParams(index, nullptr, nullptr, nullptr, &params), APIERR_BADID);
+  EXPECT_EQ(params, nullptr);
+}
+
+TEST_F(Library, ParametersSurviveJsonAndDuplicationAndFailedCopiesLeakNothing) {
+  GSHandle params = HostCore::LibraryPartParameters(HostCore::FindLibraryPart("GD3_POINT_MARKER"));
+  ASSERT_NE(params, nullptr);
+  nlohmann::json form = HostCore::ParametersToJson(params);
+  std::string error;
+  GSHandle back = HostCore::ParametersFromJson(form, error);
+  ASSERT_NE(back, nullptr) << error;
+  EXPECT_EQ(HostCore::ParametersToJson(back), form);
+
+  GSHandle copy = HostCore::DuplicateParameters(params);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(FindRecord(copy, "coordinates")->value.array, FindRecord(params, "coordinates")->value.array);
+  EXPECT_EQ(HostCore::ParametersToJson(copy), form);
+
+  int64_t before = GSRootTesting::LiveBlockCount();
+  for (int32_t skip = 0; skip < 3; ++skip) {  // the handle, then its two arrays
+    GSRootTesting::AllocationFailure failure(skip);
+    EXPECT_EQ(HostCore::DuplicateParameters(params), nullptr) << skip;
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before) << skip;
+  }
+  for (GSHandle* h : {&params, &back, &copy})
+    HostCore::DisposeParameters(*h);
+}
+
+TEST_F(Library, MalformedDescriptionsAreRefusedWithTheirFileAndFault) {
+  struct Case {
+    const char* parameter;
+    const char* fault;
+  } cases[] = {
+      {R"({"name": "abcdefghijabcdefghijabcdefghij12", "type": "length", "value": 1})", "1 to 31 bytes"},
+      {R"({"name": "x", "type": "colour", "value": 1})", "unknown type"},
+      {R"({"name": "x", "type": "real", "dim": [2, 2], "value": [1, 2, 3]})", "dim1 x dim2"},
+      {R"({"name": "x", "type": "string", "value": 3})", "text value"},
+      {R"({"name": "x", "type": "real", "dim": [0, 2], "value": []})", "two positive"},
+  };
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "selvo-library-test";
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "BROKEN.gsm") << R"({"parameters": [)" << c.parameter << "]}";
+    int32_t count = HostCore::LibraryPartCount();
+    std::string error;
+    EXPECT_FALSE(HostCore::AddLibraryFolder(folder.string(), error)) << c.parameter;
+    EXPECT_NE(error.find("BROKEN.gsm"), std::string::npos) << error;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    EXPECT_EQ(HostCore::LibraryPartCount(), count);
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(Library, TheProjectKeepsFoldersAndPartsAndLoadsHandWrittenFolders) {
+  int32_t count = HostCore::LibraryPartCount();
+  std::string saved = HostCore::SaveProject();
+  HostCore::ResetSession();
+  EXPECT_EQ(HostCore::LibraryPartCount(), 0);
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  EXPECT_EQ(HostCore::LibraryPartCount(), count);
+  EXPECT_EQ(HostCore::SaveProject(), saved);
+
+  nlohmann::json byPath = {{"format", "selvo-project"}, {"library", {{"folders", {{{"path", TerrainLibrary()}}}}}}};
+  ASSERT_TRUE(HostCore::LoadProject(byPath.dump(), error)) << error;
+  EXPECT_EQ(HostCore::LibraryPartCount(), count);
+  nlohmann::json broken = {{"format", "selvo-project"}, {"library", {{"folders", {{{"path", "/no/such/folder"}}}}}}};
+  EXPECT_FALSE(HostCore::LoadProject(broken.dump(), error));
+  EXPECT_NE(error.find("/no/such/folder"), std::string::npos) << error;
+}
+
+TEST_F(Library, ToolboxItemIsReadAndSwitched) {
+  API_ToolBoxItem item{-1, -1};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GTBX"), &item, nullptr), NoError);
+  EXPECT_EQ(item.typeID, 0);
+  API_ToolBoxItem object{6, 0};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("STBX"), &object, nullptr), NoError);
+  EXPECT_EQ(HostCore::CurrentToolboxItem().typeID, 6);
+  EXPECT_TRUE(HostCore::JournalContains("toolbox item 6"));
+  EXPECT_EQ(HostEnvironmentRequest(HostOps::FourCC("GTBX"), nullptr, nullptr), APIERR_BADPARS);
+}
+
+TEST_F(Library, WorkingUnitsAreProjectDataReadWithKindZero) {
+  API_WorkingUnitPrefs units{-1};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &units, reinterpret_cast<void*>(API_PrefsKind_WorkingUnits)), NoError);
+  EXPECT_EQ(units.lengthUnit, 0);
+  HostCore::SetWorkingUnits({5});
+  std::string saved = HostCore::SaveProject();
+  HostCore::ResetSession();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &units, nullptr), NoError);
+  EXPECT_EQ(units.lengthUnit, 5);
+  EXPECT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &units, reinterpret_cast<void*>(intptr_t{3})), APIERR_BADPARS);
+}
+
+}  // namespace
