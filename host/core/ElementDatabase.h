@@ -1,0 +1,250 @@
+#pragma once
+// The host's element database: every database (the floor plan, whose elements the 3D window shows too,
+// section and elevation windows, add-on drawing windows) holds its elements by type in index slots
+// that are never reused (a deleted element leaves an empty slot). GUIDs are found through one hash map,
+// never by scanning. Every change goes through Put, which records the slot's former state in the open
+// undoable step and queues the element notification.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/api/HostOperations.h"
+
+namespace HostCore {
+
+// A parameter handle owned by a stored element: copied deeply, disposed of with the element.
+class StoredParams {
+public:
+  StoredParams() = default;
+  explicit StoredParams(GSHandle takeOver) : handle_(takeOver) {}
+  StoredParams(const StoredParams& other);
+  StoredParams& operator=(const StoredParams& other);
+  StoredParams(StoredParams&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+  StoredParams& operator=(StoredParams&& other) noexcept;
+  ~StoredParams();
+  GSHandle Get() const { return handle_; }
+  // A deep copy for a caller (null when there are none or memory cannot be had).
+  GSHandle Duplicate() const;
+
+private:
+  GSHandle handle_ = nullptr;
+};
+
+// The memo of a stored element; the 1-based arrays keep their unused entry 0.
+struct StoredMemo {
+  std::vector<API_Coord> coords;
+  std::vector<int32_t> pends;
+  std::vector<API_PolyArc> parcs;
+  std::vector<uint32_t> vertexIDs;
+  std::vector<double> meshPolyZ;
+  std::vector<API_MeshLevelCoord> meshLevelCoords;
+  std::vector<int32_t> meshLevelEnds;
+  StoredParams params;
+  std::string textContent;
+  std::vector<API_SplineDir> bezierDirs;
+  std::string picture;
+};
+
+// An add-on's user data, byte for byte.
+struct StoredUserData {
+  int16_t version = 0;
+  int16_t platformSign = 0;
+  int32_t flags = 0;
+  std::string block;
+};
+
+// One 2D primitive given to an element explicitly (placed objects: their symbol), enumerated as is.
+struct StoredPrimitive {
+  int32_t kind = 0;                   // APIPrim
+  std::vector<API_Coord> coords;      // point/text: 1; line: 2; triangle: 3; polyline and polygon: the
+                                      // vertices (polygon: 1-based with entry 0)
+  std::vector<int32_t> pends;         // polygon contour ends, entry 0 = 0
+  std::vector<API_PolyArc> parcs;     // polygon arcs
+  double r = 0, begAng = 0, endAng = 0;  // arcs
+  std::string text;                   // texts
+  bool contour = true;                // fill attributes (kind 10)
+  API_Guid nested{};                  // kind 18: the nested element's GUID
+};
+
+struct StoredElement {
+  API_Element record;                 // the header included
+  StoredMemo memo;
+  std::optional<StoredUserData> userData;
+  std::vector<API_Guid> links;        // elements this one links to
+  std::vector<StoredPrimitive> primitives;
+};
+
+// A database by its identity.
+struct DatabaseKey {
+  int32_t kind = APIWind::FloorPlan;  // 3D requests are served by the floor plan
+  int32_t index = 0;
+  int32_t id0 = 0;
+  int32_t id1 = 0;
+  auto operator<=>(const DatabaseKey&) const = default;
+};
+
+struct SlotRef {
+  DatabaseKey database;
+  int32_t typeID = 0;
+  int32_t index = 0;
+  auto operator<=>(const SlotRef&) const = default;
+};
+
+class ElementDatabase {
+public:
+  static ElementDatabase& Instance();
+
+  // --- Databases and current state ---
+  // The database requests name: kind 4 (3D) answers the floor plan.
+  static DatabaseKey KeyOf(const API_DatabaseInfo& info);
+  const DatabaseKey& Current() const { return current_; }
+  int32_t CurrentKind() const { return currentKind_; }   // kind as made current (4 for the 3D window)
+  void SetCurrent(const API_DatabaseInfo& info);
+  // Whether section and elevation ids name a marker's database (or another known database).
+  bool DatabaseKnown(const DatabaseKey& key) const;
+
+  // --- Elements ---
+  const StoredElement* Find(const SlotRef& ref) const;
+  std::optional<SlotRef> FindGuid(const API_Guid& guid) const;
+  // By head: a non-null GUID first (with the type checked when given), else type and index in the
+  // current database. Answers the error for a missing or deleted element.
+  GSErrCode Resolve(const API_Elem_Head& head, SlotRef& ref) const;
+  int32_t SlotCount(const DatabaseKey& db, int32_t typeID) const;
+  // Every live element of a database, in type and index order.
+  std::vector<SlotRef> LiveElements(const DatabaseKey& db) const;
+  std::vector<DatabaseKey> Databases() const;
+
+  // A new slot of the element's type in db; fills index, GUID (new unless given and unused), element
+  // number and stamp.
+  SlotRef Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode = APINotifyElement::New);
+  // Replaces (or with nullopt deletes) the element of a slot, recording the former state for undo and
+  // queueing `notifyCode` (0: none).
+  void Put(const SlotRef& ref, std::optional<StoredElement> element, int32_t notifyCode);
+  // Moves a changed element to a new index slot of its type (the old slot becomes empty), keeping its
+  // GUID and number, and queues a change notification.
+  SlotRef Reindex(const SlotRef& ref, StoredElement element);
+  // Raises the stamp in the header value.
+  void Stamp(API_Elem_Head& head) { head.headerValue = ++stamp_; }
+  std::optional<SlotRef> FindNumber(const DatabaseKey& db, int32_t number) const;
+
+  // --- Tool defaults ---
+  StoredElement& Defaults(int32_t typeID, int32_t variationID);
+
+  // --- Undo ---
+  GSErrCode OpenStep(const std::string& name);
+  GSErrCode CloseStep();
+  bool StepOpen() const { return open_ != nullptr; }
+  // Closes an open step (also one the add-on left open) so that the user's next action starts anew.
+  void CloseAnyStep();
+  bool Undo(std::string& name);
+  bool Redo(std::string& name);
+  int32_t UndoDepth() const { return static_cast<int32_t>(done_.size()); }
+
+  // --- Notifications ---
+  void SetObserverHandler(API_ElementEventProc handler) { observerHandler_ = handler; }
+  void CatchNewElements(int32_t typeID, API_ElementEventProc handler);
+  void Observe(const API_Guid& guid) { observed_.insert(guid); }
+  // Inside delivery: the element before the change of the event being delivered.
+  const StoredElement* NotifiedParent() const { return notifiedParent_; }
+  const API_EditPars* NotifiedTransform() const { return notifiedTransform_; }
+  void SetPendingTransform(const API_EditPars& pars) { pendingTransform_ = pars; }
+
+  // --- Selection ---
+  std::vector<API_Neig>& Selection() { return selection_; }
+
+  // --- Project file ---
+  nlohmann::json SaveElements() const;
+  void LoadElements(const nlohmann::json& section);
+  // Everything of the session; ResetData keeps the add-ons' handlers and observations.
+  void Reset();
+  void ResetData();
+
+private:
+  struct Slots {
+    std::map<int32_t, std::vector<std::shared_ptr<const StoredElement>>> byType;  // null: deleted
+    std::unordered_map<int32_t, SlotRef> byNumber;
+    int32_t nextNumber = 1;
+  };
+  struct Change {
+    SlotRef ref;
+    std::shared_ptr<const StoredElement> before;  // states are shared with the slots, never copied
+    std::shared_ptr<const StoredElement> after;
+  };
+  struct Step {
+    std::string name;
+    std::vector<Change> changes;
+    std::map<SlotRef, std::size_t> touched;
+  };
+  struct Event {
+    int32_t code;
+    SlotRef ref;
+    API_Elem_Head head;
+    std::shared_ptr<const StoredElement> parent;
+    std::optional<API_EditPars> transform;
+  };
+
+  std::shared_ptr<const StoredElement>& SlotOf(const SlotRef& ref);
+  void Place(const SlotRef& ref, std::shared_ptr<const StoredElement> element);
+  void Queue(int32_t code, const SlotRef& ref, const std::shared_ptr<const StoredElement>& before);
+  void Deliver();
+  bool Replay(Step& step, bool forward);
+
+  std::map<DatabaseKey, Slots> databases_;
+  std::unordered_map<API_Guid, SlotRef> guids_;
+  DatabaseKey current_;
+  int32_t currentKind_ = APIWind::FloorPlan;
+  int64_t stamp_ = 0;
+  std::map<std::pair<int32_t, int32_t>, StoredElement> defaults_;
+
+  std::unique_ptr<Step> open_;
+  bool openImplicit_ = false;
+  std::vector<Step> done_;
+  std::vector<Step> undone_;
+
+  API_ElementEventProc observerHandler_ = nullptr;
+  std::map<int32_t, API_ElementEventProc> newElementHandlers_;
+  std::unordered_set<API_Guid> observed_;
+  std::vector<Event> events_;
+  bool delivering_ = false;
+  const StoredElement* notifiedParent_ = nullptr;
+  const API_EditPars* notifiedTransform_ = nullptr;
+  std::optional<API_EditPars> pendingTransform_;
+
+  std::vector<API_Neig> selection_;
+};
+
+// Memo conversion. From the caller's memo: the parts of memoMask that it holds replace the stored ones
+// (with withDelete, a part the memo lacks is emptied); APIERR_MEMFULL or APIERR_BADPARS (contour ends
+// that do not close the coordinates) leave `stored` unchanged. To the caller's memo: new handles of the
+// parts of memoMask that the element has (the memo's other fields are nulled first).
+GSErrCode MemoFromApi(const API_ElementMemo& memo, uint32_t memoMask, bool withDelete, StoredMemo& stored);
+GSErrCode MemoToApi(const StoredMemo& stored, uint32_t memoMask, API_ElementMemo& memo);
+void MemoFreeApi(API_ElementMemo& memo);
+// Sets the record's polygon counts from the memo, for the types that have them.
+void SyncPolyCounts(StoredElement& element);
+
+// Element records: field tables by type, change masks and the project form.
+namespace ElementFields {
+// Copies the fields the mask marks (the first byte of a field non-zero) of the element's type and its
+// header (type, index, GUID, stamp and number excepted) from `from` into `to`.
+void ApplyMask(API_Element& to, const API_Element& from, const API_Element& mask);
+// Whether every byte of the mask is 0xFF / 0.
+bool MaskIsFull(const API_Element& mask);
+bool MaskIsEmpty(const API_Element& mask);
+// Named fields; zero fields are left out.
+nlohmann::json ToJson(const API_Element& element);
+// Throws nlohmann::json exceptions for malformed or unknown fields.
+void FromJson(const nlohmann::json& json, API_Element& element);
+// Stops a project load with a message (as a nlohmann::json exception, which the loader reports).
+[[noreturn]] void Malformed(const std::string& what);
+}  // namespace ElementFields
+
+}  // namespace HostCore

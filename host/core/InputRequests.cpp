@@ -1,0 +1,235 @@
+// Interactive input in the plan, answered by the scripted user: "IPOI" (a point), "ILIN" (the end of a
+// line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI") and
+// "INCA". A `click x y [z]` line answers with that point and the selection item of what lies there; a
+// `cancel` line answers APIERR_CANCEL. The feedback callbacks get the clicked points as cursor positions.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "host/core/ElementDatabase.h"
+#include "host/core/HostCore.h"
+#include "host/core/Script.h"
+#include "host/gsroot/MemoryManager.h"
+
+namespace HostCore {
+
+namespace {
+
+constexpr double kPickTolerance = 0.01;
+
+std::string Num(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%g", v);
+  return buffer;
+}
+
+std::string PointText(const API_Coord3D& c) { return Num(c.x) + " " + Num(c.y) + " " + Num(c.z); }
+
+std::string PromptOf(const char* prompt) {
+  return std::string(prompt, strnlen(prompt, 255));
+}
+
+bool Accepts(const API_NeigFilter* filter, int32_t kind) {
+  if (filter == nullptr || kind < 0 || kind > 255)
+    return true;
+  return (filter->bits[kind / 32] >> (kind % 32)) & 1u;
+}
+
+bool Near(const API_Coord& a, double x, double y) {
+  return std::abs(a.x - x) <= kPickTolerance && std::abs(a.y - y) <= kPickTolerance;
+}
+
+// What lies under a click: a hotspot, a placed element's origin, a line's end, in that order.
+API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
+  ElementDatabase& db = ElementDatabase::Instance();
+  API_Neig best{};
+  int rank = 4;
+  for (const SlotRef& ref : db.LiveElements(db.Current())) {
+    const API_Element& r = db.Find(ref)->record;
+    int here = 4;
+    int32_t inIndex = 1;
+    switch (r.header.typeID) {
+      case APIElem::Hotspot: if (Near(r.hotspot.pos, x, y)) here = 1; break;
+      case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp:
+        if (Near(r.object.pos, x, y)) here = 2;
+        break;
+      case APIElem::Line:
+        if (Near(r.line.begC, x, y)) here = 3;
+        else if (Near(r.line.endC, x, y)) { here = 3; inIndex = 2; }
+        break;
+      default: break;
+    }
+    int32_t kind = APINeig::FromElemType(r.header.typeID);
+    if (here < rank && Accepts(filter, kind)) {
+      rank = here;
+      best = API_Neig{};
+      best.neigID = kind;
+      best.guid = r.header.guid;
+      best.inIndex = inIndex;
+    }
+  }
+  return best;
+}
+
+// The next click of the script, or false for a cancel. Stops the session when neither stands next.
+bool TakeClick(const std::string& what, API_Coord3D& point) {
+  if (ScriptAnswerWaiting("cancel")) {
+    TakeScriptAnswer("cancel", what);
+    Journal(what + " cancelled");
+    return false;
+  }
+  ScriptLine line = TakeScriptAnswer("click", what);
+  if (line.args.size() < 2 || line.args.size() > 3)
+    throw ScriptStop("line " + std::to_string(line.number) + ": click needs x y [z]");
+  try {
+    point.x = std::stod(line.args[0]);
+    point.y = std::stod(line.args[1]);
+    point.z = line.args.size() > 2 ? std::stod(line.args[2]) : 0.0;
+  } catch (const std::exception&) {
+    throw ScriptStop("line " + std::to_string(line.number) + ": click needs numbers, not \"" + line.text + "\"");
+  }
+  return true;
+}
+
+GSErrCode PointInput(void* par1, void* par2) {
+  auto* rec = static_cast<API_GetPointType*>(par1);
+  if (rec == nullptr)
+    return APIERR_MEMFULL;
+  auto feedback = reinterpret_cast<API_FeedbackProc>(par2);
+  std::string what = "point input \"" + PromptOf(rec->prompt) + "\"";
+  API_Coord3D point{};
+  if (!TakeClick(what, point))
+    return APIERR_CANCEL;
+  if (feedback != nullptr)
+    feedback(&point);
+  rec->pos = point;
+  rec->neig = PickAt(point.x, point.y, rec->changeFilter ? &rec->filter : nullptr);
+  Journal(what + " -> " + PointText(point));
+  return NoError;
+}
+
+GSErrCode LineInput(void* par1, void* par2) {
+  auto* rec = static_cast<API_GetLineType*>(par1);
+  if (rec == nullptr)
+    return APIERR_MEMFULL;
+  auto feedback = reinterpret_cast<API_FeedbackProc>(par2);
+  std::string what = "line input \"" + PromptOf(rec->prompt) + "\" from " + PointText(rec->startCoord);
+  API_Coord3D point{};
+  if (!TakeClick(what, point))
+    return APIERR_CANCEL;
+  if (feedback != nullptr)
+    feedback(&point);
+  rec->pos = point;
+  rec->neig = PickAt(point.x, point.y, rec->changeFilter ? &rec->filter : nullptr);
+  Journal(what + " -> " + PointText(point));
+  return NoError;
+}
+
+// Clicks until one closes the polygon on its first point (a rectangle, method 1, takes two); a cancel
+// ends the input without a polygon.
+GSErrCode PolygonInput(void* par1, void* par2) {
+  auto* rec = static_cast<API_GetPolyType*>(par1);
+  if (rec == nullptr)
+    return APIERR_MEMFULL;
+  auto* callbacks = static_cast<API_GetPolyCallbacks*>(par2);
+  rec->coords = nullptr;
+  rec->zCoords = nullptr;
+  rec->nCoords = 0;
+  std::string what = "polygon input \"" + PromptOf(rec->prompt) + "\"";
+  std::vector<API_Coord3D> points;
+  for (;;) {
+    API_Coord3D point{};
+    if (!TakeClick(what, point))
+      return APIERR_CANCEL;
+    if (callbacks != nullptr && callbacks->rubberBand != nullptr)
+      callbacks->rubberBand(&point);
+    bool closes = points.size() >= 3 && std::abs(point.x - points.front().x) <= kPickTolerance &&
+                  std::abs(point.y - points.front().y) <= kPickTolerance;
+    points.push_back(closes ? points.front() : point);
+    if (callbacks != nullptr && callbacks->addNode != nullptr)
+      callbacks->addNode(&point);
+    if (closes)
+      break;
+    if (rec->method == 1 && points.size() == 2) {
+      API_Coord3D a = points[0], c = points[1];
+      points = {a, {c.x, a.y, a.z}, c, {a.x, c.y, a.z}, a};
+      break;
+    }
+  }
+  GSHandle coords = BMAllocateHandle(static_cast<GSSize>((points.size() + 1) * sizeof(API_Coord)), ALLCLEAR, 0);
+  GSHandle z = BMAllocateHandle(static_cast<GSSize>((points.size() + 1) * sizeof(double)), ALLCLEAR, 0);
+  if (coords == nullptr || z == nullptr) {
+    BMKillHandle(&coords);
+    BMKillHandle(&z);
+    return APIERR_MEMFULL;
+  }
+  auto* c = reinterpret_cast<API_Coord*>(*coords);
+  auto* h = reinterpret_cast<double*>(*z);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    c[i + 1] = {points[i].x, points[i].y};
+    h[i + 1] = points[i].z;
+  }
+  rec->coords = reinterpret_cast<API_Coord**>(coords);
+  rec->zCoords = reinterpret_cast<double**>(z);
+  rec->nCoords = static_cast<int32_t>(points.size());
+  Journal(what + " -> " + std::to_string(points.size()) + " points");
+  return NoError;
+}
+
+GSErrCode FilterInit(void* par1, void* par2) {
+  auto* filter = static_cast<API_NeigFilter*>(par1);
+  if (filter == nullptr || par2 == nullptr)
+    return APIERR_BADPARS;
+  int32_t mode = *static_cast<int32_t*>(par2);
+  if (mode != APIFilt_AcceptAll && mode != APIFilt_AcceptNone)
+    return APIERR_BADPARS;
+  std::memset(filter, mode == APIFilt_AcceptAll ? 0xFF : 0, sizeof *filter);
+  return NoError;
+}
+
+GSErrCode FilterSet(void* par1, void* par2) {
+  auto* filter = static_cast<API_NeigFilter*>(par1);
+  if (filter == nullptr || par2 == nullptr)
+    return APIERR_BADPARS;
+  int32_t kind = *static_cast<int32_t*>(par2);
+  if (kind < 0 || kind > 255)
+    return APIERR_BADPARS;
+  filter->bits[kind / 32] |= 1u << (kind % 32);
+  return NoError;
+}
+
+GSErrCode RubberLine(void* par1, void*) {
+  auto* line = static_cast<API_RubberLineInfo*>(par1);
+  if (line == nullptr)
+    return APIERR_BADPARS;
+  Journal("feedback line " + PointText(line->c1) + " to " + PointText(line->c2) + " code " +
+          std::to_string(line->drawFlags));
+  return NoError;
+}
+
+// The scripted user's inputs end with their answer, so there is never one to cancel.
+GSErrCode CancelInput(void*, void*) {
+  Journal("input cancel asked");
+  return NoError;
+}
+
+const bool registered = [] {
+  using HostOps::FourCC;
+  RegisterRequest(RequestKind::Interface, FourCC("IPOI"), PointInput);
+  RegisterRequest(RequestKind::Interface, FourCC("ILIN"), LineInput);
+  RegisterRequest(RequestKind::Interface, FourCC("IPOL"), PolygonInput);
+  RegisterRequest(RequestKind::Interface, FourCC("INFI"), FilterInit);
+  RegisterRequest(RequestKind::Interface, FourCC("SNFI"), FilterSet);
+  RegisterRequest(RequestKind::Interface, FourCC("DRLI"), RubberLine);
+  RegisterRequest(RequestKind::Interface, FourCC("INCA"), CancelInput);
+  // A click or cancel where no input waits for one is a fault of the script.
+  for (const char* answer : {"click", "cancel"})
+    RegisterScriptAction(answer, [answer](const ScriptLine& line) {
+      throw ScriptStop("line " + std::to_string(line.number) + ": " + answer + " without a plan input waiting for it");
+    });
+  return true;
+}();
+
+}  // namespace
+
+}  // namespace HostCore

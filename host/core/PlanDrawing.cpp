@@ -1,0 +1,234 @@
+#include "host/core/PlanDrawing.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <sstream>
+
+#include "host/core/ElementGeometry.h"
+#include "host/core/Views.h"
+#include "host/gsroot/UniString.h"
+
+namespace HostCore {
+
+namespace {
+
+std::function<std::string(int32_t)>& NameProvider() {
+  static std::function<std::string(int32_t)> provider;
+  return provider;
+}
+
+std::string Num(double v) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4g", std::abs(v) < 1e-9 ? 0.0 : v);
+  return buffer;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Plan coordinates have y up; the drawing flips them once, in the view's transform.
+struct Sheet {
+  double xMin = DBL_MAX, yMin = DBL_MAX, xMax = -DBL_MAX, yMax = -DBL_MAX;
+  void Add(const API_Coord& c) {
+    xMin = std::min(xMin, c.x); xMax = std::max(xMax, c.x);
+    yMin = std::min(yMin, c.y); yMax = std::max(yMax, c.y);
+  }
+};
+
+std::string Pt(const API_Coord& c) { return Num(c.x) + "," + Num(-c.y); }
+
+const char* StrokeOf(int32_t type) {
+  switch (type) {
+    case APIElem::Mesh: return "#2e7d32";
+    case APIElem::Slab: case APIElem::Roof: return "#6d4c41";
+    case APIElem::Fill: return "#1565c0";
+    case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp: return "#c62828";
+    case APIElem::Hotspot: return "#6a1b9a";
+    default: return "#212121";
+  }
+}
+
+const char* FillOf(int32_t type) {
+  switch (type) {
+    case APIElem::Mesh: return "#c8e6c9";
+    case APIElem::Slab: case APIElem::Roof: return "#d7ccc8";
+    case APIElem::Fill: return "#bbdefb";
+    case APIElem::Zone: return "#fff9c4";
+    default: return "#eeeeee";
+  }
+}
+
+void Polygon(std::ostringstream& out, const StoredPrimitive& p, const char* stroke, const char* fill, double w) {
+  // Each contour a closed subpath; arcs are drawn as their chords' bulge by the arc angle.
+  std::string d;
+  int32_t start = 1;
+  for (std::size_t k = 1; k < p.pends.size(); ++k) {
+    int32_t end = p.pends[k];
+    for (int32_t i = start; i <= end && i < static_cast<int32_t>(p.coords.size()); ++i) {
+      const API_Coord& c = p.coords[static_cast<std::size_t>(i)];
+      const API_PolyArc* arc = nullptr;
+      for (const API_PolyArc& a : p.parcs)
+        if (a.endIndex == i && a.begIndex == i - 1)
+          arc = &a;
+      if (i == start) {
+        d += "M" + Pt(c);
+      } else if (arc != nullptr && arc->arcAngle != 0) {
+        const API_Coord& b = p.coords[static_cast<std::size_t>(i - 1)];
+        double chord = std::hypot(c.x - b.x, c.y - b.y);
+        double r = chord / (2 * std::sin(std::abs(arc->arcAngle) / 2));
+        d += "A" + Num(r) + "," + Num(r) + " 0 " + (std::abs(arc->arcAngle) > std::numbers::pi ? "1" : "0") + " " +
+             (arc->arcAngle > 0 ? "0" : "1") + " " + Pt(c);
+      } else {
+        d += "L" + Pt(c);
+      }
+    }
+    d += "Z";
+    start = end + 1;
+  }
+  out << "    <path d=\"" << d << "\" fill=\"" << fill << "\" fill-opacity=\"0.6\" fill-rule=\"evenodd\" stroke=\""
+      << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+}
+
+void Primitive(std::ostringstream& out, const StoredPrimitive& p, int32_t type, double w) {
+  const char* stroke = StrokeOf(type);
+  switch (p.kind) {
+    case APIPrim::Point:
+      out << "    <circle cx=\"" << Num(p.coords[0].x) << "\" cy=\"" << Num(-p.coords[0].y) << "\" r=\"" << Num(3 * w)
+          << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      break;
+    case APIPrim::Line:
+      out << "    <line x1=\"" << Num(p.coords[0].x) << "\" y1=\"" << Num(-p.coords[0].y) << "\" x2=\"" << Num(p.coords[1].x)
+          << "\" y2=\"" << Num(-p.coords[1].y) << "\" stroke=\"" << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      break;
+    case APIPrim::Triangle:
+      out << "    <polygon points=\"" << Pt(p.coords[0]) << " " << Pt(p.coords[1]) << " " << Pt(p.coords[2])
+          << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      break;
+    case APIPrim::Arc: {
+      const API_Coord& c = p.coords[0];
+      if (std::abs(p.endAng - p.begAng) >= 2 * std::numbers::pi - 1e-9) {
+        out << "    <circle cx=\"" << Num(c.x) << "\" cy=\"" << Num(-c.y) << "\" r=\"" << Num(p.r)
+            << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      } else {
+        API_Coord a{c.x + p.r * std::cos(p.begAng), c.y + p.r * std::sin(p.begAng)};
+        API_Coord b{c.x + p.r * std::cos(p.endAng), c.y + p.r * std::sin(p.endAng)};
+        double sweep = std::fmod(p.endAng - p.begAng + 4 * std::numbers::pi, 2 * std::numbers::pi);
+        out << "    <path d=\"M" << Pt(a) << "A" << Num(p.r) << "," << Num(p.r) << " 0 " << (sweep > std::numbers::pi ? 1 : 0)
+            << " 0 " << Pt(b) << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      }
+      break;
+    }
+    case APIPrim::PolyLine: {
+      out << "    <polyline points=\"";
+      for (const API_Coord& c : p.coords) out << Pt(c) << " ";
+      out << "\" fill=\"none\" stroke=\"" << stroke << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      break;
+    }
+    case APIPrim::Polygon:
+      Polygon(out, p, stroke, FillOf(type), w);
+      break;
+    case APIPrim::Text:
+      out << "    <text x=\"" << Num(p.coords[0].x) << "\" y=\"" << Num(-p.coords[0].y) << "\" font-size=\"" << Num(12 * w)
+          << "\" font-family=\"sans-serif\" fill=\"" << stroke << "\">" << Escape(GS::UniString(p.text.c_str()).ToUtf8())
+          << "</text>\n";
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void RegisterLibPartNameProvider(std::function<std::string(int32_t)> provider) { NameProvider() = std::move(provider); }
+
+std::string DrawPlanSvg(int16_t story) {
+  if (story == -32768)
+    story = Views::CurrentStory();
+  ElementDatabase& db = ElementDatabase::Instance();
+  std::vector<const StoredElement*> elements;
+  std::vector<std::vector<StoredPrimitive>> primitives;
+  Sheet sheet;
+  for (const SlotRef& ref : db.LiveElements(DatabaseKey{})) {
+    const StoredElement* e = db.Find(ref);
+    if (e->record.header.story != story)
+      continue;
+    elements.push_back(e);
+    primitives.push_back(ElementPrimitives(*e));
+    for (const StoredPrimitive& p : primitives.back()) {
+      for (std::size_t i = p.kind == APIPrim::Polygon ? 1 : 0; i < p.coords.size(); ++i) {
+        sheet.Add({p.coords[i].x - p.r, p.coords[i].y - p.r});
+        sheet.Add({p.coords[i].x + p.r, p.coords[i].y + p.r});
+      }
+    }
+    int32_t t = e->record.header.typeID;
+    if (t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door)
+      sheet.Add(e->record.object.pos);
+  }
+  if (sheet.xMin > sheet.xMax)
+    sheet = Sheet{0, 0, 10, 10};
+  double extent = std::max({sheet.xMax - sheet.xMin, sheet.yMax - sheet.yMin, 1.0});
+  double margin = extent * 0.08;
+  double w = extent / 600;
+  double vx = sheet.xMin - margin, vy = -sheet.yMax - margin;
+  double vw = sheet.xMax - sheet.xMin + 2 * margin, vh = sheet.yMax - sheet.yMin + 2 * margin;
+  double pixels = 900.0 / std::max(vw, vh);
+
+  std::ostringstream out;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << Num(vw * pixels) << "\" height=\"" << Num(vh * pixels)
+      << "\" viewBox=\"" << Num(vx) << " " << Num(vy) << " " << Num(vw) << " " << Num(vh) << "\">\n";
+  out << "  <rect x=\"" << Num(vx) << "\" y=\"" << Num(vy) << "\" width=\"" << Num(vw) << "\" height=\"" << Num(vh)
+      << "\" fill=\"white\"/>\n";
+  // Areas first, so that lines and symbols stay visible on top of them.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+      const StoredElement& e = *elements[k];
+      const API_Element& r = e.record;
+      int32_t t = r.header.typeID;
+      bool area = t == APIElem::Mesh || t == APIElem::Slab || t == APIElem::Roof || t == APIElem::Fill || t == APIElem::Zone;
+      if ((pass == 0) != area)
+        continue;
+      out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
+      for (const StoredPrimitive& p : primitives[k])
+        Primitive(out, p, t, w);
+      if (t == APIElem::Mesh)
+        for (std::size_t i = 1; i < e.memo.meshLevelCoords.size(); ++i) {
+          const API_Coord3D& c = e.memo.meshLevelCoords[i].c;
+          out << "    <circle cx=\"" << Num(c.x) << "\" cy=\"" << Num(-c.y) << "\" r=\"" << Num(2 * w)
+              << "\" fill=\"#2e7d32\"/>\n    <text x=\"" << Num(c.x + 3 * w) << "\" y=\"" << Num(-c.y - 3 * w)
+              << "\" font-size=\"" << Num(9 * w) << "\" font-family=\"sans-serif\" fill=\"#2e7d32\">" << Num(c.z + r.mesh.level)
+              << "</text>\n";
+        }
+      bool placed = t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door;
+      if (placed && primitives[k].empty()) {
+        const API_Coord& c = r.object.pos;
+        double s = 8 * w;
+        std::string name = NameProvider() ? NameProvider()(r.object.libInd) : "";
+        if (name.empty())
+          name = "part " + std::to_string(r.object.libInd);
+        out << "    <path d=\"M" << Pt({c.x - s, c.y - s}) << "L" << Pt({c.x + s, c.y + s}) << "M" << Pt({c.x - s, c.y + s})
+            << "L" << Pt({c.x + s, c.y - s}) << "\" stroke=\"#c62828\" stroke-width=\"" << Num(w) << "\"/>\n"
+            << "    <text x=\"" << Num(c.x + s) << "\" y=\"" << Num(-c.y - s) << "\" font-size=\"" << Num(10 * w)
+            << "\" font-family=\"sans-serif\" fill=\"#c62828\">" << Escape(name) << "</text>\n";
+      }
+      out << "  </g>\n";
+    }
+  }
+  out << "</svg>\n";
+  return out.str();
+}
+
+}  // namespace HostCore

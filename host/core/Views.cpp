@@ -1,0 +1,283 @@
+// Stories, windows and databases, rebuild and save: the requests "GSTO", "CSTO", "GDAT", "CDAT",
+// "GWIN", "CHWD", "RBLD", "SAVE", "CABO" and "ISSG", and the project's "stories" and "windows" sections.
+#include "host/core/Views.h"
+
+#include <cstring>
+
+#include "host/core/ElementDatabase.h"
+#include "host/core/ElementGeometry.h"
+#include "host/core/HostCore.h"
+#include "host/core/Project.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/gsroot/UniString.h"
+
+namespace HostCore {
+
+namespace Views {
+
+namespace {
+
+struct State {
+  std::vector<Story> stories{Story{0, 0.0, "Ground Floor"}};
+  int16_t current = 0;
+  API_WindowInfo front{};
+  bool groupsSuspended = false;
+  State() { front.typeID = APIWind::FloorPlan; }
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+const bool resetRegistered = (RegisterSessionReset([] { S() = State{}; }), true);
+
+std::string WindowText(const API_WindowInfo& w) {
+  std::string text = "kind " + std::to_string(w.typeID);
+  if (w.typeID == APIWind::AddOnDrawing)
+    text += " slot " + std::to_string(w.index);
+  else if (w.typeID != APIWind::FloorPlan && w.typeID != APIWind::ThreeD)
+    text += " ids " + std::to_string(w.databaseId[0]) + " " + std::to_string(w.databaseId[1]);
+  return text;
+}
+
+bool KnownWindowKind(int32_t kind) {
+  return kind == APIWind::FloorPlan || kind == APIWind::Section || kind == APIWind::ThreeD ||
+         kind == APIWind::AddOnDrawing || kind == APIWind::Elevation || kind == APIWind::InteriorElevation;
+}
+
+}  // namespace
+
+const std::vector<Story>& Stories() { return S().stories; }
+
+void SetStories(std::vector<Story> stories) {
+  if (stories.empty())
+    stories.push_back(Story{0, 0.0, "Ground Floor"});
+  S().stories = std::move(stories);
+  double level = 0.0;
+  if (!StoryLevel(S().current, level))
+    S().current = S().stories.front().index;
+}
+
+int16_t CurrentStory() { return S().current; }
+
+bool SetCurrentStory(int16_t index) {
+  double level = 0.0;
+  if (!StoryLevel(index, level))
+    return false;
+  S().current = index;
+  return true;
+}
+
+bool StoryLevel(int16_t index, double& level) {
+  for (const Story& story : S().stories)
+    if (story.index == index) {
+      level = story.level;
+      return true;
+    }
+  return false;
+}
+
+const API_WindowInfo& FrontWindow() { return S().front; }
+void SetFrontWindow(const API_WindowInfo& window) { S().front = window; }
+bool GroupsSuspended() { return S().groupsSuspended; }
+void SetGroupsSuspended(bool suspended) { S().groupsSuspended = suspended; }
+
+}  // namespace Views
+
+namespace {
+
+using Views::S;
+
+GSErrCode StoryList(void* par1, void*) {
+  auto* info = static_cast<API_StoryInfo*>(par1);
+  if (info == nullptr)
+    return APIERR_BADPARS;
+  const auto& stories = S().stories;
+  GSHandle data = BMAllocateHandle(static_cast<GSSize>(stories.size() * sizeof(API_StoryType)), ALLCLEAR, 0);
+  if (data == nullptr)
+    return APIERR_MEMFULL;
+  auto* records = reinterpret_cast<API_StoryType*>(*data);
+  int16_t first = stories.front().index, last = stories.front().index;
+  for (std::size_t i = 0; i < stories.size(); ++i) {
+    records[i].index = stories[i].index;
+    records[i].level = stories[i].level;
+    const std::u16string& name = GS::UniString::FromUtf8(stories[i].name).Units();
+    for (std::size_t k = 0; k < name.size() && k + 1 < 64; ++k)
+      records[i].name[k] = name[k];
+    first = std::min(first, stories[i].index);
+    last = std::max(last, stories[i].index);
+  }
+  info->firstStory = first;
+  info->lastStory = last;
+  info->actStory = S().current;
+  info->reserved = 0;
+  info->data = reinterpret_cast<API_StoryType**>(data);
+  return NoError;
+}
+
+GSErrCode ChangeStory(void* par1, void*) {
+  auto* cmd = static_cast<API_StoryCmdType*>(par1);
+  if (cmd == nullptr || cmd->action != 0)
+    return APIERR_BADPARS;
+  if (!Views::SetCurrentStory(cmd->index))
+    return APIERR_BADID;
+  Journal("story " + std::to_string(cmd->index));
+  return NoError;
+}
+
+GSErrCode CurrentDatabase(void* par1, void*) {
+  auto* info = static_cast<API_DatabaseInfo*>(par1);
+  if (info == nullptr)
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  *info = API_DatabaseInfo{};
+  info->typeID = db.CurrentKind();
+  info->index = db.Current().index;
+  info->databaseId[0] = db.Current().id0;
+  info->databaseId[1] = db.Current().id1;
+  return NoError;
+}
+
+GSErrCode ChangeDatabase(void* par1, void*) {
+  auto* info = static_cast<API_DatabaseInfo*>(par1);
+  if (info == nullptr || !Views::KnownWindowKind(info->typeID))
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  if (!db.DatabaseKnown(ElementDatabase::KeyOf(*info)))
+    return APIERR_BADDATABASE;
+  if (db.CurrentKind() != info->typeID || db.Current() != ElementDatabase::KeyOf(*info))
+    Journal("database " + Views::WindowText(*info));
+  db.SetCurrent(*info);
+  return NoError;
+}
+
+GSErrCode FrontWindowInfo(void* par1, void*) {
+  auto* info = static_cast<API_WindowInfo*>(par1);
+  if (info == nullptr)
+    return APIERR_BADPARS;
+  *info = S().front;
+  return NoError;
+}
+
+// Bringing a window to the front also makes its database current, as in the host.
+GSErrCode ChangeWindow(void* par1, void*) {
+  auto* info = static_cast<API_WindowInfo*>(par1);
+  if (info == nullptr || !Views::KnownWindowKind(info->typeID))
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  if (!db.DatabaseKnown(ElementDatabase::KeyOf(*info)))
+    return APIERR_BADDATABASE;
+  S().front = *info;
+  db.SetCurrent(*info);
+  Journal("window " + Views::WindowText(*info));
+  return NoError;
+}
+
+GSErrCode Rebuild(void* par1, void*) {
+  int32_t code = par1 != nullptr ? *static_cast<int32_t*>(par1) : 0;
+  Journal("rebuild " + std::to_string(code));
+  return NoError;
+}
+
+// Saving is journalled only: the stand-in writes its project when the session ends.
+GSErrCode SaveAs(void* par1, void* par2) {
+  auto* file = static_cast<API_FileSavePars*>(par1);
+  if (file == nullptr || file->path == nullptr)
+    return APIERR_BADPARS;
+  std::string line = "save type " + std::to_string(file->fileTypeID) + " to " + file->path;
+  if (auto* options = static_cast<API_SaveOptions*>(par2)) {
+    line += " options";
+    for (int32_t v : options->planOptions) line += " " + std::to_string(v);
+    line += " /";
+    for (int32_t v : options->moduleOptions) line += " " + std::to_string(v);
+  }
+  Journal(line);
+  return NoError;
+}
+
+GSErrCode Box3D(void* par1, void* par2) {
+  auto* head = static_cast<API_Elem_Head*>(par1);
+  auto* box = static_cast<API_Box3D*>(par2);
+  if (head == nullptr || box == nullptr)
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  SlotRef ref;
+  if (GSErrCode err = db.Resolve(*head, ref); err != NoError)
+    return err;
+  return ElementBox3D(*db.Find(ref), *box) ? NoError : APIERR_BADPARS;
+}
+
+GSErrCode GroupSuspension(void* par1, void*) {
+  if (par1 == nullptr)
+    return APIERR_BADPARS;
+  *static_cast<bool*>(par1) = S().groupsSuspended;
+  return NoError;
+}
+
+const bool requestsRegistered = [] {
+  using HostOps::FourCC;
+  RegisterRequest(RequestKind::Environment, FourCC("GSTO"), StoryList);
+  RegisterRequest(RequestKind::Environment, FourCC("ISSG"), GroupSuspension);
+  RegisterRequest(RequestKind::Database, FourCC("CSTO"), ChangeStory);
+  RegisterRequest(RequestKind::Database, FourCC("GDAT"), CurrentDatabase);
+  RegisterRequest(RequestKind::Database, FourCC("CDAT"), ChangeDatabase);
+  RegisterRequest(RequestKind::Database, FourCC("GWIN"), FrontWindowInfo);
+  RegisterRequest(RequestKind::Database, FourCC("CABO"), Box3D);
+  RegisterRequest(RequestKind::Automation, FourCC("CHWD"), ChangeWindow);
+  RegisterRequest(RequestKind::Automation, FourCC("RBLD"), Rebuild);
+  RegisterRequest(RequestKind::Database, FourCC("RBLD"), Rebuild);
+  RegisterRequest(RequestKind::Automation, FourCC("SAVE"), SaveAs);
+  return true;
+}();
+
+nlohmann::json SaveStories() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& story : S().stories)
+    list.push_back({{"index", story.index}, {"level", story.level}, {"name", story.name}});
+  return {{"current", S().current}, {"list", list}};
+}
+
+void LoadStories(const nlohmann::json& j) {
+  std::vector<Views::Story> stories;
+  int16_t current = 0;
+  if (!j.is_null()) {
+    for (const auto& s : j.at("list"))
+      stories.push_back({s.at("index").get<int16_t>(), s.at("level").get<double>(), s.value("name", "")});
+    current = j.value("current", int16_t{0});
+  }
+  Views::SetStories(std::move(stories));
+  Views::SetCurrentStory(current);
+}
+
+nlohmann::json SaveWindows() {
+  const API_WindowInfo& w = S().front;
+  return {{"front", {{"kind", w.typeID}, {"index", w.index}, {"ids", {w.databaseId[0], w.databaseId[1]}}}},
+          {"groupsSuspended", S().groupsSuspended}};
+}
+
+void LoadWindows(const nlohmann::json& j) {
+  API_WindowInfo w{};
+  w.typeID = APIWind::FloorPlan;
+  bool suspended = false;
+  if (!j.is_null()) {
+    const auto& f = j.at("front");
+    w.typeID = f.at("kind").get<int32_t>();
+    w.index = f.value("index", 0);
+    if (f.contains("ids")) {
+      w.databaseId[0] = f["ids"].at(0).get<int32_t>();
+      w.databaseId[1] = f["ids"].at(1).get<int32_t>();
+    }
+    suspended = j.value("groupsSuspended", false);
+  }
+  S().front = w;
+  S().groupsSuspended = suspended;
+  ElementDatabase::Instance().SetCurrent(w);
+}
+
+const bool sectionsRegistered = (RegisterProjectSection({"stories", SaveStories, LoadStories}),
+                                 RegisterProjectSection({"windows", SaveWindows, LoadWindows}), true);
+
+}  // namespace
+
+}  // namespace HostCore
