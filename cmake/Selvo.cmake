@@ -35,16 +35,43 @@ function(selvo_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "SELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    # A second variable goes through its own property: the test discovery splits lists apart.
+    ENVIRONMENT_MODIFICATION "SELVO_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
-# selvo_addon(NAME Glendomar SOURCES ... LIBS ...): an add-on library (build/lib/<NAME>.so without the
-# "lib" prefix) that links the common library and the glue. -Bsymbolic keeps each add-on's calls on
-# its own copy of the glue and of the common library's globals, as separate add-on files are.
+# selvo_addon(NAME Glendomar SOURCES ... LIBS ... [RESOURCES dir...]): an add-on library
+# (build/addons/<NAME>.so, without the "lib" prefix) that links the common library and the glue, with
+# the common library's resources (resources/common) and its own RESOURCES folders compiled in.
+# -Bsymbolic keeps each add-on's calls on its own copy of the glue and of the common library's globals,
+# as separate add-on files are.
 function(selvo_addon)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   add_library(${A_NAME} MODULE ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/addons)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} selvo_common selvo_glue)
   target_link_options(${A_NAME} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  selvo_embed_resources(${A_NAME} ${CMAKE_SOURCE_DIR}/resources/common ${A_RESOURCES})
+endfunction()
+
+# selvo_embed_resources(target dir...): compiles the resource folders (string lists, dialogs, files,
+# pictures, library folder lists, library parts; see host/rc/ResourceCompiler.cpp) into the target,
+# which registers them as its resource module when it is loaded. Call it once per target.
+function(selvo_embed_resources target)
+  set(dirs)
+  set(inputs)
+  foreach(dir ${ARGN})
+    get_filename_component(dir ${dir} ABSOLUTE)
+    list(APPEND dirs ${dir})
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)
+    list(APPEND inputs ${files})
+  endforeach()
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_Resources.cpp)
+  add_custom_command(OUTPUT ${output}
+    COMMAND selvo-rc --out ${output} ${dirs}
+    DEPENDS selvo-rc ${inputs}
+    COMMENT "Compiling the resources of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${output})
+  target_link_libraries(${target} PRIVATE selvo_gsroot selvo_glue)
 endfunction()

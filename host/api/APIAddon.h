@@ -4,6 +4,10 @@
 
 #include "host/gsroot/GSTypes.h"
 
+namespace IO {
+class Location;
+}
+
 constexpr int32_t APIAddonInterfaceVersion = 0x000E0001;
 constexpr int32_t APIAddonExportsMagic = 14000;
 constexpr int32_t APIHostFunctionCount = 432;
@@ -22,6 +26,23 @@ struct API_MenuParams {
   int16_t menuResID;  // the string list of the menu
   int32_t itemIndex;  // 1-based
 };
+
+// A menu handler installed for one string list (HostMenuInstallHandler); answers 0 to the host.
+using APIMenuCommandProc = GSErrCode (*)(const API_MenuParams* menuParams);
+
+// Menu position codes of HostMenuRegister.
+constexpr int32_t MenuCode_UserDef = 13;  // the add-on's own menu in the menu bar
+
+// Project events, one bit each, as HostNotifyProjectEvents masks them and its handlers receive them.
+// The host sends: PreSave and Save around every save, Close when the session ends.
+constexpr int32_t APINotify_New = 0x1;
+constexpr int32_t APINotify_NewAndReset = 0x2;
+constexpr int32_t APINotify_Open = 0x4;
+constexpr int32_t APINotify_PreSave = 0x8;
+constexpr int32_t APINotify_Save = 0x10;
+constexpr int32_t APINotify_Close = 0x20;
+constexpr int32_t APINotify_AllEvents = -1;
+using APIProjectEventHandlerProc = GSErrCode (*)(int32_t notification);
 
 using APICheckEnvironmentProc = int32_t (*)(API_EnvirParams* envir);
 using APIRegisterInterfaceProc = GSErrCode (*)();

@@ -1,0 +1,139 @@
+// Menus: registration, handlers, and the user's menu picks (script action "menu").
+#include <map>
+#include <utility>
+
+#include "host/core/Addons.h"
+#include "host/core/HostCore.h"
+#include "host/core/Menus.h"
+#include "host/core/Script.h"
+#include "host/gsroot/ResourceManager.h"
+#include "host/gsroot/UniString.h"
+
+namespace HostCore {
+
+namespace {
+
+struct MenuState {
+  std::vector<RegisteredMenu> menus;
+  std::map<std::pair<int32_t, int16_t>, APIMenuCommandProc> handlers;  // (add-on, menu) -> handler
+};
+
+MenuState& State() {
+  static MenuState state;
+  return state;
+}
+
+// Item texts carry the menu's control codes after a '^' ("Language^E3^ES"); the journal shows the text.
+std::string ShownText(const std::string& text) {
+  return GS::UniString(text.substr(0, text.find('^')).c_str()).ToUtf8();
+}
+
+std::string MenuList(int32_t addon) {
+  std::string list;
+  for (const RegisteredMenu& menu : State().menus)
+    if (addon < 0 || menu.addon == addon)
+      list += (list.empty() ? "" : ", ") + std::to_string(menu.menuResID);
+  return list.empty() ? "none" : list;
+}
+
+int32_t ParseNumber(const ScriptLine& line, const std::string& word, const char* what) {
+  try {
+    std::size_t used = 0;
+    long value = std::stol(word, &used);
+    if (used == word.size())
+      return static_cast<int32_t>(value);
+  } catch (const std::exception&) {
+  }
+  throw ScriptStop("line " + std::to_string(line.number) + ": \"" + word + "\" is not a " + what);
+}
+
+// menu [<add-on>] <menu id> <item>
+void PlayMenu(const ScriptLine& line) {
+  if (line.args.size() != 2 && line.args.size() != 3)
+    throw ScriptStop("line " + std::to_string(line.number) + ": menu takes [add-on] <menu id> <item>");
+  int32_t addon = -1;
+  if (line.args.size() == 3) {
+    addon = FindAddonByName(line.args[0]);
+    if (addon < 0)
+      throw ScriptStop("line " + std::to_string(line.number) + ": no add-on \"" + line.args[0] + "\" is loaded");
+  }
+  int32_t menu = ParseNumber(line, line.args[line.args.size() - 2], "menu id");
+  int32_t item = ParseNumber(line, line.args.back(), "menu item number");
+  try {
+    PickMenuItem(addon, static_cast<int16_t>(menu), item);
+  } catch (const ScriptStop& stop) {
+    throw ScriptStop("line " + std::to_string(line.number) + ": " + stop.what());
+  }
+}
+
+const bool registered = (RegisterSessionReset([] { State() = MenuState{}; }),
+                         RegisterScriptAction("menu", &PlayMenu), true);
+
+}  // namespace
+
+const std::vector<RegisteredMenu>& RegisteredMenus() { return State().menus; }
+
+void PickMenuItem(int32_t addon, int16_t menuResID, int32_t item) {
+  const RegisteredMenu* menu = nullptr;
+  for (const RegisteredMenu& candidate : State().menus) {
+    if (candidate.menuResID == menuResID && (addon < 0 || candidate.addon == addon)) {
+      if (menu != nullptr)
+        throw ScriptStop("menu " + std::to_string(menuResID) + " is registered by more than one add-on; name the add-on");
+      menu = &candidate;
+    }
+  }
+  if (menu == nullptr)
+    throw ScriptStop("menu " + std::to_string(menuResID) + " is not in the menus (registered: " + MenuList(addon) + ")");
+  if (item < 1 || item > static_cast<int32_t>(menu->items.size()))
+    throw ScriptStop("menu " + std::to_string(menuResID) + " has no item " + std::to_string(item) + " (it has " +
+                     std::to_string(menu->items.size()) + ")");
+  auto handler = State().handlers.find({menu->addon, menuResID});
+  if (handler == State().handlers.end())
+    throw ScriptStop("no handler is installed for menu " + std::to_string(menuResID));
+  const LoadedAddon* owner = FindAddon(menu->addon);
+  Journal("menu " + std::to_string(menuResID) + " item " + std::to_string(item) + " \"" +
+          ShownText(menu->items[item - 1]) + "\" to " + (owner != nullptr ? owner->name : "?"));
+  API_MenuParams params{menuResID, item};
+  AddonCall call(menu->addon);
+  if (GSErrCode err = handler->second(&params); err != NoError)
+    Journal("menu handler answered " + std::to_string(err));
+}
+
+}  // namespace HostCore
+
+// The menu's texts come from the add-on's own string list; a list it does not have is a bad id.
+HOST_CORE_OPERATION(HostMenuRegister, (int16_t menuResID, int16_t promptResID, int32_t position, int32_t flags)) {
+  int32_t addon = HostCore::CallingAddon();
+  const HostCore::LoadedAddon* owner = HostCore::FindAddon(addon);
+  if (owner == nullptr)
+    return APIERR_GENERAL;
+  const RS::Resource* list = RS::FindResource("STR#", menuResID, owner->resourceModule);
+  if (list == nullptr) {
+    HostCore::Journal("menu " + std::to_string(menuResID) + " not registered: no such string list");
+    return APIERR_BADID;
+  }
+  std::vector<std::string> entries = RS::DecodeStringList(list->data);
+  HostCore::RegisteredMenu menu;
+  menu.addon = addon;
+  menu.menuResID = menuResID;
+  menu.position = position;
+  if (!entries.empty()) {
+    menu.title = entries.front();
+    menu.items.assign(entries.begin() + 1, entries.end());
+  }
+  HostCore::State().menus.push_back(std::move(menu));
+  HostCore::Journal("menu registered " + std::to_string(menuResID) + " at " + std::to_string(position) + " \"" +
+                    HostCore::ShownText(HostCore::State().menus.back().title) + "\"");
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostMenuInstallHandler, (int16_t menuResID, APIMenuCommandProc handler)) {
+  int32_t addon = HostCore::CallingAddon();
+  if (HostCore::FindAddon(addon) == nullptr)
+    return APIERR_GENERAL;
+  if (handler == nullptr)
+    return APIERR_BADPARS;
+  HostCore::State().handlers[{addon, menuResID}] = handler;
+  HostCore::Journal("menu handler installed " + std::to_string(menuResID));
+  return NoError;
+}

@@ -1,0 +1,238 @@
+#include "host/shell/Shell.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "host/core/HostCore.h"
+#include "host/core/PlanDrawing.h"
+#include "host/core/Project.h"
+#include "host/core/ProjectEvents.h"
+#include "host/core/Script.h"
+#include "host/io/FileSystem.h"
+#include "host/shell/AddonLibrary.h"
+
+namespace fs = std::filesystem;
+
+namespace HostShell {
+
+namespace {
+
+class Failure : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+std::string ReadFile(const std::string& path, const char* what) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in)
+    throw Failure("cannot read the " + std::string(what) + " " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  if (!out)
+    throw Failure("cannot write " + path.string());
+}
+
+int32_t SlotOf(const std::string& name) {
+#define HOST_OP(slot, opName, params, args) \
+  if (name == #opName)                      \
+    return slot;
+#include "host/api/HostOperations.def"
+#undef HOST_OP
+  throw Failure("no host operation is named " + name);
+}
+
+// Copies the add-on into the host's add-on folder, where the host keeps its add-ons, and answers
+// the copy's path.
+std::string InstallAddon(const std::string& file) {
+  if (!fs::is_regular_file(file))
+    throw Failure("the add-on file " + file + " does not exist");
+  IO::Location folder;
+  if (IO::FileSystem::GetSpecialLocation(IO::FileSystem::AddOnFolder, folder) != NoError)
+    throw Failure("the host has no add-on folder under its home " + IO::FileSystem::GetHome().ToNative());
+  fs::path target = fs::path(folder.ToNative()) / fs::path(file).filename();
+  std::error_code error;
+  if (fs::exists(target) && fs::equivalent(target, file, error))
+    return target.string();
+  fs::copy_file(file, target, fs::copy_options::overwrite_existing, error);
+  if (error)
+    throw Failure("cannot install the add-on " + file + " into " + folder.ToNative() + ": " + error.message());
+  return target.string();
+}
+
+class Session {
+public:
+  explicit Session(const RunOptions& options) : options_(options) {}
+
+  void Prepare() {
+    HostCore::ResetSession();
+    if (!options_.home.empty()) {
+      std::error_code ignored;
+      fs::path home = fs::absolute(options_.home, ignored);
+      if (IO::FileSystem::SetHome(IO::Location::FromNative(home.string())) != NoError)
+        throw Failure("cannot use " + options_.home + " as the host's home folder");
+    }
+    if (!options_.out.empty()) {
+      std::error_code error;
+      fs::create_directories(options_.out, error);
+      if (error)
+        throw Failure("cannot make the output folder " + options_.out + ": " + error.message());
+    }
+    if (!options_.project.empty()) {
+      std::string reason;
+      if (!HostCore::LoadProject(ReadFile(options_.project, "project file"), reason))
+        throw Failure(options_.project + ": " + reason);
+      HostCore::Journal("project loaded " + fs::path(options_.project).filename().string());
+    }
+    if (!options_.script.empty()) {
+      std::string text = ReadFile(options_.script, "session script");
+      try {
+        HostCore::SetScript(HostCore::ParseScript(text));
+      } catch (const HostCore::ScriptStop& stop) {
+        throw Failure(options_.script + ": " + stop.what());
+      }
+    }
+    active_ = this;
+    HostCore::RegisterScriptAction("save", [](const HostCore::ScriptLine& line) {
+      if (active_ == nullptr)
+        throw HostCore::ScriptStop("line " + std::to_string(line.number) + ": save needs the shell's session");
+      active_->Save(line);
+    });
+  }
+
+  ~Session() { active_ = nullptr; }
+
+  void LoadAddons() {
+    std::vector<APIHostFunction> table = HostCore::BuildFunctionTable();
+    for (const std::string& name : options_.emptySlots)
+      table[SlotOf(name)] = nullptr;
+    for (const std::string& file : options_.addons) {
+      std::string installed = InstallAddon(file);
+      auto library = std::make_unique<AddonLibrary>();
+      std::string error;
+      bool attached = library->Attach(installed, file, error);
+      addons_.push_back(std::move(library));
+      if (!attached || !addons_.back()->Connect(table, error) || !addons_.back()->Start(options_.environment, error))
+        throw Failure(error);
+    }
+  }
+
+  void Play() {
+    try {
+      HostCore::PlayScript();
+    } catch (const HostCore::ScriptStop& stop) {
+      throw Failure(options_.script + ": " + stop.what());
+    }
+  }
+
+  // The project closes, then every add-on is unloaded, the last loaded first.
+  void Close() {
+    if (closed_)
+      return;
+    closed_ = true;
+    HostCore::SendProjectEvent(APINotify_Close);
+    for (auto it = addons_.rbegin(); it != addons_.rend(); ++it)
+      (*it)->FreeData();
+    addons_.clear();
+  }
+
+  void WriteOutputs() {
+    if (options_.out.empty())
+      return;
+    WriteFile(fs::path(options_.out) / "project.json", HostCore::SaveProject());
+    WriteFile(fs::path(options_.out) / "plan.svg", HostCore::DrawPlanSvg());
+    std::string journal;
+    for (const std::string& line : HostCore::JournalLines())
+      journal += line + "\n";
+    WriteFile(fs::path(options_.out) / "journal.txt", journal);
+  }
+
+private:
+  // save [file]: the add-ons hear the save, and the project is written (by default to project.json
+  // in the output folder).
+  void Save(const HostCore::ScriptLine& line) {
+    if (line.args.size() > 1)
+      throw HostCore::ScriptStop("line " + std::to_string(line.number) + ": save takes at most a file name");
+    std::string name = line.args.empty() ? "project.json" : line.args[0];
+    if (options_.out.empty() || fs::path(name).has_parent_path())
+      throw HostCore::ScriptStop("line " + std::to_string(line.number) +
+                                 ": save writes a file name into the output folder (--out)");
+    HostCore::SendProjectEvent(APINotify_PreSave);
+    WriteFile(fs::path(options_.out) / name, HostCore::SaveProject());
+    HostCore::Journal("project saved " + name);
+    HostCore::SendProjectEvent(APINotify_Save);
+  }
+
+  static inline Session* active_ = nullptr;  // the session the "save" action writes for
+  const RunOptions& options_;
+  std::vector<std::unique_ptr<AddonLibrary>> addons_;
+  bool closed_ = false;
+};
+
+}  // namespace
+
+int Run(const RunOptions& options, std::ostream& messages) {
+  Session session(options);
+  int status = 0;
+  try {
+    session.Prepare();
+    session.LoadAddons();
+    session.Play();
+  } catch (const Failure& failure) {
+    messages << "selvo-host: " << failure.what() << "\n";
+    const auto& journal = HostCore::JournalLines();
+    if (journal.empty() || journal.back().rfind("stop: ", 0) != 0)  // a missing answer journals itself
+      HostCore::Journal(std::string("stop: ") + failure.what());
+    status = 1;
+  }
+  try {
+    session.Close();
+    session.WriteOutputs();
+  } catch (const Failure& failure) {
+    messages << "selvo-host: " << failure.what() << "\n";
+    status = 1;
+  }
+  return status;
+}
+
+int Main(int argc, const char* const* argv, std::ostream& messages) {
+  const char* usage =
+      "usage: selvo-host run --addon FILE [--addon FILE ...] [--project FILE] [--script FILE] [--out DIR] [--home DIR]\n";
+  if (argc < 2 || std::string(argv[1]) != "run") {
+    messages << usage;
+    return 2;
+  }
+  RunOptions options;
+  for (int i = 2; i < argc; ++i) {
+    std::string option = argv[i];
+    if (i + 1 >= argc) {
+      messages << "selvo-host: " << option << " needs a value\n" << usage;
+      return 2;
+    }
+    std::string value = argv[++i];
+    if (option == "--addon") options.addons.push_back(value);
+    else if (option == "--project") options.project = value;
+    else if (option == "--script") options.script = value;
+    else if (option == "--out") options.out = value;
+    else if (option == "--home") options.home = value;
+    else {
+      messages << "selvo-host: unknown option " << option << "\n" << usage;
+      return 2;
+    }
+  }
+  if (options.addons.empty()) {
+    messages << "selvo-host: name at least one add-on with --addon\n" << usage;
+    return 2;
+  }
+  return Run(options, messages);
+}
+
+}  // namespace HostShell
