@@ -13,3 +13,5 @@
 #include "host/api/APIInput.h"
 #include "host/api/APIPrimitives.h"
 #include "host/api/APISelection.h"
+#include "host/api/APIAttributes.h"
+#include "host/api/APIPalette.h"

@@ -22,7 +22,7 @@ std::function<std::string(int32_t)>& NameProvider() {
 
 std::string Num(double v) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4g", std::abs(v) < 1e-9 ? 0.0 : v);
+  std::snprintf(buffer, sizeof buffer, "%.10g", std::abs(v) < 1e-9 ? 0.0 : v);
   return buffer;
 }
 

@@ -1,0 +1,332 @@
+// Attributes of the project: layers, pens and fonts, their operations, the "SUCC" attribute controls in
+// dialogs, and their section of the project file.
+#include <charconv>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "host/core/Attributes.h"
+#include "host/core/HostCore.h"
+#include "host/core/Project.h"
+#include "host/dg/DGHost.h"
+
+namespace HostCore {
+
+namespace {
+
+using Table = std::vector<std::optional<AttributeEntry>>;  // entry k is index k + 1
+
+std::map<int32_t, Table>& Store() {
+  static std::map<int32_t, Table> store;
+  return store;
+}
+
+// A plain palette for a fresh project: pen 1 black, then twelve hues in five shades, then greys.
+API_RGBColor DefaultPenColor(int16_t index) {
+  if (index <= 1)
+    return {0.0, 0.0, 0.0};
+  const int k = index - 2;
+  if (k < 60) {
+    static const double hues[12][3] = {{1, 0, 0}, {1, 0.5, 0},   {1, 1, 0}, {0.5, 1, 0}, {0, 1, 0}, {0, 1, 0.5},
+                                       {0, 1, 1}, {0, 0.5, 1},   {0, 0, 1}, {0.5, 0, 1}, {1, 0, 1}, {1, 0, 0.5}};
+    const double shade = 1.0 - 0.2 * (k / 12);
+    return {hues[k % 12][0] * shade, hues[k % 12][1] * shade, hues[k % 12][2] * shade};
+  }
+  const double grey = static_cast<double>((k - 60) % 194) / 193.0;
+  return {grey, grey, grey};
+}
+
+void SetDefaults() {
+  Store().clear();
+  AddAttribute(API_LayerID, "Default Layer");
+  for (int16_t pen = 1; pen <= 255; ++pen) {
+    AddAttribute(API_PenID, "Pen " + std::to_string(pen));
+    SetPenColor(pen, DefaultPenColor(pen));
+  }
+  for (const char* font : {"Arial", "Courier New", "Times New Roman"})
+    AddAttribute(API_FontID, font);
+}
+
+const bool defaultsSet = (SetDefaults(), RegisterSessionReset(SetDefaults), true);
+
+AttributeEntry* Entry(int32_t type, int16_t index) {
+  auto it = Store().find(type);
+  if (it == Store().end() || index < 1 || static_cast<std::size_t>(index) > it->second.size())
+    return nullptr;
+  std::optional<AttributeEntry>& slot = it->second[static_cast<std::size_t>(index - 1)];
+  return slot ? &*slot : nullptr;
+}
+
+const char* TypeName(int32_t type) {
+  switch (type) {
+    case API_PenID: return "pen";
+    case API_LayerID: return "layer";
+    case API_FontID: return "font";
+    default: return "attribute";
+  }
+}
+
+std::string HeadName(const API_Attr_Head& head) {
+  if (head.uniStringNamePtr != nullptr)
+    return head.uniStringNamePtr->ToCStr();
+  return std::string(head.name, strnlen(head.name, sizeof head.name));
+}
+
+void PutName(API_Attr_Head& head, const std::string& name) {
+  std::size_t length = std::min(name.size(), sizeof head.name - 1);
+  std::memcpy(head.name, name.data(), length);
+  head.name[length] = '\0';
+  if (head.uniStringNamePtr != nullptr)
+    *head.uniStringNamePtr = GS::UniString(head.name);
+}
+
+void PutRecord(const AttributeEntry& entry, int32_t type, API_Attribute& attribute) {
+  GS::UniString* namePtr = attribute.header.uniStringNamePtr;
+  std::memset(&attribute, 0, sizeof attribute);
+  attribute.header.typeID = type;
+  attribute.header.index = entry.index;
+  attribute.header.flags = entry.flags;
+  attribute.header.uniStringNamePtr = namePtr;
+  PutName(attribute.header, entry.name);
+  if (type == API_LayerID) attribute.layer.conClassId = entry.value;
+  if (type == API_FontID) attribute.font.script = entry.value;
+  if (type == API_PenID) attribute.pen.rgb = entry.rgb;
+}
+
+// The fields of the record that a change or creation takes over.
+void TakeRecord(const API_Attribute& attribute, AttributeEntry& entry) {
+  entry.name = HeadName(attribute.header);
+  entry.flags = attribute.header.flags;
+  if (attribute.header.typeID == API_LayerID) entry.value = attribute.layer.conClassId;
+  if (attribute.header.typeID == API_FontID) entry.value = attribute.font.script;
+  if (attribute.header.typeID == API_PenID) entry.rgb = attribute.pen.rgb;
+}
+
+std::string Describe(int32_t type, const AttributeEntry& entry) {
+  return std::string(TypeName(type)) + " " + std::to_string(entry.index) + " \"" +
+         GS::UniString(entry.name.c_str()).ToUtf8() + "\" flags " + std::to_string(entry.flags);
+}
+
+// --- Project file ---------------------------------------------------------------------------------------
+
+[[noreturn]] void Malformed(const std::string& what) {
+  throw nlohmann::json::other_error::create(501, what, static_cast<const nlohmann::json*>(nullptr));
+}
+
+std::string ColorText(const API_RGBColor& rgb) {
+  std::string text;
+  for (double component : {rgb.f_red, rgb.f_green, rgb.f_blue}) {
+    char digits[32];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, component);
+    text += (text.empty() ? "" : " ") + std::string(digits, end);
+  }
+  return text;
+}
+
+API_RGBColor ParseColor(const std::string& text) {
+  double c[3] = {};
+  const char* at = text.data();
+  const char* end = text.data() + text.size();
+  for (double& component : c) {
+    while (at < end && *at == ' ') ++at;
+    auto [next, ec] = std::from_chars(at, end, component);
+    if (ec != std::errc())
+      Malformed("pen colour \"" + text + "\" is not three numbers");
+    at = next;
+  }
+  return {c[0], c[1], c[2]};
+}
+
+nlohmann::json SaveNamed(int32_t type, bool withValue) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& slot : Store()[type]) {
+    if (!slot)
+      continue;
+    nlohmann::json item = {{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
+                           {"flags", slot->flags}};
+    if (withValue) item[type == API_LayerID ? "intersectionGroup" : "script"] = slot->value;
+    if (!slot->readable) item["readable"] = false;
+    list.push_back(item);
+  }
+  return list;
+}
+
+void LoadNamed(int32_t type, const nlohmann::json& list) {
+  Table& table = Store()[type];
+  table.clear();
+  for (const auto& item : list) {
+    AttributeEntry entry;
+    entry.index = item.at("index").get<int16_t>();
+    if (entry.index < 1 || static_cast<std::size_t>(entry.index) <= table.size())
+      Malformed(std::string(TypeName(type)) + " indices must rise from 1");
+    entry.name = GS::UniString::FromUtf8(item.at("name").get<std::string>()).ToCStr();
+    entry.flags = item.value("flags", int16_t{0});
+    entry.value = item.value(type == API_LayerID ? "intersectionGroup" : "script", int32_t{0});
+    entry.readable = item.value("readable", true);
+    table.resize(static_cast<std::size_t>(entry.index));
+    table.back() = entry;
+  }
+}
+
+nlohmann::json SaveSection() {
+  nlohmann::json pens = nlohmann::json::array();
+  for (const auto& slot : Store()[API_PenID])
+    pens.push_back(slot ? ColorText(slot->rgb) : std::string());
+  return {{"fonts", SaveNamed(API_FontID, true)}, {"layers", SaveNamed(API_LayerID, true)}, {"pens", pens}};
+}
+
+void LoadSection(const nlohmann::json& section) {
+  if (section.is_null()) {
+    SetDefaults();
+    return;
+  }
+  LoadNamed(API_LayerID, section.at("layers"));
+  LoadNamed(API_FontID, section.at("fonts"));
+  Table& pens = Store()[API_PenID];
+  pens.clear();
+  for (const auto& text : section.at("pens")) {
+    const std::string colour = text.get<std::string>();
+    int16_t index = static_cast<int16_t>(pens.size() + 1);
+    pens.emplace_back();
+    if (!colour.empty())
+      pens.back() = AttributeEntry{index, "Pen " + std::to_string(index), 0, 0, ParseColor(colour), true};
+  }
+}
+
+const bool sectionRegistered = (RegisterProjectSection({"attributes", SaveSection, LoadSection}), true);
+
+// --- "SUCC": attribute controls in dialogs ---------------------------------------------------------------
+
+GSErrCode SetupAttributeControl(void* par1, void*) {
+  const auto* setup = static_cast<const API_AttributeControlSetup*>(par1);
+  if (setup == nullptr)
+    return APIERR_BADPARS;
+  if (!DGHost::SetAttributeControl(setup->dialogId, setup->item, setup->kind))
+    return APIERR_BADPARS;
+  Journal("attribute control " + std::to_string(setup->kind) + " in dialog item " + std::to_string(setup->item));
+  return NoError;
+}
+
+const bool succRegistered =
+    (RegisterRequest(RequestKind::Interface, HostOps::FourCC("SUCC"), SetupAttributeControl), true);
+
+}  // namespace
+
+int16_t AddAttribute(int32_t type, const std::string& name, int16_t flags, int32_t value) {
+  Table& table = Store()[type];
+  if (table.size() >= static_cast<std::size_t>(INT16_MAX))
+    return 0;
+  const auto index = static_cast<int16_t>(table.size() + 1);
+  table.push_back(AttributeEntry{index, name, flags, value, {}, true});
+  return index;
+}
+
+std::optional<AttributeEntry> GetAttributeEntry(int32_t type, int16_t index) {
+  if (AttributeEntry* entry = Entry(type, index))
+    return *entry;
+  return std::nullopt;
+}
+
+int16_t FindAttribute(int32_t type, const std::string& name) {
+  for (const auto& slot : Store()[type])
+    if (slot && slot->name == name)
+      return slot->index;
+  return 0;
+}
+
+bool DeleteAttribute(int32_t type, int16_t index) {
+  if (Entry(type, index) == nullptr)
+    return false;
+  Store()[type][static_cast<std::size_t>(index - 1)].reset();
+  return true;
+}
+
+bool SetAttributeReadable(int32_t type, int16_t index, bool readable) {
+  AttributeEntry* entry = Entry(type, index);
+  if (entry == nullptr)
+    return false;
+  entry->readable = readable;
+  return true;
+}
+
+bool SetPenColor(int16_t index, const API_RGBColor& rgb) {
+  AttributeEntry* entry = Entry(API_PenID, index);
+  if (entry == nullptr)
+    return false;
+  entry->rgb = rgb;
+  return true;
+}
+
+void ClearAttributes(int32_t type) { Store()[type].clear(); }
+
+}  // namespace HostCore
+
+using namespace HostCore;
+
+HOST_CORE_OPERATION(HostAttributeGetCount, (int32_t typeID, int32_t* count)) {
+  if (count == nullptr)
+    return APIERR_BADPARS;
+  *count = static_cast<int32_t>(Store()[typeID].size());
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostAttributeGet, (API_Attribute* attribute)) {
+  if (attribute == nullptr)
+    return APIERR_BADPARS;
+  const int32_t type = attribute->header.typeID;
+  AttributeEntry* entry = Entry(type, attribute->header.index);
+  if (entry == nullptr || !entry->readable)
+    return APIERR_BADID;
+  PutRecord(*entry, type, *attribute);
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostAttributeSearch, (API_Attr_Head* head)) {
+  if (head == nullptr)
+    return APIERR_BADPARS;
+  int16_t index = FindAttribute(head->typeID, HeadName(*head));
+  if (index == 0)
+    return APIERR_BADID;
+  head->index = index;
+  return NoError;
+}
+
+// Only layers are created by add-ons; the other types are the host's own.
+HOST_CORE_OPERATION(HostAttributeCreate, (API_Attribute* attribute)) {
+  if (attribute == nullptr || attribute->header.typeID != API_LayerID)
+    return APIERR_BADPARS;
+  AttributeEntry entry;
+  TakeRecord(*attribute, entry);
+  if (entry.name.empty())
+    return APIERR_BADPARS;
+  if (FindAttribute(API_LayerID, entry.name) != 0)
+    return APIERR_NAMEALREADYUSED;
+  entry.index = AddAttribute(API_LayerID, entry.name, entry.flags, entry.value);
+  if (entry.index == 0)
+    return APIERR_MEMFULL;
+  attribute->header.index = entry.index;
+  Journal("created " + Describe(API_LayerID, entry));
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostAttributeChange, (API_Attribute* attribute)) {
+  if (attribute == nullptr)
+    return APIERR_BADPARS;
+  const int32_t type = attribute->header.typeID;
+  int16_t index = attribute->header.index;
+  if (index == 0)
+    index = FindAttribute(type, HeadName(attribute->header));
+  AttributeEntry* entry = Entry(type, index);
+  if (entry == nullptr)
+    return APIERR_BADID;
+  AttributeEntry changed = *entry;
+  TakeRecord(*attribute, changed);
+  if (changed.name.empty())
+    return APIERR_BADPARS;
+  if (int16_t other = FindAttribute(type, changed.name); other != 0 && other != index)
+    return APIERR_NAMEALREADYUSED;
+  *entry = changed;
+  attribute->header.index = index;
+  Journal("changed " + Describe(type, changed));
+  return NoError;
+}

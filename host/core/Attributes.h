@@ -1,0 +1,35 @@
+#pragma once
+// The project's attributes (layers, pens, fonts), for the host's other areas and for tests. A fresh
+// project has layer 1 "Default Layer", pens 1..255 and the fonts 1 "Arial", 2 "Courier New",
+// 3 "Times New Roman" (script 0).
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "host/api/APIAttributes.h"
+
+namespace HostCore {
+
+struct AttributeEntry {
+  int16_t index = 0;
+  std::string name;      // Windows-1252
+  int16_t flags = 0;
+  int32_t value = 0;     // layer: intersection group; font: script
+  API_RGBColor rgb{};    // pen colour
+  bool readable = true;  // false: HostAttributeGet refuses it (a test's broken font)
+};
+
+// Adds an attribute of the type with the next index and answers that index (0 when the type has no
+// free index left). Names are not checked: the host's fonts may differ only in case.
+int16_t AddAttribute(int32_t type, const std::string& name, int16_t flags = 0, int32_t value = 0);
+std::optional<AttributeEntry> GetAttributeEntry(int32_t type, int16_t index);
+// The index of the attribute of that name (case-sensitive), 0 when there is none.
+int16_t FindAttribute(int32_t type, const std::string& name);
+// False when there is no such attribute.
+bool DeleteAttribute(int32_t type, int16_t index);
+bool SetAttributeReadable(int32_t type, int16_t index, bool readable);
+bool SetPenColor(int16_t index, const API_RGBColor& rgb);
+// Removes every attribute of the type; indices start again at 1.
+void ClearAttributes(int32_t type);
+
+}  // namespace HostCore

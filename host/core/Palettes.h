@@ -1,0 +1,19 @@
+#pragma once
+// The host's palette manager: what HostPaletteRegister recorded, and the messages it sends.
+#include <cstdint>
+#include <optional>
+
+#include "host/api/APIPalette.h"
+
+namespace HostCore {
+
+struct PaletteRegistration {
+  APIPaletteControlCallBackProc callback = nullptr;  // may be null: the palette takes no messages
+  int32_t flags = 0;
+};
+
+std::optional<PaletteRegistration> FindPalette(int32_t referenceId);
+// Sends the message to the palette registered with that reference id; false when none is registered.
+bool SendPaletteMessage(int32_t referenceId, int32_t message);
+
+}  // namespace HostCore

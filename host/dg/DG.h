@@ -1,0 +1,152 @@
+#pragma once
+// The host's dialog manager as the add-ons call it: modal and modeless dialogs built from the dialog
+// definitions ("DLG " resources) of the current resource module, their items, alerts and the colour and
+// file pickers. Everything a person would do in a dialog comes from the host's scripted user.
+#include <cstdint>
+
+#include "host/io/Location.h"
+
+using DGUserData = intptr_t;
+using DGMessageData = intptr_t;
+// A dialog's callback: answers the item that closes the dialog, or 0.
+using DGDialCallBack = int16_t (*)(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
+                                   DGMessageData msgData);
+
+// Messages a dialog's callback receives.
+constexpr int16_t DG_MSG_INIT = 1;    // the dialog was built; item 0
+constexpr int16_t DG_MSG_CLOSE = 3;   // the dialog closes; item = the closing item
+constexpr int16_t DG_MSG_CLICK = 4;   // a button, icon button, picture or the close box was clicked
+constexpr int16_t DG_MSG_CHANGE = 6;  // a value changed; msgData: the radio selected before, or a
+                                      // pointer to the previous double of a number field
+constexpr int16_t DG_MSG_TRACK = 7;   // a value is being dragged (scroll bar)
+constexpr int16_t DG_MSG_UPDATE = 16; // a user item is to be drawn; msgData points to DGUserUpdateData
+
+constexpr int16_t DG_ALL_ITEMS = 0;
+constexpr int16_t DG_CLOSEBOX = -1;   // the window's close box (0xFFFF)
+constexpr int16_t DG_NO_ITEM = -1;    // DGSetFocus: no item has the focus
+constexpr int16_t DG_OK = 1;
+constexpr int16_t DG_CANCEL = 2;
+
+// Alert kinds.
+constexpr int16_t DG_ALERT_ERROR = -1;
+constexpr int16_t DG_ALERT_QUESTION = -2;
+
+// Modifier flags of DGMousePosData.
+constexpr int32_t DG_MOD_OPTION = 4;
+
+// What DG_MSG_UPDATE hands over: the item's drawing context (an HDC of the Windows stand-in) and its
+// rectangle in dialog coordinates.
+struct DGUserUpdateData {
+  int16_t dialog;
+  int16_t item;
+  void* drawContext;
+  int16_t left, top, right, bottom;
+};
+
+// The pointer's state at the last click: the item, its position and the modifier keys held.
+struct DGMousePosData {
+  int16_t dialog;
+  int16_t item;
+  int16_t h, v;
+  int32_t modifiers;
+};
+
+// --- Dialogs ------------------------------------------------------------------------------------------
+
+// Runs modal dialog resId of the current resource module: DG_MSG_INIT, then the scripted user's steps
+// until the callback answers a closing item, then DG_MSG_CLOSE. Answers the closing item; 0 when the
+// dialog has no definition.
+int16_t DGModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userData);
+// Opens modeless dialog resId of the current resource module (shown, DG_MSG_INIT sent). Answers its
+// dialog id, 0 when it cannot be opened.
+int16_t DGModelessInit(int16_t resId, DGDialCallBack callback, DGUserData userData, int16_t growType = 1);
+// Sends DG_MSG_CLOSE (item 0) and destroys the modeless dialog; unknown ids are ignored.
+void DGModelessClose(int16_t dialId);
+bool DGIsDialogOpen(int16_t dialId);
+// 1 when the modeless dialog is open and shown, else 0.
+int16_t DGIsModelessDialogVisible(int16_t dialId);
+void DGShowModelessDialog(int16_t dialId, int16_t refDialId = 0);
+void DGHideModelessDialog(int16_t dialId);
+
+void DGSetDialogTitle(int16_t dialId, const char* title);
+// Writes at most size - 1 characters and a terminating zero; answers the length written.
+int32_t DGGetDialogTitle(int16_t dialId, char* buffer, int32_t size);
+// Sets the client size; rectType 0 is the client area.
+void DGSetDialogSize(int16_t dialId, int16_t rectType, int16_t width, int16_t height, int16_t anchor = 0,
+                     bool keepOld = true);
+int16_t DGGetDialogWidth(int16_t dialId);
+int16_t DGGetDialogHeight(int16_t dialId);
+// DG_NO_ITEM clears the focus.
+void DGSetFocus(int16_t dialId, int16_t item);
+int16_t DGGetFocus(int16_t dialId);
+// The pointer's state at the last click in the dialog.
+void DGGetMousePosition(int16_t dialId, DGMousePosData* data);
+
+// --- Items (item DG_ALL_ITEMS: every item of the dialog, for enable and disable) ------------------------
+
+void DGEnableItem(int16_t dialId, int16_t item);
+void DGDisableItem(int16_t dialId, int16_t item);
+bool DGIsItemEnabled(int16_t dialId, int16_t item);
+void DGShowItem(int16_t dialId, int16_t item);
+void DGHideItem(int16_t dialId, int16_t item);
+bool DGIsItemVisible(int16_t dialId, int16_t item);
+
+void DGSetItemText(int16_t dialId, int16_t item, const char* text);
+// Writes at most size - 1 characters and a terminating zero; answers the length written.
+int32_t DGGetItemText(int16_t dialId, int16_t item, char* buffer, int32_t size);
+
+// Long values: check boxes and radio buttons 0/1 (setting a radio selects it and clears its group),
+// pop-ups the selected entry, bars, number fields and attribute controls their value, clamped to the
+// item's limits when it has them.
+void DGSetItemValLong(int16_t dialId, int16_t item, int32_t value);
+int32_t DGGetItemValLong(int16_t dialId, int16_t item);
+void DGSetItemMinLong(int16_t dialId, int16_t item, int32_t value);
+void DGSetItemMaxLong(int16_t dialId, int16_t item, int32_t value);
+int32_t DGGetItemMinLong(int16_t dialId, int16_t item);
+int32_t DGGetItemMaxLong(int16_t dialId, int16_t item);
+void DGSetItemValDouble(int16_t dialId, int16_t item, double value);
+double DGGetItemValDouble(int16_t dialId, int16_t item);
+void DGSetItemMinDouble(int16_t dialId, int16_t item, double value);
+void DGSetItemMaxDouble(int16_t dialId, int16_t item, double value);
+
+// Icon of an icon item or icon button; picture of a picture item.
+void DGSetItemIcon(int16_t dialId, int16_t item, int16_t iconId);
+int16_t DGGetItemIcon(int16_t dialId, int16_t item);
+void DGSetItemPicture(int16_t dialId, int16_t item, int16_t pictureId);
+int16_t DGGetItemPicture(int16_t dialId, int16_t item);
+// The help entry shown for the item.
+void DGSetItemHelpIndex(int16_t dialId, int16_t item, int16_t helpIndex);
+int16_t DGGetItemHelpIndex(int16_t dialId, int16_t item);
+
+// Pop-ups: entries are numbered from 1. Inserting at position n (or past the end) makes a new empty entry.
+constexpr int16_t DG_POPUP_BOTTOM = -1;
+void DGPopUpInsertItem(int16_t dialId, int16_t item, int16_t position);
+void DGPopUpDeleteItem(int16_t dialId, int16_t item, int16_t position);  // DG_ALL_ITEMS: every entry
+void DGPopUpSetItemText(int16_t dialId, int16_t item, int16_t position, const char* text);
+// Writes at most size - 1 characters and a terminating zero; answers the length written (0 for no entry).
+int32_t DGPopUpGetItemText(int16_t dialId, int16_t item, int16_t position, char* buffer, int32_t size);
+void DGPopUpSelectItem(int16_t dialId, int16_t item, int16_t position);
+int16_t DGPopUpGetSelected(int16_t dialId, int16_t item);
+int16_t DGPopUpGetItemCount(int16_t dialId, int16_t item);
+
+// Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
+void DGRedrawItem(int16_t dialId, int16_t item);
+
+// --- Alerts and pickers -------------------------------------------------------------------------------
+
+// The host's alert: kind, title, large text, small text and one to three buttons (null for none). Answers
+// the number of the button chosen by the scripted user, the first when the script has no answer.
+int16_t DGAlert(int16_t kind, const char* title, const char* largeText, const char* smallText,
+                const char* button1, const char* button2 = nullptr, const char* button3 = nullptr);
+
+// A colour as the host's colour picker holds it: three 16-bit components.
+struct DGColor {
+  uint16_t red, green, blue;
+};
+// The colour picker on the colour; answers 1 when the user confirmed (the colour then holds the choice).
+int16_t DGGetColor(const char* title, DGColor* color);
+
+// The open-file dialog for one file of one type (filter name, extension, four-character type code),
+// starting in startFolder when it is given and not empty. Answers true when a file was chosen.
+bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
+                   int32_t fileType, const IO::Location* startFolder);

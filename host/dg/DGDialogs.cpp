@@ -1,0 +1,451 @@
+// Dialogs: opening from definitions, the modal run driven by the scripted user, modeless dialogs, and the
+// steps a user takes in a dialog.
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include "host/dg/DGInternal.h"
+#include "host/dg/WinGDI.h"
+#include "host/gsroot/ResourceManager.h"
+#include "host/gsroot/UniString.h"
+
+namespace DGHost {
+
+namespace Internal {
+void ApplyDefinition(ItemState& item);  // DGItems.cpp
+void SetLong(Dialog& dialog, ItemState& item, int32_t value);
+void SetDouble(ItemState& item, double value);
+}  // namespace Internal
+
+using namespace Internal;
+
+namespace {
+
+struct Manager {
+  std::map<int16_t, std::shared_ptr<Dialog>> open;
+  std::vector<int16_t> order;  // open dialog ids, oldest first
+  int16_t lastId = 0;
+  std::map<int16_t, DialogState> lastClosed;
+  std::function<void(int16_t)> stepObserver;
+};
+
+Manager& TheManager() {
+  static Manager manager;
+  return manager;
+}
+
+ScriptedUser& User() {
+  static ScriptedUser user;
+  return user;
+}
+
+int16_t NewDialogId() {
+  Manager& m = TheManager();
+  do {
+    m.lastId = static_cast<int16_t>(m.lastId >= INT16_MAX ? 1 : m.lastId + 1);
+  } while (m.open.count(m.lastId) != 0);
+  return m.lastId;
+}
+
+std::string DialogName(const Dialog& dialog) { return "dialog " + std::to_string(dialog.state.resId); }
+
+// Calls the dialog's callback; the dialog stays alive for the call even if the callback closes it.
+int16_t Send(int16_t dialId, int16_t message, int16_t item, DGMessageData msgData = 0) {
+  auto it = TheManager().open.find(dialId);
+  if (it == TheManager().open.end() || it->second->callback == nullptr)
+    return 0;
+  std::shared_ptr<Dialog> keep = it->second;
+  return keep->callback(message, dialId, item, keep->userData, msgData);
+}
+
+void Forget(int16_t dialId) {
+  Manager& m = TheManager();
+  auto it = m.open.find(dialId);
+  if (it == m.open.end())
+    return;
+  it->second->closed = true;
+  m.lastClosed[it->second->state.resId] = it->second->state;
+  m.open.erase(it);
+  std::erase(m.order, dialId);
+}
+
+// Sends DG_MSG_CLOSE with the closing item, then destroys the dialog.
+void CloseDialog(int16_t dialId, int16_t closingItem) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr || dialog->closed)
+    return;
+  dialog->closed = true;
+  dialog->state.closingItem = closingItem;
+  std::string name = DialogName(*dialog);
+  Send(dialId, DG_MSG_CLOSE, closingItem);
+  Forget(dialId);
+  Journal(name + " closed with " + std::to_string(closingItem));
+}
+
+int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData) {
+  DialogDefinition definition;
+  std::string error;
+  if (!LoadDefinition(resId, definition, error)) {
+    Journal("dialog " + std::to_string(resId) + " cannot open: " + error);
+    return 0;
+  }
+  auto dialog = std::make_shared<Dialog>();
+  dialog->callback = callback;
+  dialog->userData = userData;
+  DialogState& s = dialog->state;
+  s.dialId = NewDialogId();
+  s.resId = resId;
+  s.modal = modal;
+  s.visible = true;
+  s.title = definition.title;
+  s.width = definition.width;
+  s.height = definition.height;
+  for (const ItemDefinition& itemDefinition : definition.items) {
+    ItemState item;
+    item.definition = itemDefinition;
+    ApplyDefinition(item);
+    s.items.push_back(std::move(item));
+  }
+  int16_t dialId = s.dialId;
+  TheManager().open[dialId] = dialog;
+  TheManager().order.push_back(dialId);
+  Journal("dialog " + std::to_string(resId) + (modal ? " open" : " open (modeless)"));
+  Send(dialId, DG_MSG_INIT, 0);
+  if (Dialog* d = Find(dialId))
+    for (const ItemState& item : d->state.items)
+      if (item.definition.kind == ItemKind::UserItem && item.visible)
+        DGRedrawItem(dialId, item.definition.number);
+  return dialId;
+}
+
+int16_t ParseItem(const std::vector<std::string>& words, std::size_t at, int32_t line, const Dialog& dialog) {
+  int32_t item = 0;
+  if (at >= words.size())
+    Stop(LinePrefix(line) + "an item number is missing");
+  const std::string& word = words[at];
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), item);
+  if (ec != std::errc() || end != word.data() + word.size())
+    Stop(LinePrefix(line) + "\"" + word + "\" is not an item number");
+  if (item != DG_CLOSEBOX && (item < 1 || item > static_cast<int32_t>(dialog.state.items.size())))
+    Stop(LinePrefix(line) + DialogName(dialog) + " has no item " + word);
+  return static_cast<int16_t>(item);
+}
+
+std::string Argument(const std::vector<std::string>& words, std::size_t at, int32_t line, const char* what) {
+  if (at >= words.size())
+    Stop(LinePrefix(line) + what + " is missing");
+  return words[at];
+}
+
+bool IsClickable(ItemKind kind) {
+  switch (kind) {
+    case ItemKind::Button: case ItemKind::IconButton: case ItemKind::Picture: case ItemKind::Icon:
+    case ItemKind::StaticText: case ItemKind::UserItem: case ItemKind::CheckBox: case ItemKind::IconCheckBox:
+    case ItemKind::Radio: case ItemKind::IconRadio:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// One step; answers the closing item the callback gave (0: the dialog stays open).
+int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<std::string>& words,
+                    std::size_t& at, int32_t line) {
+  Dialog& dialog = *Find(dialId);
+  const int16_t item = ParseItem(words, at++, line, dialog);
+  const std::string where = DialogName(dialog) + " item " + std::to_string(item);
+  ItemState* state = item == DG_CLOSEBOX ? nullptr : &dialog.state.items[static_cast<std::size_t>(item - 1)];
+  if (state != nullptr && (!state->visible || !state->enabled))
+    Stop(LinePrefix(line) + where + " is " + (state->visible ? "disabled" : "hidden"));
+  const ItemKind kind = state != nullptr ? state->definition.kind : ItemKind::Button;
+
+  if (verb == "click" || verb == "modclick") {
+    if (state != nullptr && !IsClickable(kind))
+      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") cannot be clicked");
+    Journal(DialogName(dialog) + " " + verb + " " + std::to_string(item));
+    const ItemDefinition* d = state != nullptr ? &state->definition : nullptr;
+    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(d ? d->x + 1 : 0),
+                                  static_cast<int16_t>(d ? d->y + 1 : 0), verb == "modclick" ? DG_MOD_OPTION : 0};
+    if (kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox) {
+      SetLong(dialog, *state, state->value != 0 ? 0 : 1);
+      return Send(dialId, DG_MSG_CHANGE, item);
+    }
+    if (kind == ItemKind::Radio || kind == ItemKind::IconRadio) {
+      if (state->value != 0)
+        return 0;  // already selected: nothing changes
+      int16_t previous = 0;
+      for (const ItemState& other : dialog.state.items)
+        if ((other.definition.kind == ItemKind::Radio || other.definition.kind == ItemKind::IconRadio) &&
+            other.definition.group == state->definition.group && other.value != 0)
+          previous = other.definition.number;
+      SetLong(dialog, *state, 1);
+      return Send(dialId, DG_MSG_CHANGE, item, previous);
+    }
+    return Send(dialId, DG_MSG_CLICK, item);
+  }
+  if (state == nullptr)
+    Stop(LinePrefix(line) + "the close box can only be clicked");
+  if (verb == "set") {
+    std::string text = Argument(words, at++, line, "a value");
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+      Stop(LinePrefix(line) + "\"" + text + "\" is not a number");
+    Journal(DialogName(dialog) + " set " + std::to_string(item) + " " + text);
+    switch (kind) {
+      case ItemKind::Integer: case ItemKind::Real: {
+        double previous = state->real;
+        if (kind == ItemKind::Real) SetDouble(*state, value); else SetLong(dialog, *state, static_cast<int32_t>(value));
+        return Send(dialId, DG_MSG_CHANGE, item, reinterpret_cast<DGMessageData>(&previous));
+      }
+      case ItemKind::PopUp:
+        if (value < 1 || value > static_cast<double>(state->popUp.entries.size()))
+          Stop(LinePrefix(line) + where + " has no entry " + text);
+        SetLong(dialog, *state, static_cast<int32_t>(value));
+        return Send(dialId, DG_MSG_CHANGE, item);
+      case ItemKind::UserControl: case ItemKind::ScrollBar:
+        SetLong(dialog, *state, static_cast<int32_t>(value));
+        return Send(dialId, DG_MSG_TRACK, item);
+      default:
+        Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no value");
+    }
+  }
+  if (verb == "select") {
+    std::string text = Argument(words, at++, line, "an entry number");
+    int32_t entry = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), entry);
+    if (kind != ItemKind::PopUp)
+      Stop(LinePrefix(line) + where + " is not a pop-up");
+    if (ec != std::errc() || end != text.data() + text.size() || entry < 1 ||
+        entry > static_cast<int32_t>(state->popUp.entries.size()))
+      Stop(LinePrefix(line) + where + " has no entry " + text);
+    Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
+    SetLong(dialog, *state, entry);
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
+  if (verb == "text") {
+    std::string utf8 = Argument(words, at++, line, "a text");
+    if (kind != ItemKind::Edit)
+      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
+    std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
+    Journal(DialogName(dialog) + " text " + std::to_string(item) + " \"" + utf8 + "\"");
+    DGSetItemText(dialId, item, text.c_str());
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
+  Stop(LinePrefix(line) + "unknown dialog step \"" + verb + "\"");
+}
+
+}  // namespace
+
+namespace Internal {
+
+Dialog* Find(int16_t dialId) {
+  auto it = TheManager().open.find(dialId);
+  return it == TheManager().open.end() || it->second->closed ? nullptr : it->second.get();
+}
+
+ItemState* FindItem(int16_t dialId, int16_t item) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr || item < 1 || item > static_cast<int16_t>(dialog->state.items.size()))
+    return nullptr;
+  return &dialog->state.items[static_cast<std::size_t>(item - 1)];
+}
+
+Answer Take(const std::string& action, const std::string& what) {
+  if (User().take)
+    return User().take(action, what);
+  throw std::runtime_error("no answer for " + what);
+}
+
+bool Waiting(const std::string& action) { return User().waiting && User().waiting(action); }
+
+void Journal(const std::string& line) {
+  if (User().journal)
+    User().journal(line);
+}
+
+void Stop(const std::string& message) {
+  if (User().stop)
+    User().stop(message);
+  throw std::runtime_error(message);
+}
+
+std::string JournalText(const std::string& text) {
+  std::string utf8 = GS::UniString(text.c_str()).ToUtf8(), out;
+  for (char c : utf8) {
+    if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else out.push_back(c);
+  }
+  return out;
+}
+
+std::string LinePrefix(int32_t line) { return "line " + std::to_string(line) + ": "; }
+
+}  // namespace Internal
+
+void SetScriptedUser(ScriptedUser user) { User() = std::move(user); }
+
+int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std::size_t first, int32_t line) {
+  std::size_t at = first;
+  if (at >= words.size())
+    Stop(LinePrefix(line) + "no step for the dialog");
+  while (at < words.size()) {
+    Dialog* dialog = Find(dialId);
+    if (dialog == nullptr)
+      Stop(LinePrefix(line) + "the dialog is closed; \"" + words[at] + "\" comes too late");
+    const std::string verb = words[at++];
+    int16_t answer = PerformStep(dialId, verb, words, at, line);
+    if (answer != 0 && Find(dialId) != nullptr)
+      CloseDialog(dialId, answer);
+    if (TheManager().stepObserver)
+      TheManager().stepObserver(dialId);
+    if (answer != 0) {
+      if (at < words.size())
+        Stop(LinePrefix(line) + "the dialog closed with " + std::to_string(answer) + "; \"" + words[at] +
+             "\" comes too late");
+      return answer;
+    }
+  }
+  return 0;
+}
+
+std::optional<DialogState> FindDialog(int16_t dialId) {
+  if (Dialog* dialog = Find(dialId))
+    return dialog->state;
+  return std::nullopt;
+}
+
+int16_t FindOpenDialogOfResource(int16_t resId) {
+  const Manager& m = TheManager();
+  for (auto it = m.order.rbegin(); it != m.order.rend(); ++it)
+    if (m.open.at(*it)->state.resId == resId)
+      return *it;
+  return 0;
+}
+
+std::optional<DialogState> LastClosedDialog(int16_t resId) {
+  auto it = TheManager().lastClosed.find(resId);
+  if (it == TheManager().lastClosed.end())
+    return std::nullopt;
+  return it->second;
+}
+
+std::vector<int16_t> OpenDialogs() { return TheManager().order; }
+
+void SetStepObserver(std::function<void(int16_t)> observer) { TheManager().stepObserver = std::move(observer); }
+
+bool SetAttributeControl(int16_t dialId, int16_t item, int32_t kind) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr)
+    return false;
+  state->attributeControl = kind;
+  return true;
+}
+
+bool SetItemColor(int16_t dialId, int16_t item, int32_t style, uint8_t red, uint8_t green, uint8_t blue) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr)
+    return false;
+  state->colorStyle = style;
+  state->colorRed = red;
+  state->colorGreen = green;
+  state->colorBlue = blue;
+  return true;
+}
+
+void Reset() {
+  Manager& m = TheManager();
+  m.open.clear();
+  m.order.clear();
+  m.lastClosed.clear();
+  m.lastId = 0;
+  m.stepObserver = nullptr;
+  ResetAlerts();
+}
+
+bool LoadDefinition(int16_t resId, DialogDefinition& definition, std::string& error) {
+  const RS::Resource* resource = RS::FindResource("DLG ", resId);
+  if (resource == nullptr) {
+    error = "no dialog resource " + std::to_string(resId) + " in the current resource module";
+    return false;
+  }
+  if (!ParseDialogDefinition(resource->data, definition, error)) {
+    error = "dialog resource " + std::to_string(resId) + ", " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace DGHost
+
+using namespace DGHost;
+
+int16_t DGModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userData) {
+  const int16_t dialId = Open(resId, true, callback, userData);
+  if (dialId == 0)
+    return 0;
+  const std::string what = "dialog " + std::to_string(resId);
+  while (Dialog* dialog = Find(dialId)) {
+    (void)dialog;
+    Answer answer = Take("dialog", what);
+    if (answer.words.empty() || answer.words[0] != std::to_string(resId))
+      Stop(LinePrefix(answer.line) + "no answer for " + what + " (the line answers dialog " +
+           (answer.words.empty() ? std::string("?") : answer.words[0]) + ")");
+    PerformSteps(dialId, answer.words, 1, answer.line);
+  }
+  return TheManager().lastClosed.at(resId).closingItem;
+}
+
+int16_t DGModelessInit(int16_t resId, DGDialCallBack callback, DGUserData userData, int16_t /*growType*/) {
+  return Open(resId, false, callback, userData);
+}
+
+void DGModelessClose(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr || dialog->state.modal)
+    return;
+  CloseDialog(dialId, 0);
+}
+
+bool DGIsDialogOpen(int16_t dialId) { return Find(dialId) != nullptr; }
+
+int16_t DGIsModelessDialogVisible(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  return dialog != nullptr && !dialog->state.modal && dialog->state.visible ? 1 : 0;
+}
+
+void DGShowModelessDialog(int16_t dialId, int16_t /*refDialId*/) {
+  if (Dialog* dialog = Find(dialId); dialog != nullptr && !dialog->state.modal && !dialog->state.visible) {
+    dialog->state.visible = true;
+    Journal("dialog " + std::to_string(dialog->state.resId) + " shown");
+  }
+}
+
+void DGHideModelessDialog(int16_t dialId) {
+  if (Dialog* dialog = Find(dialId); dialog != nullptr && !dialog->state.modal && dialog->state.visible) {
+    dialog->state.visible = false;
+    Journal("dialog " + std::to_string(dialog->state.resId) + " hidden");
+  }
+}
+
+void DGGetMousePosition(int16_t dialId, DGMousePosData* data) {
+  if (data == nullptr)
+    return;
+  Dialog* dialog = Find(dialId);
+  *data = dialog != nullptr ? dialog->mouse : DGMousePosData{};
+}
+
+void DGRedrawItem(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr || state->definition.kind != ItemKind::UserItem)
+    return;
+  const ItemDefinition& d = state->definition;
+  HDC dc = WinStandIn::CreateRecordingDC();
+  DGUserUpdateData data{dialId, item, dc, d.x, d.y, static_cast<int16_t>(d.x + d.width),
+                        static_cast<int16_t>(d.y + d.height)};
+  Send(dialId, DG_MSG_UPDATE, item, reinterpret_cast<DGMessageData>(&data));
+  if (ItemState* after = FindItem(dialId, item))
+    after->drawing = WinStandIn::Records(dc);
+  WinStandIn::DeleteRecordingDC(dc);
+}

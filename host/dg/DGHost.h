@@ -1,0 +1,123 @@
+#pragma once
+// The host's side of the dialog manager: the scripted user that answers dialogs, alerts and pickers,
+// the steps a user takes in a dialog, and what tests and the shell may look at.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/dg/DialogDefinition.h"
+
+namespace DGHost {
+
+// --- The scripted user --------------------------------------------------------------------------------
+
+// One answer line of the script: its line number and the words after its action.
+struct Answer {
+  int32_t line = 0;
+  std::vector<std::string> words;
+};
+
+// Installed by the host (host/core) so that the dialog manager needs nothing of it:
+//   take(action, what): consumes the next line when it is the answer `action`, else stops the session
+//     with "no answer for <what>" (by throwing);
+//   waiting(action): whether the next line is the answer `action`;
+//   journal(line): records an observable event;
+//   stop(message): stops the session (throws).
+struct ScriptedUser {
+  std::function<Answer(const std::string& action, const std::string& what)> take;
+  std::function<bool(const std::string& action)> waiting;
+  std::function<void(const std::string& line)> journal;
+  std::function<void(const std::string& message)> stop;
+};
+void SetScriptedUser(ScriptedUser user);
+
+// Performs the user's steps in an open dialog, words[first...]:
+//   click N        a button, icon button, picture, check box or radio button (item -1: the close box)
+//   modclick N     the same with the modifier key DG_MOD_OPTION held
+//   set N VALUE    a number field, bar, pop-up or attribute control takes VALUE (then DG_MSG_CHANGE)
+//   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
+//   select N K     pop-up N selects entry K (then DG_MSG_CHANGE)
+// Steps after the one that closes the dialog are refused. A step the dialog cannot take (no such item,
+// hidden or disabled item, unknown verb) stops the session. Answers the closing item, 0 while open.
+int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std::size_t first, int32_t line);
+
+// --- Looking at dialogs -------------------------------------------------------------------------------
+
+struct PopUpState {
+  std::vector<std::string> entries;
+  int16_t selected = 0;  // 1-based; 0 when none
+};
+
+struct ItemState {
+  ItemDefinition definition;
+  std::string text;
+  int32_t value = 0;
+  double real = 0.0;
+  int32_t minLong = 0, maxLong = 0;
+  double minDouble = 0.0, maxDouble = 0.0;
+  bool hasLongLimits = false, hasDoubleLimits = false;
+  bool enabled = true;
+  bool visible = true;
+  int16_t icon = 0;
+  int16_t picture = 0;
+  int16_t helpIndex = 0;
+  PopUpState popUp;
+  int32_t attributeControl = -1;  // the host's attribute control kind ("SUCC"), -1 for none
+  // Colour shown through the user-control library: style code and bytes; style -1 when none.
+  int32_t colorStyle = -1;
+  uint8_t colorRed = 0, colorGreen = 0, colorBlue = 0;
+  // What the item's last DG_MSG_UPDATE drew, one record per drawing call (see WinGDI.h).
+  std::vector<std::string> drawing;
+};
+
+struct DialogState {
+  int16_t dialId = 0;
+  int16_t resId = 0;
+  bool modal = false;
+  bool visible = false;
+  std::string title;
+  int16_t width = 0, height = 0;
+  int16_t focus = 0;
+  int16_t closingItem = 0;
+  std::vector<ItemState> items;  // items[k - 1] is item k
+
+  const ItemState& Item(int16_t item) const { return items.at(static_cast<std::size_t>(item - 1)); }
+};
+
+// The open dialog of that id.
+std::optional<DialogState> FindDialog(int16_t dialId);
+// The most recently opened dialog of that resource that is still open; 0 when none is.
+int16_t FindOpenDialogOfResource(int16_t resId);
+// The dialog of that resource as it was when it last closed (after DG_MSG_CLOSE).
+std::optional<DialogState> LastClosedDialog(int16_t resId);
+// The ids of the open dialogs, oldest first.
+std::vector<int16_t> OpenDialogs();
+// Called after every step the scripted user takes, with the dialog still open or just closed.
+void SetStepObserver(std::function<void(int16_t dialId)> observer);
+
+// Item state the host sets on behalf of its own controls ("SUCC" attribute controls, the user-control
+// library). False when the dialog or item does not exist.
+bool SetAttributeControl(int16_t dialId, int16_t item, int32_t kind);
+bool SetItemColor(int16_t dialId, int16_t item, int32_t style, uint8_t red, uint8_t green, uint8_t blue);
+
+// The alerts shown in this session, in order.
+struct AlertRecord {
+  int16_t kind = 0;
+  std::string title, largeText, smallText;
+  std::vector<std::string> buttons;
+  int16_t answer = 0;
+};
+const std::vector<AlertRecord>& Alerts();
+
+// Closes every dialog without messages and forgets alerts, observer and last closed states (a new session).
+void Reset();
+
+// --- Definitions --------------------------------------------------------------------------------------
+
+// The definition of dialog resId in the current resource module; false (with the reason) when there is
+// none or it does not parse.
+bool LoadDefinition(int16_t resId, DialogDefinition& definition, std::string& error);
+
+}  // namespace DGHost

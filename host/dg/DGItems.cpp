@@ -1,0 +1,343 @@
+// Item state of open dialogs: texts, values and limits, enabling and showing, icons, pop-ups, title,
+// size and focus. Calls on a dialog or item that does not exist change nothing and read 0 or empty.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "host/dg/DGInternal.h"
+
+namespace DGHost::Internal {
+
+namespace {
+
+bool IsChoice(ItemKind kind) {
+  return kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::Radio ||
+         kind == ItemKind::IconRadio;
+}
+
+bool IsRadio(ItemKind kind) { return kind == ItemKind::Radio || kind == ItemKind::IconRadio; }
+
+int32_t ClampLong(const ItemState& item, int32_t value) {
+  if (!item.hasLongLimits)
+    return value;
+  return std::clamp(value, item.minLong, std::max(item.minLong, item.maxLong));
+}
+
+double ClampDouble(const ItemState& item, double value) {
+  if (!item.hasDoubleLimits)
+    return value;
+  return std::clamp(value, item.minDouble, std::max(item.minDouble, item.maxDouble));
+}
+
+int32_t CopyOut(const std::string& text, char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0)
+    return 0;
+  int32_t length = std::min<int32_t>(static_cast<int32_t>(text.size()), size - 1);
+  std::memcpy(buffer, text.data(), static_cast<std::size_t>(length));
+  buffer[length] = '\0';
+  return length;
+}
+
+template <typename Action>
+void ForItems(int16_t dialId, int16_t item, Action action) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr)
+    return;
+  if (item == DG_ALL_ITEMS) {
+    for (ItemState& each : dialog->state.items)
+      action(each);
+  } else if (ItemState* one = FindItem(dialId, item)) {
+    action(*one);
+  }
+}
+
+}  // namespace
+
+void ApplyDefinition(ItemState& item) {
+  const ItemDefinition& d = item.definition;
+  item.text = d.text;
+  item.enabled = !d.disabled;
+  item.visible = !d.hidden;
+  item.icon = d.icon;
+  item.picture = d.picture;
+  item.helpIndex = d.helpIndex;
+  // Bars and scroll bars always have a range; number fields only when the definition gives one.
+  const bool ranged = d.kind == ItemKind::Bar || d.kind == ItemKind::ScrollBar;
+  if (d.hasLimits || ranged) {
+    item.hasLongLimits = item.hasDoubleLimits = true;
+    item.minLong = static_cast<int32_t>(d.hasLimits ? d.min : 0);
+    item.maxLong = static_cast<int32_t>(d.hasLimits ? d.max : 100);
+    item.minDouble = d.hasLimits ? d.min : 0.0;
+    item.maxDouble = d.hasLimits ? d.max : 100.0;
+  }
+  item.value = ClampLong(item, d.value);
+  item.real = ClampDouble(item, d.value);
+}
+
+void SetLong(Dialog& dialog, ItemState& item, int32_t value) {
+  const ItemKind kind = item.definition.kind;
+  if (IsChoice(kind))
+    value = value != 0 ? 1 : 0;
+  if (kind == ItemKind::PopUp) {
+    if (value < 1 || value > static_cast<int32_t>(item.popUp.entries.size()))
+      return;
+    item.popUp.selected = static_cast<int16_t>(value);
+  }
+  if (IsRadio(kind) && value != 0)
+    for (ItemState& other : dialog.state.items)
+      if (IsRadio(other.definition.kind) && other.definition.group == item.definition.group)
+        other.value = 0;
+  item.value = ClampLong(item, value);
+  item.real = item.value;
+}
+
+void SetDouble(ItemState& item, double value) {
+  item.real = ClampDouble(item, value);
+  item.value = static_cast<int32_t>(std::trunc(item.real));
+}
+
+}  // namespace DGHost::Internal
+
+using namespace DGHost;
+using namespace DGHost::Internal;
+
+void DGSetDialogTitle(int16_t dialId, const char* title) {
+  if (Dialog* dialog = Find(dialId))
+    dialog->state.title = title != nullptr ? title : "";
+}
+
+int32_t DGGetDialogTitle(int16_t dialId, char* buffer, int32_t size) {
+  Dialog* dialog = Find(dialId);
+  return CopyOut(dialog != nullptr ? dialog->state.title : std::string(), buffer, size);
+}
+
+void DGSetDialogSize(int16_t dialId, int16_t /*rectType*/, int16_t width, int16_t height, int16_t /*anchor*/,
+                     bool /*keepOld*/) {
+  if (Dialog* dialog = Find(dialId)) {
+    dialog->state.width = width;
+    dialog->state.height = height;
+  }
+}
+
+int16_t DGGetDialogWidth(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  return dialog != nullptr ? dialog->state.width : 0;
+}
+
+int16_t DGGetDialogHeight(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  return dialog != nullptr ? dialog->state.height : 0;
+}
+
+void DGSetFocus(int16_t dialId, int16_t item) {
+  if (Dialog* dialog = Find(dialId); dialog != nullptr && (item == DG_NO_ITEM || FindItem(dialId, item)))
+    dialog->state.focus = item;
+}
+
+int16_t DGGetFocus(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  return dialog != nullptr ? dialog->state.focus : 0;
+}
+
+void DGEnableItem(int16_t dialId, int16_t item) {
+  ForItems(dialId, item, [](ItemState& each) { each.enabled = true; });
+}
+
+void DGDisableItem(int16_t dialId, int16_t item) {
+  ForItems(dialId, item, [](ItemState& each) { each.enabled = false; });
+}
+
+bool DGIsItemEnabled(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->enabled;
+}
+
+void DGShowItem(int16_t dialId, int16_t item) {
+  ForItems(dialId, item, [](ItemState& each) { each.visible = true; });
+}
+
+void DGHideItem(int16_t dialId, int16_t item) {
+  ForItems(dialId, item, [](ItemState& each) { each.visible = false; });
+}
+
+bool DGIsItemVisible(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->visible;
+}
+
+void DGSetItemText(int16_t dialId, int16_t item, const char* text) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr)
+    return;
+  state->text = text != nullptr ? text : "";
+  if (state->definition.maxLength > 0 && state->text.size() > static_cast<std::size_t>(state->definition.maxLength))
+    state->text.resize(static_cast<std::size_t>(state->definition.maxLength));
+}
+
+int32_t DGGetItemText(int16_t dialId, int16_t item, char* buffer, int32_t size) {
+  ItemState* state = FindItem(dialId, item);
+  return CopyOut(state != nullptr ? state->text : std::string(), buffer, size);
+}
+
+void DGSetItemValLong(int16_t dialId, int16_t item, int32_t value) {
+  if (ItemState* state = FindItem(dialId, item))
+    SetLong(*Find(dialId), *state, value);
+}
+
+int32_t DGGetItemValLong(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->value : 0;
+}
+
+void DGSetItemMinLong(int16_t dialId, int16_t item, int32_t value) {
+  if (ItemState* state = FindItem(dialId, item)) {
+    state->hasLongLimits = true;
+    state->minLong = value;
+    state->value = ClampLong(*state, state->value);
+  }
+}
+
+void DGSetItemMaxLong(int16_t dialId, int16_t item, int32_t value) {
+  if (ItemState* state = FindItem(dialId, item)) {
+    state->hasLongLimits = true;
+    state->maxLong = value;
+    state->value = ClampLong(*state, state->value);
+  }
+}
+
+int32_t DGGetItemMinLong(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->minLong : 0;
+}
+
+int32_t DGGetItemMaxLong(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->maxLong : 0;
+}
+
+void DGSetItemValDouble(int16_t dialId, int16_t item, double value) {
+  if (ItemState* state = FindItem(dialId, item))
+    SetDouble(*state, value);
+}
+
+double DGGetItemValDouble(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->real : 0.0;
+}
+
+void DGSetItemMinDouble(int16_t dialId, int16_t item, double value) {
+  if (ItemState* state = FindItem(dialId, item)) {
+    state->hasDoubleLimits = true;
+    state->minDouble = value;
+    state->real = ClampDouble(*state, state->real);
+  }
+}
+
+void DGSetItemMaxDouble(int16_t dialId, int16_t item, double value) {
+  if (ItemState* state = FindItem(dialId, item)) {
+    state->hasDoubleLimits = true;
+    state->maxDouble = value;
+    state->real = ClampDouble(*state, state->real);
+  }
+}
+
+void DGSetItemIcon(int16_t dialId, int16_t item, int16_t iconId) {
+  if (ItemState* state = FindItem(dialId, item))
+    state->icon = iconId;
+}
+
+int16_t DGGetItemIcon(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->icon : 0;
+}
+
+void DGSetItemPicture(int16_t dialId, int16_t item, int16_t pictureId) {
+  if (ItemState* state = FindItem(dialId, item))
+    state->picture = pictureId;
+}
+
+int16_t DGGetItemPicture(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->picture : 0;
+}
+
+void DGSetItemHelpIndex(int16_t dialId, int16_t item, int16_t helpIndex) {
+  if (ItemState* state = FindItem(dialId, item))
+    state->helpIndex = helpIndex;
+}
+
+int16_t DGGetItemHelpIndex(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->helpIndex : 0;
+}
+
+namespace {
+
+PopUpState* FindPopUp(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->definition.kind == ItemKind::PopUp ? &state->popUp : nullptr;
+}
+
+}  // namespace
+
+void DGPopUpInsertItem(int16_t dialId, int16_t item, int16_t position) {
+  PopUpState* popUp = FindPopUp(dialId, item);
+  if (popUp == nullptr)
+    return;
+  auto& entries = popUp->entries;
+  std::size_t at = position < 1 || static_cast<std::size_t>(position) > entries.size()
+                       ? entries.size() : static_cast<std::size_t>(position - 1);
+  entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at), std::string());
+  if (popUp->selected > static_cast<int16_t>(at))
+    ++popUp->selected;
+  if (popUp->selected == 0)
+    popUp->selected = 1;  // a pop-up with entries always shows one
+  FindItem(dialId, item)->value = popUp->selected;
+}
+
+void DGPopUpDeleteItem(int16_t dialId, int16_t item, int16_t position) {
+  PopUpState* popUp = FindPopUp(dialId, item);
+  if (popUp == nullptr)
+    return;
+  auto& entries = popUp->entries;
+  if (position == DG_ALL_ITEMS) {
+    entries.clear();
+    popUp->selected = 0;
+  } else if (position >= 1 && static_cast<std::size_t>(position) <= entries.size()) {
+    entries.erase(entries.begin() + (position - 1));
+    if (popUp->selected > position || popUp->selected > static_cast<int16_t>(entries.size()))
+      --popUp->selected;
+    if (popUp->selected == 0 && !entries.empty())
+      popUp->selected = 1;
+  }
+  FindItem(dialId, item)->value = popUp->selected;
+}
+
+void DGPopUpSetItemText(int16_t dialId, int16_t item, int16_t position, const char* text) {
+  PopUpState* popUp = FindPopUp(dialId, item);
+  if (popUp != nullptr && position >= 1 && static_cast<std::size_t>(position) <= popUp->entries.size())
+    popUp->entries[static_cast<std::size_t>(position - 1)] = text != nullptr ? text : "";
+}
+
+int32_t DGPopUpGetItemText(int16_t dialId, int16_t item, int16_t position, char* buffer, int32_t size) {
+  PopUpState* popUp = FindPopUp(dialId, item);
+  std::string text;
+  if (popUp != nullptr && position >= 1 && static_cast<std::size_t>(position) <= popUp->entries.size())
+    text = popUp->entries[static_cast<std::size_t>(position - 1)];
+  return CopyOut(text, buffer, size);
+}
+
+void DGPopUpSelectItem(int16_t dialId, int16_t item, int16_t position) {
+  if (FindPopUp(dialId, item) != nullptr)
+    DGSetItemValLong(dialId, item, position);
+}
+
+int16_t DGPopUpGetSelected(int16_t dialId, int16_t item) {
+  PopUpState* popUp = FindPopUp(dialId, item);
+  return popUp != nullptr ? popUp->selected : 0;
+}
+
+int16_t DGPopUpGetItemCount(int16_t dialId, int16_t item) {
+  PopUpState* popUp = FindPopUp(dialId, item);
+  return popUp != nullptr ? static_cast<int16_t>(popUp->entries.size()) : 0;
+}

@@ -1,0 +1,209 @@
+#include "host/dg/WinGDI.h"
+
+#include <cstdio>
+
+struct WinGdiObject {
+  enum class Kind { Pen, Brush, Bitmap } kind;
+  int style = 0;                 // pen style
+  int width = 0;                 // pen width, bitmap width
+  int height = 0;                // bitmap height
+  COLORREF color = 0;            // pen or solid brush colour
+  bool pattern = false;          // brush: a pattern brush
+  uint8_t rows[8] = {};          // pattern brush or bitmap: the first byte of each row
+  int selections = 0;            // contexts it is selected in
+  bool stock = false;            // a context's own default object, never deleted by the caller
+};
+
+struct WinDeviceContext {
+  WinGdiObject defaultPen{WinGdiObject::Kind::Pen, PS_SOLID, 1, 0, RGB(0, 0, 0)};
+  WinGdiObject defaultBrush{WinGdiObject::Kind::Brush, 0, 0, 0, RGB(255, 255, 255)};
+  HPEN pen = &defaultPen;
+  HBRUSH brush = &defaultBrush;
+  COLORREF textColor = RGB(0, 0, 0);
+  COLORREF bkColor = RGB(255, 255, 255);
+  POINT position{0, 0};
+  std::vector<std::string> records;
+};
+
+namespace {
+
+int64_t liveObjects = 0;
+
+std::string Hex(COLORREF color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color));
+  return text;
+}
+
+std::string PenText(const WinGdiObject* pen) {
+  if (pen->style == PS_NULL)
+    return "null";
+  return "solid/" + std::to_string(pen->width) + "/" + Hex(pen->color);
+}
+
+std::string BrushText(const WinDeviceContext* dc, const WinGdiObject* brush) {
+  if (brush == nullptr)
+    return "null";
+  if (!brush->pattern)
+    return "solid/" + Hex(brush->color);
+  std::string bits;
+  char digits[3];
+  for (uint8_t row : brush->rows) {
+    std::snprintf(digits, sizeof digits, "%02X", row);
+    bits += digits;
+  }
+  return "pattern/" + bits + "/text=" + Hex(dc->textColor) + "/bk=" + Hex(dc->bkColor);
+}
+
+std::string Numbers(std::initializer_list<int> values) {
+  std::string text;
+  for (int v : values) {
+    text += ' ';
+    text += std::to_string(v);
+  }
+  return text;
+}
+
+WinGdiObject* NewObject(WinGdiObject::Kind kind) {
+  ++liveObjects;
+  auto* object = new WinGdiObject{};
+  object->kind = kind;
+  return object;
+}
+
+}  // namespace
+
+HPEN CreatePen(int style, int width, COLORREF color) {
+  WinGdiObject* pen = NewObject(WinGdiObject::Kind::Pen);
+  pen->style = style;
+  pen->width = width < 1 ? 1 : width;
+  pen->color = color;
+  return pen;
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+  WinGdiObject* brush = NewObject(WinGdiObject::Kind::Brush);
+  brush->color = color;
+  return brush;
+}
+
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
+  if (width <= 0 || height <= 0 || planes != 1 || bitsPerPixel != 1)
+    return nullptr;
+  WinGdiObject* bitmap = NewObject(WinGdiObject::Kind::Bitmap);
+  bitmap->width = width;
+  bitmap->height = height;
+  if (bits != nullptr) {
+    const auto* bytes = static_cast<const uint8_t*>(bits);
+    const int stride = (width + 15) / 16 * 2;
+    for (int row = 0; row < height && row < 8; ++row)
+      bitmap->rows[row] = bytes[row * stride];
+  }
+  return bitmap;
+}
+
+HBRUSH CreatePatternBrush(HBITMAP bitmap) {
+  if (bitmap == nullptr || bitmap->kind != WinGdiObject::Kind::Bitmap)
+    return nullptr;
+  WinGdiObject* brush = NewObject(WinGdiObject::Kind::Brush);
+  brush->pattern = true;
+  // A pattern brush repeats the bitmap's top-left 8 x 8 pixels.
+  for (int row = 0; row < 8; ++row)
+    brush->rows[row] = bitmap->rows[row % (bitmap->height < 8 ? bitmap->height : 8)];
+  return brush;
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (dc == nullptr || object == nullptr || object->kind == WinGdiObject::Kind::Bitmap)
+    return nullptr;
+  HGDIOBJ& slot = object->kind == WinGdiObject::Kind::Pen ? dc->pen : dc->brush;
+  HGDIOBJ previous = slot;
+  --previous->selections;
+  ++object->selections;
+  slot = object;
+  return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+  if (object == nullptr || object->stock || object->selections > 0)
+    return 0;
+  --liveObjects;
+  delete object;
+  return 1;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  if (dc == nullptr)
+    return 0;
+  dc->records.push_back("rectangle" + Numbers({left, top, right, bottom}) + " pen=" + PenText(dc->pen) +
+                        " brush=" + BrushText(dc, dc->brush));
+  return 1;
+}
+
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+  if (dc == nullptr || rect == nullptr || brush == nullptr || brush->kind != WinGdiObject::Kind::Brush)
+    return 0;
+  dc->records.push_back("fill" + Numbers({rect->left, rect->top, rect->right, rect->bottom}) +
+                        " brush=" + BrushText(dc, brush));
+  return 1;
+}
+
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous) {
+  if (dc == nullptr)
+    return 0;
+  if (previous != nullptr)
+    *previous = dc->position;
+  dc->position = POINT{x, y};
+  return 1;
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+  if (dc == nullptr)
+    return 0;
+  dc->records.push_back("line" + Numbers({dc->position.x, dc->position.y, x, y}) + " pen=" + PenText(dc->pen));
+  dc->position = POINT{x, y};
+  return 1;
+}
+
+BOOL GetCurrentPositionEx(HDC dc, POINT* position) {
+  if (dc == nullptr || position == nullptr)
+    return 0;
+  *position = dc->position;
+  return 1;
+}
+
+COLORREF SetTextColor(HDC dc, COLORREF color) {
+  COLORREF previous = dc->textColor;
+  dc->textColor = color;
+  return previous;
+}
+
+COLORREF SetBkColor(HDC dc, COLORREF color) {
+  COLORREF previous = dc->bkColor;
+  dc->bkColor = color;
+  return previous;
+}
+
+namespace WinStandIn {
+
+HDC CreateRecordingDC() {
+  auto* dc = new WinDeviceContext{};
+  dc->defaultPen.stock = dc->defaultBrush.stock = true;
+  dc->defaultPen.selections = dc->defaultBrush.selections = 1;
+  return dc;
+}
+
+void DeleteRecordingDC(HDC dc) {
+  if (dc == nullptr)
+    return;
+  // Objects still selected are released, as when a context is destroyed.
+  --dc->pen->selections;
+  --dc->brush->selections;
+  delete dc;
+}
+
+const std::vector<std::string>& Records(HDC dc) { return dc->records; }
+
+int64_t LiveObjectCount() { return liveObjects; }
+
+}  // namespace WinStandIn

@@ -1,0 +1,71 @@
+#pragma once
+// Stand-ins for the Windows drawing calls (GDI32) that the add-ons make in dialog user items. Nothing is
+// rasterised: a device context records each drawing call as one line of text, with the pen, brush and
+// colours in effect, and the dialog manager keeps the lines of an item's last update (DGHost::ItemState).
+//   rectangle L T R B pen=<pen> brush=<brush>     Rectangle: outline with the pen, inside with the brush
+//   fill L T R B brush=<brush>                    FillRect
+//   line X1 Y1 X2 Y2 pen=<pen>                    LineTo from the current position
+// A pen reads "solid/<width>/#RRGGBB" or "null"; a brush "solid/#RRGGBB", "null", or
+// "pattern/<16 hex digits: the eight rows>/text=#RRGGBB/bk=#RRGGBB" (a monochrome pattern brush paints
+// its 0 bits in the text colour and its 1 bits in the background colour).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using BOOL = int;
+using UINT = unsigned int;
+using BYTE = uint8_t;
+using COLORREF = uint32_t;  // 0x00BBGGRR
+
+struct WinDeviceContext;
+struct WinGdiObject;
+using HDC = WinDeviceContext*;
+using HGDIOBJ = WinGdiObject*;
+using HPEN = WinGdiObject*;
+using HBRUSH = WinGdiObject*;
+using HBITMAP = WinGdiObject*;
+
+struct RECT {
+  int32_t left, top, right, bottom;
+};
+struct POINT {
+  int32_t x, y;
+};
+
+constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
+  return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) | (static_cast<COLORREF>(blue) << 16);
+}
+constexpr BYTE GetRValue(COLORREF color) { return static_cast<BYTE>(color & 0xFF); }
+constexpr BYTE GetGValue(COLORREF color) { return static_cast<BYTE>((color >> 8) & 0xFF); }
+constexpr BYTE GetBValue(COLORREF color) { return static_cast<BYTE>((color >> 16) & 0xFF); }
+
+constexpr int PS_SOLID = 0;
+constexpr int PS_NULL = 5;
+
+HPEN CreatePen(int style, int width, COLORREF color);
+HBRUSH CreateSolidBrush(COLORREF color);
+// A bitmap of 1 plane and 1 bit per pixel; each row of bits starts on a 16-bit boundary, as GDI reads them.
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// Answers the object of that kind selected before; null for a null context or object.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// Refuses (0) an object that is selected in a context.
+BOOL DeleteObject(HGDIOBJ object);
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
+BOOL LineTo(HDC dc, int x, int y);
+BOOL GetCurrentPositionEx(HDC dc, POINT* position);
+COLORREF SetTextColor(HDC dc, COLORREF color);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+
+namespace WinStandIn {
+// A recording device context, as the dialog manager makes one for a user item's update. It starts with
+// a black solid pen of width 1, a white solid brush, text colour black and background colour white.
+HDC CreateRecordingDC();
+void DeleteRecordingDC(HDC dc);
+const std::vector<std::string>& Records(HDC dc);
+// Pens, brushes and bitmaps created and not yet deleted.
+int64_t LiveObjectCount();
+}  // namespace WinStandIn

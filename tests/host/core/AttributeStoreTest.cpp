@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "host/core/Attributes.h"
+#include "host/core/InProcessHost.h"
+#include "host/core/Project.h"
+
+namespace {
+
+class AttributeStore : public ::testing::Test {
+protected:
+  void SetUp() override {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+  }
+
+  static API_Attribute Layer(const char* name, int16_t flags, int32_t group = 0) {
+    API_Attribute a{};
+    a.header.typeID = API_LayerID;
+    a.header.flags = flags;
+    std::strcpy(a.header.name, name);
+    a.layer.conClassId = group;
+    return a;
+  }
+
+  static API_Attribute Read(int32_t type, int16_t index, GSErrCode* err = nullptr) {
+    API_Attribute a{};
+    a.header.typeID = type;
+    a.header.index = index;
+    GSErrCode e = HostAttributeGet(&a);
+    if (err != nullptr) *err = e;
+    return a;
+  }
+};
+
+TEST_F(AttributeStore, AFreshProjectHasALayerPensAndFonts) {
+  int32_t count = 0;
+  ASSERT_EQ(HostAttributeGetCount(API_LayerID, &count), NoError);
+  EXPECT_EQ(count, 1);
+  EXPECT_STREQ(Read(API_LayerID, 1).header.name, "Default Layer");
+  ASSERT_EQ(HostAttributeGetCount(API_PenID, &count), NoError);
+  EXPECT_EQ(count, 255);
+  const API_RGBColor black = Read(API_PenID, 1).pen.rgb;
+  EXPECT_EQ(black.f_red + black.f_green + black.f_blue, 0.0);
+  ASSERT_EQ(HostAttributeGetCount(API_FontID, &count), NoError);
+  EXPECT_EQ(count, 3);
+  EXPECT_STREQ(Read(API_FontID, 1).header.name, "Arial");
+}
+
+TEST_F(AttributeStore, LayersAreCreatedOncePerNameAndChangedByIndexOrName) {
+  API_Attribute hidden = Layer("Glendomar Hidden", APILay_Hidden, 7);
+  ASSERT_EQ(HostAttributeCreate(&hidden), NoError);
+  EXPECT_EQ(hidden.header.index, 2);
+  API_Attribute again = Layer("Glendomar Hidden", 0);
+  EXPECT_EQ(HostAttributeCreate(&again), APIERR_NAMEALREADYUSED);
+  API_Attribute nameless = Layer("", 0);
+  EXPECT_EQ(HostAttributeCreate(&nameless), APIERR_BADPARS);
+
+  API_Attribute byName = Layer("Glendomar Hidden", APILay_Hidden | APILay_Flag16, 9);
+  ASSERT_EQ(HostAttributeChange(&byName), NoError);
+  EXPECT_EQ(byName.header.index, 2);
+  const API_Attribute read = Read(API_LayerID, 2);
+  EXPECT_EQ(read.header.flags, APILay_Hidden | APILay_Flag16);
+  EXPECT_EQ(read.layer.conClassId, 9);
+
+  API_Attribute rename = Read(API_LayerID, 2);
+  std::strcpy(rename.header.name, "Default Layer");
+  EXPECT_EQ(HostAttributeChange(&rename), APIERR_NAMEALREADYUSED);
+  API_Attribute unknown = Layer("Nowhere", 0);
+  EXPECT_EQ(HostAttributeChange(&unknown), APIERR_BADID);
+  EXPECT_TRUE(HostCore::JournalContains("changed layer 2 \"Glendomar Hidden\" flags 17"));
+}
+
+TEST_F(AttributeStore, SearchAndReadFollowTheNameAndTheIndex) {
+  API_Attr_Head head{};
+  head.typeID = API_LayerID;
+  std::strcpy(head.name, "Default Layer");
+  ASSERT_EQ(HostAttributeSearch(&head), NoError);
+  EXPECT_EQ(head.index, 1);
+  std::strcpy(head.name, "default layer");  // names are compared as written
+  EXPECT_EQ(HostAttributeSearch(&head), APIERR_BADID);
+
+  GS::UniString name;
+  API_Attribute font{};
+  font.header.typeID = API_FontID;
+  font.header.index = 3;
+  font.header.uniStringNamePtr = &name;
+  ASSERT_EQ(HostAttributeGet(&font), NoError);
+  EXPECT_EQ(name.ToCStr(), "Times New Roman");
+  EXPECT_EQ(font.header.uniStringNamePtr, &name);
+}
+
+TEST_F(AttributeStore, DeletedAndUnreadableAttributesAreRefusedButStillCounted) {
+  ASSERT_TRUE(HostCore::DeleteAttribute(API_FontID, 2));
+  ASSERT_TRUE(HostCore::SetAttributeReadable(API_FontID, 3, false));
+  GSErrCode err = NoError;
+  Read(API_FontID, 2, &err);
+  EXPECT_EQ(err, APIERR_BADID);
+  Read(API_FontID, 3, &err);
+  EXPECT_EQ(err, APIERR_BADID);
+  Read(API_FontID, 0, &err);
+  EXPECT_EQ(err, APIERR_BADID);
+  int32_t count = 0;
+  HostAttributeGetCount(API_FontID, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(HostCore::AddAttribute(API_FontID, "ARIAL"), 4);  // fonts may differ only in case
+}
+
+TEST_F(AttributeStore, TheProjectFileCarriesTheAttributesExactly) {
+  API_Attribute layer = Layer("Glendomar Markers", APILay_Locked | 0x0008, 3);
+  ASSERT_EQ(HostAttributeCreate(&layer), NoError);
+  ASSERT_TRUE(HostCore::SetPenColor(7, {0.1, 1.0 / 3.0, 0.5}));
+  HostCore::DeleteAttribute(API_FontID, 2);
+  HostCore::SetAttributeReadable(API_FontID, 3, false);
+  const std::string saved = HostCore::SaveProject();
+
+  HostCore::ResetSession();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  EXPECT_EQ(HostCore::SaveProject(), saved);
+  EXPECT_EQ(Read(API_LayerID, 2).header.flags, APILay_Locked | 0x0008);
+  EXPECT_EQ(Read(API_PenID, 7).pen.rgb.f_green, 1.0 / 3.0);
+  EXPECT_FALSE(HostCore::GetAttributeEntry(API_FontID, 2));
+  EXPECT_FALSE(HostCore::GetAttributeEntry(API_FontID, 3)->readable);
+}
+
+}  // namespace
