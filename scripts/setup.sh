@@ -8,6 +8,7 @@ packages=(
   libirrlicht-dev         # irrXML, the XML reader the add-ons are built on
   libpolyclipping-dev libboost-dev   # polygon clipping references for tests and benchmarks
   imagemagick             # turns plan drawings into pictures for a person to look at
+  librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
 )
 missing=()
 for p in "${packages[@]}"; do
