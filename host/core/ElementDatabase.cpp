@@ -402,14 +402,8 @@ void ElementDatabase::Deliver() {
 
 namespace {
 
-std::string GuidText(const API_Guid& g) { return APIGuidToGSGuid(g).ToString(); }
-
-API_Guid GuidFrom(const nlohmann::json& j) {
-  GS::Guid g;
-  if (!g.ConvertFromString(j.get<std::string>().c_str()))
-    ElementFields::Malformed("not a GUID: " + j.get<std::string>());
-  return GSGuidToAPIGuid(g);
-}
+using ElementFields::GuidText;
+API_Guid GuidFrom(const nlohmann::json& j) { return ElementFields::GuidFromJson(j); }
 
 nlohmann::json Coords(const std::vector<API_Coord>& coords, std::size_t from) {
   nlohmann::json a = nlohmann::json::array();

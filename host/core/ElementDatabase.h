@@ -243,6 +243,9 @@ bool MaskIsEmpty(const API_Element& mask);
 nlohmann::json ToJson(const API_Element& element);
 // Throws nlohmann::json exceptions for malformed or unknown fields.
 void FromJson(const nlohmann::json& json, API_Element& element);
+// GUIDs in the project file: the 36-character text form.
+std::string GuidText(const API_Guid& guid);
+API_Guid GuidFromJson(const nlohmann::json& text);
 // Stops a project load with a message (as a nlohmann::json exception, which the loader reports).
 [[noreturn]] void Malformed(const std::string& what);
 }  // namespace ElementFields

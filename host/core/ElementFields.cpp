@@ -156,6 +156,15 @@ void Write(unsigned char* p, const T& value) {
 
 }  // namespace
 
+std::string GuidText(const API_Guid& g) { return APIGuidToGSGuid(g).ToString(); }
+
+API_Guid GuidFromJson(const nlohmann::json& j) {
+  GS::Guid g;
+  if (!g.ConvertFromString(j.get<std::string>().c_str()))
+    Malformed("not a GUID: " + j.get<std::string>());
+  return GSGuidToAPIGuid(g);
+}
+
 void Malformed(const std::string& what) {
   throw nlohmann::json::other_error::create(501, what, static_cast<const nlohmann::json*>(nullptr));
 }
@@ -164,14 +173,6 @@ namespace {
 
 nlohmann::json CoordJson(const API_Coord& c) { return nlohmann::json::array({c.x, c.y}); }
 
-std::string GuidText(const API_Guid& g) { return APIGuidToGSGuid(g).ToString(); }
-
-API_Guid GuidFrom(const nlohmann::json& j) {
-  GS::Guid g;
-  if (!g.ConvertFromString(j.get<std::string>().c_str()))
-    Malformed("not a GUID: " + j.get<std::string>());
-  return GSGuidToAPIGuid(g);
-}
 
 nlohmann::json FieldToJson(const Field& f, const unsigned char* p) {
   switch (f.kind) {
@@ -225,7 +226,7 @@ void FieldFromJson(const Field& f, const nlohmann::json& j, unsigned char* p) {
     case Kind::F64: Write(p, j.get<double>()); break;
     case Kind::Coord: Write(p, API_Coord{j.at(0).get<double>(), j.at(1).get<double>()}); break;
     case Kind::Coord3D: Write(p, API_Coord3D{j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>()}); break;
-    case Kind::Guid: Write(p, GuidFrom(j)); break;
+    case Kind::Guid: Write(p, GuidFromJson(j)); break;
     case Kind::Box: Write(p, API_Box{j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>(), j.at(3).get<double>()}); break;
     case Kind::Text: {
       std::string text = GS::UniString::FromUtf8(j.get<std::string>()).ToCStr();
