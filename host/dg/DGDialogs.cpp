@@ -69,12 +69,12 @@ void Forget(int16_t dialId) {
   std::erase(m.order, dialId);
 }
 
-// Sends DG_MSG_CLOSE with the closing item, then destroys the dialog.
+// Sends DG_MSG_CLOSE with the closing item (the items can still be read), then destroys the dialog.
 void CloseDialog(int16_t dialId, int16_t closingItem) {
   Dialog* dialog = Find(dialId);
-  if (dialog == nullptr || dialog->closed)
+  if (dialog == nullptr || dialog->closing)
     return;
-  dialog->closed = true;
+  dialog->closing = true;
   dialog->state.closingItem = closingItem;
   std::string name = DialogName(*dialog);
   Send(dialId, DG_MSG_CLOSE, closingItem);

@@ -14,7 +14,8 @@ struct Dialog {
   DGDialCallBack callback = nullptr;
   DGUserData userData = 0;
   DGMousePosData mouse{};
-  bool closed = false;
+  bool closing = false;  // DG_MSG_CLOSE is on its way: a second close is ignored
+  bool closed = false;   // destroyed: the dialog no longer answers
 };
 
 // The open dialog of that id, null when there is none.

@@ -11,7 +11,8 @@
 //   pictures/<id>[-name]       "PICT"      folders/<id>[-name]   "FLDR"
 //   library/<name>             "LIBP", numbered 1, 2 ... in name order across the folders
 // A string list file holds one entry per line (entry n on line n), UTF-8, converted to the add-ons'
-// code page (Windows-1252); the escapes \n, \t and \\ stand for a line feed, a tab and a backslash.
+// code page (Windows-1252); the escapes \n, \r, \t and \\ stand for a line feed, a carriage return,
+// a tab and a backslash.
 // A resource of the same kind and id in two places is an error.
 #include <algorithm>
 #include <cstdint>
@@ -82,6 +83,7 @@ std::string ConvertEntry(const std::string& line) {
         throw Failure("a lone backslash ends the line (write \\\\)");
       char escaped = line[i + 1];
       if (escaped == 'n') out.push_back('\n');
+      else if (escaped == 'r') out.push_back('\r');
       else if (escaped == 't') out.push_back('\t');
       else if (escaped == '\\') out.push_back('\\');
       else throw Failure(std::string("unknown escape \\") + escaped);

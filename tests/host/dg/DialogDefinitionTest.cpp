@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "host/dg/DialogDefinition.h"
 
 namespace {
@@ -70,6 +75,24 @@ TEST(DialogDefinition, RefusesMalformedDefinitionsNamingTheLine) {
     EXPECT_FALSE(ParseDialogDefinition(c.text, d, error)) << c.name;
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.name << ": " << error;
   }
+}
+
+TEST(DialogDefinition, EveryDialogResourceOfTheAddOnsParses) {
+  const char* source = std::getenv("SELVO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  int32_t checked = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(source) / "resources")) {
+    if (!entry.is_regular_file() || entry.path().parent_path().filename() != "dialogs")
+      continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    DialogDefinition d;
+    std::string error;
+    EXPECT_TRUE(ParseDialogDefinition(text.str(), d, error)) << entry.path() << ": " << error;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

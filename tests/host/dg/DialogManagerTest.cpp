@@ -24,7 +24,12 @@ protected:
 
 TEST_F(DialogManager, AModalDialogRunsTheScriptedStepsAndAnswersTheClosingItem) {
   Recorder r;
-  r.react = CloseOnOkOrCancel;
+  int32_t readOnClose = -1;
+  r.react = [&](int16_t message, int16_t dialId, int16_t item, DGMessageData data) -> int16_t {
+    if (message == DG_MSG_CLOSE)
+      readOnClose = DGGetItemValLong(dialId, 5);  // the items are still there while the dialog closes
+    return CloseOnOkOrCancel(message, dialId, item, data);
+  };
   Script("dialog 100 click 5\ndialog 100 click 1\n");
   EXPECT_EQ(RunTestDialog(r), DG_OK);
   // init, the user item's drawing, the check box's change, the click, the close with its item
@@ -38,6 +43,7 @@ TEST_F(DialogManager, AModalDialogRunsTheScriptedStepsAndAnswersTheClosingItem) 
   ASSERT_TRUE(closed);
   EXPECT_EQ(closed->Item(5).value, 1);
   EXPECT_EQ(closed->closingItem, 1);
+  EXPECT_EQ(readOnClose, 1);
   EXPECT_FALSE(DGIsDialogOpen(r.dialId));
   EXPECT_TRUE(HostCore::JournalContains("dialog 100 closed with 1"));
 }
