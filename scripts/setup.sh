@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev      # the stand-in host's project file
   libirrlicht-dev         # irrXML, the XML reader the add-ons are built on
   libpolyclipping-dev libboost-dev   # polygon clipping references for tests and benchmarks
+  libgeos-dev             # the polygon boolean tests' reference
   imagemagick             # turns plan drawings into pictures for a person to look at
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
 )
