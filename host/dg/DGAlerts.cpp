@@ -2,7 +2,6 @@
 //   alert N | alert "Button text"        (no alert line: the first button)
 //   color R G B | color ok | color cancel
 //   file PATH | file cancel              (a relative PATH lies under the host's home folder)
-#include <charconv>
 #include <filesystem>
 
 #include "host/dg/DGInternal.h"
@@ -18,11 +17,6 @@ std::vector<AlertRecord>& TheAlerts() {
 }
 
 std::string Quoted(const std::string& text) { return "\"" + Internal::JournalText(text) + "\""; }
-
-bool ToNumber(const std::string& text, int32_t& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
 
 }  // namespace
 
@@ -55,7 +49,7 @@ int16_t DGAlert(int16_t kind, const char* title, const char* largeText, const ch
     const std::string chosen = answer.words.empty() ? std::string() : answer.words[0];
     int32_t number = 0;
     alert.answer = 0;
-    if (ToNumber(chosen, number) && number >= 1 && number <= static_cast<int32_t>(alert.buttons.size()))
+    if (ParseNumber(chosen, number) && number >= 1 && number <= static_cast<int32_t>(alert.buttons.size()))
       alert.answer = static_cast<int16_t>(number);
     for (std::size_t k = 0; alert.answer == 0 && k < alert.buttons.size(); ++k)
       if (JournalText(alert.buttons[k]) == chosen)
@@ -86,7 +80,7 @@ int16_t DGGetColor(const char* title, DGColor* color) {
   if (answer.words.size() == 3) {
     int32_t rgb[3];
     for (int k = 0; k < 3; ++k)
-      if (!ToNumber(answer.words[static_cast<std::size_t>(k)], rgb[k]) || rgb[k] < 0 || rgb[k] > 65535)
+      if (!ParseNumber(answer.words[static_cast<std::size_t>(k)], rgb[k]) || rgb[k] < 0 || rgb[k] > 65535)
         Stop(LinePrefix(answer.line) + "a colour is three numbers 0..65535");
     *color = DGColor{static_cast<uint16_t>(rgb[0]), static_cast<uint16_t>(rgb[1]), static_cast<uint16_t>(rgb[2])};
   } else if (!(answer.words.size() == 1 && answer.words[0] == "ok")) {

@@ -111,10 +111,10 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   TheManager().order.push_back(dialId);
   Journal("dialog " + std::to_string(resId) + (modal ? " open" : " open (modeless)"));
   Send(dialId, DG_MSG_INIT, 0);
-  if (Dialog* d = Find(dialId))
-    for (const ItemState& item : d->state.items)
-      if (item.definition.kind == ItemKind::UserItem && item.visible)
-        DGRedrawItem(dialId, item.definition.number);
+  // Each drawing may close the dialog, so every item is looked up afresh.
+  for (int16_t number = 1; const ItemState* item = FindItem(dialId, number); ++number)
+    if (item->definition.kind == ItemKind::UserItem && item->visible)
+      DGRedrawItem(dialId, number);
   return dialId;
 }
 
@@ -123,8 +123,7 @@ int16_t ParseItem(const std::vector<std::string>& words, std::size_t at, int32_t
   if (at >= words.size())
     Stop(LinePrefix(line) + "an item number is missing");
   const std::string& word = words[at];
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), item);
-  if (ec != std::errc() || end != word.data() + word.size())
+  if (!ParseNumber(word, item))
     Stop(LinePrefix(line) + "\"" + word + "\" is not an item number");
   if (item != DG_CLOSEBOX && (item < 1 || item > static_cast<int32_t>(dialog.state.items.size())))
     Stop(LinePrefix(line) + DialogName(dialog) + " has no item " + word);
@@ -188,8 +187,7 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
   if (verb == "set") {
     std::string text = Argument(words, at++, line, "a value");
     double value = 0.0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    if (!ParseNumber(text, value))
       Stop(LinePrefix(line) + "\"" + text + "\" is not a number");
     Journal(DialogName(dialog) + " set " + std::to_string(item) + " " + text);
     switch (kind) {
@@ -213,10 +211,9 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
   if (verb == "select") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), entry);
     if (kind != ItemKind::PopUp)
       Stop(LinePrefix(line) + where + " is not a pop-up");
-    if (ec != std::errc() || end != text.data() + text.size() || entry < 1 ||
+    if (!ParseNumber(text, entry) || entry < 1 ||
         entry > static_cast<int32_t>(state->popUp.entries.size()))
       Stop(LinePrefix(line) + where + " has no entry " + text);
     Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
@@ -281,6 +278,16 @@ std::string JournalText(const std::string& text) {
 }
 
 std::string LinePrefix(int32_t line) { return "line " + std::to_string(line) + ": "; }
+
+bool ParseNumber(const std::string& text, int32_t& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseNumber(const std::string& text, double& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
 
 }  // namespace Internal
 

@@ -34,6 +34,10 @@ std::string JournalText(const std::string& text);
 // "line N: " for messages about a script line.
 std::string LinePrefix(int32_t line);
 
+// Whole-word numbers of scripts and definitions; false for anything else (a finite double only).
+bool ParseNumber(const std::string& text, int32_t& value);
+bool ParseNumber(const std::string& text, double& value);
+
 // Session state of the alerts and pickers.
 void ResetAlerts();
 

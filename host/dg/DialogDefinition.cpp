@@ -1,10 +1,9 @@
 #include "host/dg/DialogDefinition.h"
 
-#include <charconv>
-#include <cmath>
 #include <sstream>
 #include <utility>
 
+#include "host/dg/DGInternal.h"
 #include "host/gsroot/UniString.h"
 
 namespace DGHost {
@@ -42,22 +41,14 @@ bool SplitWords(const std::string& line, std::vector<Word>& words) {
   return true;
 }
 
-bool ToInt(const std::string& text, int32_t& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size();
-}
+using Internal::ParseNumber;
 
 bool ToInt16(const std::string& text, int16_t& value) {
   int32_t wide = 0;
-  if (!ToInt(text, wide) || wide < INT16_MIN || wide > INT16_MAX)
+  if (!ParseNumber(text, wide) || wide < INT16_MIN || wide > INT16_MAX)
     return false;
   value = static_cast<int16_t>(wide);
   return true;
-}
-
-bool ToDouble(const std::string& text, double& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
 // UTF-8 of the file to the dialog's Windows-1252; false when a character has no 8-bit form.
@@ -107,10 +98,10 @@ std::string ParseOption(const Word& word, ItemDefinition& item) {
   else if (key == "picture") ok = ToInt16(value, item.picture);
   else if (key == "group") ok = ToInt16(value, item.group);
   else if (key == "help") ok = ToInt16(value, item.helpIndex);
-  else if (key == "value") ok = ToInt(value, item.value);
-  else if (key == "maxlength") ok = ToInt(value, item.maxLength) && item.maxLength >= 0;
+  else if (key == "value") ok = ParseNumber(value, item.value);
+  else if (key == "maxlength") ok = ParseNumber(value, item.maxLength) && item.maxLength >= 0;
   else if (key == "min" || key == "max") {
-    ok = ToDouble(value, key == "min" ? item.min : item.max);
+    ok = ParseNumber(value, key == "min" ? item.min : item.max);
     item.hasLimits = true;
   } else return "unknown option \"" + key + "\"";
   return ok ? std::string() : "bad value of " + key + ": \"" + value + "\"";
