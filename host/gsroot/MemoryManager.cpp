@@ -13,20 +13,16 @@
 #define SELVO_UNPOISON(addr, size) ((void)(addr), (void)(size))
 #endif
 
+int32_t GSRootDetail::failCount = 0;
+
 namespace {
 
-// The handle is the address of `block`, so it must stay the first member.
-struct HandleRecord {
-  char* block;
-  std::size_t size;      // what the caller asked for, and what BMGetHandleSize reports
-  std::size_t capacity;  // spare room kept inside the host so one-element growth is amortised
-  int32_t state;
-};
+using GSRootDetail::failCount;
+using GSRootDetail::HandleRecord;
 static_assert(offsetof(HandleRecord, block) == 0);
 
 int64_t liveBlocks = 0;
 int32_t failSkip = 0;
-int32_t failCount = 0;
 
 // Answers false when the test hooks say this allocation fails.
 bool AllocationAllowed() {
@@ -56,6 +52,24 @@ void UnpoisonAll(HandleRecord* rec) {
     SELVO_UNPOISON(rec->block, rec->capacity);
 }
 
+// Bytes cleared ahead of the asked size when a handle grows with ALLCLEAR. Lists grow one small
+// element at a time; clearing a run of spare bytes once, while it is in the cache, costs far less than
+// clearing each element's few bytes in its own call.
+constexpr std::size_t kClearAhead = 1024;
+
+// Moves the block to a new capacity: more than asked when growing, so that one-element growth is
+// amortised, exactly what is asked when it has shrunk to a quarter.
+bool Recapacity(HandleRecord* rec, std::size_t wanted) {
+  std::size_t capacity = wanted > rec->capacity ? std::max(wanted, rec->capacity + rec->capacity / 2 + 16) : wanted;
+  char* block = static_cast<char*>(std::realloc(rec->block, capacity > 0 ? capacity : 1));
+  if (block == nullptr)
+    return false;
+  rec->block = block;
+  rec->capacity = capacity;
+  rec->zeroedTo = std::min(rec->zeroedTo, capacity);
+  return true;
+}
+
 }  // namespace
 
 GSHandle BMAllocateHandle(GSSize size, GSFlags flags, int16_t) {
@@ -72,6 +86,7 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, int16_t) {
   }
   rec->size = capacity;
   rec->capacity = capacity;
+  rec->zeroedTo = capacity;
   rec->state = BMStateUnlocked;
   if ((flags & ALLCLEAR) != 0 && capacity > 0)
     std::memset(rec->block, 0, capacity);
@@ -79,7 +94,7 @@ GSHandle BMAllocateHandle(GSSize size, GSFlags flags, int16_t) {
   return &rec->block;
 }
 
-GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t) {
+GSHandle GSRootDetail::ReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t) {
   if (handle == nullptr || newSize < 0)
     return nullptr;
   HandleRecord* rec = RecordOf(handle);
@@ -87,18 +102,21 @@ GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t
   if (wanted > rec->size && !AllocationAllowed())
     return nullptr;
   UnpoisonAll(rec);
-  if (wanted > rec->capacity || wanted < rec->capacity / 4) {
-    std::size_t capacity = wanted > rec->capacity ? std::max(wanted, rec->capacity + rec->capacity / 2 + 16) : wanted;
-    char* block = static_cast<char*>(std::realloc(rec->block, capacity > 0 ? capacity : 1));
-    if (block == nullptr) {
-      PoisonSpare(rec);
-      return nullptr;
-    }
-    rec->block = block;
-    rec->capacity = capacity;
+  bool shrunkToAQuarter = wanted < rec->size && wanted < rec->capacity / 4;
+  if ((wanted > rec->capacity || shrunkToAQuarter) && !Recapacity(rec, wanted)) {
+    PoisonSpare(rec);
+    return nullptr;
   }
-  if (wanted > rec->size && (flags & ALLCLEAR) != 0)
-    std::memset(rec->block + rec->size, 0, wanted - rec->size);
+  if (wanted > rec->zeroedTo) {
+    std::size_t end = wanted;
+    if ((flags & ALLCLEAR) != 0) {
+      end = std::min(rec->capacity, wanted + kClearAhead);
+      std::memset(rec->block + rec->zeroedTo, 0, end - rec->zeroedTo);
+    }
+    rec->zeroedTo = end;
+  } else if (wanted < rec->size) {
+    rec->zeroedTo = wanted;  // the dropped bytes still hold the caller's data
+  }
   rec->size = wanted;
   PoisonSpare(rec);
   return handle;

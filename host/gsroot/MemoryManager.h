@@ -18,7 +18,7 @@ constexpr int32_t BMStateLocked = 1;
 GSHandle BMAllocateHandle(GSSize size, GSFlags flags, int16_t actionCode);
 // Resizes the block (zeroing added bytes with ALLCLEAR). Answers the handle, or null when memory cannot
 // be had; the handle and its block are then unchanged.
-GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t actionCode);
+inline GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t actionCode);
 // Frees the handle and sets the caller's variable to null; a null handle is ignored.
 void BMKillHandle(GSHandle* handle);
 // The size last asked for (0 for a null handle).
@@ -54,3 +54,38 @@ public:
   AllocationFailure& operator=(const AllocationFailure&) = delete;
 };
 }  // namespace GSRootTesting
+
+// What the inline part of BMReallocHandle needs to see of the memory manager. Lists grow by one
+// element per insertion; a call into the library for each would cost as much again as the insertion.
+namespace GSRootDetail {
+
+// The record behind a handle: the handle is the address of `block`, so it stays the first member.
+struct HandleRecord {
+  char* block;
+  std::size_t size;      // what the caller asked for, and what BMGetHandleSize reports
+  std::size_t capacity;  // spare room kept inside the host so one-element growth is amortised
+  std::size_t zeroedTo;  // the bytes from size up to here are known to be zero
+  int32_t state;
+};
+
+// Allocations the test hooks still fail (see GSRootTesting::FailAllocations).
+extern int32_t failCount;
+
+// Every case the inline part does not take.
+GSHandle ReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t actionCode);
+
+}  // namespace GSRootDetail
+
+inline GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, GSFlags flags, int16_t actionCode) {
+#if !defined(__SANITIZE_ADDRESS__)  // the sanitizer's view of the spare bytes is kept by the library
+  // Growing over spare bytes already zeroed, with no failure injected, only sets the new size.
+  auto* rec = reinterpret_cast<GSRootDetail::HandleRecord*>(handle);
+  auto wanted = static_cast<std::size_t>(newSize);
+  if (handle != nullptr && newSize >= 0 && wanted >= rec->size && wanted <= rec->zeroedTo &&
+      GSRootDetail::failCount == 0) {
+    rec->size = wanted;
+    return handle;
+  }
+#endif
+  return GSRootDetail::ReallocHandle(handle, newSize, flags, actionCode);
+}

@@ -52,3 +52,24 @@ TEST(MemoryManager, InjectedFailuresHitEveryAllocatorAndLeaveHandlesIntact) {
   EXPECT_EQ(BMGetHandleSize(h), 4);  // a failed reallocation leaves the handle as it was
   BMKillHandle(&h);
 }
+
+TEST(MemoryManager, GrowthInsideTheSpareRoomIsZeroedAndStillFailsWhenAsked) {
+  GSHandle h = BMAllocateHandle(0, ALLCLEAR, 0);
+  // Grow a byte at a time, dirtying each new byte, with shrinks in between: every byte a growth adds
+  // must read zero, whether it came from new room, spare room or room a shrink gave back.
+  const int32_t steps[] = {1, 2, 3, 40, 37, 38, 100, 60, 2000, 1990, 1999, 3, 3000};
+  int32_t size = 0;
+  for (int32_t next : steps) {
+    ASSERT_EQ(BMReallocHandle(h, next, ALLCLEAR, 0), h);
+    for (int32_t i = size; i < next; ++i)
+      ASSERT_EQ((*h)[i], 0) << "byte " << i << " after growing to " << next;
+    std::memset(*h, 0x5A, static_cast<std::size_t>(next));
+    size = next;
+  }
+  {
+    AllocationFailure failure;  // even a growth the spare room could take fails
+    EXPECT_EQ(BMReallocHandle(h, size + 1, ALLCLEAR, 0), nullptr);
+  }
+  EXPECT_EQ(BMGetHandleSize(h), size);
+  BMKillHandle(&h);
+}

@@ -1,0 +1,479 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "common/ZR_List.h"
+#include "common/ZR_String.h"
+#include "host/api/APICoord.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/gsroot/OutOfMemoryException.h"
+
+namespace {
+
+using GSRootTesting::AllocationFailure;
+using GSRootTesting::LiveBlockCount;
+
+// Every test must give back every block it took: lists own their elements' resources.
+class ZR_ListTest : public ::testing::Test {
+protected:
+  void SetUp() override { blocksBefore_ = LiveBlockCount(); }
+  void TearDown() override { EXPECT_EQ(LiveBlockCount(), blocksBefore_) << "blocks leaked"; }
+
+private:
+  int64_t blocksBefore_ = 0;
+};
+
+template <typename T>
+ZR_List<T> ListOf(std::initializer_list<T> values) {
+  ZR_List<T> list;
+  for (const T& v : values)
+    list.Insert(v, -1);
+  return list;
+}
+
+ZR_List<ZR_String> Strings(std::initializer_list<const char*> texts) {
+  ZR_List<ZR_String> list;
+  for (const char* t : texts)
+    list.Insert(t, -1);
+  return list;
+}
+
+template <typename T>
+std::vector<T> Values(const ZR_List<T>& list) {
+  std::vector<T> out;
+  for (int32_t i = 0; i < list.GetCount(); ++i)
+    out.push_back(list[i]);
+  return out;
+}
+
+// The texts of a list of strings; "<none>" for a string without text.
+std::vector<std::string> Texts(const ZR_List<ZR_String>& list) {
+  std::vector<std::string> out;
+  for (int32_t i = 0; i < list.GetCount(); ++i)
+    out.push_back(list[i].GetLength() < 0 ? "<none>" : list[i].GetText());
+  return out;
+}
+
+// The block always holds exactly count elements, and nothing is left locked.
+template <typename T>
+void ExpectExactBlock(const ZR_List<T>& list) {
+  ASSERT_NE(list.GetHandle(), nullptr);
+  EXPECT_EQ(BMGetHandleSize(list.GetHandle()), list.GetCount() * static_cast<GSSize>(sizeof(T)));
+  EXPECT_FALSE(BMIsHandleLocked(list.GetHandle()));
+}
+
+bool IntLess(const void* a, const void* b, void*) { return *static_cast<const int*>(a) < *static_cast<const int*>(b); }
+
+bool IsEven(const int32_t* element, const void*) { return *element % 2 == 0; }
+
+}  // namespace
+
+TEST_F(ZR_ListTest, NewListIsEmptyWithAnEmptyBlock) {
+  ZR_List<int32_t> list;
+  EXPECT_EQ(list.GetCount(), 0);
+  ExpectExactBlock(list);
+  int32_t index = 7;
+  EXPECT_FALSE(list.Find(IsEven, index, nullptr));
+  EXPECT_EQ(index, -1);
+  list.Clear();
+  ExpectExactBlock(list);
+}
+
+TEST_F(ZR_ListTest, InsertAndDelete) {
+  struct Case {
+    const char* name;
+    void (*edit)(ZR_List<int32_t>&);
+    std::vector<int32_t> expected;
+  };
+  const std::vector<Case> cases = {
+      {"append with -1", [](ZR_List<int32_t>& l) { l.Insert(9, -1); }, {0, 1, 2, 9}},
+      {"insert at 0", [](ZR_List<int32_t>& l) { l.Insert(9, 0); }, {9, 0, 1, 2}},
+      {"insert in the middle", [](ZR_List<int32_t>& l) { l.Insert(9, 2); }, {0, 1, 9, 2}},
+      {"insert at count", [](ZR_List<int32_t>& l) { l.Insert(9, 3); }, {0, 1, 2, 9}},
+      {"insert past count appends", [](ZR_List<int32_t>& l) { l.Insert(9, 50); }, {0, 1, 2, 9}},
+      {"delete the first", [](ZR_List<int32_t>& l) { l.Delete(0); }, {1, 2}},
+      {"delete the middle", [](ZR_List<int32_t>& l) { l.Delete(1); }, {0, 2}},
+      {"delete the last", [](ZR_List<int32_t>& l) { l.Delete(2); }, {0, 1}},
+      {"delete -1", [](ZR_List<int32_t>& l) { l.Delete(-1); }, {0, 1, 2}},
+      {"delete count", [](ZR_List<int32_t>& l) { l.Delete(3); }, {0, 1, 2}},
+      {"delete by an element's own value", [](ZR_List<int32_t>& l) { l.Delete(l[1]); }, {0, 2}},
+      {"insert an element of the list", [](ZR_List<int32_t>& l) { l.Insert(l[2], 0); }, {2, 0, 1, 2}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZR_List<int32_t> list = ListOf<int32_t>({0, 1, 2});
+    c.edit(list);
+    EXPECT_EQ(Values(list), c.expected);
+    ExpectExactBlock(list);
+  }
+  ZR_List<int32_t> empty;
+  empty.Delete(0);
+  EXPECT_EQ(empty.GetCount(), 0);
+}
+
+TEST_F(ZR_ListTest, StringsAreCopiedIntoTheListAndDestroyedWithIt) {
+  ZR_List<ZR_String> list = Strings({"b", "d"});
+  ZR_String c = "c";
+  list.Insert(c, 1);
+  list.Insert("a", 0);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_NE(list[2].GetText(), c.GetText());
+  list.Delete(1);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "c", "d"}));
+  ExpectExactBlock(list);
+}
+
+TEST_F(ZR_ListTest, SetSize) {
+  ZR_List<ZR_String> list = Strings({"a", "b", "c", "d", "e"});
+  int64_t withFive = LiveBlockCount();
+  list.SetSize(2);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(LiveBlockCount(), withFive - 3);  // the three dropped strings are freed
+  ExpectExactBlock(list);
+  list.SetSize(4);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b", "<none>", "<none>"}));
+  ExpectExactBlock(list);
+  list.SetSize(-5);
+  EXPECT_EQ(list.GetCount(), 0);
+  ExpectExactBlock(list);
+
+  ZR_List<ZR_String> fresh;
+  fresh.SetSize(3);
+  EXPECT_EQ(Texts(fresh), (std::vector<std::string>{"<none>", "<none>", "<none>"}));
+
+  ZR_List<API_Coord> coords;
+  coords.SetSize(2);
+  EXPECT_EQ(coords[1].x, 0.0);
+  EXPECT_EQ(coords[1].y, 0.0);
+  ExpectExactBlock(coords);
+}
+
+TEST_F(ZR_ListTest, SetSizeBeyondTheHostsBlockSizesLeavesNoStorage) {
+  ZR_List<API_Coord> coords = ListOf<API_Coord>({{1, 2}});
+  coords.SetSize(INT32_MAX / 8);
+  EXPECT_EQ(coords.GetCount(), 0);
+  EXPECT_EQ(coords.GetHandle(), nullptr);
+}
+
+TEST_F(ZR_ListTest, ClearDestroysTheElementsAndKeepsTheBlock) {
+  ZR_List<ZR_String> list = Strings({"a", "b"});
+  GSHandle handle = list.GetHandle();
+  list.Clear();
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetHandle(), handle);
+  ExpectExactBlock(list);
+  list.Insert("c", -1);
+  EXPECT_EQ(Texts(list), std::vector<std::string>{"c"});
+}
+
+TEST_F(ZR_ListTest, CopiesAreDeep) {
+  ZR_List<ZR_String> source = Strings({"one", "two", "three"});
+  {
+    ZR_List<ZR_String> copy(source);
+    ZR_List<ZR_String> assigned = Strings({"old"});
+    assigned = source;
+    for (int32_t i = 0; i < source.GetCount(); ++i) {
+      EXPECT_NE(copy[i].GetText(), source[i].GetText());
+      EXPECT_NE(assigned[i].GetText(), source[i].GetText());
+    }
+    EXPECT_NE(copy.GetHandle(), source.GetHandle());
+    copy[1] = "changed";
+    assigned.Delete(0);
+    EXPECT_EQ(Texts(source), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_EQ(Texts(copy), (std::vector<std::string>{"one", "changed", "three"}));
+    ExpectExactBlock(copy);
+  }
+  ZR_List<ZR_String>& self = source;
+  source = self;
+  EXPECT_EQ(Texts(source), (std::vector<std::string>{"one", "two", "three"}));
+
+  ZR_List<ZR_List<ZR_String>> nested;
+  nested.Insert(source, -1);
+  nested.Insert(Strings({"x"}), -1);
+  ZR_List<ZR_List<ZR_String>> nestedCopy = nested;
+  nestedCopy[0][0] = "ONE";
+  nestedCopy[1].Insert("y", -1);
+  EXPECT_EQ(Texts(nested[0]), (std::vector<std::string>{"one", "two", "three"}));
+  EXPECT_EQ(Texts(nested[1]), std::vector<std::string>{"x"});
+  EXPECT_EQ(Texts(nestedCopy[1]), (std::vector<std::string>{"x", "y"}));
+}
+
+TEST_F(ZR_ListTest, FailedReallocationLeavesTheListEmptyWithoutStorage) {
+  struct Case {
+    const char* name;
+    int32_t allocationsBefore;  // allocations that succeed before the reallocation fails
+    void (*edit)(ZR_List<ZR_String>&);
+  };
+  const std::vector<Case> cases = {
+      {"Insert", 1, [](ZR_List<ZR_String>& l) { l.Insert("x", 1); }},  // the value's copy is had
+      {"SetSize growing", 0, [](ZR_List<ZR_String>& l) { l.SetSize(10); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZR_List<ZR_String> list = Strings({"a", "b", "c"});
+    {
+      AllocationFailure failure(c.allocationsBefore);
+      c.edit(list);
+    }
+    ZR_String kept = "x";
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetHandle(), nullptr);
+    list.Insert(kept, -1);  // a list without storage takes nothing in
+    EXPECT_EQ(list.GetCount(), 0);
+    int32_t index = 0;
+    EXPECT_FALSE(list.Find(ZR_NameEquals, index, &kept));
+    list.Clear();
+    list.Delete(0);
+    list.SetSize(1);  // gives it a block again
+    EXPECT_EQ(Texts(list), std::vector<std::string>{"<none>"});
+    ExpectExactBlock(list);
+  }
+}
+
+TEST_F(ZR_ListTest, FailedAllocationsInCopyingAndConstruction) {
+  ZR_List<ZR_String> source = Strings({"a", "b"});
+  {
+    AllocationFailure failure;  // the copy's block
+    ZR_List<ZR_String> copy(source);
+    EXPECT_EQ(copy.GetCount(), 0);
+    EXPECT_EQ(copy.GetHandle(), nullptr);
+  }
+  {
+    std::optional<ZR_List<ZR_String>> noStorage;
+    {
+      AllocationFailure failure;  // the default block
+      noStorage.emplace();
+    }
+    EXPECT_EQ(noStorage->GetHandle(), nullptr);
+    ZR_List<ZR_String> copyOfNone(*noStorage);
+    EXPECT_EQ(copyOfNone.GetHandle(), nullptr);
+    EXPECT_EQ(copyOfNone.GetCount(), 0);
+  }
+  {
+    AllocationFailure failure(1);  // the block is had, the second string's text is not
+    EXPECT_THROW(ZR_List<ZR_String> copy(source), GS::OutOfMemoryException);
+  }
+  ZR_List<ZR_String> target = Strings({"old"});
+  {
+    AllocationFailure failure;
+    target = source;
+  }
+  EXPECT_EQ(target.GetCount(), 0);
+  EXPECT_EQ(target.GetHandle(), nullptr);
+  target = source;
+  EXPECT_EQ(Texts(target), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ZR_ListTest, FindCallsThePredicateUnderLock) {
+  ZR_List<int32_t> list = ListOf<int32_t>({1, 3, 4, 5, 6});
+  int32_t index = 0;
+  EXPECT_TRUE(list.Find(IsEven, index, nullptr));
+  EXPECT_EQ(index, 2);
+  EXPECT_FALSE(list.Find([](const int32_t* e, const void*) { return *e > 10; }, index, nullptr));
+  EXPECT_EQ(index, -1);
+  bool lockedDuringSearch = false;
+  list.Find(
+      [&](const int32_t*, const void*) {
+        lockedDuringSearch = BMIsHandleLocked(list.GetHandle());
+        return true;
+      },
+      index, nullptr);
+  EXPECT_TRUE(lockedDuringSearch);
+  EXPECT_FALSE(BMIsHandleLocked(list.GetHandle()));
+
+  // A caller's own lock survives the list's work.
+  BMModifyHandleState(list.GetHandle(), BMLockHandle);
+  list.Insert(0, 0);
+  list.Delete(1);
+  list.Find(IsEven, index, nullptr);
+  EXPECT_TRUE(BMIsHandleLocked(list.GetHandle()));
+  BMModifyHandleState(list.GetHandle(), BMUnlockHandle);
+}
+
+TEST_F(ZR_ListTest, FindByName) {
+  struct Layer {
+    ZR_String name;
+    int32_t pen;
+  };
+  ZR_List<Layer> layers;
+  layers.Insert({"Walls", 1}, -1);
+  layers.Insert({"Caf\xC9", 2}, -1);
+  layers.Insert({ZR_String(), 3}, -1);
+  struct Case {
+    ZR_String key;
+    bool noCaseFound;
+    int32_t noCaseIndex;
+    bool exactFound;
+    int32_t exactIndex;
+  };
+  const std::vector<Case> cases = {
+      {"WALLS", true, 0, false, -1},
+      {"Walls", true, 0, true, 0},
+      {"caf\xE9", true, 1, false, -1},
+      {"", true, 2, true, 2},  // a string without text counts as ""
+      {ZR_String(), true, 2, true, 2},
+      {"roof", false, -1, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key.GetText());
+    int32_t index = 99;
+    EXPECT_EQ(layers.Find(ZR_NameEqualsNoCase, index, &c.key), c.noCaseFound);
+    EXPECT_EQ(index, c.noCaseIndex);
+    EXPECT_EQ(layers.Find(ZR_NameEquals, index, &c.key), c.exactFound);
+    EXPECT_EQ(index, c.exactIndex);
+  }
+  int32_t index = 0;
+  EXPECT_FALSE(layers.Find(ZR_NameEquals, index, nullptr));
+}
+
+TEST_F(ZR_ListTest, Move) {
+  struct Case {
+    int32_t from;
+    int32_t to;
+    bool moved;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {0, 2, true, {"b", "c", "a", "d"}},
+      {3, 1, true, {"a", "d", "b", "c"}},
+      {0, 3, true, {"b", "c", "d", "a"}},
+      {1, 1, false, {"a", "b", "c", "d"}},
+      {-1, 1, false, {"a", "b", "c", "d"}},
+      {1, 4, false, {"a", "b", "c", "d"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+    ZR_List<ZR_String> list = Strings({"a", "b", "c", "d"});
+    EXPECT_EQ(list.Move(c.from, c.to), c.moved);
+    EXPECT_EQ(Texts(list), c.expected);
+    ExpectExactBlock(list);
+  }
+  ZR_List<ZR_String> list = Strings({"a", "b"});
+  {
+    AllocationFailure failure;
+    EXPECT_THROW(list.Move(0, 1), GS::OutOfMemoryException);
+  }
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(ZR_ListTest, Reverse) {
+  const std::vector<std::pair<std::vector<int32_t>, std::vector<int32_t>>> cases = {
+      {{}, {}},
+      {{0}, {0}},
+      {{0, 1, 2, 3}, {3, 2, 1, 0}},
+      {{0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}},
+  };
+  for (const auto& [input, expected] : cases) {
+    ZR_List<int32_t> list;
+    for (int32_t v : input)
+      list.Insert(v, -1);
+    list.Reverse();
+    EXPECT_EQ(Values(list), expected);
+    ExpectExactBlock(list);
+  }
+  ZR_List<ZR_String> strings = Strings({"a", "b", "c"});
+  strings.Reverse();
+  EXPECT_EQ(Texts(strings), (std::vector<std::string>{"c", "b", "a"}));
+  {
+    AllocationFailure failure;
+    EXPECT_THROW(strings.Reverse(), GS::OutOfMemoryException);
+  }
+  EXPECT_EQ(Texts(strings), (std::vector<std::string>{"c", "b", "a"}));
+}
+
+namespace {
+
+// Sorts a plain vector with ZR_QuickSort through a caller's swap buffer, as lists are sorted.
+int32_t QuickSort(std::vector<int>& values) {
+  int swap = 0;
+  ZR_SortDesc desc{&swap, IntLess, values.data(), static_cast<int32_t>(sizeof(int))};
+  return ZR_QuickSort(1, static_cast<int32_t>(values.size()), &desc, nullptr);
+}
+
+}  // namespace
+
+TEST_F(ZR_ListTest, QuickSortSmallInputs) {
+  const std::vector<std::pair<std::vector<int>, std::vector<int>>> cases = {
+      {{5}, {5}},
+      {{3, 1, 2}, {1, 2, 3}},
+      {{2, 2, 1}, {1, 2, 2}},
+      {{2, 1}, {1, 2}},
+      {{1, 2, 3, 4}, {1, 2, 3, 4}},
+      {{9, -4, 7, 0, 7, -4, 3, 8, 1, 2}, {-4, -4, 0, 1, 2, 3, 7, 7, 8, 9}},
+  };
+  for (auto [input, expected] : cases) {
+    int32_t last = static_cast<int32_t>(input.size());
+    EXPECT_EQ(QuickSort(input), last);
+    EXPECT_EQ(input, expected);
+  }
+  // Only the given 1-based range is sorted.
+  std::vector<int> values = {9, 8, 7, 6, 5};
+  int swap = 0;
+  ZR_SortDesc desc{&swap, IntLess, values.data(), static_cast<int32_t>(sizeof(int))};
+  EXPECT_EQ(ZR_QuickSort(2, 4, &desc, nullptr), 4);
+  EXPECT_EQ(values, (std::vector<int>{9, 6, 7, 8, 5}));
+}
+
+TEST_F(ZR_ListTest, QuickSortWithoutAPivotBufferLeavesTheRange) {
+  std::vector<int> values = {3, 1, 2};
+  AllocationFailure failure;
+  EXPECT_EQ(QuickSort(values), 0);
+  EXPECT_EQ(values, (std::vector<int>{3, 1, 2}));
+}
+
+TEST_F(ZR_ListTest, QuickSortLargeOrderedAndEqualInputs) {
+  constexpr int kCount = 100000;
+  std::vector<int> ascending(kCount);
+  for (int i = 0; i < kCount; ++i)
+    ascending[i] = i;
+  std::vector<int> descending(ascending.rbegin(), ascending.rend());
+  std::vector<int> equal(kCount, 7);
+  std::vector<int> shuffled = ascending;
+  std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(42));
+  for (std::vector<int>* input : {&ascending, &descending, &equal, &shuffled}) {
+    std::vector<int> expected = *input;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(QuickSort(*input), kCount);
+    EXPECT_EQ(*input, expected);
+  }
+}
+
+TEST_F(ZR_ListTest, SortListSortsInPlaceAndRestoresTheLock) {
+  ZR_List<ZR_String> names = Strings({"pear", "Apple", "fig", "banana"});
+  ZR_SortList(
+      names,
+      [](const void* a, const void* b, void*) {
+        return ZR_String::CompareNoCase(static_cast<const ZR_String*>(a)->GetText(),
+                                        static_cast<const ZR_String*>(b)->GetText()) < 0;
+      },
+      nullptr);
+  EXPECT_EQ(Texts(names), (std::vector<std::string>{"Apple", "banana", "fig", "pear"}));
+  ExpectExactBlock(names);
+
+  ZR_List<API_Coord> points = ListOf<API_Coord>({{3, 0}, {-1, 5}, {2, 7}, {0, 1}});
+  ZR_SortList(
+      points,
+      [](const void* a, const void* b, void*) {
+        return static_cast<const API_Coord*>(a)->x < static_cast<const API_Coord*>(b)->x;
+      },
+      nullptr);
+  std::vector<double> ys;
+  for (int32_t i = 0; i < points.GetCount(); ++i)
+    ys.push_back(points[i].y);
+  EXPECT_EQ(ys, (std::vector<double>{5, 1, 7, 0}));  // whole records move with their key
+
+  ZR_List<int> numbers = ListOf<int>({3, 1, 2});
+  {
+    AllocationFailure failure;  // no swap buffer: the sort is skipped
+    ZR_SortList(numbers, IntLess, nullptr);
+  }
+  EXPECT_EQ(Values(numbers), (std::vector<int>{3, 1, 2}));
+  ZR_List<int> empty;
+  ZR_SortList(empty, IntLess, nullptr);
+  EXPECT_EQ(empty.GetCount(), 0);
+}
