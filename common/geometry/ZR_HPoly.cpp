@@ -1,0 +1,20 @@
+#include "common/geometry/ZR_HPoly.h"
+
+ZR_HPoly::ZR_HPoly() { Insert(ZR_Poly(), -1); }
+
+void ZR_HPoly::FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode) {
+  Clear();
+  const int32_t count = points.GetCount();
+  ZR_List<ZR_CoordLong> run;
+  for (int32_t i = 0; i < count; ++i) {
+    run.Insert(points[i], -1);
+    if (points[i].code != -1 && i + 1 < count)
+      continue;
+    ZR_Poly contour;
+    contour.FromGdlPoints(run, mode);
+    Insert(contour, -1);
+    run.Clear();
+  }
+  if (GetCount() == 0)
+    Insert(ZR_Poly(), -1);
+}

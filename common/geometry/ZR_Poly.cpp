@@ -1,0 +1,439 @@
+#include "common/geometry/ZR_Poly.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/geometry/ZR_Segment2D.h"
+
+namespace {
+
+constexpr int32_t kCodePoint = 15;
+constexpr int32_t kCodePointMode1 = 0;
+constexpr int32_t kCodeArcMiddle = 2;
+constexpr int32_t kCodeCentre = 900;
+constexpr int32_t kCodeArcPoint = 3015;
+constexpr int32_t kCodeArcStart = 64;
+constexpr int32_t kCodeEnd = -1;
+
+// Arcs of small radius are measured with three chords; larger ones with enough chords to stay within a
+// millimetre of the arc.
+int32_t AreaChordCount(double sweep, double radius) {
+  if (radius < 0.001)
+    return 3;
+  const int32_t c = static_cast<int32_t>(std::fabs(sweep) / (2.0 * std::acos(1.0 - 0.001 / radius)) + 1.0);
+  return std::max(c, 3);
+}
+
+double ChordTerm(const API_Coord& a, const API_Coord& b) { return (a.y + b.y) * 0.5 * (b.x - a.x); }
+
+bool WithinPointEps(const API_Coord& a, const API_Coord& b) {
+  return std::fabs(a.x - b.x) < ZR_POINT_EPS && std::fabs(a.y - b.y) < ZR_POINT_EPS;
+}
+
+int32_t PositiveModulo(int32_t a, int32_t m) {
+  const int32_t r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+}  // namespace
+
+ZR_Poly::ZR_Poly(const ZR_List<API_Coord>& points, bool close) { SetFromCoords(points, close); }
+
+void ZR_Poly::Clear() {
+  arcIndex.Clear();
+  arcs.Clear();
+  nodes.Clear();
+}
+
+bool ZR_Poly::IsValidClosed() const {
+  const int32_t n = nodes.GetCount();
+  return arcIndex.GetCount() == n && n >= 2 && !(n == 2 && arcs.GetCount() == 0);
+}
+
+void ZR_Poly::AppendNode(const API_Coord& p, int32_t arc) {
+  nodes.Insert(p, -1);
+  arcIndex.Insert(arc, -1);
+}
+
+namespace {
+
+API_Coord PlanPoint(const API_Coord& p) { return p; }
+API_Coord PlanPoint(const API_Coord3D& p) { return {p.x, p.y}; }
+
+bool SamePoint(const API_Coord& a, const API_Coord& b) { return WithinPointEps(a, b); }
+bool SamePoint(const API_Coord3D& a, const API_Coord3D& b) {
+  return WithinPointEps(PlanPoint(a), PlanPoint(b)) && std::fabs(a.z - b.z) < ZR_POINT_EPS;
+}
+
+// Straight edges through the points; a last point repeating the first closes the contour.
+template <typename Point>
+void SetStraight(ZR_Poly& poly, const ZR_List<Point>& points, bool close) {
+  int32_t n = points.GetCount();
+  if (n < 2)
+    return;
+  bool closed = close;
+  if (SamePoint(points[0], points[n - 1])) {
+    --n;
+    closed = true;
+  }
+  poly.nodes.SetSize(n);
+  for (int32_t i = 0; i < n; ++i)
+    poly.nodes[i] = PlanPoint(points[i]);
+  const int32_t m = closed ? n : n - 1;
+  poly.arcIndex.SetSize(m);
+  for (int32_t i = 0; i < m; ++i)
+    poly.arcIndex[i] = -1;
+}
+
+}  // namespace
+
+void ZR_Poly::SetFromCoords(const ZR_List<API_Coord>& points, bool close) {
+  Clear();
+  SetStraight(*this, points, close);
+  UpdateOrientation();
+}
+
+void ZR_Poly::SetFromCoords3D(const ZR_List<API_Coord3D>& points, bool close) {
+  Clear();
+  SetStraight(*this, points, close);
+  UpdateOrientation();
+}
+
+void ZR_Poly::FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode) {
+  Clear();
+  const int32_t count = points.GetCount();
+  if (count < 2 || mode < 0 || mode > 2) {
+    UpdateOrientation();
+    return;
+  }
+  auto at = [&](int32_t i) -> API_Coord {
+    const ZR_CoordLong& r = points[i % count];
+    return {r.x, r.y};
+  };
+  for (int32_t i = 0; i < count; ++i) {
+    const ZR_CoordLong& record = points[i];
+    const bool marker = (mode == 1 && record.code == kCodeArcMiddle) || (mode != 1 && record.code == kCodeCentre);
+    if (!marker) {
+      AppendNode({record.x, record.y}, -1);
+      if (record.code == kCodeEnd)
+        break;
+      continue;
+    }
+    const int32_t last = nodes.GetCount() - 1;
+    // A marker before any point has no edge to bend: it is passed over.
+    if (last < 0) {
+      if (mode == 2)
+        ++i;
+      continue;
+    }
+    ZR_Arc arc{};
+    const API_Coord from = nodes[last];
+    if (mode == 1) {
+      arc.SetFromThreePoints(from, at(i + 1), {record.x, record.y}, nullptr);
+    } else if (mode == 0) {
+      arc.SetFromPoints(from, at(i + 1), {record.x, record.y}, false);
+    } else {
+      // The record after the centre lies on the arc and the one after it ends it.
+      arc.SetFromThreePoints(from, at(i + 2), at(i + 1), nullptr);
+      ++i;
+    }
+    arcIndex[last] = arcs.GetCount();
+    arcs.Insert(arc, -1);
+  }
+
+  int32_t n = nodes.GetCount();
+  if (mode == 2 && n > 2 && WithinPointEps(nodes[n - 1], nodes[n - 2])) {
+    nodes.Delete(n - 1);
+    arcIndex.Delete(n - 1);
+    --n;
+  }
+  if (n > 1 && WithinPointEps(nodes[n - 1], nodes[0])) {
+    nodes.Delete(n - 1);
+    arcIndex.Delete(n - 1);
+  }
+  UpdateOrientation();
+}
+
+void ZR_Poly::AppendArcPoints(const ZR_Arc& arc, double step) {
+  // Every arc segmented with one requested step uses the same grid of angles, so neighbouring arcs of
+  // one circle get matching points.
+  const double used = ZR_PI * std::exp2(std::floor(std::log2(step / ZR_PI)));
+  double begin = arc.beginAngle;
+  double end = arc.endAngle;
+  while (begin < 0.0) {
+    begin += ZR_TWO_PI;
+    end += ZR_TWO_PI;
+  }
+  // Grid angles are k · step, computed from k so that no rounding builds up along the arc.
+  if (end - begin <= 0.0) {
+    for (double k = std::ceil(begin / used) - 1.0; end < k * used; k -= 1.0)
+      AppendNode(arc.PointAt(k * used), -1);
+  } else {
+    for (double k = std::floor(begin / used) + 1.0; k * used < end; k += 1.0)
+      AppendNode(arc.PointAt(k * used), -1);
+  }
+  AppendNode(arc.PointAt(end), -1);
+}
+
+void ZR_Poly::SegmentArcs(ZR_Poly& out, int32_t minimumSegments, double sagitta) const {
+  out.Clear();
+  const int32_t n = nodes.GetCount();
+  const int32_t m = arcIndex.GetCount();
+  if (minimumSegments < 0 || sagitta < 0.0 || n == 0)
+    return;
+  out.nodes.Insert(nodes[0], -1);
+  for (int32_t i = 0; i < m; ++i) {
+    if (arcIndex[i] < 0) {
+      out.AppendNode(nodes[(i + 1) % n], -1);
+      continue;
+    }
+    const ZR_Arc& arc = arcs[arcIndex[i]];
+    const double sweep = arc.endAngle - arc.beginAngle;
+    int32_t c;
+    if (sagitta > 0.0 && sagitta <= arc.radius)
+      c = static_cast<int32_t>(std::fabs(sweep) / (2.0 * std::acos(1.0 - sagitta / arc.radius)) + 1.0);
+    else if (sagitta > arc.radius)
+      c = 3;
+    else
+      c = minimumSegments;
+    c = std::max(c, 3);
+    out.AppendArcPoints(arc, std::fabs(sweep) / c);
+  }
+  // The last point repeats node 0: dropping it closes the output.
+  const int32_t last = out.nodes.GetCount() - 1;
+  if (IsValidClosed() && last >= 0) {
+    out.nodes.Delete(last);
+  }
+}
+
+void ZR_Poly::ToGdlPoints(ZR_List<ZR_CoordLong>& out, int32_t mode) const {
+  const int32_t n = nodes.GetCount();
+  const int32_t m = arcIndex.GetCount();
+  if (n == 0 || mode < 0 || mode > 2)
+    return;
+  const int32_t point = mode == 1 ? kCodePointMode1 : kCodePoint;
+  auto append = [&out](const API_Coord& p, int32_t code) { out.Insert({p.x, p.y, code}, -1); };
+  append(nodes[0], point);
+  bool lastEdgeIsArc = false;
+  for (int32_t i = 0; i < m; ++i) {
+    const API_Coord& e = nodes[(i + 1) % n];
+    lastEdgeIsArc = arcIndex[i] >= 0;
+    if (!lastEdgeIsArc) {
+      append(e, point);
+      continue;
+    }
+    const ZR_Arc& arc = arcs[arcIndex[i]];
+    API_Coord middle;
+    arc.GetMidPoint(middle);
+    if (mode == 0) {
+      out[out.GetCount() - 1].code += kCodeArcStart;
+      append({arc.centreX, arc.centreY}, kCodeCentre);
+      append(e, kCodeArcPoint);
+    } else if (mode == 1) {
+      append(middle, kCodeArcMiddle);
+      append(e, kCodePointMode1);
+    } else {
+      append({arc.centreX, arc.centreY}, kCodeCentre);
+      append(middle, kCodeArcPoint);
+      append(e, kCodeArcPoint);
+    }
+  }
+  if (!IsValidClosed())
+    return;
+  ZR_CoordLong& last = out[out.GetCount() - 1];
+  if (mode == 0) {
+    if (last.code == kCodePoint)
+      last.code = kCodeEnd;
+  } else if (mode == 1) {
+    last.code = kCodeEnd;
+  } else if (lastEdgeIsArc) {
+    const ZR_CoordLong copy = last;
+    out.Insert({copy.x, copy.y, kCodeEnd}, -1);
+  } else {
+    last.code = kCodeEnd;
+  }
+}
+
+void ZR_Poly::GetBox(ZR_Box& out) const {
+  const int32_t n = nodes.GetCount();
+  const int32_t m = arcIndex.GetCount();
+  if (n == 0) {
+    out = {0.0, 0.0, 0.0, 0.0};
+    return;
+  }
+  out = {nodes[0].x, nodes[0].y, nodes[0].x, nodes[0].y};
+  for (int32_t i = 0; i < m; ++i) {
+    const API_Coord& p = nodes[(i + 1) % n];
+    out.xMin = std::min(out.xMin, p.x);
+    out.yMin = std::min(out.yMin, p.y);
+    out.xMax = std::max(out.xMax, p.x);
+    out.yMax = std::max(out.yMax, p.y);
+    if (arcIndex[i] < 0)
+      continue;
+    const ZR_Arc& arc = arcs[arcIndex[i]];
+    const double tol = ZR_POINT_EPS;
+    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 0.0, tol))
+      out.xMax = std::max(out.xMax, arc.centreX + arc.radius);
+    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_HALF_PI, tol))
+      out.yMax = std::max(out.yMax, arc.centreY + arc.radius);
+    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_PI, tol))
+      out.xMin = std::min(out.xMin, arc.centreX - arc.radius);
+    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 3.0 * ZR_HALF_PI, tol))
+      out.yMin = std::min(out.yMin, arc.centreY - arc.radius);
+  }
+}
+
+double ZR_Poly::GetSignedArea() {
+  const int32_t n = nodes.GetCount();
+  const int32_t m = arcIndex.GetCount();
+  double area = 0.0;
+  for (int32_t i = 0; i < m; ++i) {
+    const API_Coord& a = nodes[i % n];
+    const API_Coord& b = nodes[(i + 1) % n];
+    if (arcIndex[i] < 0) {
+      area += ChordTerm(a, b);
+      continue;
+    }
+    const ZR_Arc& arc = arcs[arcIndex[i]];
+    const double sweep = arc.endAngle - arc.beginAngle;
+    const int32_t c = AreaChordCount(sweep, arc.radius);
+    const double step = (sweep > 0.0 ? 1.0 : -1.0) * std::fabs(sweep) / c;
+    for (int32_t j = 0; j < c; ++j)
+      area += ChordTerm(arc.PointAt(arc.beginAngle + j * step), arc.PointAt(arc.beginAngle + (j + 1) * step));
+  }
+  clockwise = area > 0.0;
+  return area;
+}
+
+int32_t ZR_Poly::LocatePoint(const API_Coord& p, int32_t& edge, double tolerance) const {
+  const double t = std::fabs(tolerance);
+  const int32_t n = nodes.GetCount();
+  const int32_t m = arcIndex.GetCount();
+  edge = 0;
+  if (m == 0 || n == 0)
+    return -1;
+  bool inside = false;
+  for (int32_t k = 1; k <= m; ++k) {
+    const API_Coord& a = nodes[k - 1];
+    const API_Coord& b = nodes[k % n];
+    const double lo = std::min(a.y, b.y);
+    const double hi = std::max(a.y, b.y);
+    const double xMin = std::min(a.x, b.x);
+    const double xMax = std::max(a.x, b.x);
+    bool hit = false;
+    if (p.y <= lo + t && std::fabs(p.y - lo) < t) {
+      // The ray runs along the edge's lower end: only a vertex or a horizontal edge is hit there.
+      const bool horizontal = b.y - t < a.y && a.y <= b.y + t;
+      if (!horizontal)
+        hit = (std::fabs(p.x - a.x) <= t && std::fabs(p.y - a.y) <= t) ||
+              (std::fabs(p.x - b.x) <= t && std::fabs(p.y - b.y) <= t);
+      else
+        hit = xMin - t <= p.x && p.x <= xMax + t;
+    } else if (p.y > lo + t && p.y <= hi + t && p.x <= xMax + t) {
+      const bool horizontal = b.y - t <= a.y && a.y <= b.y + t;
+      if (!horizontal) {
+        const double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
+        if (std::fabs(x - p.x) < t)
+          hit = true;
+        else if (ZR_EqualWithin(a.x, b.x, t) || p.x <= x + t)
+          inside = !inside;
+      } else {
+        hit = xMin - t <= p.x;
+      }
+    }
+    if (hit) {
+      edge = k;
+      return 0;
+    }
+  }
+  return inside ? 1 : -1;
+}
+
+int32_t ZR_Poly::RelateTo(const ZR_Poly& other, double& tolerance, bool* touching) const {
+  if (touching != nullptr)
+    *touching = false;
+  if (!IsValidClosed() || !other.IsValidClosed())
+    return -1;
+  ZR_Box box;
+  ZR_Box otherBox;
+  GetBox(box);
+  other.GetBox(otherBox);
+  const double t = std::fabs(tolerance);
+  if (box.xMax + t < otherBox.xMin || box.yMax + t < otherBox.yMin || box.xMin - t > otherBox.xMax ||
+      otherBox.yMax < box.yMin - t)
+    return -1;
+
+  const int32_t n = nodes.GetCount();
+  const int32_t on = other.nodes.GetCount();
+  for (int32_t j = 0; j < on; ++j) {
+    const ZR_Segment2D otherEdge(other.nodes[j], other.nodes[(j + 1) % on]);
+    for (int32_t i = 0; i < n; ++i) {
+      const ZR_Segment2D edge(nodes[i], nodes[(i + 1) % n]);
+      const int relation = edge.Relate(otherEdge, tolerance);
+      if (relation == 1) {
+        if (touching != nullptr)
+          *touching = false;
+        return 0;
+      }
+      if (relation == 2) {
+        if (touching == nullptr)
+          return 0;
+        *touching = true;
+      }
+    }
+  }
+  int32_t edge = 0;
+  if (LocatePoint(other.nodes[0], edge, tolerance) >= 0)
+    return 1;
+  if (other.LocatePoint(nodes[0], edge, tolerance) >= 0)
+    return 2;
+  return touching != nullptr && *touching ? 0 : -1;
+}
+
+void ZR_Poly::Orient(int32_t wanted) {
+  if (wanted == 0 || (wanted == 1) == clockwise)
+    return;
+  const int32_t n = nodes.GetCount();
+  if (n > 0) {
+    // A closed contour keeps its first node; an open one is walked from its other end.
+    const ZR_List<API_Coord> old = nodes;
+    const bool keepFirst = IsValidClosed();
+    for (int32_t i = 0; i < n; ++i)
+      nodes[i] = keepFirst ? old[(n - i) % n] : old[n - 1 - i];
+  }
+  const int32_t m = arcIndex.GetCount();
+  for (int32_t i = 0, j = m - 1; i < j; ++i, --j)
+    std::swap(arcIndex[i], arcIndex[j]);
+  for (int32_t i = 0; i < arcs.GetCount(); ++i) {
+    ZR_Arc& arc = arcs[i];
+    std::swap(arc.beginAngle, arc.endAngle);
+    if (std::fabs(arc.beginAngle - arc.endAngle) < ZR_ANGLE_EPS)
+      arc = ZR_Arc{};
+  }
+  clockwise = wanted == 1;
+}
+
+void ZR_Poly::GetEdgeStart(API_Coord& out, int32_t edge) const {
+  const int32_t m = arcIndex.GetCount();
+  if (m == 0)
+    return;
+  out = nodes[PositiveModulo(edge - 1, m)];
+}
+
+void ZR_Poly::GetEdgeEnd(API_Coord& out, int32_t edge) const {
+  const int32_t m = arcIndex.GetCount();
+  const int32_t n = nodes.GetCount();
+  if (m == 0 || n == 0)
+    return;
+  out = nodes[(PositiveModulo(edge - 1, m) + 1) % n];
+}
+
+void ZR_Poly::GetEdgeArc(ZR_Arc& out, int32_t edge) const {
+  const int32_t m = arcIndex.GetCount();
+  out = ZR_Arc{};
+  if (m == 0)
+    return;
+  const int32_t index = arcIndex[PositiveModulo(edge - 1, m)];
+  if (index >= 0)
+    out = arcs[index];
+}
