@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/glue/HostCalls.h"
 #include "host/io/File.h"
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
@@ -100,3 +101,14 @@ bool ZR_FileExists(const ZR_Location& location) {
 }
 
 bool ZR_FileExistsAt(const char* path) { return ZR_FileExists(ZR_Location(path)); }
+
+ZR_Location ZR_GetAddOnLocation(bool folderOnly) {
+  ZR_Location location;
+  IO::Location own;
+  if (HostAddonGetLocation(&own) != NoError)
+    return location;
+  location.SetFromIOLocation(own);
+  if (folderOnly)
+    location.CutLastComponent();
+  return location;
+}

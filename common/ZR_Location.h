@@ -53,3 +53,7 @@ private:
 // True when a file (not a folder) stands at the path; nothing is created.
 bool ZR_FileExists(const ZR_Location& location);
 bool ZR_FileExistsAt(const char* path);
+
+// The add-on file's own location as the host gives it (HostAddonGetLocation), or with folderOnly its
+// folder; a location without text when the host cannot tell.
+ZR_Location ZR_GetAddOnLocation(bool folderOnly);

@@ -1,0 +1,22 @@
+#pragma once
+// The state of an add-on's modeless tool palette and the two palette operations every add-on shares.
+// Opening, closing, laying out the palette and refreshing the add-on's menu texts are each add-on's
+// own: the add-on defines the members it uses (UpdateMenuTexts at least, which SetHidden calls).
+#include <cstdint>
+
+struct ToolboxPalette {
+  int16_t dialogId = 0;   // the open palette dialog; 0 when none is open
+  bool firstOpen = true;  // true until the palette is opened, and again after it is closed
+  int32_t mode = 0;       // flags handed to the host's palette manager when the palette registers
+
+  // Dialog id 0, first-open set, mode 0: at initialise and whenever the palette closes.
+  void Reset();
+  // Enables (true) or disables (false) every item of the open palette; nothing while none is open.
+  void EnableItems(bool enable);
+  // Shows the open palette (refreshing the menu texts), or hides it when it is visible (refreshing
+  // them too); nothing while none is open, and nothing when hiding a hidden palette.
+  void SetHidden(bool hide);
+
+  // Each add-on's own.
+  void UpdateMenuTexts();
+};

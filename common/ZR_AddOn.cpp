@@ -1,0 +1,3 @@
+#include "common/ZR_AddOn.h"
+
+ZR_AddOnConfig ZR_AddOn;

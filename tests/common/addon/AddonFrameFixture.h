@@ -1,0 +1,65 @@
+#pragma once
+// A fresh home folder, the host installed in this process, and the common library's add-on state
+// as it stands when an add-on has just been loaded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/ZR_AddOn.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_Settings.h"
+#include "host/core/InProcessHost.h"
+#include "host/io/FileSystem.h"
+#include "host/io/IOErrors.h"
+#include "host/io/IOTesting.h"
+
+class AddonFrame : public ::testing::Test {
+protected:
+  void SetUp() override {
+    home = std::filesystem::temp_directory_path() /
+           ("selvo-addon-frame-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home);
+    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    ZR_AddOn = ZR_AddOnConfig{"Test", "Test_10"};
+    ZR_CustomTexts.Clear();
+    ZR_Language = 1;
+    ZR_Language_Ext = ZR_NoExtendedLanguage;
+    ZR_LanguageOffset = ZR_EnglishOffset;
+    ZR_ReadSettings(0, false);  // no files yet: both tables empty and read
+    ZR_ReadSettings(1, false);
+  }
+  void TearDown() override {
+    IOTesting::StopFailing();
+    std::filesystem::remove_all(home);
+  }
+
+  std::filesystem::path SharedFile() const { return home / "settings" / "SelvoPlug-ins.cfg"; }
+  std::filesystem::path AddonFolder() const { return home / "addons"; }
+
+  static std::string Swap(std::string bytes) {
+    for (char& c : bytes)
+      c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
+    return bytes;
+  }
+  static std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  // The shared settings file from its plain text.
+  void StoreShared(const std::string& plain) const { WriteBytes(SharedFile(), Swap(plain)); }
+  std::string SharedPlainText() const { return Swap(ReadBytes(SharedFile())); }
+
+  std::filesystem::path home;
+};

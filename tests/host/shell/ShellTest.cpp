@@ -1,0 +1,205 @@
+// The shell on the fixture add-on: start-up order, menu picks, saving, and the messages of the ways a
+// session can fail. Most sessions run in this process through HostShell::Run, exactly as selvo-host
+// runs them; one runs the executable itself.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "host/core/HostCore.h"
+#include "host/shell/Shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string BinaryDir() { return std::getenv("SELVO_BINARY_DIR"); }
+std::string SourceDir() { return std::getenv("SELVO_SOURCE_DIR"); }
+std::string FixtureAddon() { return BinaryDir() + "/addons/FixtureAddon.so"; }
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string SwapHalves(std::string bytes) {
+  for (char& c : bytes)
+    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
+  return bytes;
+}
+
+// A settings file's entries, read independently of the common library ("$name: value" CR LF each).
+std::map<std::string, std::string> ReadSettingsFile(const fs::path& path) {
+  std::map<std::string, std::string> entries;
+  std::string text = SwapHalves(ReadFile(path));
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::size_t colon = text.find(':', pos);
+    std::size_t end = text.find("\r\n", colon);
+    entries.emplace(text.substr(pos + 1, colon - pos - 1), text.substr(colon + 2, end - colon - 2));
+    pos = end + 2;
+  }
+  return entries;
+}
+
+class Shell : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("selvo-shell-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    options.addons = {FixtureAddon()};
+    options.home = (root / "home").string();
+    options.out = (root / "out").string();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  void StoreSharedSettings(const std::string& plain) { WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves(plain)); }
+
+  int Run(const std::string& script) {
+    WriteFile(root / "session.txt", script);
+    options.script = (root / "session.txt").string();
+    std::ostringstream out;
+    int status = HostShell::Run(options, out);
+    messages = out.str();
+    return status;
+  }
+
+  std::string Journal() { return ReadFile(root / "out/journal.txt"); }
+  std::map<std::string, std::string> FixtureSettings() { return ReadSettingsFile(root / "home/settings/Fixture_10.cfg"); }
+
+  fs::path root;
+  HostShell::RunOptions options;
+  std::string messages;
+};
+
+TEST_F(Shell, TheFixtureLoadsInTheStoredLanguageAndItsMenuPicksReachItsDispatcher) {
+  StoreSharedSettings("$Language: 2\r\n");
+  ASSERT_EQ(Run("menu 32502 1\nmenu 32502 2\n"), 0) << messages;
+  std::string journal = Journal();
+  for (const char* line : {"addon FixtureAddon check environment answered 2 \"Fixture\"\n",
+                           "menu registered 32502 at 13 \"Fixture\"\n",
+                           "menu handler installed 32504\n",
+                           "menu 32502 item 1 \"Salutation\" to FixtureAddon\n",
+                           "menu 32502 item 2 \"Langue\" to FixtureAddon\n",
+                           "project event 32 to FixtureAddon\n",
+                           "addon FixtureAddon freed its data\n"})
+    EXPECT_NE(journal.find(line), std::string::npos) << line << "\nin:\n" << journal;
+  auto recorded = FixtureSettings();
+  EXPECT_EQ(recorded["MenuItem"], "2");
+  EXPECT_EQ(recorded["StayLoaded"], "0");
+  EXPECT_EQ(recorded["Greeting"], "Bonjour, \xE7" "a marche !");  // Windows-1252, as the add-on holds it
+  EXPECT_EQ(recorded["Cancel"], "Annuler");
+  EXPECT_EQ(recorded["ProjectEvent"], "32");
+}
+
+TEST_F(Shell, TheSessionScriptGivesTheRecordedJournal) {
+  options.script = SourceDir() + "/tests/fixtures/addon/session.txt";
+  std::ostringstream out;
+  ASSERT_EQ(HostShell::Run(options, out), 0) << out.str();
+  EXPECT_EQ(Journal(), ReadFile(SourceDir() + "/tests/fixtures/addon/session.journal.txt"));
+  EXPECT_TRUE(fs::exists(root / "out/plan.svg"));
+}
+
+TEST_F(Shell, AProjectRoundTripsByteForByte) {
+  ASSERT_EQ(Run("save first.json\n"), 0) << messages;
+  std::string first = ReadFile(root / "out/first.json");
+  options.project = (root / "out/first.json").string();
+  options.out = (root / "again").string();
+  ASSERT_EQ(Run("save\n"), 0) << messages;
+  EXPECT_EQ(ReadFile(root / "again/project.json"), first);
+}
+
+TEST_F(Shell, AnOperationInAnEmptySlotAnswersMissingCode) {
+  options.emptySlots = {"HostAddonStayLoaded"};
+  ASSERT_EQ(Run("menu 32501 3\n"), 0) << messages;
+  EXPECT_EQ(FixtureSettings()["StayLoaded"], std::to_string(static_cast<int32_t>(0x81060387u)));
+  EXPECT_EQ(Journal().find("addon stay loaded"), std::string::npos);
+}
+
+TEST_F(Shell, ACustomLanguageIsChosenEndToEnd) {
+  StoreSharedSettings("$Language_Ext: 8\r\n$Language: 8\r\n");
+  WriteFile(root / "home/addons/Fixture_10_Custom.txt", "Klingon\r\nnuqneH, it works\\nin two lines\r\n");
+  // Before the custom file is read (at the first menu command) the menu is the English one.
+  ASSERT_EQ(Run("menu 32501 1\nmenu 32501 2\n"), 0) << messages;
+  auto recorded = FixtureSettings();
+  EXPECT_EQ(recorded["Greeting"], "nuqneH, it works\n#in two lines");  // the stored form of a line feed
+  EXPECT_EQ(recorded["Cancel"], "Cancel");  // not in the custom file: the English text
+}
+
+struct Failure {
+  const char* name;
+  std::vector<std::string> addons;  // empty: the fixture
+  API_EnvirParams environment;
+  const char* script;
+  const char* message;
+};
+
+class ShellFailure : public Shell, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ShellFailure, StopsWithAMessageThatSaysWhy) {
+  const Failure& failure = GetParam();
+  if (!failure.addons.empty()) {
+    options.addons.clear();
+    for (const std::string& addon : failure.addons)
+      options.addons.push_back(addon.front() == '/' ? addon : BinaryDir() + "/" + addon);
+  }
+  options.environment = failure.environment;
+  EXPECT_EQ(Run(failure.script), 1);
+  EXPECT_NE(messages.find(failure.message), std::string::npos) << messages;
+  EXPECT_NE(Journal().find("stop: "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShellFailure,
+    ::testing::Values(
+        Failure{"MissingLibrary", {"addons/NoSuchAddon.so"}, {}, "", "NoSuchAddon.so does not exist"},
+        Failure{"LibraryWithoutExports", {"addons/NotAnAddon.so"}, {}, "",
+                "NotAnAddon.so is not an add-on: it does not export GetExportedFuncAddrs and SetImportedFuncAddrs"},
+        Failure{"RefusedCheck", {}, {0, 4, 1, "", ""}, "", "the add-on FixtureAddon refused to load: its check environment answered 0"},
+        Failure{"RefusingHost", {}, {1, 0, 0, "", ""}, "", "refused to load"},
+        Failure{"UnknownAction", {}, {}, "menu 32501 1\n\n# comment\nbogus 3\n", "line 4: unknown action \"bogus\""},
+        Failure{"MenuNotInTheMenus", {}, {}, "menu 32502 1\n", "line 1: menu 32502 is not in the menus (registered: 32501)"},
+        Failure{"NoSuchItem", {}, {}, "menu 32501 4\n", "line 1: menu 32501 has no item 4 (it has 3)"},
+        Failure{"UnknownAddon", {}, {}, "menu Other 32501 1\n", "line 1: no add-on \"Other\" is loaded"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+TEST_F(Shell, ARefusedCheckLeavesTheAddOnUnregisteredAndUnfreed) {
+  options.environment = {0, 4, 1, "", ""};
+  ASSERT_EQ(Run(""), 1);
+  std::string journal = Journal();
+  EXPECT_EQ(journal.find("menu registered"), std::string::npos);
+  EXPECT_EQ(journal.find("freed its data"), std::string::npos);
+  options.environment = {0, 4, 2, "", ""};
+  EXPECT_EQ(Run(""), 0) << messages;
+}
+
+TEST_F(Shell, TheExecutableRunsASessionAndRefusesABadCommandLine) {
+  fs::create_directories(root);
+  std::string exe = BinaryDir() + "/bin/selvo-host";
+  std::string command = exe + " run --addon " + FixtureAddon() + " --script " + SourceDir() +
+                        "/tests/fixtures/addon/session.txt --out " + (root / "out").string() + " --home " +
+                        (root / "home").string() + " 2>" + (root / "messages.txt").string();
+  int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(root / "messages.txt");
+  EXPECT_NE(Journal().find("script 6: save"), std::string::npos);
+
+  status = std::system((exe + " run --addon " + FixtureAddon() + " --bogus x 2>" + (root / "messages.txt").string()).c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(ReadFile(root / "messages.txt").find("unknown option --bogus"), std::string::npos);
+}
+
+}  // namespace
