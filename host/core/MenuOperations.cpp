@@ -36,6 +36,10 @@ std::string MenuList(int32_t addon) {
   return list.empty() ? "none" : list;
 }
 
+[[noreturn]] void Stop(const ScriptLine& line, const std::string& why) {
+  throw ScriptStop("line " + std::to_string(line.number) + ": " + why);
+}
+
 int32_t ParseNumber(const ScriptLine& line, const std::string& word, const char* what) {
   try {
     std::size_t used = 0;
@@ -44,25 +48,25 @@ int32_t ParseNumber(const ScriptLine& line, const std::string& word, const char*
       return static_cast<int32_t>(value);
   } catch (const std::exception&) {
   }
-  throw ScriptStop("line " + std::to_string(line.number) + ": \"" + word + "\" is not a " + what);
+  Stop(line, "\"" + word + "\" is not a " + what);
 }
 
 // menu [<add-on>] <menu id> <item>
 void PlayMenu(const ScriptLine& line) {
   if (line.args.size() != 2 && line.args.size() != 3)
-    throw ScriptStop("line " + std::to_string(line.number) + ": menu takes [add-on] <menu id> <item>");
+    Stop(line, "menu takes [add-on] <menu id> <item>");
   int32_t addon = -1;
   if (line.args.size() == 3) {
     addon = FindAddonByName(line.args[0]);
     if (addon < 0)
-      throw ScriptStop("line " + std::to_string(line.number) + ": no add-on \"" + line.args[0] + "\" is loaded");
+      Stop(line, "no add-on \"" + line.args[0] + "\" is loaded");
   }
   int32_t menu = ParseNumber(line, line.args[line.args.size() - 2], "menu id");
   int32_t item = ParseNumber(line, line.args.back(), "menu item number");
   try {
     PickMenuItem(addon, static_cast<int16_t>(menu), item);
   } catch (const ScriptStop& stop) {
-    throw ScriptStop("line " + std::to_string(line.number) + ": " + stop.what());
+    Stop(line, stop.what());
   }
 }
 
