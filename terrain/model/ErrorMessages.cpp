@@ -1,0 +1,13 @@
+#include "terrain/model/ErrorMessages.h"
+
+#include "common/ZR_Dialogs.h"
+#include "common/ZR_Language.h"
+
+void ReportCommandError(int32_t status, int16_t alertKind) {
+  if (status < 1 || status > TerrainErrorCount)
+    return;
+  const auto list = static_cast<int16_t>(TerrainErrorList + ZR_LanguageOffset);
+  const ZR_String message = ZR_GetLangString(list, status);
+  const ZR_String heading = ZR_GetLangString(list, TerrainErrorHeading);
+  ZR_Alert(alertKind, heading.GetText(), message.GetText(), "");
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Common-library dialogs run against the host in this process: a fresh home folder and session, the
+// program's own resources (the common library's) as the add-on's module, English texts, and helpers to
+// script the user and look at dialogs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "common/ZR_AddOn.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_Location.h"
+#include "common/ZR_Settings.h"
+#include "host/core/InProcessHost.h"
+#include "host/core/Script.h"
+#include "host/dg/DG.h"
+#include "host/dg/DGHost.h"
+#include "host/io/FileSystem.h"
+
+class DialogSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    home = std::filesystem::temp_directory_path() /
+           ("selvo-dialogs-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home);
+    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    ZR_AddOn = ZR_AddOnConfig{"Glendomar", "Glendomar_30"};
+    ZR_CustomTexts.Clear();
+    ZR_Language = 1;
+    ZR_Language_Ext = ZR_NoExtendedLanguage;
+    ZR_LanguageOffset = ZR_EnglishOffset;
+    ZR_ReadSettings(0, false);
+  }
+  void TearDown() override { std::filesystem::remove_all(home); }
+
+  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
+
+  // Calls look(state) after every scripted step in a dialog of that resource.
+  static void WatchDialog(int16_t resId, std::function<void(const DGHost::DialogState&)> look) {
+    DGHost::SetStepObserver([resId, look](int16_t dialId) {
+      if (auto state = DGHost::FindDialog(dialId); state && state->resId == resId)
+        look(*state);
+    });
+  }
+
+  static std::string ReadBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::filesystem::path SharedFile() const { return home / "settings" / "SelvoPlug-ins.cfg"; }
+  // The shared settings file's text with each byte's halves swapped back.
+  std::string SharedPlainText() const {
+    std::string bytes = ReadBytes(SharedFile());
+    for (char& c : bytes)
+      c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
+    return bytes;
+  }
+
+  std::filesystem::path home;
+};
