@@ -1,0 +1,414 @@
+#pragma once
+// The tool settings records: one plain record per tool, its fields in stored order, each value
+// addressed by a small item number through typed accessors. An item number names one value across the
+// whole add-on: dialogs, parameter classes, preferences and the command manager all use it.
+//
+// Every accessor takes a signed 16-bit item. An item the accessor does not know (another kind's, a
+// text without accessor, a negative number) reads as 0, 0.0, "" or a black colour and is ignored on
+// writing. Constructors and Clear set every number to 0 and every text to "".
+#include <cstdint>
+
+#include "common/ZR_String.h"
+#include "host/api/APIAttributes.h"
+
+// Built-in values that several records share.
+namespace ToolDefaults {
+constexpr int16_t Layer = 1;  // until the add-on's own layer is assigned
+constexpr double Angle60 = 1.0471975511965976;
+constexpr double Angle90 = 1.5707963267948966;
+constexpr double Angle5 = 0.08726646259971647;
+constexpr double Angle25 = 0.4363323129985824;
+}  // namespace ToolDefaults
+
+// Values shared by several tools (tool kind 0).
+struct GeneralSettings {
+  int16_t deleteSources = 0;       // 0: delete the source elements after a command that offers it
+  int16_t obstacleShow2D = 0;      // 1: obstacle outline shown in plan
+  int16_t obstaclePen = 0;         // 2
+  int16_t obstacleLineType = 0;    // 3
+  double sidewalkWidth = 0.0;      // 4: start value of the sidewalk dialog
+  double roadWidth = 0.0;          // 5: start value of the road dialog
+  double retainingThickness = 0.0; // 6: start value of the retaining-wall dialog
+  int16_t paintMaterial = 0;       // 7: material of the coloured area
+  double unstoredValue = 0.0;      // 8
+  double cameraValue = 0.0;        // 9
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+};
+
+// Survey points (tool kind 1).
+struct PointSettings {
+  int16_t pen2D = 0;         // 0
+  int16_t layer = 0;         // 1
+  ZR_String code{""};        // 2: written into each new point (read only)
+  int32_t nextNumber = 0;    // 3: running number, 0..99999 (read only)
+  double elevation = 0.0;    // 4: reached only through the command manager's double access
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  const char* GetText(int16_t item) const;
+  int32_t GetLong(int16_t item) const;
+  void Clear();
+  // After a point is created its number moves on: 1, 2, ..., 99999, 0, 1 ...
+  void AdvancePointNumber();
+};
+
+// Constraint lines (tool kind 2). The fields lie as line type, pen, layer.
+struct ConstraintSettings {
+  int16_t lineType = 0;  // 1
+  int16_t pen2D = 0;     // 0
+  int16_t layer = 0;     // 2
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+};
+
+// Outline fills (tool kind 3).
+struct OutlineSettings {
+  int16_t pen2D = 0;       // 0
+  int16_t fillPen = 0;     // 1
+  int16_t fillBkgPen = 0;  // 2
+  int16_t fillType = 0;    // 3
+  int16_t lineType = 0;    // 4
+  int16_t layer = 0;       // 5
+  ZR_String name{""};      // no item
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  void Clear();
+};
+
+// Terrains (tool kind 4).
+struct TerrainSettings {
+  int16_t lineType = 0;        // 0: triangle edges in plan
+  int16_t contourPen = 0;      // 1
+  int16_t ridgePen = 0;        // 2
+  int16_t triangles2D = 0;     // 3: 1 hidden, 2 shown
+  int16_t fillType = 0;        // 4
+  int16_t fillPen = 0;         // 5
+  int16_t fillBkgPen = 0;      // 6
+  int16_t fillContourPen = 0;  // 7
+  int16_t topMaterial = 0;     // 8
+  int16_t sideMaterial = 0;    // 9
+  int16_t bottomMaterial = 0;  // 10
+  int16_t triangles3D = 0;     // 11: 1 hidden, 0 shown
+  ZR_String name{""};          // 12
+  int16_t layer = 0;           // 13
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  const char* GetText(int16_t item) const;
+  void Clear();
+  void SetDefaults();
+};
+
+// Contour lines and the depth display (tool kind 5). Item 11, the primary-contour step, has no
+// accessor: the object transfer reads and writes `mainStep` directly.
+struct ContourLineSettings {
+  double minAltitude = 0.0;      // 0
+  double maxAltitude = 0.0;      // 1
+  double step = 0.0;             // 2
+  int16_t layer = 0;             // 3
+  int16_t lineType = 0;          // 4
+  int16_t pen = 0;               // 5: ordinary lines
+  int16_t show2D = 0;            // 6
+  int16_t show3D = 0;            // 7
+  int16_t showSections = 0;      // 8
+  int16_t mainLines = 0;         // 9
+  int16_t mainPen = 0;           // 10
+  int32_t mainStep = 0;          // 11: a primary line every so many lines
+  int16_t useDepthLevel1 = 0;    // 12
+  int16_t useDepthLevel2 = 0;    // 13
+  double depthMin = 0.0;         // 14
+  double depthLevel1 = 0.0;      // 15
+  double depthLevel2 = 0.0;      // 16
+  double depthMax = 0.0;         // 17
+  API_RGBColor colours[4] = {};  // 18..21
+  int16_t depthPen = 0;          // 22
+  int16_t depthColour1 = 0;      // 26
+  int16_t depthColour2 = 0;      // 23
+  int16_t depthColour3 = 0;      // 25
+  int16_t depthColour4 = 0;      // 24
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  API_RGBColor& GetColour(API_RGBColor& out, int16_t item) const;
+  void SetColour(int16_t item, API_RGBColor colour);
+  // Every number, the step and every colour component 0; the record has no text, so this is also its
+  // initialisation.
+  void Clear();
+  void SetDefaults();
+  // Only the items the preferences do not store.
+  void SetRangeDefaults();
+};
+
+// Contour lines drawn as plain plan elements (no tool kind).
+struct ContourDrawSettings {
+  double value = 0.0;      // 0: no accessor
+  int16_t hotspotPen = 0;  // 1
+  int16_t linePen = 0;     // 2
+  int16_t lineType = 0;    // 3
+  int16_t layer = 0;       // 4
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+};
+
+// Plateaus (tool kind 7). Item 5 is the name, without accessor.
+struct DiggingSettings {
+  int16_t sloped = 0;            // 0: 0 level, 1 sloping
+  double level = 0.0;            // 1
+  int16_t layer = 0;             // 2
+  double cutAngle = 0.0;         // 3
+  double fillAngle = 0.0;        // 4
+  ZR_String name{""};            // 5
+  int16_t topMaterial = 0;       // 6
+  int16_t fillMaterial = 0;      // 7
+  int16_t cutMaterial = 0;       // 8
+  double slope = 0.0;            // 9
+  int16_t resolution = 0;        // 10
+  int16_t show2D = 0;            // 11
+  int16_t pen2D = 0;             // 12
+  int16_t pen3D = 0;             // 13
+  int16_t obstacleShow2D = 0;    // 14
+  int16_t obstaclePen = 0;       // 15
+  int16_t obstacleLineType = 0;  // 16
+  double cutExtension = 0.0;     // 17
+  double fillExtension = 0.0;    // 18
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  void Clear();
+  void SetDefaults();
+};
+
+// Roads (tool kind 6). Item 5 is the name, without accessor.
+struct RoadSettings {
+  int16_t layer = 0;             // 0
+  double leftCutAngle = 0.0;     // 1
+  double rightCutAngle = 0.0;    // 2
+  double leftFillAngle = 0.0;    // 3
+  double rightFillAngle = 0.0;   // 4
+  ZR_String name{""};            // 5
+  int16_t material = 0;          // 6
+  int16_t fillMaterial = 0;      // 7
+  int16_t cutMaterial = 0;       // 8
+  int16_t resolution = 0;        // 9
+  int16_t show2D = 0;            // 10
+  int16_t pen2D = 0;             // 11
+  int16_t pen3D = 0;             // 12
+  int16_t obstacleShow2D = 0;    // 13
+  int16_t obstaclePen = 0;       // 14
+  int16_t obstacleLineType = 0;  // 15
+  double cutExtension = 0.0;     // 16
+  double fillExtension = 0.0;    // 17
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  void Clear();
+  void SetDefaults();
+};
+
+// Road longitudinal sections (tool kind 17). Item 9 is the font name, without accessor.
+struct SectionSettings {
+  int16_t layer = 0;           // 0
+  double bottomLevel = 0.0;    // 1
+  int16_t straightPen = 0;     // 2
+  int16_t curvePen = 0;        // 3
+  int16_t terrainPen = 0;      // 4
+  int16_t leaderLineType = 0;  // 5
+  int16_t leaderPen = 0;       // 6
+  int16_t gridLineType = 0;    // 7
+  int16_t gridPen = 0;         // 8
+  ZR_String fontName{""};      // 9
+  double textSize = 0.0;       // 10
+  int16_t textPen = 0;         // 11
+  int16_t showPlan = 0;        // 12
+  int16_t showLeft = 0;        // 13
+  int16_t showRight = 0;       // 14
+  int16_t flipLeft = 0;        // 15
+  int16_t flipRight = 0;       // 16
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  void Clear();
+  // The font is the host's default text font, which the caller passes.
+  void SetDefaults(const char* defaultFontName);
+};
+
+// Coloured areas (tool kind 8).
+struct PaintSettings {
+  int16_t show2D = 0;      // 0
+  int16_t layer = 0;       // 1
+  ZR_String name{""};      // 2
+  double distance = 0.0;   // 3: reached only through the command manager's double access
+  int16_t resolution = 0;  // 4
+  int16_t showName = 0;    // 5
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  void SetText(int16_t item, const char* text);
+  void Clear();
+};
+
+// Walls (tool kind 10).
+struct WallSettings {
+  int16_t pen3D = 0;       // 0
+  int16_t material = 0;    // 1
+  double thickness = 0.0;  // 2
+  ZR_String side{""};      // 3: side of its line the wall stands on
+  int16_t fillType = 0;    // 4
+  int16_t fillPen = 0;     // 5
+  int16_t fillBkgPen = 0;  // 6
+  int16_t pen2D = 0;       // 7
+  int16_t layer = 0;       // 8
+  ZR_String name{""};      // 9
+  double height = 0.0;     // 10
+  int16_t resolution = 0;  // 11
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  const char* GetText(int16_t item) const;
+  void SetText(int16_t item, const char* text);
+  void Clear();
+  void SetDefaults();
+};
+
+// Buildings (tool kind 9). Item 10 is the name, without accessor.
+struct BuildingSettings {
+  int16_t pen3D = 0;            // 0
+  int16_t material = 0;         // 1
+  int16_t showRoof = 0;         // 2
+  double roofAngle = 0.0;       // 3
+  int16_t roofMaterial = 0;     // 4
+  int16_t fillType = 0;         // 5
+  int16_t fillPen = 0;          // 6
+  int16_t fillBkgPen = 0;       // 7
+  int16_t pen2D = 0;            // 8
+  int16_t layer = 0;            // 9
+  ZR_String name{""};           // 10
+  double height = 0.0;          // 11: the object's height, signed
+  int16_t resolution = 0;       // 12
+  double buildingHeight = 0.0;  // 13
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  void Clear();
+  void SetDefaults();
+};
+
+// Sidewalks (tool kind 11). Item 6, the thickness, has no accessor.
+struct SideWalkSettings {
+  int16_t layer = 0;         // 0
+  ZR_String name{""};        // 1 (set only)
+  int16_t material = 0;      // 2
+  int16_t fillMaterial = 0;  // 3
+  int16_t cutMaterial = 0;   // 4
+  int16_t resolution = 0;    // 5
+  double thickness = 0.0;    // 6
+  int16_t show2D = 0;        // 7
+  int16_t pen2D = 0;         // 8
+  int16_t pen3D = 0;         // 9
+  int16_t leftSide = 0;      // 10
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  void SetText(int16_t item, const char* text);
+  void Clear();
+  void SetDefaults();
+};
+
+// Basins (tool kind 12). The nine 16-bit fields lie in the order of items 0, 1, 3, 4, 5, 6, 2, 8, 7.
+struct BasinSettings {
+  int16_t pen3D = 0;       // 0
+  int16_t material = 0;    // 1
+  int16_t lineType = 0;    // 3
+  int16_t fillType = 0;    // 4
+  int16_t fillPen = 0;     // 5
+  int16_t fillBkgPen = 0;  // 6
+  int16_t pen2D = 0;       // 2
+  int16_t layer = 0;       // 8
+  int16_t showFill = 0;    // 7
+  ZR_String name{""};      // no item
+  double depth = 0.0;      // 10: reached only through the command manager's double access
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  void Clear();
+  void SetDefaults();
+};
+
+// Spot heights (tool kinds 13 and 14). Item 7 is the font name, without accessor.
+struct MarkerSettings {
+  int16_t choice = 0;        // 0: made in the spot-height dialog
+  int16_t layer = 0;         // 1
+  int16_t markerType = 0;    // 2
+  double markerSize = 0.0;   // 3
+  int16_t markerPen = 0;     // 4
+  double angle = 0.0;        // 5
+  int16_t textPen = 0;       // 6
+  ZR_String fontName{""};    // 7
+  double textSize = 0.0;     // 8
+  int16_t italic = 0;        // 9
+  int16_t showLevel = 0;     // 10
+  int16_t showCode = 0;      // 11
+  double stepX = 0.0;        // 12
+  double stepY = 0.0;        // 13
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  void Clear();
+  void SetDefaults(const char* defaultFontName);
+};
+
+// Retaining walls (tool kind 15). Item 10 is the name, without accessor.
+struct ObstacleSettings {
+  double height = 0.0;      // 0
+  double leftAngle = 0.0;   // 1
+  double rightAngle = 0.0;  // 2
+  int16_t pen3D = 0;        // 3
+  int16_t resolution = 0;   // 4
+  int16_t material = 0;     // 5
+  int16_t pen2D = 0;        // 6
+  int16_t fillType = 0;     // 7
+  int16_t fillPen = 0;      // 8
+  int16_t fillBkgPen = 0;   // 9
+  ZR_String name{""};       // 10
+  int16_t layer = 0;        // 11
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+  void Clear();
+  void SetDefaults();
+};
+
+// The record of tool kind 16, which no command reads: kept so that the accessors answer for the kind.
+struct UnusedToolSettings {
+  int16_t layer = 0;           // 0
+  int16_t shorts[4] = {};      // 1, 5, 6, 7
+  double doubles[5] = {};      // 2, 3, 4, 8, 9
+
+  int16_t GetShort(int16_t item) const;
+  void SetShort(int16_t item, int16_t value);
+  double GetDouble(int16_t item) const;
+  void SetDouble(int16_t item, double value);
+};
