@@ -18,6 +18,8 @@
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APICoord.h"
 
+struct API_Elem_Head;
+
 class ZR_Poly {
 public:
   ZR_List<API_Coord> nodes;
@@ -41,6 +43,11 @@ public:
   void SetFromCoords(const ZR_List<API_Coord>& points, bool close);
   void SetFromCoords3D(const ZR_List<API_Coord3D>& points, bool close);
   void FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode);
+  // The outer outline of the plan element of the head's type and index, read from the host and oriented
+  // by Orient(orientation); holes are left out. False, with the contour empty, on a host error, for an
+  // element without an outline, or for a type whose record has no polygon. (ZR_ElementPolygon.cpp: only
+  // callers that read elements link the host glue.)
+  bool SetFromElement(const API_Elem_Head& head, int32_t orientation);
 
   // A copy with every arc replaced by points: at least minimumSegments per arc, or as many as keep every
   // chord within the sagitta of its arc (at least three). Negative arguments give an empty output.
