@@ -102,7 +102,7 @@ GSErrCode StoryList(void* par1, void*) {
   for (std::size_t i = 0; i < stories.size(); ++i) {
     records[i].index = stories[i].index;
     records[i].level = stories[i].level;
-    const std::u16string& name = GS::UniString::FromUtf8(stories[i].name).Units();
+    const std::u16string name = GS::UniString::FromUtf8(stories[i].name).Units();
     for (std::size_t k = 0; k < name.size() && k + 1 < 64; ++k)
       records[i].name[k] = name[k];
     first = std::min(first, stories[i].index);
