@@ -259,7 +259,9 @@ StoredElement& ElementDatabase::Defaults(int32_t typeID, int32_t variationID) {
       element.record.arc.pen = 1; element.record.arc.ltypeInd = 1; element.record.arc.ratio = 1.0; break;
     case APIElem::Fill: element.record.hatch.contPen = 1; element.record.hatch.fillPen = 1; element.record.hatch.ltypeInd = 1; break;
     case APIElem::Hotspot: element.record.hotspot.pen = 1; break;
-    case APIElem::Text: element.record.text.pen = 1; element.record.text.size = 2.5; element.record.text.anchor = 1; break;
+    case APIElem::Text: element.record.text.pen = 1; element.record.text.size = 2.5; element.record.text.anchor = 1;
+      element.record.text.font = 1;  // "Arial", the first font of a fresh project
+      break;
     case APIElem::Wall: element.record.wall.pen = 1; element.record.wall.thickness = 0.3; element.record.wall.height = 3.0; break;
     default: break;
   }

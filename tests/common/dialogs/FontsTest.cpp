@@ -43,6 +43,16 @@ protected:
   }
 };
 
+TEST(FreshProjectFonts, TheTextDefaultsUseTheFirstFont) {
+  HostCore::ResetSession();
+  HostCore::InstallHostInProcess();
+  ASSERT_TRUE(ZR_LoadFontList());
+  EXPECT_EQ(ZR_FontList.GetCount(), 3);
+  EXPECT_STREQ(ZR_GetDefaultFontName().GetText(), "Arial");
+  EXPECT_EQ(ZR_DefaultFontIndex, 0);
+  ZR_FreeFontList();
+}
+
 TEST_F(Fonts, TheListIsSortedIgnoringCaseWithEachNameOnce) {
   HostCore::AddAttribute(API_FontID, "Times New Roman");
   HostCore::AddAttribute(API_FontID, "arial");
