@@ -234,7 +234,7 @@ void FieldFromJson(const Field& f, const nlohmann::json& j, unsigned char* p) {
       break;
     }
     case Kind::UText: {
-      const std::u16string& units = GS::UniString::FromUtf8(j.get<std::string>()).Units();
+      const std::u16string units = GS::UniString::FromUtf8(j.get<std::string>()).Units();
       for (std::size_t i = 0; i < units.size() && i + 1 < f.count; ++i) Write(p + 2 * i, units[i]);
       break;
     }

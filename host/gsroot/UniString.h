@@ -24,7 +24,9 @@ public:
   uint32_t GetLength() const { return static_cast<uint32_t>(units_.size()); }
   bool IsEmpty() const { return units_.empty(); }
   const UniChar* ToUStr() const { return units_.c_str(); }
-  const std::u16string& Units() const { return units_; }
+  const std::u16string& Units() const& { return units_; }
+  // A temporary hands its units over, so a reference to them never outlives it.
+  std::u16string Units() && { return std::move(units_); }
 
   // 8-bit text of `length` units from `from`; a unit the code page lacks becomes '?'.
   std::string ToCStr(uint32_t from = 0, uint32_t length = MaxLength, CharCode code = CharCode::Default) const;
