@@ -1,1 +1,0 @@
-// Anchor of the common library until its first sources land.
