@@ -301,28 +301,35 @@ int32_t ZR_CountSelection(bool clearFirst, int32_t typeFilter, bool onlyEditable
   return selection.elements.GetCount();
 }
 
-bool ZR_ReadSelectedElements(ZR_List<API_Element>& out, bool clearFirst, int32_t typeFilter, bool onlyEditable,
-                             bool switchDatabase, int32_t libPartFilter) {
+namespace {
+
+// Appends one list of a fresh selection (its elements or their heads) to the caller's list.
+template <typename Record>
+bool AppendSelected(ZR_List<Record>& out, ZR_List<Record> ZR_ElementSelection::*part, bool clearFirst,
+                    int32_t typeFilter, bool onlyEditable, bool switchDatabase, int32_t libPartFilter) {
   if (clearFirst)
     out.Clear();
   ZR_ElementSelection selection;
   if (!selection.Collect(true, typeFilter, onlyEditable, switchDatabase, libPartFilter))
     return false;
-  for (int32_t i = 0; i < selection.elements.GetCount(); ++i)
-    out.Insert(selection.elements[i], -1);
+  const ZR_List<Record>& found = selection.*part;
+  for (int32_t i = 0; i < found.GetCount(); ++i)
+    out.Insert(found[i], -1);
   return true;
+}
+
+}  // namespace
+
+bool ZR_ReadSelectedElements(ZR_List<API_Element>& out, bool clearFirst, int32_t typeFilter, bool onlyEditable,
+                             bool switchDatabase, int32_t libPartFilter) {
+  return AppendSelected(out, &ZR_ElementSelection::elements, clearFirst, typeFilter, onlyEditable, switchDatabase,
+                        libPartFilter);
 }
 
 bool ZR_ReadSelectedHeads(ZR_List<API_Elem_Head>& out, bool clearFirst, int32_t typeFilter, bool onlyEditable,
                           bool switchDatabase, int32_t libPartFilter) {
-  if (clearFirst)
-    out.Clear();
-  ZR_ElementSelection selection;
-  if (!selection.Collect(true, typeFilter, onlyEditable, switchDatabase, libPartFilter))
-    return false;
-  for (int32_t i = 0; i < selection.heads.GetCount(); ++i)
-    out.Insert(selection.heads[i], -1);
-  return true;
+  return AppendSelected(out, &ZR_ElementSelection::heads, clearFirst, typeFilter, onlyEditable, switchDatabase,
+                        libPartFilter);
 }
 
 bool ZR_ElemHeadToNeig(API_Neig* neig, const API_Elem_Head& head) {

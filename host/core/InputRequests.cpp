@@ -91,38 +91,34 @@ bool TakeClick(const std::string& what, API_Coord3D& point) {
   return true;
 }
 
-GSErrCode PointInput(void* par1, void* par2) {
-  auto* rec = static_cast<API_GetPointType*>(par1);
-  if (rec == nullptr)
-    return APIERR_MEMFULL;
-  auto feedback = reinterpret_cast<API_FeedbackProc>(par2);
-  std::string what = "point input \"" + PromptOf(rec->prompt) + "\"";
+// Point and line input end alike: the next scripted click is fed back, stored with what lies under
+// it, and journalled.
+template <typename InputRecord>
+GSErrCode AnswerWithClick(InputRecord& rec, const std::string& what, void* feedbackProc) {
+  auto feedback = reinterpret_cast<API_FeedbackProc>(feedbackProc);
   API_Coord3D point{};
   if (!TakeClick(what, point))
     return APIERR_CANCEL;
   if (feedback != nullptr)
     feedback(&point);
-  rec->pos = point;
-  rec->neig = PickAt(point.x, point.y, rec->changeFilter ? &rec->filter : nullptr);
+  rec.pos = point;
+  rec.neig = PickAt(point.x, point.y, rec.changeFilter ? &rec.filter : nullptr);
   Journal(what + " -> " + PointText(point));
   return NoError;
+}
+
+GSErrCode PointInput(void* par1, void* par2) {
+  auto* rec = static_cast<API_GetPointType*>(par1);
+  if (rec == nullptr)
+    return APIERR_MEMFULL;
+  return AnswerWithClick(*rec, "point input \"" + PromptOf(rec->prompt) + "\"", par2);
 }
 
 GSErrCode LineInput(void* par1, void* par2) {
   auto* rec = static_cast<API_GetLineType*>(par1);
   if (rec == nullptr)
     return APIERR_MEMFULL;
-  auto feedback = reinterpret_cast<API_FeedbackProc>(par2);
-  std::string what = "line input \"" + PromptOf(rec->prompt) + "\" from " + PointText(rec->startCoord);
-  API_Coord3D point{};
-  if (!TakeClick(what, point))
-    return APIERR_CANCEL;
-  if (feedback != nullptr)
-    feedback(&point);
-  rec->pos = point;
-  rec->neig = PickAt(point.x, point.y, rec->changeFilter ? &rec->filter : nullptr);
-  Journal(what + " -> " + PointText(point));
-  return NoError;
+  return AnswerWithClick(*rec, "line input \"" + PromptOf(rec->prompt) + "\" from " + PointText(rec->startCoord), par2);
 }
 
 // Clicks until one closes the polygon on its first point (a rectangle, method 1, takes two); a cancel
