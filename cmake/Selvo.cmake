@@ -24,6 +24,9 @@ endfunction()
 # (not its subfolders), registered with CTest case by case.
 function(selvo_test)
   cmake_parse_arguments(T "" "NAME;SOURCES_DIR" "LIBS" ${ARGN})
+  if(SELVO_FUZZ)
+    return()  # a fuzzing build makes the fuzz targets only
+  endif()
   if(NOT T_SOURCES_DIR)
     set(T_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -74,4 +77,34 @@ function(selvo_embed_resources target)
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
   target_link_libraries(${target} PRIVATE selvo_gsroot selvo_glue)
+endfunction()
+
+# selvo_fuzz_target(NAME name SOURCES file.cpp... [LIBS lib...]): one fuzz target, whose sources define
+# LLVMFuzzerTestOneInput, with its seed corpus in tests/fuzz/corpus/<name>/.
+# With SELVO_FUZZ=ON (clang) it is the libFuzzer executable fuzz_<name>. Otherwise it is linked with a
+# replay driver that feeds it every file of its corpus, registered with CTest as fuzz_replay.<name>, so
+# every test run (the sanitizer pass too) replays the corpus and every crash kept in it.
+function(selvo_fuzz_target)
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  set(target fuzz_${F_NAME})
+  add_executable(${target} ${F_SOURCES})
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  if(SELVO_FUZZ)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    if(NOT TARGET fuzz_all)
+      add_custom_target(fuzz_all)  # what scripts/fuzz.sh builds
+    endif()
+    add_dependencies(fuzz_all ${target})
+  else()
+    if(NOT TARGET selvo_fuzz_replay)
+      add_library(selvo_fuzz_replay STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/support/ReplayMain.cpp)
+    endif()
+    target_link_libraries(${target} PRIVATE selvo_fuzz_replay)
+    add_test(NAME fuzz_replay.${F_NAME}
+      COMMAND ${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${F_NAME})
+    set_tests_properties(fuzz_replay.${F_NAME} PROPERTIES
+      ENVIRONMENT "SELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+  endif()
 endfunction()

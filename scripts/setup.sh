@@ -10,6 +10,7 @@ packages=(
   libgeos-dev             # the polygon boolean tests' reference
   imagemagick             # turns plan drawings into pictures for a person to look at
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
+  clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
 )
 missing=()
 for p in "${packages[@]}"; do

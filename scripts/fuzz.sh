@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang and libFuzzer (build-fuzz/, SELVO_FUZZ=ON) and runs each one for
+# SECONDS (default 60) from its seed corpus in tests/fuzz/corpus/<target>/:
+#   bash scripts/fuzz.sh [seconds] [target...]
+# Inputs that reach new code are kept in build-fuzz/corpus/<target>/ (the seeds are not touched). A crash
+# or a failed check keeps its input in out/fuzz/<target>/ and the script answers 1; to keep it for good,
+# copy the input into the target's seed folder and turn it into a regular test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-60}
+shift || true
+bash scripts/setup.sh
+jobs=$(nproc)
+
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSELVO_FUZZ=ON -DSELVO_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$jobs" --target fuzz_all
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for exe in build-fuzz/fuzz/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
+fi
+
+run_one() {
+  local name=$1 seconds=$2
+  local work=build-fuzz/corpus/$name artifacts=out/fuzz/$name log=build-fuzz/logs/$name.log
+  mkdir -p "$work" "$artifacts" build-fuzz/logs
+  if build-fuzz/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+       -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1; then
+    echo "fuzz: $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no crash"
+  else
+    echo "fuzz: $name FAILED (input kept in $artifacts/; log $log):"
+    grep -E 'ERROR|fuzz check failed|SUMMARY|Test unit written' "$log" | head -20
+    return 1
+  fi
+}
+export -f run_one
+
+printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds"
