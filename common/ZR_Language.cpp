@@ -7,6 +7,7 @@
 #include "common/ZR_Location.h"
 #include "common/ZR_Settings.h"
 #include "host/glue/HostCalls.h"
+#include "host/gsroot/OutOfMemoryException.h"
 #include "host/gsroot/ResourceManager.h"
 
 uint16_t ZR_Language = 1;
@@ -110,13 +111,29 @@ ZR_String ZR_GetLangString(int16_t listId, int32_t index) {
 bool ZR_CustomLanguage::Load(const char* fileName, const int16_t* table, int32_t count) {
   if (fileName == nullptr)
     return false;
-  ZR_Location location = ZR_GetAddOnLocation(true);
-  if (location.GetPath().GetLength() < 0)
-    return false;
-  ZR_String path = location.GetPath() + "\\" + fileName;
   ZR_List<ZR_String> lines;
-  if (!ZR_ReadTextLines(path.GetText(), lines, false))
-    return false;
+  try {
+    ZR_Location location = ZR_GetAddOnLocation(true);
+    if (location.GetPath().GetLength() < 0)
+      return false;
+    ZR_String path = location.GetPath() + "\\" + fileName;
+    if (!ZR_ReadTextLines(path.GetText(), lines, false))
+      return false;
+  } catch (const GS::OutOfMemoryException&) {
+    return false;  // nothing changed yet
+  }
+  // From here a failed allocation would leave some lists of texts short: the custom texts are then
+  // dropped whole, so that every text comes from a built-in language rather than some from nowhere.
+  try {
+    if (LoadLines(lines, table, count))
+      return true;
+  } catch (const GS::OutOfMemoryException&) {
+  }
+  Clear();
+  return false;
+}
+
+bool ZR_CustomLanguage::LoadLines(const ZR_List<ZR_String>& lines, const int16_t* table, int32_t count) {
   if (lines.GetCount() > 0)
     name = lines[0];
   int32_t next = 1;
@@ -125,7 +142,8 @@ bool ZR_CustomLanguage::Load(const char* fileName, const int16_t* table, int32_t
     resource.baseId = table[t];
     // Entries before the first index get no text, so that entry n stays at position n - 1.
     for (int32_t index = 1; index < table[t + 1]; ++index)
-      resource.texts.Insert(ZR_String(""), -1);
+      if (!resource.texts.Insert(ZR_String(""), -1))
+        return false;
     for (int32_t index = table[t + 1]; index <= table[t + 2]; ++index) {
       ZR_String text;
       if (next < lines.GetCount()) {
@@ -135,9 +153,11 @@ bool ZR_CustomLanguage::Load(const char* fileName, const int16_t* table, int32_t
         text = ReadResourceString(static_cast<int16_t>(resource.baseId + ZR_EnglishOffset), index, english)
                    ? english.c_str() : "";
       }
-      resource.texts.Insert(text, -1);
+      if (!resource.texts.Insert(text, -1))
+        return false;
     }
-    resources.Insert(resource, -1);
+    if (!resources.Insert(resource, -1))
+      return false;
   }
   return true;
 }
@@ -166,21 +186,27 @@ bool ZR_LoadCustomLanguage(const char* fileName, const int16_t* table, int32_t c
 bool ZR_ReadTextLines(const char* path, ZR_List<ZR_String>& lines, bool keepLineEnds) {
   if (path == nullptr || !ZR_FileExistsAt(path))
     return false;
-  ZR_File file(path);
-  if (file.Open(0) != 0)
+  try {
+    ZR_File file(path);
+    if (file.Open(0) != 0)
+      return false;
+    int32_t length = 0;
+    if (file.GetLength(length) != 0 || length < 0)
+      return false;
+    char* block = ZR_AllocBuffer(static_cast<std::size_t>(length) + 1);
+    block[0] = '\0';
+    ZR_String text(block, true);  // owns the block from here on
+    int32_t read = 0;
+    if (length > 0 && (file.Read(block, length, &read) != 0 || read != length))
+      return false;
+    block[length] = '\0';
+    ZR_SplitLines(text, lines, !keepLineEnds);
+  } catch (const GS::OutOfMemoryException&) {
+    lines.Clear();
     return false;
-  int32_t length = 0;
-  if (file.GetLength(length) != 0 || length < 0)
-    return false;
-  char* block = ZR_AllocBuffer(static_cast<std::size_t>(length) + 1);
-  block[0] = '\0';
-  ZR_String text(block, true);  // owns the block from here on
-  int32_t read = 0;
-  if (length > 0 && (file.Read(block, length, &read) != 0 || read != length))
-    return false;
-  block[length] = '\0';
-  ZR_SplitLines(text, lines, !keepLineEnds);
-  return true;
+  }
+  // A list that lost its storage while the lines went in holds none of them.
+  return lines.GetHandle() != nullptr;
 }
 
 void ZR_SplitLines(const ZR_String& text, ZR_List<ZR_String>& lines, bool strip) {

@@ -61,7 +61,8 @@ public:
 
   // Reads the file fileName in the add-on's folder and appends one record per triple (count is the
   // number of 16-bit values in the table). Entries the file has no line for take the English text.
-  // False, with the texts unchanged, when the file cannot be read.
+  // False, with the texts unchanged, when the file cannot be read; false with every custom text
+  // dropped when memory ran out while they were stored.
   bool Load(const char* fileName, const int16_t* table, int32_t count);
   // The text of the first record of that base; empty when there is none.
   ZR_String Find(int16_t baseId, int32_t index) const;
@@ -71,6 +72,9 @@ public:
   void Clear();
 
 private:
+  // The records from the lines of a file read; false when a list could not take its element.
+  bool LoadLines(const ZR_List<ZR_String>& lines, const int16_t* table, int32_t count);
+
   ZR_List<ZR_CustomResource> resources;
   ZR_String name{""};
 };
@@ -81,7 +85,7 @@ extern ZR_CustomLanguage ZR_CustomTexts;
 bool ZR_LoadCustomLanguage(const char* fileName, const int16_t* table, int32_t count);
 
 // Reads a whole file and splits it into lines (line ends kept with keepLineEnds); false when the file
-// does not exist or cannot be read.
+// does not exist or cannot be read, or memory ran out (the list then holds no line).
 bool ZR_ReadTextLines(const char* path, ZR_List<ZR_String>& lines, bool keepLineEnds);
 // Clears the list, then: a null text gives one empty line; otherwise CR LF, lone CR and lone LF each
 // end a line (kept unless strip), and the text after the last line end is one more line.

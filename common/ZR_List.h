@@ -60,11 +60,13 @@ public:
   GSHandle GetHandle() const { return storage_; }
 
   // Inserts a copy before the element at position; -1 (or any position outside 0..count) appends.
-  void Insert(T value, int32_t position);
+  // False when the list could not take it (no storage, or the block could not grow: all is lost then).
+  bool Insert(T value, int32_t position);
   // Removes the element at position; nothing happens outside 0..count-1.
   void Delete(const int32_t& position);
   // Sets the number of elements (a negative n counts as 0); new elements are their type's empty value.
-  void SetSize(int32_t n);
+  // False when the block could not be had: the list is then without storage.
+  bool SetSize(int32_t n);
   // Removes every element and keeps the (now empty) block.
   void Clear();
   // The first element for which predicate(const T* element, key) answers true: its index and true;
@@ -131,12 +133,12 @@ ZR_List<T>& ZR_List<T>::operator=(const ZR_List& source) {
 }
 
 template <typename T>
-void ZR_List<T>::Insert(T value, int32_t position) {
+bool ZR_List<T>::Insert(T value, int32_t position) {
   if (storage_ == nullptr)
-    return;
+    return false;
   int32_t index = (position < 0 || position > count_) ? count_ : position;
   if (!Resize(count_ + 1))
-    return;
+    return false;
   T* slot = Data() + index;
   if (index < count_) {
     ZR_ListDetail::HandleLock lock(storage_);
@@ -161,6 +163,7 @@ void ZR_List<T>::Insert(T value, int32_t position) {
     }
   }
   ++count_;
+  return true;
 }
 
 template <typename T>
@@ -180,25 +183,28 @@ void ZR_List<T>::Delete(const int32_t& position) {
 }
 
 template <typename T>
-void ZR_List<T>::SetSize(int32_t n) {
+bool ZR_List<T>::SetSize(int32_t n) {
   if (n < 0)
     n = 0;
   if (storage_ == nullptr) {
     GSSize bytes = 0;
     if (!ZR_ListDetail::BlockSize(n, sizeof(T), bytes))
-      return;
+      return false;
     storage_ = BMAllocateHandle(bytes, ALLCLEAR, 0);
-    if (storage_ != nullptr)
-      ConstructEmpty(n);
-    return;
+    if (storage_ == nullptr)
+      return false;
+    ConstructEmpty(n);
+    return true;
   }
   if (n < count_) {
     ZR_ListDetail::HandleLock lock(storage_);
     Destroy(n, count_);
     count_ = n;
   }
-  if (Resize(n))
-    ConstructEmpty(n);
+  if (!Resize(n))
+    return false;
+  ConstructEmpty(n);
+  return true;
 }
 
 template <typename T>

@@ -1,12 +1,18 @@
 #include "common/ZR_Settings.h"
 
+#include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ZR_AddOn.h"
 #include "common/ZR_File.h"
 #include "common/ZR_Location.h"
 #include "host/api/APIErrors.h"
+#include "host/gsroot/OutOfMemoryException.h"
+#include "host/io/File.h"
 #include "host/io/FileSystem.h"
+#include "host/io/IOErrors.h"
 #include "host/io/Location.h"
 
 namespace {
@@ -17,6 +23,9 @@ constexpr char kSharedSettingsName[] = "SelvoPlug-ins";
 struct SettingsTable {
   ZR_List<ZR_Setting> settings;
   bool read = false;
+  // False while the table in memory may hold less than its file: its last read failed, or it lost
+  // entries to a failed allocation. Such a table is never written over the file.
+  bool whole = true;
 };
 
 SettingsTable tables[2];
@@ -55,7 +64,16 @@ bool AppendEntry(std::vector<char>& text, const ZR_Setting& setting) {
   return fits && put('\r') && put('\n');
 }
 
-enum class ParseResult { Complete, Malformed };
+enum class ParseResult { Complete, Malformed, OutOfMemory };
+
+// A zero byte cannot be carried by a name or a value (both are zero-terminated texts): a file holding
+// one inside an entry was not written by us, and reading it would silently cut the text.
+bool HoldsZero(const char* data, int32_t from, int32_t to) {
+  for (int32_t i = from; i < to; ++i)
+    if (data[i] == '\0')
+      return true;
+  return false;
+}
 
 // Parses the plain text data[0..count) (two zero bytes stand behind it) into the table.
 ParseResult Parse(const char* data, int32_t count, ZR_List<ZR_Setting>& settings) {
@@ -66,7 +84,7 @@ ParseResult Parse(const char* data, int32_t count, ZR_List<ZR_Setting>& settings
     int32_t colon = pos + 1;
     while (colon < count && data[colon] != ':')
       ++colon;
-    if (colon >= count || colon == pos + 1)
+    if (colon >= count || colon == pos + 1 || HoldsZero(data, pos + 1, colon))
       return ParseResult::Malformed;
     ZR_Setting setting;
     setting.name.Assign(data + pos + 1, colon - pos - 1);
@@ -77,13 +95,16 @@ ParseResult Parse(const char* data, int32_t count, ZR_List<ZR_Setting>& settings
     while (i < count) {
       int32_t breakLength = data[i] == '\r' ? (data[i + 1] == '\n' ? 2 : 1) : data[i] == '\n' ? 1 : 0;
       if (breakLength == 0) {
+        if (data[i] == '\0')
+          return ParseResult::Malformed;
         ++i;
         continue;
       }
       char after = data[i + breakLength];
       if (after == '$' || after == '\0') {
         setting.value += ZR_String(data + start, i - start);
-        settings.Insert(setting, -1);
+        if (!settings.Insert(setting, -1))
+          return ParseResult::OutOfMemory;
         pos = i + breakLength;
         ended = true;
         break;
@@ -108,6 +129,14 @@ bool ZR_SettingNameEquals(const ZR_Setting* setting, const void* name) {
 
 const ZR_List<ZR_Setting>& ZR_GetSettingsTable(int16_t table) { return Table(table == 1 ? 1 : 0)->settings; }
 
+void ZR_ForgetSettings() {
+  for (SettingsTable& t : tables) {
+    t.settings = ZR_List<ZR_Setting>();
+    t.read = false;
+    t.whole = true;
+  }
+}
+
 GSErrCode ZR_GetSettingsPath(int16_t table, ZR_String& path) {
   path = "";
   const char* baseName = table == 0 ? kSharedSettingsName : table == 1 ? ZR_AddOn.settingsName : nullptr;
@@ -130,36 +159,50 @@ bool ZR_ReadSettings(int16_t table, bool onlyIfNotRead) {
     return false;
   if (onlyIfNotRead && t->read)
     return true;
-  t->settings.Clear();
-  ZR_String path;
-  if (ZR_GetSettingsPath(table, path) != NoError)
-    return false;
-  std::vector<char> buffer(kBufferSize, '\0');
-  int32_t count = 0;
-  if (ZR_ReadFile(path.GetText(), buffer.data(), ZR_SettingsFileLimit, count, nullptr, 0) != 0)
-    return false;
-  SwapAll(buffer, static_cast<std::size_t>(count));
-  buffer[count] = buffer[count + 1] = '\0';
-  if (Parse(buffer.data(), count, t->settings) == ParseResult::Malformed)
-    return false;
+  // Until this read succeeds the table may hold less than its file.
+  t->whole = false;
+  try {
+    t->settings.Clear();
+    // A list that lost its block to a failed allocation takes nothing in until it has one again.
+    if (t->settings.GetHandle() == nullptr && !t->settings.SetSize(0))
+      return false;
+    ZR_String path;
+    if (ZR_GetSettingsPath(table, path) != NoError)
+      return false;
+    std::vector<char> buffer(kBufferSize, '\0');
+    int32_t count = 0;
+    if (ZR_ReadFile(path.GetText(), buffer.data(), ZR_SettingsFileLimit, count, nullptr, 0) != 0)
+      return false;
+    SwapAll(buffer, static_cast<std::size_t>(count));
+    buffer[count] = buffer[count + 1] = '\0';
+    if (Parse(buffer.data(), count, t->settings) != ParseResult::Complete)
+      return false;
+  } catch (const GS::OutOfMemoryException&) {
+    return false;  // the entries read so far stay; the table is not whole
+  }
   t->read = true;
+  t->whole = true;
   return true;
 }
 
 bool ZR_WriteSettings(int16_t table) {
   SettingsTable* t = Table(table);
-  if (t == nullptr)
+  if (t == nullptr || !t->whole || t->settings.GetHandle() == nullptr)
     return false;
-  std::vector<char> text;
-  text.reserve(kBufferSize);
-  for (int32_t i = 0; i < t->settings.GetCount(); ++i)
-    if (!AppendEntry(text, t->settings[i]))
-      return false;  // over the limit: the file keeps what it held
-  SwapAll(text, text.size());
-  ZR_String path;
-  if (ZR_GetSettingsPath(table, path) != NoError)
+  try {
+    std::vector<char> text;
+    text.reserve(kBufferSize);
+    for (int32_t i = 0; i < t->settings.GetCount(); ++i)
+      if (!AppendEntry(text, t->settings[i]))
+        return false;  // over the limit: the file keeps what it held
+    SwapAll(text, text.size());
+    ZR_String path;
+    if (ZR_GetSettingsPath(table, path) != NoError)
+      return false;
+    return ZR_WriteFile(path.GetText(), text.data(), static_cast<int32_t>(text.size()), false, true) == 0;
+  } catch (const GS::OutOfMemoryException&) {
     return false;
-  return ZR_WriteFile(path.GetText(), text.data(), static_cast<int32_t>(text.size()), false, true) == 0;
+  }
 }
 
 bool ZR_GetSetting(int16_t table, const char* name, ZR_String* value, bool readIfNeeded) {
@@ -171,39 +214,134 @@ bool ZR_GetSetting(int16_t table, const char* name, ZR_String* value, bool readI
   int32_t index = -1;
   if (!t->settings.Find(ZR_SettingNameEquals, index, name))
     return false;
-  if (value != nullptr)
-    *value = t->settings[index].value;
+  if (value != nullptr) {
+    try {
+      *value = t->settings[index].value;
+    } catch (const GS::OutOfMemoryException&) {
+      return false;
+    }
+  }
   return true;
 }
 
+namespace {
+
+// What a settings file can carry as a name: some text, without ':' (which ends it) or a line break.
+bool NameFits(const char* name) {
+  if (name == nullptr || *name == '\0')
+    return false;
+  for (const char* c = name; *c != '\0'; ++c)
+    if (*c == ':' || *c == '\r' || *c == '\n')
+      return false;
+  return true;
+}
+
+}  // namespace
+
 bool ZR_SetSetting(int16_t table, const char* name, const char* value, bool create) {
   SettingsTable* t = Table(table);
-  if (t == nullptr || name == nullptr)
-    return true;
-  int32_t index = -1;
-  if (t->settings.Find(ZR_SettingNameEquals, index, name)) {
-    t->settings[index].value = value != nullptr ? value : "";
-  } else if (create) {
-    ZR_Setting setting;
-    setting.name = name;
-    setting.value = value != nullptr ? value : "";
-    t->settings.Insert(setting, -1);
+  if (t == nullptr || !NameFits(name))
+    return false;
+  try {
+    int32_t index = -1;
+    if (t->settings.Find(ZR_SettingNameEquals, index, name)) {
+      t->settings[index].value = value != nullptr ? value : "";
+    } else if (create) {
+      ZR_Setting setting;
+      setting.name = name;
+      setting.value = value != nullptr ? value : "";
+      if (!t->settings.Insert(setting, -1))
+        throw GS::OutOfMemoryException();
+    }
+  } catch (const GS::OutOfMemoryException&) {
+    // A failed allocation may have cut the value or emptied the list: the table no longer stands for
+    // its file, so it is read again before the next save rather than written over it.
+    t->settings.Clear();
+    t->read = false;
+    t->whole = false;
+    return false;
   }
   return true;
 }
 
 bool ZR_SaveSetting(int16_t table, const char* name, const char* value, bool create) {
-  ZR_ReadSettings(table, true);
-  ZR_SetSetting(table, name, value, create);
+  SettingsTable* t = Table(table);
+  if (t == nullptr)
+    return false;
+  // A table whose last read failed is read again: a save writes only a table that stands for its file.
+  if (!ZR_ReadSettings(table, t->whole))
+    return false;
+  if (!ZR_SetSetting(table, name, value, create))
+    return false;
   return ZR_WriteSettings(table);
 }
 
+namespace {
+
+// The host's status of the file at the path: NoError when a file stands there, ErrNotFound when
+// nothing does, anything else when something stands there that cannot be reached.
+GSErrCode FileStatus(const char* path) { return IO::File(IO::Location(path != nullptr ? path : ""), IO::File::Fail).GetStatus(); }
+
+// Removes the temporary file of a write that did not reach its end.
+class TemporaryFile {
+public:
+  explicit TemporaryFile(IO::Location location) : location_(std::move(location)) {}
+  ~TemporaryFile() {
+    if (!kept_)
+      IO::FileSystem::Delete(location_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  const IO::Location& Location() const { return location_; }
+  void Keep() { kept_ = true; }
+
+private:
+  IO::Location location_;
+  bool kept_ = false;
+};
+
+// Writes count bytes to the open file; a short write is an error.
+GSErrCode WriteAll(IO::File& file, const char* data, uint64_t count) {
+  uint64_t written = 0;
+  GSErrCode error = file.Write(data, count, &written);
+  return error == NoError && written != count ? IO::ErrIO : error;
+}
+
+// The whole content of the file at the location into out.
+int32_t ReadWhole(const IO::Location& location, std::vector<char>& out) {
+  IO::File file(location, IO::File::Fail);
+  GSErrCode error = file.GetStatus();
+  if (error == NoError)
+    error = file.Open(IO::File::ReadMode);
+  uint64_t length = 0;
+  if (error == NoError)
+    error = file.GetDataLength(length);
+  if (error == NoError && length > static_cast<uint64_t>(INT32_MAX))
+    return 6;
+  uint64_t read = 0;
+  if (error == NoError) {
+    out.resize(static_cast<std::size_t>(length));
+    error = file.Read(out.data(), length, &read);
+  }
+  if (error == NoError && read != length)
+    return 6;
+  GSErrCode closed = file.IsOpen() ? file.Close() : NoError;
+  return ZR_File::MapError(error != NoError ? error : closed);
+}
+
+}  // namespace
+
 int32_t ZR_ReadFile(const char* path, char* buffer, int32_t capacity, int32_t& count, bool* exists, int32_t start) {
-  if (!ZR_FileExistsAt(path)) {
+  // Only a file that is not there is missing: one that stands there but cannot be reached is an error,
+  // so that no caller takes it for an empty one.
+  GSErrCode status = FileStatus(path);
+  if (status == IO::ErrNotFound) {
     if (exists != nullptr)
       *exists = false;
     return 0;
   }
+  if (status != NoError)
+    return ZR_File::MapError(status);
   if (exists != nullptr)
     *exists = true;
   ZR_File file(path);
@@ -226,15 +364,44 @@ int32_t ZR_ReadFile(const char* path, char* buffer, int32_t capacity, int32_t& c
   return err != 0 ? err : closed;
 }
 
+// The new content is written whole to a file beside the old one, handed to the disk and then put in
+// its place in one step, so that a failed or short write leaves the old file as it was. Appending copies
+// the old content first, for the same reason.
 int32_t ZR_WriteFile(const char* path, const char* data, int32_t length, bool append, bool create) {
-  if (!create && !ZR_FileExistsAt(path))
+  if (path == nullptr || length < 0 || (data == nullptr && length > 0))
     return 6;
-  ZR_File file(path);
-  if (int32_t err = file.Open(append ? 4 : 2); err != 0)
-    return err;
-  int32_t written = 0;
-  int32_t err = file.Write(data, length, &written);
-  if (err == 0 && written != length)
-    err = 6;
-  return err;
+  IO::Location target(path != nullptr ? path : "");
+  GSErrCode status = FileStatus(path);
+  if (status == IO::ErrNotFound && !create)
+    return 6;
+  if (status != NoError && status != IO::ErrNotFound)
+    return ZR_File::MapError(status);
+  std::vector<char> old;
+  if (append && status == NoError) {
+    if (int32_t err = ReadWhole(target, old); err != 0)
+      return err;
+  }
+  TemporaryFile temporary(IO::Location((std::string(path) + ".new").c_str()));
+  GSErrCode error = NoError;
+  {
+    IO::File file(temporary.Location(), IO::File::Create);
+    error = file.GetStatus();
+    if (error == NoError)
+      error = file.Open(IO::File::WriteEmptyMode);
+    if (error == NoError && !old.empty())
+      error = WriteAll(file, old.data(), old.size());
+    if (error == NoError && length > 0)
+      error = WriteAll(file, data, static_cast<uint64_t>(length));
+    if (error == NoError)
+      error = file.Flush();
+    GSErrCode closed = file.IsOpen() ? file.Close() : NoError;
+    if (error == NoError)
+      error = closed;
+  }
+  if (error == NoError)
+    error = IO::FileSystem::Move(temporary.Location(), target);
+  if (error != NoError)
+    return ZR_File::MapError(error) == 0 ? 6 : ZR_File::MapError(error);
+  temporary.Keep();
+  return 0;
 }

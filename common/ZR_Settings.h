@@ -26,19 +26,25 @@ constexpr int32_t ZR_SettingsFileLimit = 99998;
 // the path empty; so does table 1 while the add-on has no settings name.
 GSErrCode ZR_GetSettingsPath(int16_t table, ZR_String& path);
 // Reads the table from its file (at once true when onlyIfNotRead and it was read). A missing file is
-// an empty table. A malformed file answers false; the entries before the fault stay in the table.
+// an empty table. A malformed file, one that stands there but cannot be read, and a failed allocation
+// answer false; the entries before the fault stay in the table, which no longer counts as whole.
 bool ZR_ReadSettings(int16_t table, bool onlyIfNotRead);
-// Writes the whole table to its file.
+// Writes the whole table to its file; false, writing nothing, for a table that is not whole (its last
+// read failed, or a failed allocation cost it entries), so that the file never loses what it held.
 bool ZR_WriteSettings(int16_t table);
 // True when a setting of that name exists (names compare byte for byte; the first of a name wins);
 // its value is copied out when value is not null. With readIfNeeded an unread table is read first,
 // and a failed read answers false.
 bool ZR_GetSetting(int16_t table, const char* name, ZR_String* value, bool readIfNeeded);
 // Changes the table in memory only: replaces the value of the first setting of that name, or appends a
-// new setting when create is set. Always true.
+// new setting when create is set. False for a name the file cannot carry (empty, or holding ':', CR or
+// LF), and after a failed allocation, which leaves the table to be read again before it is saved.
 bool ZR_SetSetting(int16_t table, const char* name, const char* value, bool create);
-// Reads the table when it was not read, sets the value and writes the file; answers the write's result.
+// Reads the table when it was not read (again when its last read failed), sets the value and writes the
+// file; answers the write's result, and false without writing when the read or the change failed.
 bool ZR_SaveSetting(int16_t table, const char* name, const char* value, bool create);
+// Both tables empty and unread again, as when the add-on is loaded.
+void ZR_ForgetSettings();
 // The table as it stands in memory.
 const ZR_List<ZR_Setting>& ZR_GetSettingsTable(int16_t table);
 
@@ -46,9 +52,11 @@ const ZR_List<ZR_Setting>& ZR_GetSettingsTable(int16_t table);
 bool ZR_SettingNameEquals(const ZR_Setting* setting, const void* name);
 
 // Reads count bytes (0: the whole file) from start into the buffer and stores the number read. A
-// missing file is success with exists false and count unchanged. More bytes than capacity answer 6
+// missing file is success with exists false and count unchanged; a file that stands there but cannot be
+// reached answers its error. More bytes than capacity answer 6
 // without reading. Answers a file code of ZR_File (0 success).
 int32_t ZR_ReadFile(const char* path, char* buffer, int32_t capacity, int32_t& count, bool* exists, int32_t start);
 // Replaces the file's content by the data (or appends it); with create false a missing file answers 6.
-// A write that moved fewer bytes than asked answers 6.
+// The content is written to "<path>.new" and moved over the file only when whole: on any failure the
+// file keeps what it held. A write that moved fewer bytes than asked answers 6.
 int32_t ZR_WriteFile(const char* path, const char* data, int32_t length, bool append, bool create);

@@ -26,7 +26,12 @@ run_one() {
   local name=$1 seconds=$2
   local work=build-fuzz/corpus/$name artifacts=out/fuzz/$name log=build-fuzz/logs/$name.log
   mkdir -p "$work" "$artifacts" build-fuzz/logs
-  if build-fuzz/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+  # Each target gets a home folder of its own, in memory when the machine has such a folder: the targets
+  # write files on every run.
+  local home
+  home=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/selvo-fuzz-XXXXXX")
+  trap 'rm -rf "$home"' RETURN
+  if SELVO_HOME=$home build-fuzz/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1; then
     echo "fuzz: $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no crash"
   else

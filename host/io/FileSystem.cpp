@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -71,6 +72,26 @@ GSErrCode FileSystem::SetHome(const Location& newHome) {
     return detail::ErrorFromErrno(error.value());
   std::lock_guard lock(homeMutex);
   home = newHome.ToNative();
+  return NoError;
+}
+
+GSErrCode FileSystem::Move(const Location& from, const Location& to) {
+  if (GSErrCode injected = detail::InjectedError(IOTesting::Operation::Move); injected != NoError)
+    return injected;
+  if (from.IsEmpty() || to.IsEmpty())
+    return ErrNotFound;
+  if (std::rename(from.ToNative().c_str(), to.ToNative().c_str()) != 0)
+    return detail::ErrorFromErrno(errno);
+  return NoError;
+}
+
+GSErrCode FileSystem::Delete(const Location& location) {
+  if (GSErrCode injected = detail::InjectedError(IOTesting::Operation::Delete); injected != NoError)
+    return injected;
+  if (location.IsEmpty())
+    return ErrNotFound;
+  if (std::remove(location.ToNative().c_str()) != 0)
+    return detail::ErrorFromErrno(errno);
   return NoError;
 }
 

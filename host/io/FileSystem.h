@@ -23,6 +23,11 @@ public:
   static Location GetHome();
   // Sets the home folder (the shell's --home DIR); it is created when missing.
   static GSErrCode SetHome(const Location& home);
+  // Puts the file at `from` in place of the file at `to` in one step (a file already at `to` is
+  // replaced; both lie in one folder): a reader sees the old file or the new one, never a part.
+  static GSErrCode Move(const Location& from, const Location& to);
+  // Deletes the file; ErrNotFound when none stands there.
+  static GSErrCode Delete(const Location& location);
 };
 
 }  // namespace IO

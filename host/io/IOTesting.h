@@ -24,6 +24,8 @@ enum class Operation : int32_t {
   Enumerate,      // IO::Folder::Enumerate, before any entry
   GetItemType,    // IO::Folder::GetItemType
   SpecialFolder,  // IO::FileSystem::GetSpecialLocation
+  Move,           // IO::FileSystem::Move: nothing is moved
+  Delete,         // IO::FileSystem::Delete: nothing is deleted
 };
 
 // After `skip` further calls of the operation, the next one answers `code` without doing its work.

@@ -116,6 +116,27 @@ TEST_F(ZR_ListTest, InsertAndDelete) {
   EXPECT_EQ(empty.GetCount(), 0);
 }
 
+TEST_F(ZR_ListTest, InsertAndSetSizeAnswerWhetherTheListTookTheElements) {
+  ZR_List<int32_t> list = ListOf<int32_t>({0, 1, 2});
+  EXPECT_TRUE(list.Insert(9, -2));  // any negative position appends
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{0, 1, 2, 9}));
+  {
+    AllocationFailure failure;
+    EXPECT_FALSE(list.Insert(7, 0));  // the block could not grow: everything is lost, and said so
+  }
+  EXPECT_EQ(list.GetHandle(), nullptr);
+  EXPECT_FALSE(list.Insert(7, -1));  // a list without storage still says it took nothing
+  EXPECT_FALSE(list.SetSize(INT32_MAX));
+  EXPECT_TRUE(list.SetSize(2));
+  EXPECT_TRUE(list.Insert(7, -1));
+  EXPECT_EQ(Values(list), (std::vector<int32_t>{0, 0, 7}));
+  {
+    AllocationFailure failure;
+    EXPECT_FALSE(list.SetSize(10));
+  }
+  EXPECT_EQ(list.GetCount(), 0);
+}
+
 TEST_F(ZR_ListTest, StringsAreCopiedIntoTheListAndDestroyedWithIt) {
   ZR_List<ZR_String> list = Strings({"b", "d"});
   ZR_String c = "c";
