@@ -37,7 +37,9 @@ function(selvo_test)
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
-  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60
+  # NO_PRETTY_VALUES: a parametrised case is named by its index or its own name, never by the bytes of
+  # its parameter (which hold addresses, and so changed from build to build).
+  gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "SELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     # A second variable goes through its own property: the test discovery splits lists apart.
     ENVIRONMENT_MODIFICATION "SELVO_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
@@ -79,17 +81,21 @@ function(selvo_embed_resources target)
   target_link_libraries(${target} PRIVATE selvo_gsroot selvo_glue)
 endfunction()
 
-# selvo_fuzz_target(NAME name SOURCES file.cpp... [LIBS lib...]): one fuzz target, whose sources define
-# LLVMFuzzerTestOneInput, with its seed corpus in tests/fuzz/corpus/<name>/.
+# selvo_fuzz_target(NAME name SOURCES file.cpp... [LIBS lib...] [RESOURCES dir...]): one fuzz target,
+# whose sources define LLVMFuzzerTestOneInput, with its seed corpus in tests/fuzz/corpus/<name>/ and, with
+# RESOURCES, those resource folders compiled in as its own resource module.
 # With SELVO_FUZZ=ON (clang) it is the libFuzzer executable fuzz_<name>. Otherwise it is linked with a
 # replay driver that feeds it every file of its corpus, registered with CTest as fuzz_replay.<name>, so
 # every test run (the sanitizer pass too) replays the corpus and every crash kept in it.
 function(selvo_fuzz_target)
-  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   set(target fuzz_${F_NAME})
   add_executable(${target} ${F_SOURCES})
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${F_LIBS})
+  if(F_RESOURCES)
+    selvo_embed_resources(${target} ${F_RESOURCES})
+  endif()
   if(SELVO_FUZZ)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)

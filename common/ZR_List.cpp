@@ -15,28 +15,45 @@ private:
   GSPtr ptr_;
 };
 
+// Hoare partition around the middle element, recursing into the smaller part and looping on the larger
+// one, so the depth stays within log2 of the range whatever the input order. The hot loops walk element
+// pointers and keep the comparator in locals: the comparator is opaque to the compiler, which would
+// otherwise load the descriptor again after every call. Size is a template parameter for the sizes of
+// numbers and coordinates (0: the descriptor's size), so their moves are fixed-size copies.
+template <std::size_t FixedSize>
 class QuickSorter {
 public:
   QuickSorter(const ZR_SortDesc& desc, void* user, char* pivot)
-      : desc_(desc), user_(user), pivot_(pivot), size_(static_cast<std::size_t>(desc.size)) {}
+      : less_(desc.less), user_(user), pivot_(pivot), swap_(static_cast<char*>(desc.swap)),
+        data_(static_cast<char*>(desc.data)), size_(FixedSize != 0 ? FixedSize : static_cast<std::size_t>(desc.size)) {}
 
-  // Hoare partition around the middle element. It recurses into the smaller part and loops on the
-  // larger one, so the depth stays within log2 of the range whatever the input order.
   void Sort(int32_t first, int32_t last) {
+    const auto less = less_;
+    void* const user = user_;
+    const char* const pivot = pivot_;
     for (;;) {
       Copy(pivot_, At(static_cast<int32_t>((static_cast<int64_t>(first) + last) / 2)));
       int32_t i = first;
       int32_t j = last;
+      char* a = At(i);
+      char* b = At(j);
       for (;;) {
-        while (desc_.less(At(i), pivot_, user_))
+        while (less(a, pivot, user)) {
           ++i;
-        while (desc_.less(pivot_, At(j), user_))
+          a += Size();
+        }
+        while (less(pivot, b, user)) {
           --j;
+          b -= Size();
+        }
         if (i > j)
           break;
-        Swap(i, j);
+        if (i != j)
+          Swap(a, b);
         ++i;
+        a += Size();
         --j;
+        b -= Size();
         if (i > j)
           break;
       }
@@ -61,31 +78,24 @@ public:
   }
 
 private:
+  std::size_t Size() const { return FixedSize != 0 ? FixedSize : size_; }
+
   // Element k, counted from 1.
-  char* At(int32_t k) const {
-    return static_cast<char*>(desc_.data) + static_cast<std::ptrdiff_t>(k - 1) * static_cast<std::ptrdiff_t>(size_);
+  char* At(int32_t k) const { return data_ + static_cast<std::ptrdiff_t>(k - 1) * static_cast<std::ptrdiff_t>(Size()); }
+
+  void Copy(void* to, const void* from) const { std::memcpy(to, from, Size()); }
+
+  void Swap(char* a, char* b) const {
+    Copy(swap_, a);
+    Copy(a, b);
+    Copy(b, swap_);
   }
 
-  // Sizes of numbers and coordinates are copied with fixed-size moves, not a library call each.
-  void Copy(void* to, const void* from) const {
-    switch (size_) {
-      case 8: std::memcpy(to, from, 8); break;
-      case 16: std::memcpy(to, from, 16); break;
-      default: std::memcpy(to, from, size_); break;
-    }
-  }
-
-  void Swap(int32_t i, int32_t j) {
-    if (i == j)
-      return;
-    Copy(desc_.swap, At(i));
-    Copy(At(i), At(j));
-    Copy(At(j), desc_.swap);
-  }
-
-  const ZR_SortDesc& desc_;
+  bool (*less_)(const void* a, const void* b, void* user);
   void* user_;
   char* pivot_;
+  char* swap_;
+  char* data_;
   std::size_t size_;
 };
 
@@ -99,7 +109,12 @@ int32_t ZR_QuickSort(int32_t first, int32_t last, ZR_SortDesc* desc, void* user)
   PtrBlock pivot(desc->size);
   if (pivot.Get() == nullptr)
     return 0;
-  QuickSorter(*desc, user, pivot.Get()).Sort(first, last);
+  switch (desc->size) {
+    case 8: QuickSorter<8>(*desc, user, pivot.Get()).Sort(first, last); break;
+    case 16: QuickSorter<16>(*desc, user, pivot.Get()).Sort(first, last); break;
+    case 24: QuickSorter<24>(*desc, user, pivot.Get()).Sort(first, last); break;
+    default: QuickSorter<0>(*desc, user, pivot.Get()).Sort(first, last); break;
+  }
   return last;
 }
 

@@ -25,14 +25,19 @@ inline bool ZR_MenuIsFor(int16_t menuId, const API_MenuParams* params) {
   return params != nullptr && params->menuResID == menuId;
 }
 
-// Installs the handlers of menus 32500 .. 32500 + Count - 1, in that order; answers the OR of the
-// host's answers.
+// Installs the handlers of menus 32500 .. 32500 + Count - 1, in that order, every one of them even after a
+// refusal; answers the host's first error, or NoError. (Error codes OR-ed together would name an error
+// the host never gave.)
 template <ZR_MenuDispatcher Dispatch, int Count = 5>
 GSErrCode ZR_InstallLanguageMenuHandlers() {
   return [] <std::size_t... I>(std::index_sequence<I...>) {
     GSErrCode result = NoError;
-    ((result |= HostMenuInstallHandler(static_cast<int16_t>(ZR_MenuBase + I),
-                                       &ZR_LanguageMenuHandler<Dispatch, static_cast<int16_t>(ZR_MenuBase + I)>)),
+    auto keepFirst = [&result](GSErrCode err) {
+      if (result == NoError)
+        result = err;
+    };
+    (keepFirst(HostMenuInstallHandler(static_cast<int16_t>(ZR_MenuBase + I),
+                                      &ZR_LanguageMenuHandler<Dispatch, static_cast<int16_t>(ZR_MenuBase + I)>)),
      ...);
     return result;
   }(std::make_index_sequence<Count>{});

@@ -55,6 +55,18 @@ void PlayPalette(const ScriptLine& line) {
   DGHost::PerformSteps(dialId, line.args, 1, line.number);
 }
 
+// An answer line where the script's user takes a top-level step: the dialog, alert or picker it was
+// meant for has closed (or never opened).
+void PlayLeftOverAnswer(const ScriptLine& line) {
+  throw ScriptStop(Prefix(line) + "no dialog is open for this answer (\"" + line.text + "\")");
+}
+
+const bool answersRegistered = [] {
+  for (const char* answer : {"dialog", "alert", "color", "file"})
+    RegisterScriptAction(answer, PlayLeftOverAnswer);
+  return true;
+}();
+
 const bool installed = (InstallUser(), RegisterScriptAction("palette", PlayPalette),
                         RegisterSessionReset([] { DGHost::Reset(); }), true);
 

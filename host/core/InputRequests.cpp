@@ -1,7 +1,8 @@
 // Interactive input in the plan, answered by the scripted user: "IPOI" (a point), "ILIN" (the end of a
 // line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI") and
 // "INCA". A `click x y [z]` line answers with that point and the selection item of what lies there; a
-// `cancel` line answers APIERR_CANCEL. The feedback callbacks get the clicked points as cursor positions.
+// `cancel` line answers APIERR_CANCEL. `palette <id> ...` lines before the answer are steps in an open
+// palette while the input waits; an add-on that asks "INCA" from one cancels the input. The feedback callbacks get the clicked points as cursor positions.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -71,8 +72,34 @@ API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
   return best;
 }
 
-// The next click of the script, or false for a cancel. Stops the session when neither stands next.
+// While an input waits: whether the add-on asked to cancel it ("INCA"), which a step in a palette may do.
+struct InputWait {
+  bool waiting = false;
+  bool cancelAsked = false;
+};
+
+InputWait& Wait() {
+  static InputWait wait;
+  return wait;
+}
+
+// The next click of the script, or false for a cancel. Steps in an open palette may come first: the
+// host hands each to the palette's callback while the input waits, and the add-on may cancel the input
+// from there. Stops the session when neither a click nor a cancel stands next.
 bool TakeClick(const std::string& what, API_Coord3D& point) {
+  struct Waiting {
+    Waiting() { Wait() = InputWait{true, false}; }
+    ~Waiting() { Wait() = InputWait{}; }
+  } waiting;
+  ScriptLine paletteLine;
+  while (ScriptAnswerWaiting("palette")) {
+    NextScriptLine(paletteLine);
+    PlayScriptLine(paletteLine);
+    if (Wait().cancelAsked) {
+      Journal(what + " cancelled by the add-on");
+      return false;
+    }
+  }
   if (ScriptAnswerWaiting("cancel")) {
     TakeScriptAnswer("cancel", what);
     Journal(what + " cancelled");
@@ -203,9 +230,11 @@ GSErrCode RubberLine(void* par1, void*) {
   return NoError;
 }
 
-// The scripted user's inputs end with their answer, so there is never one to cancel.
+// Cancels the input that waits (only a palette step can ask while one does); otherwise nothing waits.
 GSErrCode CancelInput(void*, void*) {
   Journal("input cancel asked");
+  if (Wait().waiting)
+    Wait().cancelAsked = true;
   return NoError;
 }
 

@@ -51,21 +51,53 @@ int32_t ParseNumber(const ScriptLine& line, const std::string& word, const char*
   Stop(line, "\"" + word + "\" is not a " + what);
 }
 
-// menu [<add-on>] <menu id> <item>
+bool IsNumber(const std::string& word) {
+  return !word.empty() && word.find_first_not_of("-0123456789") == std::string::npos;
+}
+
+// The id of the add-on's menu at that position (1-based, in the order it registered its menus).
+int32_t MenuAtPosition(const ScriptLine& line, int32_t addon, const std::string& name, int32_t position) {
+  int32_t seen = 0;
+  for (const RegisteredMenu& menu : State().menus)
+    if (menu.addon == addon && ++seen == position)
+      return menu.menuResID;
+  Stop(line, "the add-on \"" + name + "\" has no menu at position " + std::to_string(position) + " (it has " +
+                 std::to_string(seen) + ")");
+}
+
+// menu <menu id> <item>
+// menu <add-on> <menu id> <item>
+// menu <add-on> #<position> <item>
+// menu <add-on> <item>                 (its first menu)
+// Naming the add-on and the menu's position keeps a script working whatever language, and so whatever
+// menu ids, the add-on chose.
 void PlayMenu(const ScriptLine& line) {
   if (line.args.size() != 2 && line.args.size() != 3)
-    Stop(line, "menu takes [add-on] <menu id> <item>");
+    Stop(line, "menu takes [add-on] <menu id or #position> <item>");
+  const bool named = line.args.size() == 3 || !IsNumber(line.args[0]);
   int32_t addon = -1;
-  if (line.args.size() == 3) {
+  if (named) {
     addon = FindAddonByName(line.args[0]);
     if (addon < 0)
       Stop(line, "no add-on \"" + line.args[0] + "\" is loaded");
   }
-  int32_t menu = ParseNumber(line, line.args[line.args.size() - 2], "menu id");
+  int32_t menu = 0;
+  if (line.args.size() == 2 && named) {
+    menu = MenuAtPosition(line, addon, line.args[0], 1);
+  } else {
+    const std::string& which = line.args[line.args.size() - 2];
+    if (named && !which.empty() && which[0] == '#')
+      menu = MenuAtPosition(line, addon, line.args[0], ParseNumber(line, which.substr(1), "menu position"));
+    else
+      menu = ParseNumber(line, which, "menu id");
+  }
   int32_t item = ParseNumber(line, line.args.back(), "menu item number");
   try {
     PickMenuItem(addon, static_cast<int16_t>(menu), item);
   } catch (const ScriptStop& stop) {
+    // A stop inside the pick that names its own line (an answer of a dialog the item opened) keeps it.
+    if (std::string(stop.what()).rfind("line ", 0) == 0)
+      throw;
     Stop(line, stop.what());
   }
 }

@@ -1,5 +1,6 @@
 // Dialogs: opening from definitions, the modal run driven by the scripted user, modeless dialogs, and the
 // steps a user takes in a dialog.
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -69,6 +70,56 @@ void Forget(int16_t dialId) {
   std::erase(m.order, dialId);
 }
 
+// What an item shows, for the journal: its kind, then its text or its value (both for the kinds that
+// show a text beside a state), as the user sees them.
+std::string ItemShown(const ItemState& item) {
+  const ItemKind kind = item.definition.kind;
+  std::string line = ItemKindName(kind);
+  auto quoted = [](const std::string& text) { return " \"" + JournalText(text) + "\""; };
+  switch (kind) {
+    case ItemKind::Integer:
+    case ItemKind::Bar:
+    case ItemKind::ScrollBar:
+      return line + " " + std::to_string(item.value);
+    case ItemKind::Real: {
+      char number[32];
+      std::snprintf(number, sizeof number, "%.10g", item.real);
+      return line + " " + number;
+    }
+    case ItemKind::CheckBox:
+    case ItemKind::IconCheckBox:
+    case ItemKind::Radio:
+    case ItemKind::IconRadio:
+      return line + quoted(item.text) + " " + std::to_string(item.value);
+    case ItemKind::PopUp: {
+      const PopUpState& popUp = item.popUp;
+      std::string entry = popUp.selected >= 1 && popUp.selected <= static_cast<int16_t>(popUp.entries.size())
+                              ? popUp.entries[static_cast<std::size_t>(popUp.selected - 1)]
+                              : std::string();
+      return line + " " + std::to_string(popUp.selected) + quoted(entry);
+    }
+    case ItemKind::Picture:
+    case ItemKind::Icon:
+    case ItemKind::UserItem:
+    case ItemKind::UserControl:
+    case ItemKind::Separator:
+      return line;
+    default:
+      return line + quoted(item.text);
+  }
+}
+
+// One journal line per visible item, so that a reader of the journal sees what the dialog showed.
+void JournalItems(const Dialog& dialog, const char* when) {
+  Journal(DialogName(dialog) + " " + when + " \"" + JournalText(dialog.state.title) + "\"");
+  for (std::size_t k = 0; k < dialog.state.items.size(); ++k) {
+    const ItemState& item = dialog.state.items[k];
+    if (item.visible)
+      Journal(DialogName(dialog) + " item " + std::to_string(k + 1) + " " + ItemShown(item) +
+              (item.enabled ? "" : " (disabled)"));
+  }
+}
+
 // Sends DG_MSG_CLOSE with the closing item (the items can still be read), then destroys the dialog.
 void CloseDialog(int16_t dialId, int16_t closingItem) {
   Dialog* dialog = Find(dialId);
@@ -76,6 +127,7 @@ void CloseDialog(int16_t dialId, int16_t closingItem) {
     return;
   dialog->closing = true;
   dialog->state.closingItem = closingItem;
+  JournalItems(*dialog, "shows on closing");
   std::string name = DialogName(*dialog);
   Send(dialId, DG_MSG_CLOSE, closingItem);
   Forget(dialId);
@@ -115,6 +167,8 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   for (int16_t number = 1; const ItemState* item = FindItem(dialId, number); ++number)
     if (item->definition.kind == ItemKind::UserItem && item->visible)
       DGRedrawItem(dialId, number);
+  if (const Dialog* opened = Find(dialId))
+    JournalItems(*opened, "shows");
   return dialId;
 }
 

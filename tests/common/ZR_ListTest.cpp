@@ -464,6 +464,72 @@ TEST_F(ZR_ListTest, QuickSortLargeOrderedAndEqualInputs) {
   }
 }
 
+// The sort's own order of equal elements is part of what callers see (it is not stable): every element
+// size gives the order of the plain Hoare partition around the middle element, written out here.
+template <typename Record>
+void HoareReference(std::vector<Record>& v, int32_t first, int32_t last) {
+  while (first < last) {
+    Record pivot = v[static_cast<std::size_t>((first + last) / 2 - 1)];
+    int32_t i = first, j = last;
+    for (;;) {
+      while (v[i - 1].key < pivot.key) ++i;
+      while (pivot.key < v[j - 1].key) --j;
+      if (i > j) break;
+      if (i != j) std::swap(v[i - 1], v[j - 1]);
+      ++i;
+      --j;
+      if (i > j) break;
+    }
+    if (first < j && i < last) {
+      if (j - first < last - i) {
+        HoareReference(v, first, j);
+        first = i;
+      } else {
+        HoareReference(v, i, last);
+        last = j;
+      }
+    } else if (first < j) {
+      last = j;
+    } else {
+      first = i;
+    }
+  }
+}
+
+template <typename Record>
+void ExpectTheHoarePermutation() {
+  std::mt19937 random(7);
+  for (int32_t count : {1, 2, 3, 17, 1000, 20000}) {
+    std::vector<Record> input(static_cast<std::size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+      input[static_cast<std::size_t>(k)].key = static_cast<int32_t>(random() % 13);  // many equal keys
+      input[static_cast<std::size_t>(k)].index = k;
+    }
+    std::vector<Record> sorted = input, expected = input;
+    Record swap{};
+    ZR_SortDesc desc{&swap, [](const void* a, const void* b, void*) {
+                       return static_cast<const Record*>(a)->key < static_cast<const Record*>(b)->key;
+                     },
+                     sorted.data(), static_cast<int32_t>(sizeof(Record))};
+    ASSERT_EQ(ZR_QuickSort(1, count, &desc, nullptr), count);
+    HoareReference(expected, 1, count);
+    for (int32_t k = 0; k < count; ++k)
+      ASSERT_EQ(sorted[static_cast<std::size_t>(k)].index, expected[static_cast<std::size_t>(k)].index)
+          << sizeof(Record) << "-byte records, " << count << " of them, at " << k;
+  }
+}
+
+TEST_F(ZR_ListTest, QuickSortOrdersEqualElementsAsTheHoarePartitionDoesForEverySize) {
+  struct Record8 { int32_t key; int32_t index; };
+  struct Record12 { int32_t key; int32_t index; int32_t pad; };
+  struct Record16 { int32_t key; int32_t index; int64_t pad; };
+  struct Record24 { int32_t key; int32_t index; int64_t pad[2]; };
+  ExpectTheHoarePermutation<Record8>();
+  ExpectTheHoarePermutation<Record12>();
+  ExpectTheHoarePermutation<Record16>();
+  ExpectTheHoarePermutation<Record24>();
+}
+
 TEST_F(ZR_ListTest, SortListSortsInPlaceAndRestoresTheLock) {
   ZR_List<ZR_String> names = Strings({"pear", "Apple", "fig", "banana"});
   ZR_SortList(

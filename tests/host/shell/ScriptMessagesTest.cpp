@@ -1,0 +1,79 @@
+// What the shell says about a script: one line number per message, answers left over after their
+// dialog closed, and the forms of `menu` that name the add-on instead of a language's menu id.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/shell/Shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScriptMessages : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("selvo-script-messages-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    options.home = (root / "home").string();
+    options.out = (root / "out").string();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Runs the script with the add-on; answers the exit status and keeps the messages and the journal.
+  int Run(const char* addon, const std::string& script) {
+    options.addons = {std::string(std::getenv("SELVO_BINARY_DIR")) + "/addons/" + addon + ".so"};
+    std::ofstream(root / "session.txt", std::ios::binary) << script;
+    options.script = (root / "session.txt").string();
+    std::ostringstream out;
+    int status = HostShell::Run(options, out);
+    messages = out.str();
+    std::ifstream in(root / "out/journal.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    journal = text.str();
+    return status;
+  }
+
+  fs::path root;
+  HostShell::RunOptions options;
+  std::string messages;
+  std::string journal;
+};
+
+TEST_F(ScriptMessages, AStopInsideAMenuPickNamesOnlyItsOwnLine) {
+  fs::create_directories(root);
+  EXPECT_EQ(Run("ElementsFixture", "menu 32501 1\nclick one 2\n"), 1);
+  EXPECT_NE(messages.find(": line 2: click needs numbers"), std::string::npos) << messages;
+  EXPECT_EQ(messages.find("line 1: line 2"), std::string::npos) << messages;
+}
+
+TEST_F(ScriptMessages, AnAnswerLeftOverAfterItsDialogClosedSaysSo) {
+  fs::create_directories(root);
+  for (const char* answer : {"dialog 32400 click 1", "alert 1", "color 1 2 3", "file cancel"}) {
+    EXPECT_EQ(Run("FixtureAddon", std::string("menu 32501 1\n") + answer + "\n"), 1) << answer;
+    EXPECT_NE(messages.find(std::string("line 2: no dialog is open for this answer (\"") + answer + "\")"),
+              std::string::npos)
+        << messages;
+  }
+}
+
+TEST_F(ScriptMessages, MenuNamesTheAddOnAndTheMenusPositionWhateverTheLanguage) {
+  fs::create_directories(root / "home/settings");
+  // French is stored: the add-on's menu is 32502, which a script need not know.
+  std::ofstream(root / "home/settings/SelvoPlug-ins.cfg", std::ios::binary)
+      << std::string("\x42\xC4\x16\xE6\x76\x57\x16\x76\x56\xA3\x02\x23\xD0\xA0", 14);  // "$Language: 2" CR LF
+  ASSERT_EQ(Run("FixtureAddon", "menu FixtureAddon 1\nmenu FixtureAddon #1 2\n"), 0) << messages;
+  EXPECT_NE(journal.find("menu 32502 item 1 \"Salutation\" to FixtureAddon"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("menu 32502 item 2 \"Langue\" to FixtureAddon"), std::string::npos) << journal;
+  EXPECT_EQ(Run("FixtureAddon", "menu FixtureAddon #2 1\n"), 1);
+  EXPECT_NE(messages.find("line 1: the add-on \"FixtureAddon\" has no menu at position 2 (it has 1)"),
+            std::string::npos)
+      << messages;
+}
+
+}  // namespace
