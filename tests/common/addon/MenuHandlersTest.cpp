@@ -46,4 +46,28 @@ TEST(MenuHandlers, OneHandlerIsInstalledPerLanguageMenuInOrder) {
   EXPECT_EQ(ZR_InstallLanguageMenuHandlers<&Dispatch>(), APIERR_REFUSED);  // the answers are ORed
 }
 
+// A host that answers each installation in turn from a list of codes.
+std::vector<GSErrCode> installAnswers;
+std::vector<int16_t> installedIds;
+GSErrCode AnsweringInstall(int16_t menuResID, APIMenuCommandProc) {
+  installedIds.push_back(menuResID);
+  GSErrCode answer = installAnswers.empty() ? NoError : installAnswers.front();
+  if (!installAnswers.empty())
+    installAnswers.erase(installAnswers.begin());
+  return answer;
+}
+
+TEST(MenuHandlers, EveryHandlerIsInstalledAndTheFirstRefusalIsTheAnswer) {
+  HostCore::ResetSession();
+  std::vector<APIHostFunction> table = HostCore::BuildFunctionTable();
+  table[HostOps::HostMenuInstallHandler_Slot] = reinterpret_cast<APIHostFunction>(&AnsweringInstall);
+  SetImportedFuncAddrs(table.data(), static_cast<int32_t>(table.size()));
+  installAnswers = {NoError, APIERR_BADID, APIERR_REFUSED, NoError, NoError};
+  installedIds.clear();
+  // Two different codes OR-ed together would make a third the host never gave.
+  EXPECT_EQ(ZR_InstallLanguageMenuHandlers<&Dispatch>(), APIERR_BADID);
+  EXPECT_EQ(installedIds, (std::vector<int16_t>{32500, 32501, 32502, 32503, 32504}));
+  HostCore::InstallHostInProcess();
+}
+
 }  // namespace
