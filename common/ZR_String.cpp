@@ -1,6 +1,8 @@
 #include "common/ZR_String.h"
 
 #include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "host/gsroot/UniString.h"
+#include "host/io/Location.h"
 
 namespace {
 
@@ -361,27 +364,44 @@ double ZR_String::ToDouble(const char* text) {
     sign = -1.0;
     ++text;
   }
-  double value = 0.0;
+  // The digits are gathered and converted in one correctly rounded step, so that a number written with
+  // enough digits reads back as exactly the double it was written from.
+  std::string number;
   for (; IsDigit(*text); ++text)
-    value = value * 10.0 + (*text - '0');
+    number += *text;
   if (*text == '.' || *text == ',') {
     ++text;
-    double f = 0.1;
-    for (; IsDigit(*text); ++text) {
-      value += (*text - '0') * f;
-      f /= 10.0;
-    }
+    number += '.';
+    for (; IsDigit(*text); ++text)
+      number += *text;
   }
+  bool digits = number.find_first_of("0123456789") != std::string::npos;
+  int32_t steps = 0;
+  bool up = true;
   if (text[0] == 'e' && (text[1] == '+' || text[1] == '-')) {
-    bool up = text[1] == '+';
-    ZR_String digits = "";
+    up = text[1] == '+';
+    ZR_String exponent = "";
     for (text += 2; IsDigit(*text); ++text)
-      digits += *text;
-    int32_t steps = ToLong(digits.GetText());
-    // Once the value has run to infinity or zero further steps change nothing: stop there, so that a
-    // huge exponent in a file costs no time.
-    for (int32_t k = 0; k < steps && value != 0.0 && value <= DBL_MAX; ++k)
-      value = up ? value * 10.0 : value / 10.0;
+      exponent += *text;
+    steps = ToLong(exponent.GetText());
+  }
+  if (!digits)
+    return 0.0;
+  if (steps > 0)
+    number += (up ? "e+" : "e-") + std::to_string(steps);
+  double value = 0.0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range) {
+    // Too large runs to infinity, too small to zero, as scaling step by step would: the decimal
+    // magnitude of the first significant digit tells which.
+    std::size_t point = number.find('.');
+    std::size_t first = number.find_first_of("123456789");
+    int64_t integerDigits = static_cast<int64_t>(point == std::string::npos ? number.find('e') : point);
+    if (integerDigits < 0 || static_cast<std::size_t>(integerDigits) > number.size())
+      integerDigits = static_cast<int64_t>(number.size());
+    int64_t magnitude = integerDigits - static_cast<int64_t>(first) - (point != std::string::npos && first > point ? 1 : 0);
+    magnitude += steps > 0 ? (up ? steps : -static_cast<int64_t>(steps)) : 0;
+    value = magnitude > 0 ? HUGE_VAL : 0.0;
   }
   return sign * value;
 }
@@ -395,15 +415,173 @@ ZR_String ZR_String::FromLong(const int32_t& value, unsigned width) {
   return ZR_String(buffer);
 }
 
+namespace {
+
+// printf's general form, with the exponent widened to at least three digits (1e-008, 2.5e+006).
+std::string GeneralForm(double value, int width, int digits = 6) {
+  char buffer[kDoubleTextMax + 1] = "";
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+  std::string text = buffer;
+  std::size_t e = text.find('e');
+  if (e != std::string::npos && e + 2 <= text.size()) {
+    std::size_t digits = text.size() - (e + 2);
+    if (digits < 3)
+      text.insert(e + 2, 3 - digits, '0');
+  }
+  if (static_cast<int>(text.size()) < width)
+    text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
+  if (text.size() > kDoubleTextMax)
+    text.resize(kDoubleTextMax);
+  return text;
+}
+
+}  // namespace
+
 ZR_String ZR_String::FromDouble(double value, unsigned width, unsigned decimals) {
   // Field widths and precisions beyond the buffer could never show anyway; bounding them keeps the
   // format's numbers inside int.
   int w = static_cast<int>(width < kDoubleTextMax ? width : kDoubleTextMax);
   int d = static_cast<int>(decimals < kDoubleTextMax ? decimals : kDoubleTextMax);
+  if (decimals == 0)
+    return ZR_String(GeneralForm(value, w).c_str());
   char buffer[kDoubleTextMax + 1] = "";
-  if (decimals > 0)
-    std::snprintf(buffer, sizeof buffer, "%*.*f", w, d, value);
-  else
-    std::snprintf(buffer, sizeof buffer, "%*g", w, value);
+  std::snprintf(buffer, sizeof buffer, "%*.*f", w, d, value);
   return ZR_String(buffer);
+}
+
+ZR_String ZR_String::FromDoubleExact(double value) {
+  std::string text = GeneralForm(value, 0);
+  // Seventeen significant digits always identify a double; a value that is no number stays as printed.
+  for (int digits = 7; digits <= 17 && std::isfinite(value) && ToDouble(text.c_str()) != value; ++digits)
+    text = GeneralForm(value, 0, digits);
+  return ZR_String(text.c_str());
+}
+
+ZR_String ZR_String::FormatDouble(double value, int32_t decimals) {
+  if (decimals < 0)
+    return ZR_String(GeneralForm(value, 0).c_str());
+  // A fixed-point text longer than the buffer (values of about 1e190 and more) is cut, never overrun.
+  int d = decimals < static_cast<int32_t>(kDoubleTextMax) ? decimals : static_cast<int>(kDoubleTextMax);
+  char buffer[kDoubleTextMax + 1] = "";
+  std::snprintf(buffer, sizeof buffer, "%.*f", d, value);
+  return ZR_String(buffer);
+}
+
+ZR_String::ZR_String(char c) {
+  text_ = NewText(&c, c != '\0' ? 1 : 0);
+}
+
+ZR_String::ZR_String(const IO::Location& location) {
+  std::string path;
+  if (location.ToPath(path) != NoError)
+    return;
+  if (!path.empty() && (path.back() == '\\' || path.back() == '/'))
+    path.pop_back();
+  text_ = NewText(path.c_str(), path.size());
+}
+
+ZR_String& ZR_String::operator=(char c) {
+  Replace(nullptr);
+  text_ = NewText(&c, c != '\0' ? 1 : 0);
+  return *this;
+}
+
+ZR_String ZR_String::operator+(char c) const {
+  if (text_ == nullptr)
+    return ZR_String();
+  return ZR_String(NewText(text_, std::strlen(text_), &c, c != '\0' ? 1 : 0), true);
+}
+
+ZR_String operator+(char c, const ZR_String& text) {
+  if (text.GetLength() < 0)
+    return ZR_String();
+  return ZR_String(c) + text;
+}
+
+ZR_String operator+(const char* left, const ZR_String& text) {
+  if (left == nullptr || text.GetLength() < 0)
+    return ZR_String();
+  return ZR_String(left) + text;
+}
+
+bool ZR_String::operator<(const ZR_String& other) const {
+  if (text_ == nullptr || other.text_ == nullptr)
+    return false;
+  for (const char *a = text_, *b = other.text_;; ++a, ++b) {
+    auto x = static_cast<signed char>(*a);
+    auto y = static_cast<signed char>(*b);
+    if (x != y)
+      return x < y;
+    if (x == 0)
+      return false;
+  }
+}
+
+char ZR_String::CharAt(int32_t index) const {
+  if (text_ == nullptr || index < 0 || index >= GetLength())
+    return '\0';
+  return text_[index];
+}
+
+bool ZR_String::ContainsAt(const char* part, int32_t position) const {
+  int32_t length = GetLength();
+  if (part == nullptr || part[0] == '\0' || length <= 0)
+    return false;
+  if (position != 0 && (position < 0 || position >= length))
+    return false;
+  std::size_t n = std::strlen(part);
+  if (static_cast<std::size_t>(length - position) < n)
+    return false;
+  return std::memcmp(text_ + position, part, n) == 0;
+}
+
+int32_t ZR_String::FindLast(const char* part) const {
+  int32_t length = GetLength();
+  if (part == nullptr || part[0] == '\0' || length <= 0)
+    return -1;
+  int32_t n = static_cast<int32_t>(std::strlen(part));
+  for (int32_t i = length - n; i >= 0; --i)
+    if (std::memcmp(text_ + i, part, static_cast<std::size_t>(n)) == 0)
+      return i;
+  return -1;
+}
+
+int32_t ZR_String::GetLengthOfBuffer() const { return static_cast<int32_t>(std::strlen(text_)); }
+
+void ZR_String::FreeBuffer(char* buffer) { GS::DeleteArrayOperator(buffer); }
+
+ZR_String ZR_String::AppendPathPart(const char* name) const {
+  ZR_String result;
+  result.AssignParts(GetText(), 0, "\\", 0, name, 0);
+  return result;
+}
+
+ZR_String ZR_String::ReplaceExtension(const char* extension) const {
+  const char* text = GetText();
+  int32_t length = GetLength();
+  int32_t componentStart = 0;
+  int32_t dot = -1;
+  for (int32_t i = 0; i < length; ++i) {
+    if (text[i] == '\\' || text[i] == '/')
+      componentStart = i + 1;
+    else if (text[i] == '.')
+      dot = i;
+  }
+  ZR_String result;
+  if (dot > 0 && dot >= componentStart) {
+    ZR_String stem(text, dot);
+    result.AssignParts(stem.GetText(), 0, ".", 0, extension, 0);
+  } else {
+    result.AssignParts(text, 0, ".", 0, extension, 0);
+  }
+  return result;
+}
+
+bool ZR_IsRfsName(const ZR_String& path) {
+  const char* text = path.GetText();
+  const char* last = text;
+  for (const char* p = text; *p != '\0'; ++p)
+    if (*p == '\\' || *p == '/')
+      last = p + 1;
+  return ZR_String::EqualNoCase(last, "rfs");
 }

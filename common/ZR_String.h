@@ -7,6 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace IO {
+class Location;
+}
+
 // A block of `size` bytes from the host's array allocator (free it with GS::DeleteArrayOperator).
 // Raises GS::OutOfMemoryException when the host has none.
 char* ZR_AllocBuffer(std::size_t size);
@@ -32,6 +36,11 @@ public:
   ZR_String(char* block, Flag takeOver) : text_(block) {}
   // Deep copy: no two strings share a block.
   ZR_String(const ZR_String& other);
+  // One character; NUL gives "" (a text of no characters, not the absence of text).
+  explicit ZR_String(char c);
+  // The host location's path text with one trailing separator dropped; no text when the host cannot
+  // convert it.
+  explicit ZR_String(const IO::Location& location);
   // Takes the other's block; the other is left without text.
   ZR_String(ZR_String&& other) noexcept;
   ~ZR_String();
@@ -40,6 +49,8 @@ public:
   ZR_String& operator=(ZR_String&& other) noexcept;
   // A copy of the text; null (assign nullptr to empty a string in place) gives no text.
   ZR_String& operator=(const char* text);
+  // As the one-character constructor.
+  ZR_String& operator=(char c);
   // The first n characters (stopping at the terminator); null or n < 0 gives no text, as does a failed
   // allocation (which then raises).
   void Assign(const char* text, int32_t n);
@@ -61,6 +72,31 @@ public:
   ZR_String& operator+=(const ZR_String& other);
   // Nothing happens when this has no text or c is 0.
   ZR_String& operator+=(char c);
+  // The text followed by c: no text when this has none; NUL gives a copy.
+  ZR_String operator+(char c) const;
+
+  // Byte order with bytes compared as signed characters, a proper prefix first; false when either has
+  // no text or both are equal.
+  bool operator<(const ZR_String& other) const;
+  // The character at index; 0 when there is no text or the index lies outside the text.
+  char CharAt(int32_t index) const;
+  // True when part stands in the text from position on; false when either is empty, part is null, or
+  // a position other than 0 lies outside 0..length-1.
+  bool ContainsAt(const char* part, int32_t position) const;
+  // The last position at which part stands; -1 when absent, for an empty text, null or "" part.
+  int32_t FindLast(const char* part) const;
+  // Characters before the terminator; only for a string that has text.
+  int32_t GetLengthOfBuffer() const;
+  ZR_String GetCopy() const { return *this; }
+  // The text, a backslash and the name; a path without text gives the backslash and the name.
+  ZR_String AppendPathPart(const char* name) const;
+  // The text with the extension of its last path component replaced by (or, without one, given)
+  // extension. A dot that opens the whole text counts as none.
+  ZR_String ReplaceExtension(const char* extension) const;
+  // Frees a block of the host's array allocator; null does nothing.
+  static void FreeBuffer(char* buffer);
+  // Fixed-point with decimals digits, or the general form (six significant digits) when decimals < 0.
+  static ZR_String FormatDouble(double value, int32_t decimals);
 
   // count characters from position, cut at the end; no text when this has none, count < 0, or position
   // lies outside 0..length.
@@ -101,8 +137,12 @@ public:
   // "%ld", right-aligned in a field of width characters when width > 0.
   static ZR_String FromLong(const int32_t& value, unsigned width);
   // Fixed-point with exactly decimals digits, or the general form when decimals is 0; right-aligned in
-  // a field of width characters when width > 0.
+  // a field of width characters when width > 0. The general form writes its exponent with a sign and at
+  // least three digits (2.5e+006), as the stored files have it whatever the runtime's printf does.
   static ZR_String FromDouble(double value, unsigned width, unsigned decimals);
+  // The general form with six significant digits, or with as many more as it takes for ToDouble to read
+  // the text back as exactly this value (12.5, 0, 2.5e+006, 1234.567).
+  static ZR_String FromDoubleExact(double value);
 
 private:
   // Replaces the block (may be null) and frees the old one.
@@ -110,3 +150,10 @@ private:
 
   char* text_ = nullptr;
 };
+
+// The character followed by the text: no text when the text has none; NUL gives a copy of the text.
+ZR_String operator+(char c, const ZR_String& text);
+// The zero-terminated text followed by the text: no text when either is null or without text.
+ZR_String operator+(const char* left, const ZR_String& text);
+// True when the last path component (after the last '\' or '/') is "rfs", ignoring case.
+bool ZR_IsRfsName(const ZR_String& path);

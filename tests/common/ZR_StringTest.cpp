@@ -287,7 +287,9 @@ TEST(ZR_String, NumberFormats) {
       {"FromDouble rounds", [] { return ZR_String::FromDouble(1.23456, 0, 3); }, Text("1.235")},
       {"FromDouble width", [] { return ZR_String::FromDouble(-1.5, 7, 2); }, Text("  -1.50")},
       {"FromDouble general width", [] { return ZR_String::FromDouble(100, 5, 0); }, Text("  100")},
-      {"FromDouble six digits", [] { return ZR_String::FromDouble(1234567.0, 0, 0); }, Text("1.23457e+06")},
+      {"FromDouble six digits", [] { return ZR_String::FromDouble(1234567.0, 0, 0); }, Text("1.23457e+006")},
+      {"FromDouble small", [] { return ZR_String::FromDouble(1e-8, 0, 0); }, Text("1e-008")},
+      {"FromDouble huge exponent", [] { return ZR_String::FromDouble(1e300, 0, 0); }, Text("1e+300")},
   });
 }
 
@@ -334,4 +336,80 @@ TEST(ZR_String, FailedAllocationRaisesOutOfMemory) {
     EXPECT_EQ(s.GetLength(), -1);
   }
   EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+}
+
+TEST(ZR_String, AdditionsBuildAndCompareTexts) {
+  CheckAll({
+      {"char", [] { return ZR_String('x'); }, Text("x")},
+      {"NUL char is an empty text", [] { return ZR_String('\0'); }, Text("")},
+      {"appending to the NUL-char text", [] { return ZR_String('\0') + "ab"; }, Text("ab")},
+      {"assign char", [] { ZR_String s = "long"; s = 'q'; return s; }, Text("q")},
+      {"text + char", [] { return ZR_String("ab") + 'c'; }, Text("abc")},
+      {"no text + char", [] { return ZR_String() + 'c'; }, kNoText},
+      {"text + NUL", [] { return ZR_String("ab") + '\0'; }, Text("ab")},
+      {"char + text", [] { return 'a' + ZR_String("bc"); }, Text("abc")},
+      {"char + no text", [] { return 'a' + ZR_String(); }, kNoText},
+      {"NUL + text", [] { return '\0' + ZR_String("bc"); }, Text("bc")},
+      {"chars + text", [] { return "ab" + ZR_String("c"); }, Text("abc")},
+      {"null chars + text", [] { return static_cast<const char*>(nullptr) + ZR_String("c"); }, kNoText},
+      {"path part", [] { return ZR_String("C:\\dir").AppendPathPart("f.txt"); }, Text("C:\\dir\\f.txt")},
+      {"path part of no path", [] { return ZR_String().AppendPathPart("f"); }, Text("\\f")},
+      {"extension replaced", [] { return ZR_String("a\\b\\part.gsm").ReplaceExtension("txt"); }, Text("a\\b\\part.txt")},
+      {"extension added after a dotted folder", [] { return ZR_String("a.lib\\part").ReplaceExtension("txt"); }, Text("a.lib\\part.txt")},
+      {"leading dot is no extension", [] { return ZR_String(".cfg").ReplaceExtension("txt"); }, Text(".cfg.txt")},
+      {"fixed", [] { return ZR_String::FormatDouble(2.5, 3); }, Text("2.500")},
+      {"fixed, no decimals", [] { return ZR_String::FormatDouble(2.5, 0); }, Text("2")},
+      {"general", [] { return ZR_String::FormatDouble(2.5, -1); }, Text("2.5")},
+      {"general, large", [] { return ZR_String::FormatDouble(2500000.0, -1); }, Text("2.5e+006")},
+  });
+  struct Order { const char* a; const char* b; bool less; };
+  const Order orders[] = {{"abc", "abd", true}, {"ab", "abc", true}, {"abc", "ab", false}, {"abc", "abc", false},
+                          {"1.10", "1.9", true}, {"\xe0", "a", true}, {"\xe0", "", true}};  // also before the end of a shorter text
+  for (const Order& o : orders)
+    EXPECT_EQ(ZR_String(o.a) < ZR_String(o.b), o.less) << o.a << " < " << o.b;
+  EXPECT_FALSE(ZR_String() < ZR_String("a"));
+  EXPECT_FALSE(ZR_String("a") < ZR_String());
+}
+
+TEST(ZR_String, AdditionsLookAtCharactersAndParts) {
+  const ZR_String code("01.002");
+  EXPECT_EQ(code.CharAt(2), '.');
+  EXPECT_EQ(code.CharAt(6), '\0');
+  EXPECT_EQ(code.CharAt(-1), '\0');
+  EXPECT_EQ(ZR_String().CharAt(0), '\0');
+  EXPECT_TRUE(code.ContainsAt("01", 0));
+  EXPECT_TRUE(code.ContainsAt("002", 3));
+  EXPECT_FALSE(ZR_String("0").ContainsAt("01", 0));  // the text ends first
+  EXPECT_FALSE(code.ContainsAt("2", 6));
+  EXPECT_FALSE(code.ContainsAt("", 0));
+  EXPECT_FALSE(code.ContainsAt(nullptr, 0));
+  EXPECT_FALSE(ZR_String("").ContainsAt("a", 0));
+  EXPECT_EQ(ZR_String("a.b.c").FindLast("."), 3);
+  EXPECT_EQ(ZR_String("a.b.c").FindLast("x"), -1);
+  EXPECT_EQ(ZR_String("").FindLast("."), -1);
+  EXPECT_EQ(ZR_String("abc").FindLast(nullptr), -1);
+  EXPECT_EQ(ZR_String("abc").GetLengthOfBuffer(), 3);
+  ZR_String copy = code.GetCopy();
+  EXPECT_STREQ(copy.GetText(), "01.002");
+  EXPECT_NE(copy.GetText(), code.GetText());
+  ZR_String::FreeBuffer(nullptr);
+  ZR_String::FreeBuffer(ZR_AllocBuffer(4));
+  EXPECT_TRUE(ZR_IsRfsName(ZR_String("C:\\lib\\RFS")));
+  EXPECT_TRUE(ZR_IsRfsName(ZR_String("rfs")));
+  EXPECT_FALSE(ZR_IsRfsName(ZR_String("C:\\rfs\\x")));
+  EXPECT_FALSE(ZR_IsRfsName(ZR_String("C:\\rfsx")));
+}
+
+TEST(ZR_String, ExactDoublesReadBackToTheSameValue) {
+  // Six digits where six suffice, in the bytes the files have always held.
+  const std::pair<double, const char*> shortOnes[] = {
+      {12.5, "12.5"}, {0.0, "0"}, {2500000.0, "2.5e+006"}, {1e-8, "1e-008"}, {-3.75, "-3.75"}, {1234.57, "1234.57"}};
+  for (const auto& [value, text] : shortOnes)
+    EXPECT_STREQ(ZR_String::FromDoubleExact(value).GetText(), text);
+  const double values[] = {1234.567, 0.1, 1.0 / 3.0, 123456789.125, 9.87654321e-12, 1e300, 5e-324, 2.2250738585072014e-308};
+  for (double value : values) {
+    ZR_String text = ZR_String::FromDoubleExact(value);
+    EXPECT_EQ(ZR_String::ToDouble(text.GetText()), value) << text.GetText();
+  }
+  EXPECT_STREQ(ZR_String::FromDoubleExact(1234.567).GetText(), "1234.567");
 }
