@@ -1,0 +1,166 @@
+#pragma once
+// The price-list database: components (price items) and chapters known by dotted codes, the rules on
+// those codes, and the document through which every database file, import and export passes.
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "common/ZR_Progress.h"
+#include "common/ZR_String.h"
+#include "takeoff/lists/ListRows.h"
+
+class TakeoffData;
+class CUData;
+
+// One price item. Every text is "" when empty (never without text), so lines built from it always join.
+class Comp {
+public:
+  Comp() = default;
+  // Parts split from the code, placeholder marker 0.
+  Comp(const ZR_String& code, const ZR_String& description, const ZR_String& brief, const ZR_String& unit,
+       double price);
+
+  // The price in the general form, with as many digits as reading it back to the same double takes.
+  ZR_String GetPriceShortText() const;
+  // The price with the currency decimals of the settings (the general form when they are negative).
+  ZR_String GetPriceText() const;
+  // Sets the code and splits its parts again.
+  void SetCode(const ZR_String& newCode);
+
+  ZR_String code{""};
+  ZR_List<ZR_String> codeParts;
+  ZR_String description{""};  // may hold several lines joined by CR LF
+  ZR_String brief{""};        // one line of at most 31 characters
+  ZR_String unit{""};
+  double price = 0.0;
+  int32_t placeholder = 0;  // 1: stands for an empty chapter and is never written to a file
+};
+
+// One chapter.
+class CFather {
+public:
+  CFather() = default;
+  CFather(const ZR_String& code, const ZR_String& description);
+  CFather(const CFather& other) = default;
+  // Copies code, description and flags, and splits the parts again from the code.
+  CFather& operator=(const CFather& other);
+
+  ZR_String code{""};
+  ZR_List<ZR_String> codeParts;
+  ZR_String description{""};
+  bool empty = false;
+  bool exactCode = false;
+};
+
+// The parts between the dots: a part between two adjacent dots is "", the text after the last dot is
+// appended only when it is not empty. An empty code gives no part.
+void SplitCodeAtDots(const ZR_String& code, ZR_List<ZR_String>& parts);
+// A non-empty code that neither begins nor ends with ".", holds no "..", and has no part ending in a
+// blank.
+bool IsValidCode(const ZR_String& code);
+
+// Predicates shared by the lists of the database, the quantities and the lists. Each takes an element
+// (and a key) or two elements; records begin with their texts in the order named.
+bool CodeEquals(const void* element, const void* key);          // first text == key (a ZR_String)
+bool CodeLess(const void* a, const void* b, void* user);        // first text of a sorts before b's
+bool SecondTextLess(const void* a, const void* b, void* user);  // second text of a before b's
+bool NameEqualsNoCase(const void* element, const void* key);    // first text == key ignoring case
+bool ShortEquals(const void* element, const void* key);         // two int16_t values
+
+// Index 0..23 of the element-kind switches for a host element type and object variation; -1 for any
+// other type.
+int32_t ElementKindIndex(int32_t elementType, int32_t variation);
+
+// Progress shown inside a dialog: item 6 the step text, item 7 the bar.
+struct DatabaseProgressDialog {
+  int16_t dialogId = 0;
+  int32_t maximum = 0;
+  int32_t current = 0;
+};
+
+// Document kinds.
+enum PriceListKind : int32_t {
+  KindNone = 0, KindOwnFile = 1, KindLinks = 2, KindArchiCadChapters = 3, KindArchiCadUnits = 4,
+  KindArchiCadComponents = 5, KindElementQuantities = 6, KindListText = 7, KindExternalList = 8,
+  KindTabExport = 9, KindStr = 10, KindAcca = 11, KindMastro = 12, KindOwnXml = 13
+};
+
+// Origin values of the origin line of an own price-list file.
+enum DatabaseOrigin : int32_t { OriginOwn = 0, OriginStr = 1, OriginAcca = 2, OriginMastro = 3 };
+// The origin of the current database: set by every parse of an own file, used when it is written.
+extern int32_t TakeoffDatabaseOrigin;
+
+// One database file, import or export: the file's lines, and where a reading puts what it finds.
+class CPriceList {
+public:
+  CPriceList();
+  explicit CPriceList(int32_t kind);
+  CPriceList(const ZR_String& name, int32_t kind);
+  ~CPriceList();
+  CPriceList(const CPriceList&) = delete;
+  CPriceList& operator=(const CPriceList&) = delete;
+
+  // Kind 0, layout -1, no file, every list and text emptied, the targets and progress displays cleared.
+  void Reset();
+
+  // Reads the file into lines (maxLines -1 all, 0 none); lines of 0 or 1 characters are dropped, the
+  // others kept (with CR LF appended when keepLineEnds). False, with no lines, when the file cannot be
+  // opened or measured.
+  bool ReadLines(int32_t maxLines, bool keepLineEnds);
+  // Fills the fields with the TAB-separated fields of line i; true when one of them is not empty.
+  bool SplitLineAtTabs(int32_t i);
+  // Interprets the lines from first on by the document's kind; for an own file the origin line is read
+  // first and first moves past it.
+  bool ParseLines(int32_t& first);
+  // One record of an own file from the current fields.
+  void ParseOwnRecord(bool& lastComp, bool& lastChap);
+
+  // The origin line: from the current database's origin, or else from the document's kind.
+  void AddOriginLine(bool fromCurrentOrigin);
+  void AddChapterLines(CFather& chapter, bool validate);
+  void AddComponentLines(Comp& component, bool validate);
+  // The whole own file of the target model: origin line, chapters, then the real components.
+  void ComposeDatabaseLines();
+  // The whole own file from the document's own chapters and components.
+  void ComposeImportedLines();
+  // Writes every piece to a temporary file beside the document's file, and puts it in the file's place
+  // only when every piece was written: false leaves the old file as it was.
+  bool WriteLines(bool noProgress);
+
+  void StartProgress(int32_t steps, int32_t textEntry);
+  void StepProgress(int32_t& counter, bool advance);
+  void EndProgress();
+
+  int32_t kind = KindNone;
+  int32_t textLayout = -1;
+  ZR_String name{""};
+  ZR_String secondText{""};
+  int32_t fileLength = 0;
+  int32_t filePosition = 0;
+  ZR_List<ZR_String> lines;
+  ZR_List<ZR_String> workLines;
+  TakeoffData* targetModel = nullptr;
+  ZR_List<CFather>* targetChapters = nullptr;
+  ZR_List<CUData>* targetLinks = nullptr;
+  ZR_List<ZR_String>* targetLinkKeys = nullptr;
+  ZR_String linkPrefix{""};
+  ZR_List<Comp> ownComponents;
+  ZR_List<CFather> ownChapters;
+  bool descriptionSwitches[5] = {};
+  ZR_List<CListInfo> listRows;
+  ZR_List<ZR_String> fields;
+  int32_t perKindCounts[24] = {};
+  ZR_Progress* progressPalette = nullptr;
+  DatabaseProgressDialog* progressDialog = nullptr;
+};
+
+// Field cleaning of the readers.
+// Drops a leading double quote, then a trailing one.
+ZR_String StripQuotes(const ZR_String& text);
+// A text of blanks only becomes "".
+ZR_String ClearIfBlank(const ZR_String& text);
+// At most n - 1 characters, cut before the first CR (or, without one, the first LF).
+ZR_String ClipToFirstLine(const ZR_String& text, int32_t n);
+// The lines of a text (ends CR LF, CR, LF or vertical tab), each without leading and trailing blanks.
+void SplitTextLines(const ZR_String& text, ZR_List<ZR_String>& lines);
+// A price field: blanks and quotes dropped, "," read as "."; a field without any digit reads 0.0.
+double ReadPriceField(const ZR_String& field);

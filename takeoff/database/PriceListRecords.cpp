@@ -1,0 +1,175 @@
+#include "takeoff/database/PriceList.h"
+
+#include "host/api/APIElements.h"
+#include "host/api/HostOperations.h"
+#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/quantities/MepVariations.h"
+
+Comp::Comp(const ZR_String& code, const ZR_String& description, const ZR_String& brief, const ZR_String& unit,
+           double price)
+    : code(code), description(description), brief(brief), unit(unit), price(price) {
+  SplitCodeAtDots(this->code, codeParts);
+}
+
+void Comp::SetCode(const ZR_String& newCode) {
+  code = newCode;
+  SplitCodeAtDots(code, codeParts);
+}
+
+ZR_String Comp::GetPriceShortText() const { return ZR_String::FromDoubleExact(price); }
+
+ZR_String Comp::GetPriceText() const { return ZR_String::FormatDouble(price, TakeoffSettings.currencyDecimals); }
+
+CFather::CFather(const ZR_String& code, const ZR_String& description) : code(code), description(description) {
+  SplitCodeAtDots(this->code, codeParts);
+}
+
+CFather& CFather::operator=(const CFather& other) {
+  if (this != &other) {
+    code = other.code;
+    description = other.description;
+    empty = other.empty;
+    exactCode = other.exactCode;
+    SplitCodeAtDots(code, codeParts);
+  }
+  return *this;
+}
+
+void SplitCodeAtDots(const ZR_String& code, ZR_List<ZR_String>& parts) {
+  parts.Clear();
+  ZR_String rest = code;
+  for (int32_t dot = rest.FindChar('.', 0); dot >= 0; dot = rest.FindChar('.', 0)) {
+    parts.Insert(rest.Mid(0, dot), -1);
+    rest = rest.Tail(dot + 1);
+  }
+  if (rest.GetLength() > 0)
+    parts.Insert(rest, -1);
+}
+
+bool IsValidCode(const ZR_String& code) {
+  const int32_t length = code.GetLength();
+  if (length <= 0 || code.CharAt(0) == '.' || code.CharAt(length - 1) == '.')
+    return false;
+  for (int32_t dot = code.FindChar('.', 0); dot >= 0; dot = code.FindChar('.', dot + 1))
+    if (code.CharAt(dot + 1) == '.')
+      return false;
+  ZR_List<ZR_String> parts;
+  SplitCodeAtDots(code, parts);
+  for (int32_t i = 0; i < parts.GetCount(); ++i) {
+    const int32_t n = parts[i].GetLength();
+    if (n > 0 && parts[i].CharAt(n - 1) == ' ')
+      return false;
+  }
+  return true;
+}
+
+namespace {
+
+// The k-th text of a record whose first members are texts.
+const ZR_String& TextAt(const void* record, int k) { return static_cast<const ZR_String*>(record)[k]; }
+
+}  // namespace
+
+bool CodeEquals(const void* element, const void* key) {
+  return ZR_String::Equal(TextAt(element, 0).GetText(), static_cast<const ZR_String*>(key)->GetText());
+}
+
+bool CodeLess(const void* a, const void* b, void*) { return TextAt(a, 0) < TextAt(b, 0); }
+
+bool NameEqualsNoCase(const void* element, const void* key) {
+  return ZR_String::EqualNoCase(TextAt(element, 0).GetText(), static_cast<const ZR_String*>(key)->GetText());
+}
+
+bool ShortEquals(const void* element, const void* key) {
+  return *static_cast<const int16_t*>(element) == *static_cast<const int16_t*>(key);
+}
+
+int32_t ElementKindIndex(int32_t elementType, int32_t variation) {
+  using HostOps::FourCC;
+  switch (elementType) {
+    case APIElem::Wall: return 0;
+    case APIElem::Column: return 1;
+    case APIElem::Beam: return 2;
+    case APIElem::Slab: return 3;
+    case APIElem::Roof: return 4;
+    case APIElem::Mesh: return 5;
+    case APIElem::Window: return 6;
+    case APIElem::Door: return 8;
+    case APIElem::Lamp: return 10;
+    case APIElem::Zone: return 12;
+    case APIElem::Fill: return 13;
+    case APIElem::Line: return 14;
+    case 21: return 15;  // circles and arcs
+    case APIElem::PolyLine: return 16;
+    case APIElem::Spline: return 17;
+    case APIElem::CurtainWall: return 18;
+    case APIElem::CurtainWallFrame: return 19;
+    case APIElem::CurtainWallPanel: return 20;
+    case APIElem::CurtainWallJunction: return 21;
+    case APIElem::CurtainWallAccessory: return 22;
+    case APIElem::Object:
+      if (variation == FourCC("SKLT"))
+        return 7;
+      if (variation == FourCC("SYST"))
+        return 11;
+      if (IsMepObjectVariation(variation))
+        return 23;
+      return 9;
+    default: return -1;
+  }
+}
+
+ZR_String StripQuotes(const ZR_String& text) {
+  ZR_String result = text.GetLength() < 0 ? ZR_String("") : text;
+  if (result.CharAt(0) == '"')
+    result = result.Tail(1);
+  const int32_t n = result.GetLength();
+  if (n > 0 && result.CharAt(n - 1) == '"')
+    result = result.Mid(0, n - 1);
+  return result;
+}
+
+ZR_String ClearIfBlank(const ZR_String& text) {
+  const char* p = text.GetText();
+  while (*p == ' ')
+    ++p;
+  return *p == '\0' ? ZR_String("") : text;
+}
+
+ZR_String ClipToFirstLine(const ZR_String& text, int32_t n) {
+  ZR_String result = text.GetLength() < 0 ? ZR_String("") : text;
+  if (n > 0 && result.GetLength() >= n)
+    result = result.Mid(0, n - 1);
+  int32_t end = result.FindChar('\r', 0);
+  if (end < 0)
+    end = result.FindChar('\n', 0);
+  if (end >= 0)
+    result = result.Mid(0, end);
+  return result;
+}
+
+void SplitTextLines(const ZR_String& text, ZR_List<ZR_String>& lines) {
+  lines.Clear();
+  const char* p = text.GetText();
+  while (*p != '\0') {
+    const char* end = p;
+    while (*end != '\0' && *end != '\r' && *end != '\n' && *end != '\v')
+      ++end;
+    lines.Insert(ZR_String(p, static_cast<int32_t>(end - p)).Trim(false), -1);
+    if (*end == '\0')
+      break;
+    p = (end[0] == '\r' && end[1] == '\n') ? end + 2 : end + 1;
+  }
+}
+
+double ReadPriceField(const ZR_String& field) {
+  ZR_String text = StripQuotes(ClearIfBlank(field)).ReplaceChar(',', '.');
+  // A field that holds no digit at all is no price: it reads as a blank one does, never as the largest
+  // double the number reader answers for text without a number.
+  bool digit = false;
+  for (const char* p = text.GetText(); *p != '\0' && !digit; ++p)
+    digit = *p >= '0' && *p <= '9';
+  return digit ? ZR_String::ToDouble(text.GetText()) : 0.0;
+}
+
+bool SecondTextLess(const void* a, const void* b, void*) { return TextAt(a, 1) < TextAt(b, 1); }
