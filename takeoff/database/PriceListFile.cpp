@@ -319,20 +319,29 @@ bool CPriceList::WriteLines(bool noProgress) {
     if (!noProgress)
       StartProgress(lines.GetCount(), kWritingEntry);
     written = true;
+    // Pieces are gathered into large blocks: one host write per block, not per piece.
+    constexpr std::size_t kBlock = 1 << 16;
+    std::string block;
+    auto put = [&file, &block]() {
+      uint64_t count = 0;
+      GSErrCode error = file.Write(block.data(), block.size(), &count);
+      bool ok = error == NoError && count == block.size();
+      block.clear();
+      return ok;
+    };
     for (int32_t i = 0; i < lines.GetCount() && written; ++i) {
       if (!noProgress)
         StepProgress(i, false);
       const int32_t n = lines[i].GetLength();
       if (n <= 0)
         continue;
-      uint64_t count = 0;
-      GSErrCode error = file.Write(lines[i].GetText(), static_cast<uint64_t>(n), &count);
-      if (error != NoError || count != static_cast<uint64_t>(n)) {
-        file.Flush();
-        written = false;
-      }
+      block.append(lines[i].GetText(), static_cast<std::size_t>(n));
       filePosition += n;
+      if (block.size() >= kBlock)
+        written = put();
     }
+    if (written && !block.empty())
+      written = put();
     if (file.Flush() != NoError || file.Close() != NoError)
       written = false;
     if (!noProgress)

@@ -181,11 +181,11 @@ TEST_F(PriceListFile, AFailedWriteLeavesTheOldFileUntouched) {
   document.targetChapters = &model.chapters;
   document.ComposeDatabaseLines();
   {
-    IOTesting::Failure failure(IOTesting::Operation::Write, IO::ErrIO, 3);
+    IOTesting::Failure failure(IOTesting::Operation::Write, IO::ErrIO);
     EXPECT_FALSE(document.WriteLines(true));
   }
   EXPECT_EQ(Bytes(path), old);
-  IOTesting::ShortenNext(IOTesting::Operation::Write, 2, 1);
+  IOTesting::ShortenNext(IOTesting::Operation::Write, 2);
   EXPECT_FALSE(document.WriteLines(true));
   EXPECT_EQ(Bytes(path), old);
   IOTesting::StopFailing();
