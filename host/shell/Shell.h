@@ -27,7 +27,9 @@ struct RunOptions {
 // end, 1 when it stopped (a message says why).
 int Run(const RunOptions& options, std::ostream& messages);
 
-// The command line: answers the exit status (2 for a command line it cannot read).
+// The command line: answers the exit status (2 for a command line it cannot read). Nothing thrown
+// gets out: whatever escapes a session stops it with a message and exit status 1.
 int Main(int argc, const char* const* argv, std::ostream& messages);
+int MainUnguarded(int argc, const char* const* argv, std::ostream& messages);
 
 }  // namespace HostShell
