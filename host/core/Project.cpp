@@ -39,7 +39,7 @@ const char* JsonKind(const nlohmann::json& j) {
 }
 
 void LoadSections(const nlohmann::json& document) {
-  ProjectValue top(document, "the document");
+  ProjectValue top(document, "");  // members of the document are named by their key alone
   std::string format = top.Has("format") ? top["format"].Text() : "";
   if (format != "selvo-project")
     throw ProjectRefusal("format", "the project file has no \"format\": \"selvo-project\"");

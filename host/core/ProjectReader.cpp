@@ -49,7 +49,7 @@ ProjectValue ProjectValue::operator[](std::string_view key) const {
   auto it = value_->find(key);
   if (it == value_->end())
     Refuse("\"" + std::string(key) + "\" is missing");
-  return ProjectValue(*it, path_ + "." + std::string(key));
+  return ProjectValue(*it, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
 }
 
 std::size_t ProjectValue::Size(std::size_t most) const {

@@ -101,6 +101,8 @@ public:
 
   void Prepare() {
     HostCore::ResetSession();
+    for (const auto& [name, error] : options_.refusals)
+      HostCore::RefuseOperation(name, error, INT32_MAX);
     if (!options_.home.empty()) {
       std::error_code ignored;
       fs::path home = fs::absolute(options_.home, ignored);

@@ -5,6 +5,7 @@
 // writes DIR/project.json, DIR/plan.svg and DIR/journal.txt.
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/api/APIAddon.h"
@@ -21,6 +22,9 @@ struct RunOptions {
   // table leaves empty.
   API_EnvirParams environment{};
   std::vector<std::string> emptySlots;
+  // For tests: operations (or request codes such as "RBLD") the host refuses with the error, every
+  // time they are called in the session.
+  std::vector<std::pair<std::string, GSErrCode>> refusals;
 };
 
 // Runs one session; messages go to `messages`. Answers the exit status: 0 when the session ran to its
