@@ -25,6 +25,9 @@ struct Fixture {
   bool throwsOnFailure;  // its library raises out-of-memory, which the glue answers with the host's code
 };
 
+// Test names and CTest names carry the fixture's name, not its bytes.
+void PrintTo(const Fixture& fixture, std::ostream* out) { *out << fixture.name; }
+
 class SessionSweep : public ::testing::TestWithParam<Fixture> {
 protected:
   void SetUp() override {
