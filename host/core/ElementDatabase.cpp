@@ -490,12 +490,6 @@ nlohmann::json Coords(const std::vector<API_Coord>& coords, std::size_t from) {
   return a;
 }
 
-// A list of `width` numbers.
-void Tuple(const ProjectValue& j, std::size_t width) {
-  if (j.Size(width) != width)
-    j.Refuse(std::to_string(width) + " numbers are expected");
-}
-
 std::vector<API_Coord> CoordsFrom(const ProjectValue& a, bool withEntry0) {
   std::vector<API_Coord> coords;
   std::size_t n = a.Size(kMaxMemoItems);
@@ -504,7 +498,7 @@ std::vector<API_Coord> CoordsFrom(const ProjectValue& a, bool withEntry0) {
     coords.push_back({0, 0});
   for (std::size_t i = 0; i < n; ++i) {
     ProjectValue c = a[i];
-    Tuple(c, 2);
+    c.Items(2);
     coords.push_back({c[0].Real(), c[1].Real()});
   }
   return coords;
@@ -522,7 +516,7 @@ std::vector<API_PolyArc> ArcsFrom(const ProjectValue& a) {
   std::size_t n = a.Size(kMaxMemoItems);
   for (std::size_t i = 0; i < n; ++i) {
     ProjectValue arc = a[i];
-    Tuple(arc, 3);
+    arc.Items(3);
     arcs.push_back({arc[0].Int<int32_t>(), arc[1].Int<int32_t>(), arc[2].Real()});
   }
   return arcs;
@@ -600,7 +594,7 @@ void MemoFromJson(const ProjectValue& j, StoredMemo& m) {
     m.meshLevelCoords.assign(1, API_MeshLevelCoord{});
     for (std::size_t i = 0; i < n; ++i) {
       ProjectValue p = points[i];
-      Tuple(p, 4);
+      p.Items(4);
       m.meshLevelCoords.push_back({{p[0].Real(), p[1].Real(), p[2].Real()}, p[3].Int<int32_t>(), 0});
     }
   }
@@ -618,7 +612,7 @@ void MemoFromJson(const ProjectValue& j, StoredMemo& m) {
     std::size_t n = dirs.Size(kMaxMemoItems);
     for (std::size_t i = 0; i < n; ++i) {
       ProjectValue d = dirs[i];
-      Tuple(d, 3);
+      d.Items(3);
       m.bezierDirs.push_back({d[0].Real(), d[1].Real(), d[2].Real()});
     }
   }
@@ -747,9 +741,7 @@ DatabaseKey KeyFromJson(const ProjectValue& j) {
   k.index = j.IntOr<int32_t>("index", 0);
   if (j.Has("ids")) {
     ProjectValue ids = j["ids"];
-    if (ids.Size(2) != 2)
-      ids.Refuse("two numbers are expected");
-    k.id0 = ids[0].Int<int32_t>();
+    k.id0 = ids.Items(2)[0].Int<int32_t>();
     k.id1 = ids[1].Int<int32_t>();
   }
   return k;

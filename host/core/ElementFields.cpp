@@ -209,11 +209,7 @@ nlohmann::json FieldToJson(const Field& f, const unsigned char* p) {
 // field is refused, never cut.
 void FieldFromJson(const Field& f, const ProjectValue& j, unsigned char* p) {
   std::memset(p, 0, f.size);
-  auto coords = [&](std::size_t n) {
-    j.Size(n);
-    if (j.Json().size() != n)
-      j.Refuse(std::to_string(n) + " numbers are expected");
-  };
+  auto coords = [&](std::size_t n) { j.Items(n); };
   switch (f.kind) {
     case Kind::Bool: *p = j.Bool() ? 1 : 0; break;
     case Kind::U8: *p = j.Int<uint8_t>(); break;

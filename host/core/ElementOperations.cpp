@@ -59,6 +59,15 @@ GSErrCode CheckStorable(const StoredElement& element) {
   return NoError;
 }
 
+// Everything a new or changed element must satisfy before it is stored.
+GSErrCode CheckChanged(const StoredElement& element) {
+  if (GSErrCode err = CheckPlacement(element.record.header); err != NoError)
+    return err;
+  if (HostCore::LayerLocked(element.record.header.layer))
+    return APIERR_REFUSED;  // our choice of code: the host refuses work on a locked layer
+  return CheckStorable(element);
+}
+
 void RemoveFromSelection(const API_Guid& guid) {
   auto& selection = Db().Selection();
   std::erase_if(selection, [&](const API_Neig& n) { return n.guid == guid; });
@@ -150,15 +159,11 @@ HOST_CORE_OPERATION(HostElementCreate, (API_Element* element, const API_ElementM
   head.guid = APINULLGuid;
   head.elementNumber = 0;
   head.headerValue = 0;
-  if (GSErrCode err = CheckPlacement(head); err != NoError)
-    return err;
-  if (HostCore::LayerLocked(head.layer))
-    return APIERR_REFUSED;
   if (memo != nullptr)
     if (GSErrCode err = HostCore::MemoFromApi(*memo, APIMemoMask_All, true, stored.memo); err != NoError)
       return err;
   HostCore::SyncPolyCounts(stored);
-  if (GSErrCode err = CheckStorable(stored); err != NoError)
+  if (GSErrCode err = CheckChanged(stored); err != NoError)
     return err;
   if (!Db().CanAdd(Db().Current()))
     return APIERR_MEMFULL;
@@ -186,11 +191,7 @@ HOST_CORE_OPERATION(HostElementChange, (API_Element* element, const API_Element*
     if (GSErrCode err = HostCore::MemoFromApi(*memo, memoMask, withDelete, next.memo); err != NoError)
       return err;
   HostCore::SyncPolyCounts(next);
-  if (GSErrCode err = CheckPlacement(next.record.header); err != NoError)
-    return err;
-  if (HostCore::LayerLocked(next.record.header.layer))
-    return APIERR_REFUSED;
-  if (GSErrCode err = CheckStorable(next); err != NoError)
+  if (GSErrCode err = CheckChanged(next); err != NoError)
     return err;
   Db().Stamp(next.record.header);
   API_Element result = next.record;
@@ -233,11 +234,7 @@ HOST_CORE_OPERATION(HostElementChangeParams, (GSHandle heads, int32_t count, con
     if (memo != nullptr && memo->params != nullptr)
       if (GSErrCode err = HostCore::MemoFromApi(*memo, APIMemoMask_AddPars, false, next.memo); err != NoError)
         return err;
-    if (GSErrCode err = CheckPlacement(next.record.header); err != NoError)
-      return err;
-    if (HostCore::LayerLocked(next.record.header.layer))
-      return APIERR_REFUSED;
-    if (GSErrCode err = CheckStorable(next); err != NoError)
+    if (GSErrCode err = CheckChanged(next); err != NoError)
       return err;
     nexts.push_back(std::move(next));
   }

@@ -60,6 +60,12 @@ std::size_t ProjectValue::Size(std::size_t most) const {
   return value_->size();
 }
 
+const ProjectValue& ProjectValue::Items(std::size_t count) const {
+  if (Size(count) != count)
+    Refuse(std::to_string(count) + " items are expected");
+  return *this;
+}
+
 ProjectValue ProjectValue::operator[](std::size_t index) const {
   if (!value_->is_array())
     Refuse("a list is expected, not " + KindName());

@@ -63,6 +63,8 @@ public:
   // --- Arrays ---
   // The number of items; refuses a value that is not an array or holds more than `most` items.
   std::size_t Size(std::size_t most = std::numeric_limits<std::size_t>::max()) const;
+  // Refuses a value that is not a list of exactly `count` items (a coordinate pair, say).
+  const ProjectValue& Items(std::size_t count) const;
   ProjectValue operator[](std::size_t index) const;
   ProjectValue operator[](int index) const { return (*this)[static_cast<std::size_t>(index)]; }
 

@@ -285,9 +285,7 @@ void LoadWindows(const nlohmann::json& json) {
     w.index = f.IntOr<int32_t>("index", 0);
     if (f.Has("ids")) {
       ProjectValue ids = f["ids"];
-      if (ids.Size(2) != 2)
-        ids.Refuse("two numbers are expected");
-      w.databaseId[0] = ids[0].Int<int32_t>();
+      w.databaseId[0] = ids.Items(2)[0].Int<int32_t>();
       w.databaseId[1] = ids[1].Int<int32_t>();
     }
     suspended = j.BoolOr("groupsSuspended", false);

@@ -77,7 +77,7 @@ TEST_F(ProjectStrict, EachFaultIsRefusedNamingItsPathAndReason) {
       {"NumberBeyondThirtyTwoBits", db + "/elements/1/number", 5000000000LL, "elements.databases[0].elements[1].number", "outside 0.."},
       {"FractionInAnInteger", db + "/elements/1/fields/pen", 1.5, "elements.databases[0].elements[1].fields.pen", "a whole number is expected"},
       {"HugeCoordinate", db + "/elements/1/fields/endC/0", 1e308, "elements.databases[0].elements[1].fields.endC[0]", "outside the host's range"},
-      {"CoordinateOfOneNumber", db + "/elements/1/fields/endC", {1.0}, "elements.databases[0].elements[1].fields.endC", "2 numbers are expected"},
+      {"CoordinateOfOneNumber", db + "/elements/1/fields/endC", {1.0}, "elements.databases[0].elements[1].fields.endC", "2 items are expected"},
       {"TextForANumber", db + "/elements/1/fields/pen", "1", "elements.databases[0].elements[1].fields.pen", "not a text"},
       {"UnknownElementKey", db + "/elements/1/colour", 3, "elements.databases[0].elements[1]", "unknown key \"colour\""},
       {"UnknownMemoKey", db + "/elements/0/memo/txet", "lost", "elements.databases[0].elements[0].memo", "unknown key \"txet\""},
