@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -16,15 +15,11 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/Project.h"
+#include "tests/fuzz/support/FuzzCheck.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize) __attribute__((weak));
 
 namespace {
-
-[[noreturn]] void Broken(const char* what) {
-  std::fprintf(stderr, "project loader fuzz: %s\n", what);
-  std::abort();
-}
 
 // Every value of the document, for picking one.
 void Collect(nlohmann::json& j, std::vector<nlohmann::json*>& all) {
@@ -112,14 +107,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   HostCore::ResetSession();
   std::string error;
   if (!HostCore::LoadProject(std::string(reinterpret_cast<const char*>(data), size), error)) {
-    if (error.empty())
-      Broken("a refusal without a reason");
+    SELVO_FUZZ_CHECK(!error.empty(), "a refusal without a reason");
     return 0;
   }
   const std::string first = HostCore::SaveProject();
-  if (!HostCore::LoadProject(first, error))
-    Broken(("a project the host saved does not load back: " + error).c_str());
-  if (HostCore::SaveProject() != first)
-    Broken("load then save does not give the same bytes");
+  const bool loadsBack = HostCore::LoadProject(first, error);
+  if (!loadsBack)
+    std::fprintf(stderr, "%s\n", error.c_str());
+  SELVO_FUZZ_CHECK(loadsBack, "a project the host saved does not load back");
+  SELVO_FUZZ_CHECK(HostCore::SaveProject() == first, "load then save does not give the same bytes");
   return 0;
 }

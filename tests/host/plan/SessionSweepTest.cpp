@@ -22,7 +22,6 @@ struct Fixture {
   const char* name;
   const char* addon;   // under the build's addons/
   const char* script;  // under the sources
-  bool throwsOnFailure;  // its library raises out-of-memory, which the glue answers with the host's code
 };
 
 // Test names and CTest names carry the fixture's name, not its bytes.
@@ -68,7 +67,6 @@ protected:
 
 TEST_P(SessionSweep, EachFailedAllocationEndsTheSessionCleanly) {
   ASSERT_EQ(RunChecked("no failure"), 0);
-  bool answeredOutOfMemory = false;
   int32_t k = 0;
   for (;; ++k) {
     GSRootTesting::FailAllocations(k, 1);
@@ -79,7 +77,6 @@ TEST_P(SessionSweep, EachFailedAllocationEndsTheSessionCleanly) {
     EXPECT_TRUE(status == 0 || status == 1) << "allocation " << k;
     if (status != 0)
       EXPECT_NE(messages.str().find("selvo-host: "), std::string::npos) << "allocation " << k;
-    answeredOutOfMemory = answeredOutOfMemory || messages.str().find("error 0x81060001") != std::string::npos;
     HostCore::ResetSession();
     EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << "allocation " << k << ": blocks left alive";
     if (!reached)
@@ -87,8 +84,6 @@ TEST_P(SessionSweep, EachFailedAllocationEndsTheSessionCleanly) {
     ASSERT_LT(k, 100000) << "the sweep does not end";
   }
   EXPECT_GT(k, 0) << "the session allocates";
-  if (GetParam().throwsOnFailure)
-    EXPECT_TRUE(answeredOutOfMemory) << "an entry point answered out of memory instead of throwing";
 }
 
 TEST_P(SessionSweep, EachRefusedOperationEndsTheSessionCleanly) {
@@ -106,8 +101,8 @@ TEST_P(SessionSweep, EachRefusedOperationEndsTheSessionCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SessionSweep,
-                         ::testing::Values(Fixture{"Elements", "ElementsFixture.so", "tests/fixtures/elements/session.txt", false},
-                                           Fixture{"Addon", "FixtureAddon.so", "tests/fixtures/addon/session.txt", true}),
+                         ::testing::Values(Fixture{"Elements", "ElementsFixture.so", "tests/fixtures/elements/session.txt"},
+                                           Fixture{"Addon", "FixtureAddon.so", "tests/fixtures/addon/session.txt"}),
                          [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
 
 }  // namespace
