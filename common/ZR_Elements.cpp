@@ -376,10 +376,18 @@ bool ZR_SelectElement(const API_Element& element, bool add) {
 }
 
 bool ZR_SelectElements(const ZR_List<API_Element>& elements, bool add) {
+  // The host reads an empty removal as "clear everything": an empty list selects and removes nothing
+  // (clearing is ZR_DeselectAll's own call).
+  if (elements.GetCount() == 0)
+    return true;
   GSHandle items = nullptr;
   if (!ZR_ElementsToNeigs(elements, &items))
     return false;
   int32_t n = static_cast<int32_t>(BMGetHandleSize(items) / static_cast<GSSize>(sizeof(API_Neig)));
+  if (n == 0) {  // no element had a selection kind
+    BMKillHandle(&items);
+    return true;
+  }
   GSErrCode err = HostSelectionSet(items, n, add);
   BMKillHandle(&items);
   return err == NoError;

@@ -176,7 +176,7 @@ ZR_String ZR_CustomLanguage::Find(int16_t baseId, int32_t index) const {
 
 void ZR_CustomLanguage::Clear() {
   resources.Clear();
-  name = "";
+  name = ZR_String();
 }
 
 bool ZR_LoadCustomLanguage(const char* fileName, const int16_t* table, int32_t count) {

@@ -76,7 +76,7 @@ private:
   bool LoadLines(const ZR_List<ZR_String>& lines, const int16_t* table, int32_t count);
 
   ZR_List<ZR_CustomResource> resources;
-  ZR_String name{""};
+  ZR_String name;  // empty without a block: the add-on's globals allocate nothing while it loads
 };
 
 // The add-on's custom texts, empty until ZR_LoadCustomLanguage.

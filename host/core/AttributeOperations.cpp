@@ -3,11 +3,14 @@
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "host/core/Attributes.h"
+#include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/Project.h"
+#include "host/core/ProjectReader.h"
 #include "host/dg/DGHost.h"
 
 namespace HostCore {
@@ -47,7 +50,12 @@ void SetDefaults() {
     AddAttribute(API_FontID, font);
 }
 
-const bool defaultsSet = (SetDefaults(), RegisterSessionReset(SetDefaults), true);
+// An undone step puts the attributes back as they were (layers it created, names and flags it changed).
+const bool defaultsSet = (SetDefaults(), RegisterSessionReset(SetDefaults),
+                          ElementDatabase::RegisterUndoable([] {
+                            return ElementDatabase::Restorer([copy = Store()] { Store() = copy; });
+                          }),
+                          true);
 
 AttributeEntry* Entry(int32_t type, int16_t index) {
   auto it = Store().find(type);
@@ -109,10 +117,6 @@ std::string Describe(int32_t type, const AttributeEntry& entry) {
 
 // --- Project file ---------------------------------------------------------------------------------------
 
-[[noreturn]] void Malformed(const std::string& what) {
-  throw nlohmann::json::other_error::create(501, what, static_cast<const nlohmann::json*>(nullptr));
-}
-
 std::string ColorText(const API_RGBColor& rgb) {
   std::string text;
   for (double component : {rgb.f_red, rgb.f_green, rgb.f_blue}) {
@@ -123,18 +127,32 @@ std::string ColorText(const API_RGBColor& rgb) {
   return text;
 }
 
-API_RGBColor ParseColor(const std::string& text) {
+// A pen colour: three components from 0 to 1, as the host keeps them.
+bool ColorInRange(const API_RGBColor& rgb) {
+  for (double c : {rgb.f_red, rgb.f_green, rgb.f_blue})
+    if (!(c >= 0.0 && c <= 1.0))
+      return false;
+  return true;
+}
+
+API_RGBColor ParseColor(const ProjectValue& value) {
+  const std::string text = value.Text();
   double c[3] = {};
   const char* at = text.data();
   const char* end = text.data() + text.size();
   for (double& component : c) {
-    while (at < end && *at == ' ') ++at;
+    if (at < end && *at == ' ' && &component != c) ++at;
     auto [next, ec] = std::from_chars(at, end, component);
-    if (ec != std::errc())
-      Malformed("pen colour \"" + text + "\" is not three numbers");
+    if (ec != std::errc() || next == at)
+      value.Refuse("pen colour \"" + text + "\" is not three numbers");
     at = next;
   }
-  return {c[0], c[1], c[2]};
+  if (at != end)
+    value.Refuse("pen colour \"" + text + "\" is not three numbers");
+  API_RGBColor rgb{c[0], c[1], c[2]};
+  if (!ColorInRange(rgb))
+    value.Refuse("pen colour \"" + text + "\" has a component outside 0..1");
+  return rgb;
 }
 
 nlohmann::json SaveNamed(int32_t type, bool withValue) {
@@ -151,18 +169,26 @@ nlohmann::json SaveNamed(int32_t type, bool withValue) {
   return list;
 }
 
-void LoadNamed(int32_t type, const nlohmann::json& list) {
+void LoadNamed(int32_t type, const ProjectValue& list) {
   Table& table = Store()[type];
   table.clear();
-  for (const auto& item : list) {
+  const char* valueKey = type == API_LayerID ? "intersectionGroup" : "script";
+  std::set<std::string> names;
+  for (std::size_t i = 0, n = list.Size(INT16_MAX); i < n; ++i) {
+    ProjectValue item = list[i];
+    item.Keys({"index", "name", "flags", valueKey, "readable"});
     AttributeEntry entry;
-    entry.index = item.at("index").get<int16_t>();
-    if (entry.index < 1 || static_cast<std::size_t>(entry.index) <= table.size())
-      Malformed(std::string(TypeName(type)) + " indices must rise from 1");
-    entry.name = GS::UniString::FromUtf8(item.at("name").get<std::string>()).ToCStr();
-    entry.flags = item.value("flags", int16_t{0});
-    entry.value = item.value(type == API_LayerID ? "intersectionGroup" : "script", int32_t{0});
-    entry.readable = item.value("readable", true);
+    entry.index = static_cast<int16_t>(item["index"].IntIn(1, INT16_MAX));
+    if (static_cast<std::size_t>(entry.index) <= table.size())
+      item["index"].Refuse(std::string(TypeName(type)) + " indices must rise from 1");
+    entry.name = GS::UniString::FromUtf8(item["name"].Text()).ToCStr();
+    if (entry.name.empty())
+      item["name"].Refuse(std::string("a ") + TypeName(type) + " needs a name");
+    if (type == API_LayerID && !names.insert(entry.name).second)
+      item["name"].Refuse("the layer name \"" + item["name"].Text() + "\" is given twice");
+    entry.flags = item.IntOr<int16_t>("flags", 0);
+    entry.value = item.IntOr<int32_t>(valueKey, 0);
+    entry.readable = item.BoolOr("readable", true);
     table.resize(static_cast<std::size_t>(entry.index));
     table.back() = entry;
   }
@@ -175,21 +201,23 @@ nlohmann::json SaveSection() {
   return {{"fonts", SaveNamed(API_FontID, true)}, {"layers", SaveNamed(API_LayerID, true)}, {"pens", pens}};
 }
 
-void LoadSection(const nlohmann::json& section) {
-  if (section.is_null()) {
+void LoadSection(const nlohmann::json& json) {
+  ProjectValue section(json, "attributes");
+  if (section.IsNull()) {
     SetDefaults();
     return;
   }
-  LoadNamed(API_LayerID, section.at("layers"));
-  LoadNamed(API_FontID, section.at("fonts"));
+  Store().clear();
+  section.Keys({"fonts", "layers", "pens"});
+  LoadNamed(API_LayerID, section["layers"]);
+  LoadNamed(API_FontID, section["fonts"]);
   Table& pens = Store()[API_PenID];
-  pens.clear();
-  for (const auto& text : section.at("pens")) {
-    const std::string colour = text.get<std::string>();
-    int16_t index = static_cast<int16_t>(pens.size() + 1);
+  ProjectValue list = section["pens"];
+  for (std::size_t i = 0, n = list.Size(INT16_MAX); i < n; ++i) {
+    auto index = static_cast<int16_t>(pens.size() + 1);
     pens.emplace_back();
-    if (!colour.empty())
-      pens.back() = AttributeEntry{index, "Pen " + std::to_string(index), 0, 0, ParseColor(colour), true};
+    if (!list[i].Text().empty())
+      pens.back() = AttributeEntry{index, "Pen " + std::to_string(index), 0, 0, ParseColor(list[i]), true};
   }
 }
 
@@ -259,6 +287,16 @@ bool SetPenColor(int16_t index, const API_RGBColor& rgb) {
 
 void ClearAttributes(int32_t type) { Store()[type].clear(); }
 
+bool LayerLocked(int16_t layer) {
+  AttributeEntry* entry = Entry(API_LayerID, layer);
+  return entry != nullptr && (entry->flags & APILay_Locked) != 0;
+}
+
+bool LayerHidden(int16_t layer) {
+  AttributeEntry* entry = Entry(API_LayerID, layer);
+  return entry != nullptr && (entry->flags & APILay_Hidden) != 0;
+}
+
 }  // namespace HostCore
 
 using namespace HostCore;
@@ -301,6 +339,7 @@ HOST_CORE_OPERATION(HostAttributeCreate, (API_Attribute* attribute)) {
     return APIERR_BADPARS;
   if (FindAttribute(API_LayerID, entry.name) != 0)
     return APIERR_NAMEALREADYUSED;
+  ElementDatabase::Instance().NoteChange();
   entry.index = AddAttribute(API_LayerID, entry.name, entry.flags, entry.value);
   if (entry.index == 0)
     return APIERR_MEMFULL;
@@ -321,10 +360,11 @@ HOST_CORE_OPERATION(HostAttributeChange, (API_Attribute* attribute)) {
     return APIERR_BADID;
   AttributeEntry changed = *entry;
   TakeRecord(*attribute, changed);
-  if (changed.name.empty())
+  if (changed.name.empty() || (type == API_PenID && !ColorInRange(changed.rgb)))
     return APIERR_BADPARS;
   if (int16_t other = FindAttribute(type, changed.name); other != 0 && other != index)
     return APIERR_NAMEALREADYUSED;
+  ElementDatabase::Instance().NoteChange();
   *entry = changed;
   attribute->header.index = index;
   Journal("changed " + Describe(type, changed));

@@ -29,6 +29,9 @@ int16_t FindAttribute(int32_t type, const std::string& name);
 bool DeleteAttribute(int32_t type, int16_t index);
 bool SetAttributeReadable(int32_t type, int16_t index, bool readable);
 bool SetPenColor(int16_t index, const API_RGBColor& rgb);
+// Whether the layer of that index exists and is locked / hidden.
+bool LayerLocked(int16_t layer);
+bool LayerHidden(int16_t layer);
 // Removes every attribute of the type; indices start again at 1.
 void ClearAttributes(int32_t type);
 

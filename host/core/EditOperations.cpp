@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/Views.h"
@@ -123,6 +124,14 @@ HOST_CORE_OPERATION(HostElementEdit, (GSHandle neigs, int32_t count, const API_E
     SlotRef ref;
     if (GSErrCode err = Db().Resolve(head, ref); err != NoError)
       return err;
+    // Elements on locked layers stay; an edit that would carry a number beyond the project's range
+    // changes nothing.
+    if (HostCore::LayerLocked(Db().Find(ref)->record.header.layer))
+      return APIERR_REFUSED;
+    StoredElement trial = *Db().Find(ref);
+    Apply(trial, t);
+    if (!HostCore::ElementFields::RealsInRange(trial.record) || HostCore::MemoFault(trial.memo) != nullptr)
+      return APIERR_BADPARS;
     refs.push_back(ref);
   }
   bool move = pars->typeID == HostOps::FourCC("ELEV") || pars->withDelete != 0;

@@ -1,10 +1,13 @@
 #include "host/core/ElementDatabase.h"
 
+#include <charconv>
 #include <cstring>
 
+#include "host/core/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
 #include "host/core/Project.h"
+#include "host/core/Views.h"
 #include "host/gsroot/UniString.h"
 
 namespace HostCore {
@@ -199,11 +202,8 @@ SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32
 
 void ElementDatabase::Put(const SlotRef& ref, std::optional<StoredElement> element, int32_t notifyCode) {
   std::shared_ptr<const StoredElement> before = SlotOf(ref);
-  if (open_ == nullptr) {
-    // Changes outside any step still form a step of their own, closed with the user's next action.
-    open_ = std::make_unique<Step>();
-    openImplicit_ = true;
-  }
+  if (open_ == nullptr)
+    OpenImplicitStep();
   if (open_->touched.count(ref) == 0) {
     open_->touched[ref] = open_->changes.size();
     open_->changes.push_back(Change{ref, before, nullptr});
@@ -270,6 +270,78 @@ StoredElement& ElementDatabase::Defaults(int32_t typeID, int32_t variationID) {
 
 // --- Undo --------------------------------------------------------------------------------------------
 
+namespace {
+std::vector<std::function<ElementDatabase::Restorer()>>& Undoables() {
+  static std::vector<std::function<ElementDatabase::Restorer()>> undoables;
+  return undoables;
+}
+}  // namespace
+
+void ElementDatabase::RegisterUndoable(std::function<Restorer()> snapshot) { Undoables().push_back(std::move(snapshot)); }
+
+ElementDatabase::Bookkeeping ElementDatabase::Capture() const {
+  Bookkeeping state;
+  for (const auto& [key, slots] : databases_) {
+    auto& db = state.databases[key];
+    db.first = slots.nextNumber;
+    for (const auto& [type, list] : slots.byType)
+      db.second[type] = list.size();
+  }
+  state.stamp = stamp_;
+  state.selection = selection_;
+  for (const auto& snapshot : Undoables())
+    state.areas.push_back(snapshot());
+  return state;
+}
+
+// Slots beyond a type's former count are empty by now (the step's changes were replayed away), so
+// cutting them loses nothing; slots a redo needs are made before the changes are replayed.
+void ElementDatabase::Restore(const Bookkeeping& state) {
+  for (auto it = databases_.begin(); it != databases_.end();) {
+    auto found = state.databases.find(it->first);
+    if (found == state.databases.end()) {
+      it = databases_.erase(it);
+      continue;
+    }
+    it->second.nextNumber = found->second.first;
+    for (auto type = it->second.byType.begin(); type != it->second.byType.end();) {
+      auto size = found->second.second.find(type->first);
+      if (size == found->second.second.end()) {
+        type = it->second.byType.erase(type);
+        continue;
+      }
+      type->second.resize(size->second);
+      ++type;
+    }
+    ++it;
+  }
+  for (const auto& [key, db] : state.databases) {
+    Slots& slots = databases_[key];
+    slots.nextNumber = db.first;
+    for (const auto& [type, size] : db.second)
+      if (slots.byType[type].size() < size)
+        slots.byType[type].resize(size);
+  }
+  stamp_ = state.stamp;
+  selection_ = state.selection;
+  for (const Restorer& restore : state.areas)
+    restore();
+}
+
+void ElementDatabase::OpenImplicitStep() {
+  // Changes outside any step still form a step of their own, closed with the user's next action.
+  open_ = std::make_unique<Step>();
+  openImplicit_ = true;
+  open_->before = Capture();
+}
+
+void ElementDatabase::NoteChange() {
+  if (open_ == nullptr)
+    OpenImplicitStep();
+  open_->otherChanges = true;
+  undone_.clear();
+}
+
 GSErrCode ElementDatabase::OpenStep(const std::string& name) {
   if (open_ != nullptr && !openImplicit_) {
     Journal("undo open \"" + name + "\" refused: \"" + open_->name + "\" is open");
@@ -279,6 +351,7 @@ GSErrCode ElementDatabase::OpenStep(const std::string& name) {
     CloseAnyStep();
   open_ = std::make_unique<Step>();
   open_->name = name;
+  open_->before = Capture();
   openImplicit_ = false;
   Journal("undo open \"" + name + "\"");
   return NoError;
@@ -301,18 +374,22 @@ void ElementDatabase::CloseAnyStep() {
   openImplicit_ = false;
   for (Change& change : step->changes)
     change.after = SlotOf(change.ref);
-  if (!step->changes.empty())
+  if (!step->changes.empty() || step->otherChanges) {
+    step->after = Capture();
     done_.push_back(std::move(*step));
+  }
   Deliver();
 }
 
 bool ElementDatabase::Replay(Step& step, bool forward) {
   if (forward) {
+    Restore(step.after);
     for (Change& change : step.changes)
       Place(change.ref, change.after);
   } else {
     for (auto it = step.changes.rbegin(); it != step.changes.rend(); ++it)
       Place(it->ref, it->before);
+    Restore(step.before);
   }
   return true;
 }
@@ -405,7 +482,6 @@ void ElementDatabase::Deliver() {
 namespace {
 
 using ElementFields::GuidText;
-API_Guid GuidFrom(const nlohmann::json& j) { return ElementFields::GuidFromJson(j); }
 
 nlohmann::json Coords(const std::vector<API_Coord>& coords, std::size_t from) {
   nlohmann::json a = nlohmann::json::array();
@@ -414,12 +490,17 @@ nlohmann::json Coords(const std::vector<API_Coord>& coords, std::size_t from) {
   return a;
 }
 
-std::vector<API_Coord> CoordsFrom(const nlohmann::json& a, bool withEntry0) {
+std::vector<API_Coord> CoordsFrom(const ProjectValue& a, bool withEntry0) {
   std::vector<API_Coord> coords;
+  std::size_t n = a.Size(kMaxMemoItems);
+  coords.reserve(n + 1);
   if (withEntry0)
     coords.push_back({0, 0});
-  for (const auto& c : a)
-    coords.push_back({c.at(0).get<double>(), c.at(1).get<double>()});
+  for (std::size_t i = 0; i < n; ++i) {
+    ProjectValue c = a[i];
+    c.Items(2);
+    coords.push_back({c[0].Real(), c[1].Real()});
+  }
   return coords;
 }
 
@@ -430,10 +511,14 @@ nlohmann::json Arcs(const std::vector<API_PolyArc>& arcs) {
   return a;
 }
 
-std::vector<API_PolyArc> ArcsFrom(const nlohmann::json& a) {
+std::vector<API_PolyArc> ArcsFrom(const ProjectValue& a) {
   std::vector<API_PolyArc> arcs;
-  for (const auto& arc : a)
-    arcs.push_back({arc.at(0).get<int32_t>(), arc.at(1).get<int32_t>(), arc.at(2).get<double>()});
+  std::size_t n = a.Size(kMaxMemoItems);
+  for (std::size_t i = 0; i < n; ++i) {
+    ProjectValue arc = a[i];
+    arc.Items(3);
+    arcs.push_back({arc[0].Int<int32_t>(), arc[1].Int<int32_t>(), arc[2].Real()});
+  }
   return arcs;
 }
 
@@ -447,10 +532,16 @@ nlohmann::json Tail(const std::vector<T>& v) {
 }
 
 template <typename T>
-std::vector<T> TailFrom(const nlohmann::json& a) {
+std::vector<T> TailFrom(const ProjectValue& a) {
+  std::size_t n = a.Size(kMaxMemoItems);
   std::vector<T> v{T{}};
-  for (const auto& x : a)
-    v.push_back(x.get<T>());
+  v.reserve(n + 1);
+  for (std::size_t i = 0; i < n; ++i) {
+    if constexpr (std::is_same_v<T, double>)
+      v.push_back(a[i].Real());
+    else
+      v.push_back(a[i].Int<T>());
+  }
   return v;
 }
 
@@ -481,33 +572,53 @@ nlohmann::json MemoToJson(const StoredMemo& m) {
   return j;
 }
 
-void MemoFromJson(const nlohmann::json& j, StoredMemo& m) {
+std::string Base64From(const ProjectValue& j) {
+  std::string bytes;
+  if (!DecodeBase64(j.Text(), bytes))
+    j.Refuse("the data is not base64");
+  return bytes;
+}
+
+void MemoFromJson(const ProjectValue& j, StoredMemo& m) {
+  j.Keys({"coords", "pends", "arcs", "vertexIDs", "meshZ", "levelPoints", "levelEnds", "params", "text",
+          "splineDirs", "picture"});
   m = StoredMemo{};
-  if (j.contains("coords")) m.coords = CoordsFrom(j["coords"], true);
-  if (j.contains("pends")) m.pends = TailFrom<int32_t>(j["pends"]);
-  if (j.contains("arcs")) m.parcs = ArcsFrom(j["arcs"]);
-  if (j.contains("vertexIDs")) m.vertexIDs = TailFrom<uint32_t>(j["vertexIDs"]);
-  if (j.contains("meshZ")) m.meshPolyZ = TailFrom<double>(j["meshZ"]);
-  if (j.contains("levelPoints")) {
+  if (j.Has("coords")) m.coords = CoordsFrom(j["coords"], true);
+  if (j.Has("pends")) m.pends = TailFrom<int32_t>(j["pends"]);
+  if (j.Has("arcs")) m.parcs = ArcsFrom(j["arcs"]);
+  if (j.Has("vertexIDs")) m.vertexIDs = TailFrom<uint32_t>(j["vertexIDs"]);
+  if (j.Has("meshZ")) m.meshPolyZ = TailFrom<double>(j["meshZ"]);
+  if (j.Has("levelPoints")) {
+    ProjectValue points = j["levelPoints"];
+    std::size_t n = points.Size(kMaxMemoItems);
     m.meshLevelCoords.assign(1, API_MeshLevelCoord{});
-    for (const auto& p : j["levelPoints"])
-      m.meshLevelCoords.push_back({{p.at(0).get<double>(), p.at(1).get<double>(), p.at(2).get<double>()},
-                                   p.at(3).get<int32_t>(), 0});
+    for (std::size_t i = 0; i < n; ++i) {
+      ProjectValue p = points[i];
+      p.Items(4);
+      m.meshLevelCoords.push_back({{p[0].Real(), p[1].Real(), p[2].Real()}, p[3].Int<int32_t>(), 0});
+    }
   }
-  if (j.contains("levelEnds")) m.meshLevelEnds = TailFrom<int32_t>(j["levelEnds"]);
-  if (j.contains("params")) {
+  if (j.Has("levelEnds")) m.meshLevelEnds = TailFrom<int32_t>(j["levelEnds"]);
+  if (j.Has("params")) {
     std::string error;
-    GSHandle params = ParametersFromJson(j["params"], error);
-    if (params == nullptr && !error.empty())
-      ElementFields::Malformed(error);
+    GSHandle params = ParametersFromJson(j["params"].Json(), error);
+    if (params == nullptr)
+      j["params"].Refuse(error);
     m.params = StoredParams(params);
   }
-  if (j.contains("text")) m.textContent = GS::UniString::FromUtf8(j["text"].get<std::string>()).ToCStr();
-  if (j.contains("splineDirs"))
-    for (const auto& d : j["splineDirs"])
-      m.bezierDirs.push_back({d.at(0).get<double>(), d.at(1).get<double>(), d.at(2).get<double>()});
-  if (j.contains("picture") && !DecodeBase64(j["picture"].get<std::string>(), m.picture))
-    ElementFields::Malformed("picture data is not base64");
+  if (j.Has("text")) m.textContent = GS::UniString::FromUtf8(j["text"].Text()).ToCStr();
+  if (j.Has("splineDirs")) {
+    ProjectValue dirs = j["splineDirs"];
+    std::size_t n = dirs.Size(kMaxMemoItems);
+    for (std::size_t i = 0; i < n; ++i) {
+      ProjectValue d = dirs[i];
+      d.Items(3);
+      m.bezierDirs.push_back({d[0].Real(), d[1].Real(), d[2].Real()});
+    }
+  }
+  if (j.Has("picture")) m.picture = Base64From(j["picture"]);
+  if (const char* fault = MemoFault(m))
+    j.Refuse(fault);
 }
 
 nlohmann::json PrimitiveToJson(const StoredPrimitive& p) {
@@ -522,18 +633,34 @@ nlohmann::json PrimitiveToJson(const StoredPrimitive& p) {
   return j;
 }
 
-StoredPrimitive PrimitiveFromJson(const nlohmann::json& j) {
+StoredPrimitive PrimitiveFromJson(const ProjectValue& j) {
+  j.Keys({"kind", "coords", "pends", "arcs", "r", "begAng", "endAng", "text", "contour", "element"});
   StoredPrimitive p;
-  p.kind = j.at("kind").get<int32_t>();
-  if (j.contains("coords")) p.coords = CoordsFrom(j["coords"], p.kind == APIPrim::Polygon);
-  if (j.contains("pends")) p.pends = TailFrom<int32_t>(j["pends"]);
-  if (j.contains("arcs")) p.parcs = ArcsFrom(j["arcs"]);
-  p.r = j.value("r", 0.0);
-  p.begAng = j.value("begAng", 0.0);
-  p.endAng = j.value("endAng", 0.0);
-  if (j.contains("text")) p.text = GS::UniString::FromUtf8(j["text"].get<std::string>()).ToCStr();
-  p.contour = j.value("contour", true);
-  if (j.contains("element")) p.nested = GuidFrom(j["element"]);
+  p.kind = static_cast<int32_t>(j["kind"].IntIn(APIPrim::Point, APIPrim::ElementRef));
+  if (p.kind == 8 || p.kind == 9)
+    j["kind"].Refuse("primitive kind " + std::to_string(p.kind) + " is not known");
+  if (j.Has("coords")) p.coords = CoordsFrom(j["coords"], p.kind == APIPrim::Polygon);
+  if (j.Has("pends")) p.pends = TailFrom<int32_t>(j["pends"]);
+  if (j.Has("arcs")) p.parcs = ArcsFrom(j["arcs"]);
+  p.r = j.RealOr("r", 0.0);
+  p.begAng = j.RealOr("begAng", 0.0);
+  p.endAng = j.RealOr("endAng", 0.0);
+  if (j.Has("text")) p.text = GS::UniString::FromUtf8(j["text"].Text()).ToCStr();
+  p.contour = j.BoolOr("contour", true);
+  if (j.Has("element")) p.nested = j["element"].Guid();
+  // Each kind needs the points it is drawn from.
+  std::size_t points = p.coords.size();
+  std::size_t needed = p.kind == APIPrim::Point || p.kind == APIPrim::Arc || p.kind == APIPrim::Text ? 1
+                       : p.kind == APIPrim::Line                                                      ? 2
+                       : p.kind == APIPrim::Triangle                                                  ? 3
+                                                                                                      : 0;
+  if (points < needed)
+    j.Refuse("primitive kind " + std::to_string(p.kind) + " needs " + std::to_string(needed) + " points");
+  if (p.kind == APIPrim::Polygon)
+    if (const char* fault = PolygonFault(p.coords, p.pends, p.parcs))
+      j.Refuse(fault);
+  if (p.kind == APIPrim::ElementRef && p.nested.IsNull())
+    j.Refuse("a nested element primitive names no element");
   return p;
 }
 
@@ -560,34 +687,40 @@ nlohmann::json ElementToJson(const StoredElement& e) {
   return j;
 }
 
-StoredElement ElementFromJson(const nlohmann::json& j) {
+// A tool default carries no identity: its GUID is null and its index, number and stamp are 0.
+StoredElement ElementFromJson(const ProjectValue& j, bool isDefault) {
+  j.Keys({"type", "index", "guid", "number", "stamp", "fields", "memo", "userData", "links", "primitives"});
   StoredElement e{};
   API_Elem_Head& h = e.record.header;
-  h.typeID = j.at("type").get<int32_t>();
-  if (h.typeID < 1 || h.typeID > APIElem::Last)
-    ElementFields::Malformed("element type " + std::to_string(h.typeID) + " is not known");
-  h.index = j.value("index", 0);
-  h.guid = GuidFrom(j.at("guid"));
-  h.elementNumber = j.value("number", 0);
-  h.headerValue = j.value("stamp", int64_t{0});
-  if (j.contains("fields"))
+  h.typeID = static_cast<int32_t>(j["type"].IntIn(1, APIElem::Last));
+  h.index = static_cast<int32_t>(j.Has("index") ? j["index"].IntIn(isDefault ? 0 : 1, kMaxSlots) : 0);
+  h.guid = j["guid"].Guid(isDefault);
+  h.elementNumber = static_cast<int32_t>(j.Has("number") ? j["number"].IntIn(0, INT32_MAX - 1) : 0);
+  h.headerValue = j.Has("stamp") ? j["stamp"].IntIn(0, kMaxStamp) : 0;
+  if (j.Has("fields"))
     ElementFields::FromJson(j["fields"], e.record);
-  if (j.contains("memo"))
+  if (j.Has("memo"))
     MemoFromJson(j["memo"], e.memo);
-  if (j.contains("userData")) {
-    const auto& u = j["userData"];
+  if (j.Has("userData")) {
+    ProjectValue u = j["userData"];
+    u.Keys({"version", "sign", "flags", "data"});
     StoredUserData data;
-    data.version = u.at("version").get<int16_t>();
-    data.platformSign = u.at("sign").get<int16_t>();
-    data.flags = u.at("flags").get<int32_t>();
-    if (!DecodeBase64(u.at("data").get<std::string>(), data.block))
-      ElementFields::Malformed("user data is not base64");
+    data.version = u["version"].Int<int16_t>();
+    data.platformSign = u["sign"].Int<int16_t>();
+    data.flags = u["flags"].Int<int32_t>();
+    data.block = Base64From(u["data"]);
     e.userData = std::move(data);
   }
-  if (j.contains("links"))
-    for (const auto& g : j["links"]) e.links.push_back(GuidFrom(g));
-  if (j.contains("primitives"))
-    for (const auto& p : j["primitives"]) e.primitives.push_back(PrimitiveFromJson(p));
+  if (j.Has("links")) {
+    ProjectValue links = j["links"];
+    for (std::size_t i = 0, n = links.Size(kMaxMemoItems); i < n; ++i)
+      e.links.push_back(links[i].Guid());
+  }
+  if (j.Has("primitives")) {
+    ProjectValue primitives = j["primitives"];
+    for (std::size_t i = 0, n = primitives.Size(kMaxMemoItems); i < n; ++i)
+      e.primitives.push_back(PrimitiveFromJson(primitives[i]));
+  }
   return e;
 }
 
@@ -595,13 +728,21 @@ nlohmann::json KeyToJson(const DatabaseKey& k) {
   return {{"kind", k.kind}, {"index", k.index}, {"ids", {k.id0, k.id1}}};
 }
 
-DatabaseKey KeyFromJson(const nlohmann::json& j) {
+bool SavedDatabaseKind(int32_t kind) {
+  return kind == APIWind::FloorPlan || kind == APIWind::Section || kind == APIWind::AddOnDrawing ||
+         kind == APIWind::Elevation || kind == APIWind::InteriorElevation;
+}
+
+DatabaseKey KeyFromJson(const ProjectValue& j) {
   DatabaseKey k;
-  k.kind = j.at("kind").get<int32_t>();
-  k.index = j.value("index", 0);
-  if (j.contains("ids")) {
-    k.id0 = j["ids"].at(0).get<int32_t>();
-    k.id1 = j["ids"].at(1).get<int32_t>();
+  k.kind = j["kind"].Int<int32_t>();
+  if (!SavedDatabaseKind(k.kind))
+    j["kind"].Refuse("database kind " + std::to_string(k.kind) + " is not known");
+  k.index = j.IntOr<int32_t>("index", 0);
+  if (j.Has("ids")) {
+    ProjectValue ids = j["ids"];
+    k.id0 = ids.Items(2)[0].Int<int32_t>();
+    k.id1 = ids[1].Int<int32_t>();
   }
   return k;
 }
@@ -633,54 +774,147 @@ nlohmann::json ElementDatabase::SaveElements() const {
   section["defaults"] = defaults;
   nlohmann::json selection = nlohmann::json::array();
   for (const API_Neig& n : selection_)
-    selection.push_back({{"kind", n.neigID}, {"guid", GuidText(n.guid)}, {"inIndex", n.inIndex}});
+    if (guids_.count(n.guid) != 0)  // items whose element is gone (undone, say) are not saved
+      selection.push_back({{"kind", n.neigID}, {"guid", GuidText(n.guid)}, {"inIndex", n.inIndex}});
   section["selection"] = selection;
   section["stamp"] = stamp_;
   return section;
 }
 
-void ElementDatabase::LoadElements(const nlohmann::json& section) {
+// Every count is checked against its limit before anything is allocated, and every element against
+// its slot: a refused file leaves an emptied database behind (the loader then resets the project).
+void ElementDatabase::LoadElements(const nlohmann::json& json) {
   ResetData();
-  if (section.is_null())
+  ProjectValue section(json, "elements");
+  if (section.IsNull())
     return;
-  for (const auto& db : section.at("databases")) {
+  section.Keys({"databases", "defaults", "selection", "stamp"});
+  ProjectValue dbs = section["databases"];
+  for (std::size_t d = 0, nd = dbs.Size(); d < nd; ++d) {
+    ProjectValue db = dbs[d];
+    db.Keys({"kind", "index", "ids", "nextNumber", "slots", "elements"});
     DatabaseKey key = KeyFromJson(db);
+    if (databases_.count(key) != 0)
+      db.Refuse("the database is given twice");
     Slots& slots = databases_[key];
-    slots.nextNumber = db.value("nextNumber", 1);
-    if (db.contains("slots"))
-      for (auto it = db["slots"].begin(); it != db["slots"].end(); ++it)
-        slots.byType[std::stoi(it.key())].resize(it.value().get<std::size_t>());
-    for (const auto& j : db.at("elements")) {
-      StoredElement e = ElementFromJson(j);
+    slots.nextNumber = static_cast<int32_t>(db.Has("nextNumber") ? db["nextNumber"].IntIn(1, INT32_MAX) : 1);
+    if (db.Has("slots")) {
+      ProjectValue counts = db["slots"];
+      counts.Object();
+      for (auto it = counts.Json().begin(); it != counts.Json().end(); ++it) {
+        ProjectValue count = counts[it.key()];
+        int32_t type = 0;
+        auto [end, ec] = std::from_chars(it.key().data(), it.key().data() + it.key().size(), type);
+        if (ec != std::errc() || end != it.key().data() + it.key().size() || type < 1 || type > APIElem::Last)
+          count.Refuse("\"" + it.key() + "\" is not an element type");
+        auto& list = slots.byType[type];
+        auto size = static_cast<std::size_t>(count.IntIn(0, kMaxSlots));
+        if (TotalSlots() - list.size() + size > kMaxSlots)
+          count.Refuse("the project holds more than " + std::to_string(kMaxSlots) + " element slots");
+        list.resize(size);
+      }
+    }
+    ProjectValue elements = db["elements"];
+    for (std::size_t i = 0, n = elements.Size(); i < n; ++i) {
+      ProjectValue at = elements[i];
+      StoredElement e = ElementFromJson(at, false);
       const API_Elem_Head& h = e.record.header;
+      if (!at.Has("index"))
+        at.Refuse("the element has no index");
       auto& list = slots.byType[h.typeID];
-      if (h.index < 1)
-        ElementFields::Malformed("element " + GuidText(h.guid) + " has no index");
-      if (static_cast<std::size_t>(h.index) > list.size())
+      if (!db.Has("slots") && static_cast<std::size_t>(h.index) > list.size()) {
+        // A hand-written file may leave the slot counts out: the elements give them.
+        if (TotalSlots() + static_cast<std::size_t>(h.index) - list.size() > kMaxSlots)
+          at["index"].Refuse("the project holds more than " + std::to_string(kMaxSlots) + " element slots");
         list.resize(static_cast<std::size_t>(h.index));
+      }
+      if (static_cast<std::size_t>(h.index) > list.size())
+        at["index"].Refuse("index " + std::to_string(h.index) + " is beyond the " + std::to_string(list.size()) +
+                           " slots of type " + std::to_string(h.typeID));
       if (list[static_cast<std::size_t>(h.index - 1)] || guids_.count(h.guid) != 0)
-        ElementFields::Malformed("element " + GuidText(h.guid) + " is given twice");
+        at.Refuse("element " + GuidText(h.guid) + " is given twice");
       if (h.elementNumber <= 0)
         e.record.header.elementNumber = slots.nextNumber;
-      slots.nextNumber = std::max(slots.nextNumber, e.record.header.elementNumber + 1);
+      if (slots.byNumber.count(e.record.header.elementNumber) != 0)
+        at.Refuse("element number " + std::to_string(e.record.header.elementNumber) + " is given twice");
+      if (e.record.header.elementNumber >= slots.nextNumber) {
+        if (slots.nextNumber == INT32_MAX)
+          at.Refuse("no element number is left for this element");
+        slots.nextNumber = e.record.header.elementNumber + 1;
+      }
       SlotRef ref{key, h.typeID, h.index};
       Place(ref, std::make_shared<const StoredElement>(std::move(e)));
     }
   }
-  if (section.contains("defaults"))
-    for (const auto& j : section["defaults"]) {
-      StoredElement e = ElementFromJson(j);
-      defaults_[{e.record.header.typeID, e.record.header.variationID}] = std::move(e);
+  if (section.Has("defaults")) {
+    ProjectValue defaults = section["defaults"];
+    for (std::size_t i = 0, n = defaults.Size(); i < n; ++i) {
+      StoredElement e = ElementFromJson(defaults[i], true);
+      auto key = std::make_pair(e.record.header.typeID, e.record.header.variationID);
+      if (defaults_.count(key) != 0)
+        defaults[i].Refuse("the defaults of type " + std::to_string(key.first) + " are given twice");
+      defaults_[key] = std::move(e);
     }
-  if (section.contains("selection"))
-    for (const auto& j : section["selection"]) {
+  }
+  if (section.Has("selection")) {
+    ProjectValue selection = section["selection"];
+    for (std::size_t i = 0, count = selection.Size(); i < count; ++i) {
+      ProjectValue j = selection[i];
+      j.Keys({"kind", "guid", "inIndex"});
       API_Neig n{};
-      n.neigID = j.at("kind").get<int32_t>();
-      n.guid = GuidFrom(j.at("guid"));
-      n.inIndex = j.value("inIndex", 0);
+      n.neigID = j["kind"].Int<int32_t>();
+      n.guid = j["guid"].Guid();
+      n.inIndex = j.IntOr<int32_t>("inIndex", 0);
+      if (!guids_.count(n.guid))
+        j["guid"].Refuse("no element has the GUID " + GuidText(n.guid));
       selection_.push_back(n);
     }
-  stamp_ = section.value("stamp", int64_t{0});
+  }
+  stamp_ = section.Has("stamp") ? section["stamp"].IntIn(0, kMaxStamp) : 0;
+  // References between elements resolve within the file.
+  for (const auto& [key, slots] : databases_)
+    for (const auto& [type, list] : slots.byType)
+      for (const auto& e : list) {
+        if (!e)
+          continue;
+        for (const API_Guid& link : e->links)
+          if (!guids_.count(link))
+            section.Refuse("element " + GuidText(e->record.header.guid) + " links to " + GuidText(link) +
+                           ", which no element has");
+        for (const StoredPrimitive& p : e->primitives)
+          if (p.kind == APIPrim::ElementRef && !guids_.count(p.nested))
+            section.Refuse("element " + GuidText(e->record.header.guid) + " nests " + GuidText(p.nested) +
+                           ", which no element has");
+      }
+}
+
+std::size_t ElementDatabase::TotalSlots() const {
+  std::size_t total = 0;
+  for (const auto& [key, slots] : databases_)
+    for (const auto& [type, list] : slots.byType)
+      total += list.size();
+  return total;
+}
+
+bool ElementDatabase::CanAdd(const DatabaseKey& db) const {
+  auto it = databases_.find(db);
+  return TotalSlots() < kMaxSlots && stamp_ < kMaxStamp && (it == databases_.end() || it->second.nextNumber < INT32_MAX);
+}
+
+std::string ElementDatabase::CheckReferences() const {
+  for (const auto& [key, slots] : databases_)
+    for (const auto& [type, list] : slots.byType)
+      for (const auto& e : list) {
+        if (!e)
+          continue;
+        const API_Elem_Head& h = e->record.header;
+        if (h.layer < 0 || (h.layer > 0 && !GetAttributeEntry(API_LayerID, h.layer)))
+          return "element " + GuidText(h.guid) + " is on layer " + std::to_string(h.layer) + ", which does not exist";
+        double level = 0;
+        if (key == DatabaseKey{} && !Views::StoryLevel(h.story, level))
+          return "element " + GuidText(h.guid) + " is on story " + std::to_string(h.story) + ", which does not exist";
+      }
+  return {};
 }
 
 void ElementDatabase::Reset() {
@@ -712,7 +946,12 @@ void ElementDatabase::ResetData() {
 namespace {
 const bool sectionRegistered =
     (RegisterProjectSection({"elements", [] { return ElementDatabase::Instance().SaveElements(); },
-                             [](const nlohmann::json& j) { ElementDatabase::Instance().LoadElements(j); }}),
+                             [](const nlohmann::json& j) { ElementDatabase::Instance().LoadElements(j); },
+                             [] {
+                               std::string fault = ElementDatabase::Instance().CheckReferences();
+                               if (!fault.empty())
+                                 throw ProjectRefusal("elements", fault);
+                             }}),
      true);
 }  // namespace
 

@@ -4,6 +4,7 @@
 // that are never reused (a deleted element leaves an empty slot). GUIDs are found through one hash map,
 // never by scanning. Every change goes through Put, which records the slot's former state in the open
 // undoable step and queues the element notification.
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/HostOperations.h"
+#include "host/core/ProjectReader.h"
 
 namespace HostCore {
 
@@ -98,6 +100,20 @@ struct SlotRef {
   auto operator<=>(const SlotRef&) const = default;
 };
 
+// The host's limits, so that no count in a project file makes it allocate without bound and no counter
+// overflows: element slots in the whole project, the modification stamp, items of one memo array.
+constexpr std::size_t kMaxSlots = std::size_t{1} << 22;
+constexpr int64_t kMaxStamp = int64_t{1} << 53;
+constexpr std::size_t kMaxMemoItems = std::size_t{1} << 24;
+
+// Why a polygon (1-based coordinates with entry 0, contour ends from 0 rising to the last coordinate,
+// arcs between existing vertices) cannot be used; null when it can. An empty polygon has no ends or arcs.
+const char* PolygonFault(const std::vector<API_Coord>& coords, const std::vector<int32_t>& pends,
+                         const std::vector<API_PolyArc>& parcs);
+// Why a memo cannot be stored: its polygon, or a real number that is not finite or beyond the project's
+// range. Null when it can.
+const char* MemoFault(const StoredMemo& memo);
+
 class ElementDatabase {
 public:
   static ElementDatabase& Instance();
@@ -146,6 +162,13 @@ public:
   void CloseAnyStep();
   bool Undo(std::string& name);
   bool Redo(std::string& name);
+  // Before an area outside the elements (the attributes, say) changes: the change joins the open step,
+  // or a step of its own as element changes outside any step do.
+  void NoteChange();
+  // Areas whose state an undone step restores register how to take a snapshot of it; the snapshot,
+  // called, puts that state back.
+  using Restorer = std::function<void()>;
+  static void RegisterUndoable(std::function<Restorer()> snapshot);
   int32_t UndoDepth() const { return static_cast<int32_t>(done_.size()); }
 
   // --- Notifications ---
@@ -160,9 +183,17 @@ public:
   // --- Selection ---
   std::vector<API_Neig>& Selection() { return selection_; }
 
+  // Whether one more element fits in db: the slots, the element numbers and the stamp have room.
+  bool CanAdd(const DatabaseKey& db) const;
+  std::size_t TotalSlots() const;
+
   // --- Project file ---
   nlohmann::json SaveElements() const;
+  // Refuses (ProjectRefusal) what does not fit; references inside the section are resolved here.
   void LoadElements(const nlohmann::json& section);
+  // Once every section is loaded: why an element names a layer or story that does not exist (empty
+  // when none does).
+  std::string CheckReferences() const;
   // Everything of the session; ResetData keeps the add-ons' handlers and observations.
   void Reset();
   void ResetData();
@@ -178,10 +209,20 @@ private:
     std::shared_ptr<const StoredElement> before;  // states are shared with the slots, never copied
     std::shared_ptr<const StoredElement> after;
   };
+  // What a step changes besides the elements' slots: how many slots each type has, the next element
+  // numbers, the stamp, the selection, and the registered areas' states.
+  struct Bookkeeping {
+    std::map<DatabaseKey, std::pair<int32_t, std::map<int32_t, std::size_t>>> databases;  // next number, slots
+    int64_t stamp = 0;
+    std::vector<API_Neig> selection;
+    std::vector<Restorer> areas;
+  };
   struct Step {
     std::string name;
     std::vector<Change> changes;
     std::map<SlotRef, std::size_t> touched;
+    bool otherChanges = false;
+    Bookkeeping before, after;
   };
   struct Event {
     int32_t code;
@@ -196,6 +237,9 @@ private:
   void Queue(int32_t code, const SlotRef& ref, const std::shared_ptr<const StoredElement>& before);
   void Deliver();
   bool Replay(Step& step, bool forward);
+  Bookkeeping Capture() const;
+  void Restore(const Bookkeeping& state);
+  void OpenImplicitStep();
 
   std::map<DatabaseKey, Slots> databases_;
   std::unordered_map<API_Guid, SlotRef> guids_;
@@ -241,13 +285,13 @@ bool MaskIsFull(const API_Element& mask);
 bool MaskIsEmpty(const API_Element& mask);
 // Named fields; zero fields are left out.
 nlohmann::json ToJson(const API_Element& element);
-// Throws nlohmann::json exceptions for malformed or unknown fields.
-void FromJson(const nlohmann::json& json, API_Element& element);
+// Refuses (ProjectRefusal) unknown fields and values that do not fit their field.
+void FromJson(const ProjectValue& json, API_Element& element);
+// Whether every real number of the record is finite and within the project's range, so that the
+// record can be saved and loaded back.
+bool RealsInRange(const API_Element& element);
 // GUIDs in the project file: the 36-character text form.
 std::string GuidText(const API_Guid& guid);
-API_Guid GuidFromJson(const nlohmann::json& text);
-// Stops a project load with a message (as a nlohmann::json exception, which the loader reports).
-[[noreturn]] void Malformed(const std::string& what);
 }  // namespace ElementFields
 
 }  // namespace HostCore

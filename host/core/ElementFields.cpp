@@ -1,4 +1,5 @@
 // Field tables of the element records: what a change mask marks and how the project file names them.
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -158,16 +159,6 @@ void Write(unsigned char* p, const T& value) {
 
 std::string GuidText(const API_Guid& g) { return APIGuidToGSGuid(g).ToString(); }
 
-API_Guid GuidFromJson(const nlohmann::json& j) {
-  GS::Guid g;
-  if (!g.ConvertFromString(j.get<std::string>().c_str()))
-    Malformed("not a GUID: " + j.get<std::string>());
-  return GSGuidToAPIGuid(g);
-}
-
-void Malformed(const std::string& what) {
-  throw nlohmann::json::other_error::create(501, what, static_cast<const nlohmann::json*>(nullptr));
-}
 
 namespace {
 
@@ -214,36 +205,56 @@ nlohmann::json FieldToJson(const Field& f, const unsigned char* p) {
   return nullptr;
 }
 
-void FieldFromJson(const Field& f, const nlohmann::json& j, unsigned char* p) {
+// Strict: a value of the wrong kind, a number beyond the field's width or a text longer than the
+// field is refused, never cut.
+void FieldFromJson(const Field& f, const ProjectValue& j, unsigned char* p) {
   std::memset(p, 0, f.size);
+  auto coords = [&](std::size_t n) { j.Items(n); };
   switch (f.kind) {
-    case Kind::Bool: *p = j.get<bool>() ? 1 : 0; break;
-    case Kind::U8: *p = j.get<uint8_t>(); break;
-    case Kind::I16: Write(p, j.get<int16_t>()); break;
-    case Kind::I32: Write(p, j.get<int32_t>()); break;
-    case Kind::U32: Write(p, j.get<uint32_t>()); break;
-    case Kind::I64: Write(p, j.get<int64_t>()); break;
-    case Kind::F64: Write(p, j.get<double>()); break;
-    case Kind::Coord: Write(p, API_Coord{j.at(0).get<double>(), j.at(1).get<double>()}); break;
-    case Kind::Coord3D: Write(p, API_Coord3D{j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>()}); break;
-    case Kind::Guid: Write(p, GuidFromJson(j)); break;
-    case Kind::Box: Write(p, API_Box{j.at(0).get<double>(), j.at(1).get<double>(), j.at(2).get<double>(), j.at(3).get<double>()}); break;
+    case Kind::Bool: *p = j.Bool() ? 1 : 0; break;
+    case Kind::U8: *p = j.Int<uint8_t>(); break;
+    case Kind::I16: Write(p, j.Int<int16_t>()); break;
+    case Kind::I32: Write(p, j.Int<int32_t>()); break;
+    case Kind::U32: Write(p, j.Int<uint32_t>()); break;
+    case Kind::I64: Write(p, j.Int<int64_t>()); break;
+    case Kind::F64: Write(p, j.Real()); break;
+    case Kind::Coord: coords(2); Write(p, API_Coord{j[0].Real(), j[1].Real()}); break;
+    case Kind::Coord3D: coords(3); Write(p, API_Coord3D{j[0].Real(), j[1].Real(), j[2].Real()}); break;
+    case Kind::Guid: Write(p, j.Guid()); break;
+    case Kind::Box: coords(4); Write(p, API_Box{j[0].Real(), j[1].Real(), j[2].Real(), j[3].Real()}); break;
     case Kind::Text: {
-      std::string text = GS::UniString::FromUtf8(j.get<std::string>()).ToCStr();
-      std::memcpy(p, text.data(), std::min(text.size(), f.count - 1));
+      std::string text = GS::UniString::FromUtf8(j.Text()).ToCStr();
+      if (text.size() > f.count - 1)
+        j.Refuse("the text is longer than the field's " + std::to_string(f.count - 1) + " characters");
+      std::memcpy(p, text.data(), text.size());
       break;
     }
     case Kind::UText: {
-      const std::u16string units = GS::UniString::FromUtf8(j.get<std::string>()).Units();
-      for (std::size_t i = 0; i < units.size() && i + 1 < f.count; ++i) Write(p + 2 * i, units[i]);
+      const std::u16string units = GS::UniString::FromUtf8(j.Text()).Units();
+      if (units.size() > f.count - 1)
+        j.Refuse("the text is longer than the field's " + std::to_string(f.count - 1) + " characters");
+      for (std::size_t i = 0; i < units.size(); ++i) Write(p + 2 * i, units[i]);
       break;
     }
     case Kind::I32Array:
-      for (std::size_t i = 0; i < f.count; ++i) Write(p + 4 * i, j.at(i).get<int32_t>());
+      coords(f.count);
+      for (std::size_t i = 0; i < f.count; ++i) Write(p + 4 * i, j[i].Int<int32_t>());
       break;
     case Kind::U8Array:
-      for (std::size_t i = 0; i < f.count; ++i) p[i] = j.at(i).get<uint8_t>();
+      coords(f.count);
+      for (std::size_t i = 0; i < f.count; ++i) p[i] = j[i].Int<uint8_t>();
       break;
+  }
+}
+
+bool FieldRealsInRange(const Field& f, const unsigned char* p) {
+  auto ok = [](double v) { return std::isfinite(v) && std::fabs(v) <= kProjectRealLimit; };
+  switch (f.kind) {
+    case Kind::F64: return ok(Read<double>(p));
+    case Kind::Coord: { auto c = Read<API_Coord>(p); return ok(c.x) && ok(c.y); }
+    case Kind::Coord3D: { auto c = Read<API_Coord3D>(p); return ok(c.x) && ok(c.y) && ok(c.z); }
+    case Kind::Box: { auto b = Read<API_Box>(p); return ok(b.xMin) && ok(b.yMin) && ok(b.xMax) && ok(b.yMax); }
+    default: return true;
   }
 }
 
@@ -280,18 +291,25 @@ nlohmann::json ToJson(const API_Element& element) {
   return out;
 }
 
-void FromJson(const nlohmann::json& json, API_Element& element) {
-  for (auto it = json.begin(); it != json.end(); ++it) {
+void FromJson(const ProjectValue& json, API_Element& element) {
+  json.Object();
+  for (auto it = json.Json().begin(); it != json.Json().end(); ++it) {
     bool known = false;
     ForEachField(element.header.typeID, [&](const Field& f) {
       if (!known && it.key() == f.name) {
-        FieldFromJson(f, it.value(), BytesOf(element) + f.offset);
+        FieldFromJson(f, json[it.key()], BytesOf(element) + f.offset);
         known = true;
       }
     });
     if (!known)
-      Malformed("element type " + std::to_string(element.header.typeID) + " has no field \"" + it.key() + "\"");
+      json.Refuse("element type " + std::to_string(element.header.typeID) + " has no field \"" + it.key() + "\"");
   }
+}
+
+bool RealsInRange(const API_Element& element) {
+  bool ok = true;
+  ForEachField(element.header.typeID, [&](const Field& f) { ok = ok && FieldRealsInRange(f, BytesOf(element) + f.offset); });
+  return ok;
 }
 
 }  // namespace HostCore::ElementFields

@@ -1,4 +1,5 @@
 // Element memos: between the caller's handles and the stored arrays.
+#include <cmath>
 #include <cstring>
 
 #include "host/core/ElementDatabase.h"
@@ -54,7 +55,45 @@ void Kill(T**& handle) {
   handle = nullptr;
 }
 
+bool InRange(double v) { return std::isfinite(v) && std::fabs(v) <= kProjectRealLimit; }
+
 }  // namespace
+
+const char* PolygonFault(const std::vector<API_Coord>& coords, const std::vector<int32_t>& pends,
+                         const std::vector<API_PolyArc>& parcs) {
+  if (coords.size() <= 1) {
+    for (int32_t end : pends)
+      if (end != 0)
+        return "contour ends without coordinates";
+    return parcs.empty() ? nullptr : "arcs without coordinates";
+  }
+  int32_t n = static_cast<int32_t>(coords.size() - 1);
+  if (pends.size() < 2 || pends.front() != 0 || pends.back() != n)
+    return "the contour ends do not close the coordinates";
+  for (std::size_t i = 1; i < pends.size(); ++i)
+    if (pends[i] <= pends[i - 1])
+      return "the contour ends do not rise";
+  for (const API_PolyArc& arc : parcs)
+    if (arc.begIndex < 1 || arc.begIndex > n || arc.endIndex < 1 || arc.endIndex > n)
+      return "an arc names a vertex beyond the coordinates";
+  return nullptr;
+}
+
+const char* MemoFault(const StoredMemo& m) {
+  if (const char* fault = PolygonFault(m.coords, m.pends, m.parcs))
+    return fault;
+  for (const API_Coord& c : m.coords)
+    if (!InRange(c.x) || !InRange(c.y)) return "a coordinate is not finite or beyond +-1e15";
+  for (const API_PolyArc& a : m.parcs)
+    if (!InRange(a.arcAngle)) return "an arc angle is not finite";
+  for (double z : m.meshPolyZ)
+    if (!InRange(z)) return "a mesh level is not finite or beyond +-1e15";
+  for (const API_MeshLevelCoord& p : m.meshLevelCoords)
+    if (!InRange(p.c.x) || !InRange(p.c.y) || !InRange(p.c.z)) return "a level point is not finite or beyond +-1e15";
+  for (const API_SplineDir& d : m.bezierDirs)
+    if (!InRange(d.lenPrev) || !InRange(d.lenNext) || !InRange(d.dirAng)) return "a spline direction is not finite";
+  return nullptr;
+}
 
 GSErrCode MemoFromApi(const API_ElementMemo& memo, uint32_t memoMask, bool withDelete, StoredMemo& stored) {
   StoredMemo next = stored;
@@ -67,16 +106,6 @@ GSErrCode MemoFromApi(const API_ElementMemo& memo, uint32_t memoMask, bool withD
       // A polygon given without contour ends is one contour.
       if (next.coords.size() > 1 && next.pends.empty())
         next.pends = {0, static_cast<int32_t>(next.coords.size() - 1)};
-      if (next.coords.size() > 1) {
-        int32_t n = static_cast<int32_t>(next.coords.size() - 1);
-        bool valid = next.pends.size() >= 2 && next.pends.front() == 0 && next.pends.back() == n;
-        for (std::size_t i = 1; valid && i < next.pends.size(); ++i)
-          valid = next.pends[i] > next.pends[i - 1];
-        for (const API_PolyArc& arc : next.parcs)
-          valid = valid && arc.begIndex >= 1 && arc.begIndex <= n && arc.endIndex >= 1 && arc.endIndex <= n;
-        if (!valid)
-          return APIERR_BADPARS;
-      }
     }
   }
   if (memoMask & APIMemoMask_MeshLevels) {
@@ -104,6 +133,9 @@ GSErrCode MemoFromApi(const API_ElementMemo& memo, uint32_t memoMask, bool withD
     if (memo.pictHdl != nullptr && *memo.pictHdl != nullptr)
       next.picture.assign(*memo.pictHdl, static_cast<std::size_t>(BMGetHandleSize(memo.pictHdl)));
   }
+  // What could not be saved and loaded back is refused here, with the caller's memo untouched.
+  if (MemoFault(next) != nullptr)
+    return APIERR_BADPARS;
   stored = std::move(next);
   return NoError;
 }

@@ -2,7 +2,9 @@
 // element numbers and observation. All work on the current database.
 #include <cmath>
 #include <cstring>
+#include <map>
 
+#include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
@@ -38,6 +40,34 @@ GSErrCode HeadsOf(GSHandle heads, int32_t count, API_Elem_Head*& list) {
   return NoError;
 }
 
+// An element's layer and story exist: layer 0 is the host's default, and stories count in the floor
+// plan only (other windows have none of their own).
+GSErrCode CheckPlacement(const API_Elem_Head& head) {
+  if (head.layer < 0 || (head.layer > 0 && !HostCore::GetAttributeEntry(API_LayerID, head.layer)))
+    return APIERR_BADID;
+  double level = 0;
+  if (Db().Current() == HostCore::DatabaseKey{} && !HostCore::Views::StoryLevel(head.story, level))
+    return APIERR_BADID;
+  return NoError;
+}
+
+// What the project file could not carry back (a number that is not finite or beyond its range) is
+// refused before anything changes.
+GSErrCode CheckStorable(const StoredElement& element) {
+  if (!HostCore::ElementFields::RealsInRange(element.record) || HostCore::MemoFault(element.memo) != nullptr)
+    return APIERR_BADPARS;
+  return NoError;
+}
+
+// Everything a new or changed element must satisfy before it is stored.
+GSErrCode CheckChanged(const StoredElement& element) {
+  if (GSErrCode err = CheckPlacement(element.record.header); err != NoError)
+    return err;
+  if (HostCore::LayerLocked(element.record.header.layer))
+    return APIERR_REFUSED;  // our choice of code: the host refuses work on a locked layer
+  return CheckStorable(element);
+}
+
 void RemoveFromSelection(const API_Guid& guid) {
   auto& selection = Db().Selection();
   std::erase_if(selection, [&](const API_Neig& n) { return n.guid == guid; });
@@ -62,7 +92,7 @@ HOST_CORE_OPERATION(HostElementGetCount, (int32_t typeID, int32_t* count)) {
   return NoError;
 }
 
-// Layers are not consulted: every element counts as editable and on a visible layer.
+// Editable: on an unlocked layer; visible: on a layer that is not hidden.
 HOST_CORE_OPERATION(HostElementFilter, (int32_t typeID, int32_t index, int32_t flags, int32_t variationID, bool* passes)) {
   if (passes == nullptr)
     return APIERR_BADPARS;
@@ -71,6 +101,10 @@ HOST_CORE_OPERATION(HostElementFilter, (int32_t typeID, int32_t index, int32_t f
   if (element == nullptr)
     return NoError;
   if (variationID != 0 && element->record.header.variationID != variationID)
+    return NoError;
+  if ((flags & APIFilt_IsEditable) != 0 && HostCore::LayerLocked(element->record.header.layer))
+    return NoError;
+  if ((flags & APIFilt_OnVisLayer) != 0 && HostCore::LayerHidden(element->record.header.layer))
     return NoError;
   if ((flags & APIFilt_OnActStory) != 0) {
     if (element->record.header.story != HostCore::Views::CurrentStory())
@@ -106,6 +140,8 @@ HOST_CORE_OPERATION(HostElementChangeDefaults, (const API_Element* element, cons
   if (memo != nullptr)
     if (GSErrCode err = HostCore::MemoFromApi(*memo, APIMemoMask_AddPars, false, next.memo); err != NoError)
       return err;
+  if (GSErrCode err = CheckStorable(next); err != NoError)
+    return err;
   defaults = std::move(next);
   HostCore::Journal("defaults changed for type " + std::to_string(element->header.typeID));
   return NoError;
@@ -127,6 +163,10 @@ HOST_CORE_OPERATION(HostElementCreate, (API_Element* element, const API_ElementM
     if (GSErrCode err = HostCore::MemoFromApi(*memo, APIMemoMask_All, true, stored.memo); err != NoError)
       return err;
   HostCore::SyncPolyCounts(stored);
+  if (GSErrCode err = CheckChanged(stored); err != NoError)
+    return err;
+  if (!Db().CanAdd(Db().Current()))
+    return APIERR_MEMFULL;
   SlotRef ref = Db().Add(Db().Current(), std::move(stored));
   *element = Db().Find(ref)->record;
   HostCore::Journal("element created: type " + std::to_string(ref.typeID) + " index " + std::to_string(ref.index));
@@ -143,12 +183,16 @@ HOST_CORE_OPERATION(HostElementChange, (API_Element* element, const API_Element*
   if (GSErrCode err = Db().Resolve(element->header, ref); err != NoError)
     return err;
   StoredElement next = *Db().Find(ref);
+  if (HostCore::LayerLocked(next.record.header.layer))
+    return APIERR_REFUSED;
   if (mask != nullptr)
     HostCore::ElementFields::ApplyMask(next.record, *element, *mask);
   if (memo != nullptr && memoMask != 0)
     if (GSErrCode err = HostCore::MemoFromApi(*memo, memoMask, withDelete, next.memo); err != NoError)
       return err;
   HostCore::SyncPolyCounts(next);
+  if (GSErrCode err = CheckChanged(next); err != NoError)
+    return err;
   Db().Stamp(next.record.header);
   API_Element result = next.record;
   Db().Put(ref, std::move(next), APINotifyElement::Change);
@@ -172,9 +216,12 @@ HOST_CORE_OPERATION(HostElementChangeParams, (GSHandle heads, int32_t count, con
     if (GSErrCode err = Db().Resolve(list[i], refs[static_cast<std::size_t>(i)]); err != NoError)
       return err;
   bool full = mask != nullptr && HostCore::ElementFields::MaskIsFull(*mask);
+  std::vector<StoredElement> nexts;
   for (int32_t i = 0; i < count; ++i) {
     const SlotRef& ref = refs[static_cast<std::size_t>(i)];
     StoredElement next = *Db().Find(ref);
+    if (HostCore::LayerLocked(next.record.header.layer))
+      return APIERR_REFUSED;
     if (full) {
       API_Elem_Head keep = next.record.header;
       next.record = *element;
@@ -187,6 +234,19 @@ HOST_CORE_OPERATION(HostElementChangeParams, (GSHandle heads, int32_t count, con
     if (memo != nullptr && memo->params != nullptr)
       if (GSErrCode err = HostCore::MemoFromApi(*memo, APIMemoMask_AddPars, false, next.memo); err != NoError)
         return err;
+    if (GSErrCode err = CheckChanged(next); err != NoError)
+      return err;
+    nexts.push_back(std::move(next));
+  }
+  // Every element can take the change: now they all do. An element listed twice changes once.
+  std::map<SlotRef, API_Elem_Head> done;
+  for (int32_t i = 0; i < count; ++i) {
+    const SlotRef& ref = refs[static_cast<std::size_t>(i)];
+    if (auto it = done.find(ref); it != done.end()) {
+      list[i] = it->second;
+      continue;
+    }
+    StoredElement next = std::move(nexts[static_cast<std::size_t>(i)]);
     Db().Stamp(next.record.header);
     SlotRef now = ref;
     if (IsLibraryPartType(ref.typeID))
@@ -194,6 +254,7 @@ HOST_CORE_OPERATION(HostElementChangeParams, (GSHandle heads, int32_t count, con
     else
       Db().Put(ref, std::move(next), APINotifyElement::Change);
     list[i] = Db().Find(now)->record.header;
+    done[ref] = list[i];
   }
   return NoError;
 }
@@ -206,9 +267,12 @@ HOST_CORE_OPERATION(HostElementDelete, (GSHandle heads, int32_t count)) {
   if (GSErrCode err = CheckEditable(); err != NoError)
     return err;
   std::vector<SlotRef> refs(static_cast<std::size_t>(count));
-  for (int32_t i = 0; i < count; ++i)
+  for (int32_t i = 0; i < count; ++i) {
     if (GSErrCode err = Db().Resolve(list[i], refs[static_cast<std::size_t>(i)]); err != NoError)
       return err;
+    if (HostCore::LayerLocked(Db().Find(refs[static_cast<std::size_t>(i)])->record.header.layer))
+      return APIERR_REFUSED;
+  }
   for (const SlotRef& ref : refs) {
     const StoredElement* element = Db().Find(ref);
     if (element == nullptr)

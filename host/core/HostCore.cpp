@@ -1,6 +1,10 @@
 #include "host/core/HostCore.h"
 
 #include <map>
+#include <new>
+
+#include "host/gsroot/OutOfMemoryException.h"
+#include "host/gsroot/SessionStop.h"
 
 
 namespace HostCore {
@@ -44,11 +48,36 @@ GSErrCode Refused(const std::string& name) {
 }
 
 // One entry per operation: the table points here, and the entry calls the body.
+// Nothing thrown in the host reaches the add-on either: a body that runs out of memory answers
+// APIERR_MEMFULL, any other failure APIERR_GENERAL, and the journal says which operation failed.
+GSErrCode CaughtInHost(const char* name) {
+  GSErrCode err = APIERR_GENERAL;
+  try {
+    throw;
+  } catch (const GS::SessionStop&) {
+    throw;  // the scripted user ends the session (see SessionStop.h)
+  } catch (const std::bad_alloc&) {
+    err = APIERR_MEMFULL;
+  } catch (const GS::OutOfMemoryException&) {
+    err = APIERR_MEMFULL;
+  } catch (...) {
+  }
+  try {
+    Journal(std::string("host operation ") + name + " failed inside the host");
+  } catch (...) {
+  }
+  return err;
+}
+
 #define HOST_OP(slot, name, params, args)                                              \
   GSErrCode Entry_##name params {                                                      \
-    if (GSErrCode err = Refused(#name); err != NoError)                                \
-      return err;                                                                      \
-    return reinterpret_cast<HostOps::name##_Fn>(TheRegistry().bodies[slot]) args;      \
+    try {                                                                              \
+      if (GSErrCode err = Refused(#name); err != NoError)                              \
+        return err;                                                                    \
+      return reinterpret_cast<HostOps::name##_Fn>(TheRegistry().bodies[slot]) args;    \
+    } catch (...) {                                                                    \
+      return CaughtInHost(#name);                                                      \
+    }                                                                                  \
   }
 #include "host/api/HostOperations.def"
 #undef HOST_OP

@@ -3,12 +3,14 @@
 // "INCA". A `click x y [z]` line answers with that point and the selection item of what lies there; a
 // `cancel` line answers APIERR_CANCEL. `palette <id> ...` lines before the answer are steps in an open
 // palette while the input waits; an add-on that asks "INCA" from one cancels the input. The feedback callbacks get the clicked points as cursor positions.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
+#include "host/core/ProjectReader.h"
 #include "host/core/Script.h"
 #include "host/gsroot/MemoryManager.h"
 
@@ -108,13 +110,17 @@ bool TakeClick(const std::string& what, API_Coord3D& point) {
   ScriptLine line = TakeScriptAnswer("click", what);
   if (line.args.size() < 2 || line.args.size() > 3)
     throw ScriptStop("line " + std::to_string(line.number) + ": click needs x y [z]");
-  try {
-    point.x = std::stod(line.args[0]);
-    point.y = std::stod(line.args[1]);
-    point.z = line.args.size() > 2 ? std::stod(line.args[2]) : 0.0;
-  } catch (const std::exception&) {
-    throw ScriptStop("line " + std::to_string(line.number) + ": click needs numbers, not \"" + line.text + "\"");
+  // A click lands in the plan: finite numbers within the project's range, nothing else.
+  double c[3] = {0.0, 0.0, 0.0};
+  for (std::size_t k = 0; k < line.args.size(); ++k) {
+    const std::string& word = line.args[k];
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c[k]);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(c[k]) ||
+        std::fabs(c[k]) > kProjectRealLimit)
+      throw ScriptStop("line " + std::to_string(line.number) + ": click needs finite numbers within +-1e15, not \"" +
+                       line.text + "\"");
   }
+  point = API_Coord3D{c[0], c[1], c[2]};
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
 #include "host/core/Project.h"
+#include "host/core/ProjectReader.h"
 #include "host/gsroot/CodePage.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
@@ -246,28 +247,37 @@ nlohmann::json SaveLibrary() {
   return {{"folders", folders}};
 }
 
-[[noreturn]] void Malformed(const std::string& what) {
-  throw nlohmann::json::other_error::create(501, "library: " + what, static_cast<const nlohmann::json*>(nullptr));
-}
-
 // A folder saved with its parts is restored from them; one given by path only (a hand-written project)
 // is read from its descriptions.
-void LoadLibrary(const nlohmann::json& j) {
+void LoadLibrary(const nlohmann::json& json) {
   ClearLibrary();
-  if (j.is_null())
+  ProjectValue j(json, "library");
+  if (j.IsNull())
     return;
-  for (const nlohmann::json& folder : j.at("folders")) {
-    std::string path = folder.at("path").get<std::string>();
+  j.Keys({"folders"});
+  ProjectValue folders = j["folders"];
+  for (std::size_t f = 0, nf = folders.Size(); f < nf; ++f) {
+    ProjectValue folder = folders[f];
+    folder.Keys({"path", "parts"});
+    std::string path = folder["path"].Text();
     std::vector<Part> parts;
     std::string error;
-    if (!folder.contains("parts")) {
+    if (!folder.Has("parts")) {
       if (!ReadFolder(path, parts, error))
-        Malformed(error);
+        folder["path"].Refuse(error);
     } else {
-      for (const nlohmann::json& p : folder["parts"]) {
+      ProjectValue list = folder["parts"];
+      for (std::size_t i = 0, n = list.Size(); i < n; ++i) {
+        ProjectValue p = list[i];
+        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "parameters", "sections"});
         Part part;
-        if (!PartFromJson(p, p.value("file", ""), part, error))
-          Malformed(p.value("file", "a part") + ": " + error);
+        if (!PartFromJson(p.Json(), p.TextOr("file", ""), part, error))
+          p.Refuse(error);
+        p.RealOr("A", 1.0);
+        p.RealOr("B", 1.0);
+        if (p.Has("sections"))
+          for (std::size_t k = 0, ns = p["sections"].Size(); k < ns; ++k)
+            p["sections"][k].Keys({"type", "subIdent", "text", "data"});
         parts.push_back(std::move(part));
       }
     }

@@ -26,24 +26,69 @@ std::string SaveProject() {
   return document.dump(2) + "\n";
 }
 
+namespace {
+
+const char* JsonKind(const nlohmann::json& j) {
+  switch (j.type()) {
+    case nlohmann::json::value_t::array: return "a list";
+    case nlohmann::json::value_t::string: return "a text";
+    case nlohmann::json::value_t::boolean: return "true or false";
+    case nlohmann::json::value_t::null: return "null";
+    default: return "a number";
+  }
+}
+
+void LoadSections(const nlohmann::json& document) {
+  ProjectValue top(document, "");  // members of the document are named by their key alone
+  std::string format = top.Has("format") ? top["format"].Text() : "";
+  if (format != "selvo-project")
+    throw ProjectRefusal("format", "the project file has no \"format\": \"selvo-project\"");
+  if (top.Has("version") && top["version"].IntIn(INT32_MIN, INT32_MAX) != 1)
+    top["version"].Refuse("version " + document["version"].dump() + " is not known to this host (it reads version 1)");
+  auto& sections = Sections();
+  for (auto it = document.begin(); it != document.end(); ++it)
+    if (it.key() != "format" && it.key() != "version" && sections.count(it.key()) == 0)
+      throw ProjectRefusal(it.key(), "unknown section \"" + it.key() + "\"");
+  for (auto& [name, section] : sections)
+    section.load(document.contains(name) ? document[name] : nlohmann::json());
+  for (auto& [name, section] : sections)
+    if (section.check)
+      section.check();
+}
+
+}  // namespace
+
 bool LoadProject(const std::string& text, std::string& error) {
   nlohmann::json document = nlohmann::json::parse(text, nullptr, false);
-  if (document.is_discarded() || !document.is_object()) {
+  if (document.is_discarded()) {
     error = "the project file is not a JSON document";
     return false;
   }
-  if (document.value("format", "") != "selvo-project") {
-    error = "the project file has no \"format\": \"selvo-project\"";
+  if (!document.is_object()) {
+    error = std::string("the project file is a JSON document but holds ") + JsonKind(document) +
+            ", not an object";
     return false;
   }
   try {
-    for (auto& [name, section] : Sections())
-      section.load(document.contains(name) ? document[name] : nlohmann::json());
+    LoadSections(document);
+    return true;
+  } catch (const ProjectRefusal& refusal) {
+    error = refusal.what();
   } catch (const nlohmann::json::exception& e) {
     error = std::string("the project file is malformed: ") + e.what();
-    return false;
+  } catch (const std::bad_alloc&) {
+    error = "there is not enough memory to load the project";
+  } catch (const std::exception& e) {
+    error = std::string("the project file cannot be loaded: ") + e.what();
   }
-  return true;
+  // Nothing half loaded stays: every section goes back to a new project's state.
+  for (auto& [name, section] : Sections()) {
+    try {
+      section.load(nlohmann::json());
+    } catch (...) {
+    }
+  }
+  return false;
 }
 
 std::string EncodeBase64(const std::string& bytes) {

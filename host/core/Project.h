@@ -6,12 +6,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/core/ProjectReader.h"
+
 namespace HostCore {
 
+// A section reads its member strictly (see ProjectReader.h): what does not fit is refused with a
+// ProjectRefusal naming the JSON path.
 struct ProjectSection {
   const char* name;                                   // member name in the project document
   std::function<nlohmann::json()> save;                // the section's state as JSON
   std::function<void(const nlohmann::json&)> load;     // replaces the state; called with null when absent
+  // Once every section is loaded: refuses references into other sections that point nowhere.
+  std::function<void()> check = nullptr;
 };
 
 // Each area registers its section once (at static initialisation).
@@ -19,7 +25,8 @@ void RegisterProjectSection(ProjectSection section);
 
 // The whole project as one document, sections in name order, two-space indentation, trailing newline.
 std::string SaveProject();
-// Replaces every section's state; false (and `error` says why) when the text is not a project document.
+// Replaces every section's state; false (and `error` says why: the JSON path and the reason) when the
+// text is not a project document this host can take whole. A refused document leaves an empty project.
 bool LoadProject(const std::string& text, std::string& error);
 
 // Binary blocks are stored as base64 text.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/gsroot/SessionStop.h"
+
 namespace HostCore {
 
 struct ScriptLine {
@@ -18,9 +20,9 @@ struct ScriptLine {
 };
 
 // Stops a session: the shell prints the message and exits non-zero; tests can catch it.
-class ScriptStop : public std::runtime_error {
+class ScriptStop : public GS::SessionStop {
 public:
-  explicit ScriptStop(const std::string& message) : std::runtime_error(message) {}
+  explicit ScriptStop(const std::string& message) : GS::SessionStop(message) {}
 };
 
 // Splits a script into lines; blank lines and lines starting with '#' are skipped. Throws ScriptStop

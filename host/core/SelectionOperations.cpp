@@ -1,6 +1,7 @@
 // Selection, undoable steps and element notifications.
 #include <cstring>
 
+#include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/gsroot/MemoryManager.h"
@@ -21,7 +22,8 @@ std::vector<API_Neig>& LiveSelection() {
 
 }  // namespace
 
-// Layers are not consulted, so every selected item is editable.
+// An item is editable when its element is on an unlocked layer; with onlyEditable the handle holds
+// only those (and may then be empty).
 HOST_CORE_OPERATION(HostSelectionGet, (API_SelectionInfo* info, GSHandle* neigs, bool onlyEditable)) {
   if (info == nullptr)
     return APIERR_BADPARS;
@@ -31,14 +33,19 @@ HOST_CORE_OPERATION(HostSelectionGet, (API_SelectionInfo* info, GSHandle* neigs,
   const auto& selection = LiveSelection();
   if (selection.empty())
     return APIERR_NOSEL;
+  std::vector<API_Neig> editable;
+  for (const API_Neig& n : selection)
+    if (!HostCore::LayerLocked(Db().Find(*Db().FindGuid(n.guid))->record.header.layer))
+      editable.push_back(n);
+  const std::vector<API_Neig>& handed = onlyEditable ? editable : selection;
   info->typeID = 1;
   info->sel_nElem = static_cast<int32_t>(selection.size());
-  info->sel_nElemEdit = info->sel_nElem;
-  if (neigs != nullptr) {
-    GSHandle h = BMAllocateHandle(static_cast<GSSize>(selection.size() * sizeof(API_Neig)), ALLCLEAR, 0);
+  info->sel_nElemEdit = static_cast<int32_t>(editable.size());
+  if (neigs != nullptr && !handed.empty()) {
+    GSHandle h = BMAllocateHandle(static_cast<GSSize>(handed.size() * sizeof(API_Neig)), ALLCLEAR, 0);
     if (h == nullptr)
       return APIERR_MEMFULL;
-    std::memcpy(*h, selection.data(), selection.size() * sizeof(API_Neig));
+    std::memcpy(*h, handed.data(), handed.size() * sizeof(API_Neig));
     *neigs = h;
   }
   return NoError;

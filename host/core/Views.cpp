@@ -3,11 +3,13 @@
 #include "host/core/Views.h"
 
 #include <cstring>
+#include <set>
 
 #include "host/core/ElementDatabase.h"
 #include "host/core/ElementGeometry.h"
 #include "host/core/HostCore.h"
 #include "host/core/Project.h"
+#include "host/core/ProjectReader.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/UniString.h"
 
@@ -238,13 +240,25 @@ nlohmann::json SaveStories() {
   return {{"current", S().current}, {"list", list}};
 }
 
-void LoadStories(const nlohmann::json& j) {
+void LoadStories(const nlohmann::json& json) {
+  ProjectValue j(json, "stories");
   std::vector<Views::Story> stories;
   int16_t current = 0;
-  if (!j.is_null()) {
-    for (const auto& s : j.at("list"))
-      stories.push_back({s.at("index").get<int16_t>(), s.at("level").get<double>(), s.value("name", "")});
-    current = j.value("current", int16_t{0});
+  if (!j.IsNull()) {
+    j.Keys({"current", "list"});
+    ProjectValue list = j["list"];
+    std::set<int16_t> indices;
+    for (std::size_t i = 0, n = list.Size(65536); i < n; ++i) {
+      ProjectValue s = list[i];
+      s.Keys({"index", "level", "name"});
+      Views::Story story{s["index"].Int<int16_t>(), s["level"].Real(), s.TextOr("name", "")};
+      if (!indices.insert(story.index).second)
+        s["index"].Refuse("story " + std::to_string(story.index) + " is given twice");
+      stories.push_back(std::move(story));
+    }
+    current = j.IntOr<int16_t>("current", 0);
+    if (!stories.empty() && indices.count(current) == 0)
+      j["current"].Refuse("the current story " + std::to_string(current) + " is not in the list");
   }
   Views::SetStories(std::move(stories));
   Views::SetCurrentStory(current);
@@ -256,27 +270,39 @@ nlohmann::json SaveWindows() {
           {"groupsSuspended", S().groupsSuspended}};
 }
 
-void LoadWindows(const nlohmann::json& j) {
+void LoadWindows(const nlohmann::json& json) {
+  ProjectValue j(json, "windows");
   API_WindowInfo w{};
   w.typeID = APIWind::FloorPlan;
   bool suspended = false;
-  if (!j.is_null()) {
-    const auto& f = j.at("front");
-    w.typeID = f.at("kind").get<int32_t>();
-    w.index = f.value("index", 0);
-    if (f.contains("ids")) {
-      w.databaseId[0] = f["ids"].at(0).get<int32_t>();
-      w.databaseId[1] = f["ids"].at(1).get<int32_t>();
+  if (!j.IsNull()) {
+    j.Keys({"front", "groupsSuspended"});
+    ProjectValue f = j["front"];
+    f.Keys({"kind", "index", "ids"});
+    w.typeID = f["kind"].Int<int32_t>();
+    if (!Views::KnownWindowKind(w.typeID))
+      f["kind"].Refuse("window kind " + std::to_string(w.typeID) + " is not known");
+    w.index = f.IntOr<int32_t>("index", 0);
+    if (f.Has("ids")) {
+      ProjectValue ids = f["ids"];
+      w.databaseId[0] = ids.Items(2)[0].Int<int32_t>();
+      w.databaseId[1] = ids[1].Int<int32_t>();
     }
-    suspended = j.value("groupsSuspended", false);
+    suspended = j.BoolOr("groupsSuspended", false);
   }
   S().front = w;
   S().groupsSuspended = suspended;
   ElementDatabase::Instance().SetCurrent(w);
 }
 
+// The front window shows a database the project has (elements load before the windows are checked).
+void CheckWindows() {
+  if (!ElementDatabase::Instance().DatabaseKnown(ElementDatabase::KeyOf(S().front)))
+    throw ProjectRefusal("windows.front", "the front window shows a database the project does not have");
+}
+
 const bool sectionsRegistered = (RegisterProjectSection({"stories", SaveStories, LoadStories}),
-                                 RegisterProjectSection({"windows", SaveWindows, LoadWindows}), true);
+                                 RegisterProjectSection({"windows", SaveWindows, LoadWindows, CheckWindows}), true);
 
 }  // namespace
 

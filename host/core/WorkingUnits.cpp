@@ -5,6 +5,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/Project.h"
+#include "host/core/ProjectReader.h"
 
 namespace HostCore {
 
@@ -28,10 +29,11 @@ const bool registered =
     (RegisterRequest(RequestKind::Environment, HostOps::FourCC("GPRF"), GetPreferences),
      RegisterSessionReset([] { Units() = API_WorkingUnitPrefs{}; }),
      RegisterProjectSection({"workingUnits", [] { return nlohmann::json{{"lengthUnit", Units().lengthUnit}}; },
-                             [](const nlohmann::json& j) {
+                             [](const nlohmann::json& json) {
                                Units() = API_WorkingUnitPrefs{};
-                               if (!j.is_null())
-                                 Units().lengthUnit = j.at("lengthUnit").get<int32_t>();
+                               ProjectValue j(json, "workingUnits");
+                               if (!j.IsNull())
+                                 Units().lengthUnit = j.Keys({"lengthUnit"})["lengthUnit"].Int<int32_t>();
                              }}),
      true);
 

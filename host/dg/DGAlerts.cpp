@@ -107,6 +107,10 @@ bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterNa
   std::filesystem::path path = answer.words[0];
   if (path.is_relative())
     path = std::filesystem::path(IO::FileSystem::GetHome().ToNative()) / path;
+  // An open-file dialog chooses among files that are there; a person cannot pick one that is not.
+  std::error_code ignored;
+  if (!std::filesystem::is_regular_file(path, ignored))
+    Stop(LinePrefix(answer.line) + "the file " + path.lexically_normal().string() + " does not exist (" + what + ")");
   if (chosen != nullptr)
     *chosen = IO::Location::FromNative(path.lexically_normal().string());
   Journal(what + " " + Quoted(filter) + " in " + start + " -> " + path.lexically_normal().string());

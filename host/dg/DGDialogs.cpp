@@ -8,6 +8,7 @@
 #include "host/dg/DGInternal.h"
 #include "host/dg/WinGDI.h"
 #include "host/gsroot/ResourceManager.h"
+#include "host/gsroot/SessionStop.h"
 #include "host/gsroot/UniString.h"
 
 namespace DGHost {
@@ -56,7 +57,15 @@ int16_t Send(int16_t dialId, int16_t message, int16_t item, DGMessageData msgDat
   if (it == TheManager().open.end() || it->second->callback == nullptr)
     return 0;
   std::shared_ptr<Dialog> keep = it->second;
-  return keep->callback(message, dialId, item, keep->userData, msgData);
+  // The dialog manager is not C++ either: what a callback throws stops there, and the message is
+  // answered as if the callback had done nothing.
+  try {
+    return keep->callback(message, dialId, item, keep->userData, msgData);
+  } catch (const GS::SessionStop&) {
+    throw;
+  } catch (...) {
+    return 0;
+  }
 }
 
 void Forget(int16_t dialId) {
@@ -305,7 +314,7 @@ ItemState* FindItem(int16_t dialId, int16_t item) {
 Answer Take(const std::string& action, const std::string& what) {
   if (User().take)
     return User().take(action, what);
-  throw std::runtime_error("no answer for " + what);
+  throw GS::SessionStop("no answer for " + what);
 }
 
 bool Waiting(const std::string& action) { return User().waiting && User().waiting(action); }
@@ -318,7 +327,7 @@ void Journal(const std::string& line) {
 void Stop(const std::string& message) {
   if (User().stop)
     User().stop(message);
-  throw std::runtime_error(message);
+  throw GS::SessionStop(message);
 }
 
 std::string JournalText(const std::string& text) {

@@ -13,10 +13,11 @@ struct AddonEntryPoints {
 };
 // Fills the host's record: interface version, the entry points (free data wrapped so that the glue
 // drops the host's table after it), and the magic number.
-GSErrCode FillExports(API_AddonExports* exports, const AddonEntryPoints& entries);
+// Each entry point reaches the host guarded: nothing the add-on throws gets out (see Guard.h).
+GSErrCode FillExports(API_AddonExports* exports, const AddonEntryPoints& entries) noexcept;
 }  // namespace Glue
 
 #define SELVO_ADDON_ENTRY_POINTS(check, reg, init, freeData)                                          \
-  extern "C" __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs(API_AddonExports* e) { \
+  extern "C" __attribute__((visibility("default"))) GSErrCode GetExportedFuncAddrs(API_AddonExports* e) noexcept { \
     return Glue::FillExports(e, Glue::AddonEntryPoints{check, reg, init, freeData});                  \
   }

@@ -10,7 +10,7 @@
 
 extern "C" {
 // Takes a copy of the host's table (count slots, the rest stay empty). Answers NoError.
-__attribute__((visibility("default"))) GSErrCode SetImportedFuncAddrs(const APIHostFunction* table, int32_t count);
+__attribute__((visibility("default"))) GSErrCode SetImportedFuncAddrs(const APIHostFunction* table, int32_t count) noexcept;
 }
 
 namespace Glue {

@@ -6,6 +6,8 @@
 #include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "host/core/HostCore.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Project.h"
@@ -34,11 +36,28 @@ std::string ReadFile(const std::string& path, const char* what) {
   return text.str();
 }
 
+// Written beside the target and renamed into place once whole, so that a failed write leaves the
+// previous file as it was.
 void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  if (!out)
-    throw Failure("cannot write " + path.string());
+  fs::path temporary = path;
+  temporary += ".partial-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temporary, ignored);
+      throw Failure("cannot write " + path.string());
+    }
+  }
+  std::error_code error;
+  fs::rename(temporary, path, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
+    throw Failure("cannot write " + path.string() + ": " + error.message());
+  }
 }
 
 int32_t SlotOf(const std::string& name) {
@@ -62,9 +81,17 @@ std::string InstallAddon(const std::string& file) {
   std::error_code error;
   if (fs::exists(target) && fs::equivalent(target, file, error))
     return target.string();
-  fs::copy_file(file, target, fs::copy_options::overwrite_existing, error);
-  if (error)
+  // Copied beside the target and renamed into place: a library of that name may still be mapped.
+  fs::path temporary = target;
+  temporary += ".partial-" + std::to_string(::getpid());
+  fs::copy_file(file, temporary, fs::copy_options::overwrite_existing, error);
+  if (!error)
+    fs::rename(temporary, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(temporary, ignored);
     throw Failure("cannot install the add-on " + file + " into " + folder.ToNative() + ": " + error.message());
+  }
   return target.string();
 }
 
@@ -74,6 +101,8 @@ public:
 
   void Prepare() {
     HostCore::ResetSession();
+    for (const auto& [name, error] : options_.refusals)
+      HostCore::RefuseOperation(name, error, INT32_MAX);
     if (!options_.home.empty()) {
       std::error_code ignored;
       fs::path home = fs::absolute(options_.home, ignored);
@@ -87,9 +116,12 @@ public:
         throw Failure("cannot make the output folder " + options_.out + ": " + error.message());
     }
     if (!options_.project.empty()) {
+      // Until the project is loaded whole, nothing may be written over it or in its name.
+      projectLoaded_ = false;
       std::string reason;
       if (!HostCore::LoadProject(ReadFile(options_.project, "project file"), reason))
         throw Failure(options_.project + ": " + reason);
+      projectLoaded_ = true;
       HostCore::Journal("project loaded " + fs::path(options_.project).filename().string());
     }
     if (!options_.script.empty()) {
@@ -144,11 +176,15 @@ public:
     addons_.clear();
   }
 
+  // A project that failed to load is not written (it would replace the file with an empty project):
+  // only the journal says what happened.
   void WriteOutputs() {
     if (options_.out.empty())
       return;
-    WriteFile(fs::path(options_.out) / "project.json", HostCore::SaveProject());
-    WriteFile(fs::path(options_.out) / "plan.svg", HostCore::DrawPlanSvg());
+    if (projectLoaded_) {
+      WriteFile(fs::path(options_.out) / "project.json", HostCore::SaveProject());
+      WriteFile(fs::path(options_.out) / "plan.svg", HostCore::DrawPlanSvg());
+    }
     std::string journal;
     for (const std::string& line : HostCore::JournalLines())
       journal += line + "\n";
@@ -175,7 +211,15 @@ private:
   const RunOptions& options_;
   std::vector<std::unique_ptr<AddonLibrary>> addons_;
   bool closed_ = false;
+  bool projectLoaded_ = true;
 };
+
+void Stop(const std::string& reason, std::ostream& messages) {
+  messages << "selvo-host: " << reason << "\n";
+  const auto& journal = HostCore::JournalLines();
+  if (journal.empty() || journal.back().rfind("stop: ", 0) != 0)  // a missing answer journals itself
+    HostCore::Journal("stop: " + reason);
+}
 
 }  // namespace
 
@@ -187,23 +231,43 @@ int Run(const RunOptions& options, std::ostream& messages) {
     session.LoadAddons();
     session.Play();
   } catch (const Failure& failure) {
-    messages << "selvo-host: " << failure.what() << "\n";
-    const auto& journal = HostCore::JournalLines();
-    if (journal.empty() || journal.back().rfind("stop: ", 0) != 0)  // a missing answer journals itself
-      HostCore::Journal(std::string("stop: ") + failure.what());
+    Stop(failure.what(), messages);
+    status = 1;
+  } catch (const std::bad_alloc&) {
+    Stop("the host ran out of memory", messages);
+    status = 1;
+  } catch (const std::exception& e) {
+    Stop(std::string("the session failed: ") + e.what(), messages);
+    status = 1;
+  } catch (...) {
+    Stop("the session failed", messages);
     status = 1;
   }
   try {
     session.Close();
     session.WriteOutputs();
-  } catch (const Failure& failure) {
+  } catch (const std::exception& failure) {
     messages << "selvo-host: " << failure.what() << "\n";
+    status = 1;
+  } catch (...) {
+    messages << "selvo-host: the outputs could not be written\n";
     status = 1;
   }
   return status;
 }
 
 int Main(int argc, const char* const* argv, std::ostream& messages) {
+  try {
+    return MainUnguarded(argc, argv, messages);
+  } catch (const std::exception& e) {
+    messages << "selvo-host: stopped: " << e.what() << "\n";
+  } catch (...) {
+    messages << "selvo-host: stopped by an unknown failure\n";
+  }
+  return 1;
+}
+
+int MainUnguarded(int argc, const char* const* argv, std::ostream& messages) {
   const char* usage =
       "usage: selvo-host run --addon FILE [--addon FILE ...] [--project FILE] [--script FILE] [--out DIR] [--home DIR]\n";
   if (argc < 2 || std::string(argv[1]) != "run") {

@@ -5,6 +5,7 @@
 // writes DIR/project.json, DIR/plan.svg and DIR/journal.txt.
 #include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/api/APIAddon.h"
@@ -21,13 +22,18 @@ struct RunOptions {
   // table leaves empty.
   API_EnvirParams environment{};
   std::vector<std::string> emptySlots;
+  // For tests: operations (or request codes such as "RBLD") the host refuses with the error, every
+  // time they are called in the session.
+  std::vector<std::pair<std::string, GSErrCode>> refusals;
 };
 
 // Runs one session; messages go to `messages`. Answers the exit status: 0 when the session ran to its
 // end, 1 when it stopped (a message says why).
 int Run(const RunOptions& options, std::ostream& messages);
 
-// The command line: answers the exit status (2 for a command line it cannot read).
+// The command line: answers the exit status (2 for a command line it cannot read). Nothing thrown
+// gets out: whatever escapes a session stops it with a message and exit status 1.
 int Main(int argc, const char* const* argv, std::ostream& messages);
+int MainUnguarded(int argc, const char* const* argv, std::ostream& messages);
 
 }  // namespace HostShell

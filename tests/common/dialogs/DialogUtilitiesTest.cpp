@@ -1,6 +1,8 @@
 #include "DialogSession.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
@@ -177,6 +179,8 @@ TEST_F(DialogUtilities, ItemHelpersPopUpTextsAndAttributeControls) {
 
 TEST_F(DialogUtilities, TheOpenFileDialogGivesThePathAndRemembersItsFolder) {
   Script("file points/site.txt\nfile cancel\n");
+  std::filesystem::create_directories(home / "points");  // an open-file dialog picks a file that is there
+  std::ofstream(home / "points" / "site.txt") << "1 2 3\n";
   ZR_Location chosen;
   ZR_Location start("/projects");
   ASSERT_TRUE(ZR_GetOpenFile(chosen, "Open...", "Text Files", "TXT", 'TEXT', &start));

@@ -222,3 +222,27 @@ TEST_F(ElementFunctions, ProjectionAndSaveAs) {
 }
 
 }  // namespace
+
+namespace {
+
+// The host reads an empty removal as "clear everything": an empty list, or one of elements without a
+// selection kind, leaves the selection as it is; clearing is ZR_DeselectAll's.
+TEST_F(ElementFunctions, SelectingOrRemovingNothingLeavesTheSelectionAlone) {
+  API_Element wall = Make(APIElem::Wall);
+  ZR_List<API_Element> one;
+  one.Insert(wall, -1);
+  ASSERT_TRUE(ZR_SelectElements(one, true));
+  API_Element noKind{};
+  noKind.header.typeID = APIElem::Group;
+  ZR_List<API_Element> none, kindless;
+  kindless.Insert(noKind, -1);
+  for (bool add : {false, true}) {
+    EXPECT_TRUE(ZR_SelectElements(none, add));
+    EXPECT_TRUE(ZR_SelectElements(kindless, add));
+    EXPECT_EQ(ZR_CountSelection(true, 0, false, false, 0), 1) << add;
+  }
+  ASSERT_TRUE(ZR_SelectElements(one, false));
+  EXPECT_EQ(ZR_CountSelection(true, 0, false, false, 0), 0);
+}
+
+}  // namespace

@@ -59,6 +59,9 @@ TEST_F(AlertsAndPickers, TheColourPickerIsConfirmedWithAColourOrAsItIsOrCancelle
 
 TEST_F(AlertsAndPickers, TheOpenFileDialogAnswersAPathUnderTheHomeOrACancel) {
   Script("file points/site.txt\nfile cancel\n");
+  const std::filesystem::path home = IO::FileSystem::GetHome().ToNative();
+  std::filesystem::create_directories(home / "points");  // an open-file dialog picks a file that is there
+  std::ofstream(home / "points" / "site.txt") << "1 2 3\n";
   IO::Location chosen;
   IO::Location start("/somewhere");
   ASSERT_TRUE(DGGetOpenFile(&chosen, "Open...", "Text Files", "TXT", 'TEXT', &start));

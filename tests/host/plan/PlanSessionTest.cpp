@@ -55,4 +55,26 @@ TEST(PlanSession, ElementsDrawnThroughAnAddonSurviveUndoRedoAndShowInThePlan) {
   EXPECT_EQ(ReadAll(out / "again" / "plan.svg"), svg);
 }
 
+TEST(PlanSession, ClicksTakeFiniteNumbersOnly) {
+  const fs::path binary = std::getenv("SELVO_BINARY_DIR");
+  const fs::path out = fs::temp_directory_path() / "selvo-plan-clicks";
+  fs::remove_all(out);
+  fs::create_directories(out);
+  for (const char* click : {"click nan inf", "click 1e400 0", "click 0 -inf", "click 2e15 0", "click 0x10 1", "click 1 2 3 4"}) {
+    std::ofstream(out / "session.txt") << "menu 32501 1\n" << click << "\n";
+    HostShell::RunOptions options;
+    options.addons = {(binary / "addons" / "ElementsFixture.so").string()};
+    options.script = (out / "session.txt").string();
+    options.out = (out / "out").string();
+    options.home = (out / "home").string();
+    std::ostringstream messages;
+    EXPECT_EQ(HostShell::Run(options, messages), 1) << click;
+    EXPECT_NE(messages.str().find("line 2: click needs"), std::string::npos) << click << ": " << messages.str();
+    std::string error;
+    EXPECT_NE(ReadAll(out / "out" / "plan.svg").find("<svg"), std::string::npos);
+    EXPECT_EQ(ReadAll(out / "out" / "plan.svg").find("nan"), std::string::npos) << click;
+  }
+  fs::remove_all(out);
+}
+
 }  // namespace

@@ -122,6 +122,45 @@ TEST_F(Shell, AProjectRoundTripsByteForByte) {
   EXPECT_EQ(ReadFile(root / "again/project.json"), first);
 }
 
+TEST_F(Shell, AProjectThatFailsToLoadIsNeverWrittenOver) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"format": 1})", "project.json: at format: a text is expected, not a number"},
+      {"[1, 2]", "project.json: the project file is a JSON document but holds a list, not an object"},
+      {R"({"format": "selvo-project", "elements": {"databases": [{"kind": 1, "slots": {"19": -1}, "elements": []}]}})",
+       "project.json: at elements.databases[0].slots.19: the number -1 is outside 0..4194304"},
+      {"{\"format\": \"selvo-project\", \"stories\": {\"list\": [], \"curent\": 0}}", "at stories: unknown key \"curent\""},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(root / "out");
+    WriteFile(root / "out/project.json", c.text);
+    options.project = (root / "out/project.json").string();
+    EXPECT_EQ(Run("save\n"), 1);
+    EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
+    EXPECT_EQ(ReadFile(root / "out/project.json"), c.text) << "the file that failed to load is left as it was";
+    EXPECT_FALSE(fs::exists(root / "out/plan.svg"));
+    EXPECT_NE(Journal().find("stop: "), std::string::npos);
+    for (const auto& entry : fs::directory_iterator(root / "out"))
+      EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+  }
+}
+
+TEST_F(Shell, OutputsReplaceTheirFilesWhole) {
+  WriteFile(root / "out/project.json", "old");
+  ASSERT_EQ(Run("save\n"), 0) << messages;
+  EXPECT_EQ(ReadFile(root / "out/project.json").rfind("{\n  \"format\": \"selvo-project\"", 0), 0u);
+  // A folder in the way of an output: the write fails, the message says which, and nothing half
+  // written is left beside it.
+  fs::remove_all(root / "out");
+  fs::create_directories(root / "out/plan.svg");
+  EXPECT_EQ(Run(""), 1);
+  EXPECT_NE(messages.find("cannot write " + (root / "out/plan.svg").string()), std::string::npos) << messages;
+  for (const auto& entry : fs::directory_iterator(root / "out"))
+    EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+}
+
 TEST_F(Shell, AnOperationInAnEmptySlotAnswersMissingCode) {
   options.emptySlots = {"HostAddonStayLoaded"};
   ASSERT_EQ(Run("menu 32501 3\n"), 0) << messages;
