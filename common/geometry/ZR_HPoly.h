@@ -19,8 +19,9 @@ public:
   // The boolean operation (ZR_ClipOperation, ZR_PolygonClip.h) of this polygon, the subject, with the
   // clip, each read by the even-odd rule over all its contours and with arcs taken as chords. Replaces
   // the result's contents with polygons whose outer contour runs counter-clockwise, followed by the
-  // clockwise holes that lie inside it; other operation codes give no polygon. Raises
-  // GS::OutOfMemoryException when the host has no memory.
+  // clockwise holes that lie inside it: a valid set in the usual sense (simple rings, holes inside their
+  // own outer contour and touching it at one point at most, polygons meeting at points only). Other
+  // operation codes give no polygon. Raises GS::OutOfMemoryException when the host has no memory.
   void Clip(int32_t operation, const ZR_HPoly& clip, ZR_List<ZR_HPoly>& result) const;
 
   // Marks the contours that cannot touch the result (flag 1): clip contours whose box meets no subject

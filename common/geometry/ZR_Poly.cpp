@@ -76,11 +76,16 @@ void SetStraight(ZR_Poly& poly, const ZR_List<Point>& points, bool close) {
     --n;
     closed = true;
   }
+  const int32_t m = closed ? n : n - 1;
   poly.nodes.SetSize(n);
+  poly.arcIndex.SetSize(m);
+  // A list that could not grow is left empty: so is the contour then, rather than half built.
+  if (poly.nodes.GetCount() != n || poly.arcIndex.GetCount() != m) {
+    poly.Clear();
+    return;
+  }
   for (int32_t i = 0; i < n; ++i)
     poly.nodes[i] = PlanPoint(points[i]);
-  const int32_t m = closed ? n : n - 1;
-  poly.arcIndex.SetSize(m);
   for (int32_t i = 0; i < m; ++i)
     poly.arcIndex[i] = -1;
 }
@@ -287,19 +292,35 @@ double ZR_Poly::GetSignedArea() {
   const int32_t n = nodes.GetCount();
   const int32_t m = arcIndex.GetCount();
   double area = 0.0;
+  // Edges without nodes to run between (a node list that could not grow) enclose nothing.
+  if (n == 0) {
+    clockwise = false;
+    return 0.0;
+  }
+  // The x steps of a closed contour sum to zero, so its heights may be measured from node 0's: the
+  // same area, without the rounding of coordinates far from the origin.
+  const double base = m == n ? nodes[0].y : 0.0;
+  auto term = [base](const API_Coord& a, const API_Coord& b) {
+    return ChordTerm({a.x, a.y - base}, {b.x, b.y - base});
+  };
   for (int32_t i = 0; i < m; ++i) {
     const API_Coord& a = nodes[i % n];
     const API_Coord& b = nodes[(i + 1) % n];
     if (arcIndex[i] < 0) {
-      area += ChordTerm(a, b);
+      area += term(a, b);
       continue;
     }
-    const ZR_Arc& arc = arcs[arcIndex[i]];
+    const int32_t index = arcIndex[i];
+    if (index >= arcs.GetCount()) {
+      area += term(a, b);  // an arc list that could not grow: the edge counts as its chord
+      continue;
+    }
+    const ZR_Arc& arc = arcs[index];
     const double sweep = arc.endAngle - arc.beginAngle;
     const int32_t c = AreaChordCount(sweep, arc.radius);
     const double step = (sweep > 0.0 ? 1.0 : -1.0) * std::fabs(sweep) / c;
     for (int32_t j = 0; j < c; ++j)
-      area += ChordTerm(arc.PointAt(arc.beginAngle + j * step), arc.PointAt(arc.beginAngle + (j + 1) * step));
+      area += term(arc.PointAt(arc.beginAngle + j * step), arc.PointAt(arc.beginAngle + (j + 1) * step));
   }
   clockwise = area > 0.0;
   return area;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/geometry/ClipSweep.h"
+#include "host/gsroot/OutOfMemoryException.h"
 
 namespace {
 
@@ -13,139 +14,596 @@ bool BoxesOverlap(const ZR_Box& a, const ZR_Box& b) {
   return b.xMin <= a.xMax && b.xMax >= a.xMin && b.yMin <= a.yMax && b.yMax >= a.yMin;
 }
 
-bool BoxInside(const ZR_Box& inner, const ZR_Box& outer) {
-  return inner.xMin >= outer.xMin - ZR_POINT_EPS && inner.xMax <= outer.xMax + ZR_POINT_EPS &&
-         inner.yMin >= outer.yMin - ZR_POINT_EPS && inner.yMax <= outer.yMax + ZR_POINT_EPS;
-}
-
 // Rounding noise of coordinates of the given magnitude: a few units in their last place.
 double RoundingWidth(double magnitude) { return 64.0 * DBL_EPSILON * magnitude; }
 
-// One output contour of the sweep, as a closed contour without arcs.
+double MagnitudeOf(const ZR_Box& box) {
+  return std::max(std::max(std::fabs(box.xMin), std::fabs(box.xMax)), std::max(std::fabs(box.yMin), std::fabs(box.yMax)));
+}
+
+// The rounding noise of output points: that of the sweep's crossings, computed at coordinates moved by
+// the sweep's origin, and the rounding of moving them back.
+struct Rounding {
+  API_Coord origin;
+
+  double Noise(const ZR_Box& box) const {
+    const ZR_Box local{box.xMin - origin.x, box.yMin - origin.y, box.xMax - origin.x, box.yMax - origin.y};
+    const bool moved = origin.x != 0.0 || origin.y != 0.0;
+    return RoundingWidth(MagnitudeOf(local)) + (moved ? 4.0 * DBL_EPSILON * MagnitudeOf(box) : 0.0);
+  }
+};
+
+using Ring = std::vector<API_Coord>;
+
+// Twice the signed area, positive when the ring runs clockwise (as ZR_Poly::GetSignedArea), measured
+// from the ring's first point so that coordinates far from the origin keep their digits.
+double TwiceSignedArea(const Ring& ring) {
+  const API_Coord o = ring[0];
+  double twice = 0.0;
+  for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
+    const double ax = ring[i].x - o.x, ay = ring[i].y - o.y;
+    const double bx = ring[i + 1].x - o.x, by = ring[i + 1].y - o.y;
+    twice -= ax * by - ay * bx;
+  }
+  return twice;
+}
+
+ZR_Box BoxOf(const Ring& ring) {
+  ZR_Box box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
+  for (const API_Coord& p : ring) {
+    box.xMin = std::min(box.xMin, p.x);
+    box.yMin = std::min(box.yMin, p.y);
+    box.xMax = std::max(box.xMax, p.x);
+    box.yMax = std::max(box.yMax, p.y);
+  }
+  return box;
+}
+
+// Receives the sweep's contours, moved back from the sweep's origin. Several computations of one crossing point (three edges through it)
+// can differ in their last bits, and a crossing can land on a vertex written at the same boundary:
+// points closer to the one before than rounding noise are one point. The sweep's own closing vertex is
+// dropped the same way; nothing else is, whatever the distance (the closing rule of user input does not
+// apply to computed contours).
+class RingCollector : public ZR_ClipSweep::OutputSink {
+public:
+  explicit RingCollector(const Rounding& rounding) : rounding_(rounding) {}
+
+  void Contour(const API_Coord* points, int32_t count, bool /*hole*/) override {
+    Ring moved(static_cast<std::size_t>(count));
+    for (int32_t i = 0; i < count; ++i)
+      moved[static_cast<std::size_t>(i)] = {points[i].x + rounding_.origin.x, points[i].y + rounding_.origin.y};
+    const double noise = rounding_.Noise(BoxOf(moved));
+    Ring ring;
+    ring.reserve(static_cast<std::size_t>(count));
+    for (const API_Coord& p : moved) {
+      if (!ring.empty() && std::fabs(p.x - ring.back().x) <= noise && std::fabs(p.y - ring.back().y) <= noise)
+        continue;
+      ring.push_back(p);
+    }
+    while (ring.size() > 1 && std::fabs(ring.back().x - ring[0].x) <= noise &&
+           std::fabs(ring.back().y - ring[0].y) <= noise)
+      ring.pop_back();
+    if (ring.size() >= 3)
+      rings.push_back(std::move(ring));
+  }
+
+  std::vector<Ring> rings;
+
+private:
+  Rounding rounding_;
+};
+
+// Computed points of one place can differ in their last bits: points within rounding noise of each
+// other become one. And the sweep writes a vertex where an input vertex lies, but does not cut an output
+// edge that passes through a vertex of another contour (or of its own): a hole's corner on its outer
+// contour's edge, two outlines meeting corner to edge. Such a vertex is added to the edge it lies on
+// (within rounding noise), so that every place where contours meet is a vertex of each.
+void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
+  struct Vertex {
+    API_Coord p;
+    int32_t ring;
+    int32_t index;
+  };
+  std::vector<Vertex> vertices;
+  ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    for (std::size_t i = 0; i < rings[r].size(); ++i) {
+      const API_Coord& p = rings[r][i];
+      vertices.push_back({p, static_cast<int32_t>(r), static_cast<int32_t>(i)});
+      box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
+    }
+  }
+  if (vertices.empty())
+    return;
+  const double noise = rounding.Noise(box);
+  std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) {
+    return a.p.x != b.p.x ? a.p.x < b.p.x : a.p.y < b.p.y;
+  });
+
+  // Points within rounding noise of each other are one place computed twice:
+  // each group of them becomes its first point.
+  std::vector<int32_t> group(vertices.size());
+  for (std::size_t i = 0; i < vertices.size(); ++i)
+    group[i] = static_cast<int32_t>(i);
+  auto root = [&group](int32_t i) {
+    while (group[static_cast<std::size_t>(i)] != i)
+      i = group[static_cast<std::size_t>(i)] = group[static_cast<std::size_t>(group[static_cast<std::size_t>(i)])];
+    return i;
+  };
+  bool snapped = false;
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    for (std::size_t j = i + 1; j < vertices.size() && vertices[j].p.x - vertices[i].p.x <= noise; ++j) {
+      if (std::fabs(vertices[j].p.y - vertices[i].p.y) > noise)
+        continue;
+      if (vertices[j].p.x == vertices[i].p.x && vertices[j].p.y == vertices[i].p.y)
+        continue;  // already one point
+      const int32_t a = root(static_cast<int32_t>(i)), b = root(static_cast<int32_t>(j));
+      if (a != b) {
+        group[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+        snapped = true;
+      }
+    }
+  }
+  if (snapped) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      Vertex& v = vertices[i];
+      v.p = vertices[static_cast<std::size_t>(root(static_cast<int32_t>(i)))].p;
+      rings[static_cast<std::size_t>(v.ring)][static_cast<std::size_t>(v.index)] = v.p;
+    }
+    // Snapping can make neighbours one point, or a ring too small to enclose anything.
+    for (Ring& ring : rings) {
+      Ring kept;
+      for (const API_Coord& p : ring)
+        if (kept.empty() || kept.back().x != p.x || kept.back().y != p.y)
+          kept.push_back(p);
+      while (kept.size() > 1 && kept.back().x == kept[0].x && kept.back().y == kept[0].y)
+        kept.pop_back();
+      ring = std::move(kept);
+    }
+    rings.erase(std::remove_if(rings.begin(), rings.end(), [](const Ring& ring) { return ring.size() < 3; }),
+                rings.end());
+    std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) { return a.p.x < b.p.x; });
+  }
+
+  struct Insertion {
+    std::size_t edge;
+    double t;
+    API_Coord p;
+  };
+  std::vector<Insertion> insertions;
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    Ring& ring = rings[r];
+    insertions.clear();
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const API_Coord a = ring[i];
+      const API_Coord b = ring[(i + 1) % n];
+      const double x0 = std::min(a.x, b.x) - noise, x1 = std::max(a.x, b.x) + noise;
+      const double y0 = std::min(a.y, b.y) - noise, y1 = std::max(a.y, b.y) + noise;
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double length2 = dx * dx + dy * dy;
+      if (length2 == 0.0)
+        continue;
+      auto from = std::lower_bound(vertices.begin(), vertices.end(), x0,
+                                   [](const Vertex& v, double x) { return v.p.x < x; });
+      for (auto v = from; v != vertices.end() && v->p.x <= x1; ++v) {
+        const API_Coord& p = v->p;
+        if (p.y < y0 || p.y > y1 || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
+          continue;
+        const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
+        if (cross * cross > noise * noise * length2)
+          continue;
+        const double t = (dx * (p.x - a.x) + dy * (p.y - a.y)) / length2;
+        if (t <= 0.0 || t >= 1.0)
+          continue;
+        insertions.push_back({i, t, p});
+      }
+    }
+    if (insertions.empty())
+      continue;
+    std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) {
+      return a.edge != b.edge ? a.edge < b.edge : a.t < b.t;
+    });
+    Ring cut;
+    cut.reserve(n + insertions.size());
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      cut.push_back(ring[i]);
+      for (; k < insertions.size() && insertions[k].edge == i; ++k) {
+        const API_Coord& p = insertions[k].p;
+        if (cut.back().x != p.x || cut.back().y != p.y)
+          cut.push_back(p);
+      }
+    }
+    ring = std::move(cut);
+  }
+}
+
+// The sweep's rings may meet at vertices: a ring touching itself, a hole touching its outer contour,
+// two holes touching each other, or a ring running along an edge and straight back (a cut of no width
+// between two parts). The set is made valid in the usual sense (every ring simple, every polygon's
+// interior connected) by retracing the rings as the boundaries of the faces they enclose: an edge and
+// its exact reverse cancel; at a vertex where several edges meet, a walk arriving along one edge leaves
+// along the edge that keeps the region on its left most tightly; and a walk that passes one vertex twice
+// is cut there into separate loops. The region covered stays the same.
+class Retracer {
+public:
+  struct Loop {
+    Ring points;
+    int32_t walk;  // loops of one walk bound one face
+  };
+
+  explicit Retracer(const std::vector<Ring>& rings) {
+    // Vertices: every distinct point.
+    struct Slot {
+      API_Coord p;
+      int32_t at;
+    };
+    std::vector<Slot> slots;
+    for (const Ring& ring : rings)
+      for (const API_Coord& p : ring)
+        slots.push_back({p, static_cast<int32_t>(slots.size())});
+    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
+      return a.p.x != b.p.x ? a.p.x < b.p.x : a.p.y < b.p.y;
+    });
+    std::vector<int32_t> vertexOf(slots.size());
+    for (std::size_t k = 0; k < slots.size(); ++k) {
+      if (k == 0 || slots[k].p.x != slots[k - 1].p.x || slots[k].p.y != slots[k - 1].p.y)
+        points_.push_back(slots[k].p);
+      vertexOf[static_cast<std::size_t>(slots[k].at)] = static_cast<int32_t>(points_.size()) - 1;
+    }
+    // Edges in ring order.
+    std::size_t base = 0;
+    for (const Ring& ring : rings) {
+      const std::size_t n = ring.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const int32_t from = vertexOf[base + i];
+        const int32_t to = vertexOf[base + (i + 1) % n];
+        if (from != to)
+          edges_.push_back({from, to, -1, true});
+      }
+      base += n;
+    }
+    CancelReverses();
+    PairAtVertices();
+  }
+
+  std::vector<Loop> Run() {
+    std::vector<Loop> loops;
+    std::vector<char> visited(edges_.size(), 0);
+    std::vector<int32_t> position(points_.size(), -1);  // in the current path, junction vertices only
+    std::vector<int32_t> path;
+    int32_t walk = 0;
+    for (std::size_t first = 0; first < edges_.size(); ++first) {
+      if (!edges_[first].live || visited[first])
+        continue;
+      path.clear();
+      for (int32_t e = static_cast<int32_t>(first); e >= 0 && !visited[static_cast<std::size_t>(e)];
+           e = edges_[static_cast<std::size_t>(e)].next) {
+        visited[static_cast<std::size_t>(e)] = 1;
+        const int32_t v = edges_[static_cast<std::size_t>(e)].from;
+        if (junction_[static_cast<std::size_t>(v)]) {
+          const int32_t before = position[static_cast<std::size_t>(v)];
+          if (before >= 0) {
+            // The walk came back to a vertex: the loop since then is a ring of its own.
+            Ring loop;
+            for (std::size_t k = static_cast<std::size_t>(before); k < path.size(); ++k) {
+              const int32_t u = path[k];
+              loop.push_back(points_[static_cast<std::size_t>(u)]);
+              if (junction_[static_cast<std::size_t>(u)])
+                position[static_cast<std::size_t>(u)] = -1;
+            }
+            loops.push_back({std::move(loop), walk});
+            path.resize(static_cast<std::size_t>(before));
+          }
+          position[static_cast<std::size_t>(v)] = static_cast<int32_t>(path.size());
+        }
+        path.push_back(v);
+      }
+      Ring loop;
+      for (const int32_t u : path) {
+        loop.push_back(points_[static_cast<std::size_t>(u)]);
+        if (junction_[static_cast<std::size_t>(u)])
+          position[static_cast<std::size_t>(u)] = -1;
+      }
+      loops.push_back({std::move(loop), walk});
+      ++walk;
+    }
+    return loops;
+  }
+
+private:
+  struct Edge {
+    int32_t from, to;
+    int32_t next;  // the edge a walk takes after this one
+    bool live;
+  };
+
+  // An edge and its exact reverse bound nothing between them.
+  void CancelReverses() {
+    std::vector<int32_t> order(edges_.size());
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      order[e] = static_cast<int32_t>(e);
+    auto key = [this](int32_t e) {
+      const Edge& edge = edges_[static_cast<std::size_t>(e)];
+      return std::make_pair(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
+    };
+    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+      const auto ka = key(a), kb = key(b);
+      return ka != kb ? ka < kb : a < b;
+    });
+    for (std::size_t start = 0; start < order.size();) {
+      std::size_t end = start + 1;
+      while (end < order.size() && key(order[end]) == key(order[start]))
+        ++end;
+      if (end - start >= 2) {
+        std::vector<int32_t> up, down;
+        for (std::size_t k = start; k < end; ++k) {
+          const Edge& edge = edges_[static_cast<std::size_t>(order[k])];
+          (edge.from < edge.to ? up : down).push_back(order[k]);
+        }
+        for (std::size_t k = 0; k < std::min(up.size(), down.size()); ++k) {
+          edges_[static_cast<std::size_t>(up[k])].live = false;
+          edges_[static_cast<std::size_t>(down[k])].live = false;
+        }
+      }
+      start = end;
+    }
+  }
+
+  // At each vertex, every arriving edge is paired with the leaving edge met first turning clockwise
+  // from the arriving edge's reverse direction: the region on the left of both lies in that angle.
+  void PairAtVertices() {
+    const std::size_t nv = points_.size();
+    std::vector<int32_t> outStart(nv + 1, 0);
+    for (const Edge& edge : edges_)
+      if (edge.live)
+        ++outStart[static_cast<std::size_t>(edge.from) + 1];
+    for (std::size_t v = 0; v < nv; ++v)
+      outStart[v + 1] += outStart[v];
+    std::vector<int32_t> outgoing(static_cast<std::size_t>(outStart[nv]));
+    std::vector<int32_t> fill(outStart.begin(), outStart.end() - 1);
+    for (std::size_t e = 0; e < edges_.size(); ++e)
+      if (edges_[e].live)
+        outgoing[static_cast<std::size_t>(fill[static_cast<std::size_t>(edges_[e].from)]++)] = static_cast<int32_t>(e);
+    junction_.assign(nv, 0);
+    for (std::size_t v = 0; v < nv; ++v)
+      junction_[v] = outStart[v + 1] - outStart[v] > 1;
+
+    // Rounding can make two arriving edges want one leaving edge; the later one takes the next best.
+    std::vector<char> claimed(edges_.size(), 0);
+    for (Edge& edge : edges_) {
+      if (!edge.live)
+        continue;
+      const std::size_t v = static_cast<std::size_t>(edge.to);
+      const int32_t* out = outgoing.data() + outStart[v];
+      const int32_t count = outStart[v + 1] - outStart[v];
+      if (count == 1) {
+        edge.next = out[0];
+        continue;
+      }
+      const API_Coord& at = points_[v];
+      const API_Coord& back = points_[static_cast<std::size_t>(edge.from)];
+      const double backAngle = std::atan2(back.y - at.y, back.x - at.x);
+      double best = HUGE_VAL;
+      for (int32_t k = 0; k < count; ++k) {
+        const Edge& leave = edges_[static_cast<std::size_t>(out[k])];
+        if (claimed[static_cast<std::size_t>(out[k])])
+          continue;
+        const API_Coord& w = points_[static_cast<std::size_t>(leave.to)];
+        double turn = backAngle - std::atan2(w.y - at.y, w.x - at.x);
+        while (turn <= 0.0)
+          turn += 2.0 * M_PI;
+        if (turn < best) {
+          best = turn;
+          edge.next = out[k];
+        }
+      }
+      if (edge.next >= 0)
+        claimed[static_cast<std::size_t>(edge.next)] = 1;
+    }
+  }
+
+  std::vector<API_Coord> points_;
+  std::vector<Edge> edges_;
+  std::vector<char> junction_;
+};
+
 struct Piece {
-  ZR_Poly contour;
+  Ring points;
   ZR_Box box;
   double area;  // absolute
   bool hole;
+  int32_t walk;
 };
 
-class PieceCollector : public ZR_ClipSweep::OutputSink {
-public:
-  void Contour(const API_Coord* points, int32_t count, bool hole) override {
-    // Several computations of one crossing point (three edges through it) can differ in their last
-    // bits, and a crossing can land on a vertex written at the same boundary: points closer to the one
-    // before than rounding noise are one point. A contour then left without area encloses nothing and is
-    // not returned: a spike along a line, or a sliver between two computations of one crossing.
-    double magnitude = 0.0;
-    for (int32_t i = 0; i < count; ++i)
-      magnitude = std::max(magnitude, std::max(std::fabs(points[i].x), std::fabs(points[i].y)));
-    const double noise = RoundingWidth(magnitude);
-    ZR_List<API_Coord> list;
-    list.SetSize(count);
-    int32_t kept = 0;
-    for (int32_t i = 0; i < count; ++i) {
-      if (kept > 0 && std::fabs(points[i].x - list[kept - 1].x) <= noise &&
-          std::fabs(points[i].y - list[kept - 1].y) <= noise)
-        continue;
-      list[kept++] = points[i];
-    }
-    while (kept > 1 && std::fabs(list[kept - 1].x - list[0].x) <= noise && std::fabs(list[kept - 1].y - list[0].y) <= noise)
-      --kept;
-    list.SetSize(kept);
-    Piece piece;
-    piece.contour.SetFromCoords(list, true);
-    if (piece.contour.GetNodeCount() < 3)
-      return;
-    piece.area = std::fabs(piece.contour.GetSignedArea());
-    piece.contour.GetBox(piece.box);
-    if (piece.area <= noise * ((piece.box.xMax - piece.box.xMin) + (piece.box.yMax - piece.box.yMin)))
-      return;
-    piece.hole = hole;
-    pieces.push_back(piece);
-  }
-
-  std::vector<Piece> pieces;
-};
-
-// Whether the hole lies inside the outer contour. Output contours do not cross, so the first hole point
-// that is not on the outer contour's boundary decides; a hole touching it everywhere lies inside.
-bool HoleInside(const ZR_Poly& hole, const ZR_Poly& outer) {
+// Whether the hole lies inside the outer contour: the first hole vertex that is not on the outer
+// contour's boundary (within rounding noise of the coordinates) decides; a hole touching it everywhere
+// lies inside.
+bool HoleInside(const Piece& hole, const ZR_Poly& outer, double noise) {
   int32_t edge = 0;
-  const int32_t n = hole.GetNodeCount();
-  for (int32_t i = 0; i < n; ++i) {
-    const int32_t where = outer.LocatePoint(hole.nodes[i], edge, ZR_POINT_EPS);
+  for (const API_Coord& p : hole.points) {
+    const int32_t where = outer.LocatePoint(p, edge, noise);
     if (where != 0)
       return where > 0;
   }
-  for (int32_t i = 0; i < n; ++i) {
-    const API_Coord& a = hole.nodes[i];
-    const API_Coord& b = hole.nodes[(i + 1) % n];
-    const int32_t where = outer.LocatePoint({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}, edge, ZR_POINT_EPS);
+  const std::size_t n = hole.points.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const API_Coord& a = hole.points[i];
+    const API_Coord& b = hole.points[(i + 1) % n];
+    const int32_t where = outer.LocatePoint({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}, edge, noise);
     if (where != 0)
       return where > 0;
   }
   return true;
 }
 
-// The outer contour a hole belongs to: the smallest one that contains it (an outer contour may lie in
-// a hole of a larger one). -1 when no outer contour contains it.
-int32_t OwnerOfHole(const std::vector<Piece>& pieces, const Piece& hole) {
-  int32_t owner = -1;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const Piece& outer = pieces[i];
-    if (outer.hole || !BoxInside(hole.box, outer.box))
-      continue;
-    if (owner >= 0 && outer.area >= pieces[static_cast<std::size_t>(owner)].area)
-      continue;
-    if (HoleInside(hole.contour, outer.contour))
-      owner = static_cast<int32_t>(i);
-  }
-  return owner;
+bool BoxInside(const ZR_Box& inner, const ZR_Box& outer, double noise) {
+  return inner.xMin >= outer.xMin - noise && inner.xMax <= outer.xMax + noise && inner.yMin >= outer.yMin - noise &&
+         inner.yMax <= outer.yMax + noise;
 }
 
-// Groups every hole with the outer contour that holds it, in the sweep's output order.
-void Convert(const std::vector<Piece>& pieces, ZR_List<ZR_HPoly>& result) {
+// Builds a straight closed contour from the points; raises when memory fails.
+void SetContour(ZR_Poly& contour, const Ring& points) {
+  const int32_t n = static_cast<int32_t>(points.size());
+  contour.Clear();
+  contour.nodes.SetSize(n);
+  contour.arcIndex.SetSize(n);
+  if (contour.nodes.GetCount() != n || contour.arcIndex.GetCount() != n)
+    throw GS::OutOfMemoryException();
+  for (int32_t i = 0; i < n; ++i) {
+    contour.nodes[i] = points[static_cast<std::size_t>(i)];
+    contour.arcIndex[i] = -1;
+  }
+  contour.GetSignedArea();
+}
+
+// Turns the sweep's rings into polygons: each outer contour (counter-clockwise) followed by the
+// clockwise holes it holds. Roles follow the rings' orientation, which the chain rules give; a ring too
+// thin to have one (an area within rounding noise) encloses nothing and is left out.
+void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPoly>& result) {
+  AddTouchingVertices(rings, rounding);
+  std::vector<Piece> pieces;
+  for (Retracer::Loop& loop : Retracer(rings).Run()) {
+    if (loop.points.size() < 3)
+      continue;
+    Piece piece;
+    piece.box = BoxOf(loop.points);
+    const double twice = TwiceSignedArea(loop.points);
+    const double noise = rounding.Noise(piece.box);
+    if (std::fabs(twice) <= 2.0 * noise * ((piece.box.xMax - piece.box.xMin) + (piece.box.yMax - piece.box.yMin)))
+      continue;
+    piece.area = std::fabs(twice) * 0.5;
+    piece.hole = twice > 0.0;
+    piece.walk = loop.walk;
+    piece.points = std::move(loop.points);
+    pieces.push_back(std::move(piece));
+  }
+
+  // A walk around a face's outer boundary gives its outer contour and the holes that touch it.
+  std::vector<int32_t> outerOfWalk;
+  std::vector<int32_t> outersInWalk;
+  for (const Piece& piece : pieces) {
+    const std::size_t w = static_cast<std::size_t>(piece.walk);
+    if (w >= outerOfWalk.size()) {
+      outerOfWalk.resize(w + 1, -1);
+      outersInWalk.resize(w + 1, 0);
+    }
+  }
   std::vector<int32_t> groupOf(pieces.size(), -1);
   std::vector<std::vector<int32_t>> members;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (!pieces[i].hole) {
-      groupOf[i] = static_cast<int32_t>(members.size());
-      members.push_back({static_cast<int32_t>(i)});
-    }
+    if (pieces[i].hole)
+      continue;
+    groupOf[i] = static_cast<int32_t>(members.size());
+    members.push_back({static_cast<int32_t>(i)});
+    const std::size_t w = static_cast<std::size_t>(pieces[i].walk);
+    outerOfWalk[w] = static_cast<int32_t>(i);
+    ++outersInWalk[w];
+  }
+  std::vector<ZR_Poly> outers(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].hole)
+      continue;
+    SetContour(outers[i], pieces[i].points);
   }
   for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (!pieces[i].hole)
+    const Piece& hole = pieces[i];
+    if (!hole.hole)
       continue;
-    const int32_t owner = OwnerOfHole(pieces, pieces[i]);
-    if (owner >= 0) {
-      members[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(owner)])].push_back(static_cast<int32_t>(i));
-    } else {
-      // Rounding can leave a hole outside every outer contour; it is kept as a polygon of its own
-      // rather than lost.
-      members.push_back({static_cast<int32_t>(i)});
+    const std::size_t w = static_cast<std::size_t>(hole.walk);
+    int32_t owner = outersInWalk[w] == 1 ? outerOfWalk[w] : -1;
+    if (owner < 0) {
+      // The smallest outer contour around it (an outer contour may lie in a hole of a larger one).
+      for (std::size_t o = 0; o < pieces.size(); ++o) {
+        const Piece& outer = pieces[o];
+        const double noise = std::max(rounding.Noise(outer.box), rounding.Noise(hole.box));
+        if (outer.hole || !BoxInside(hole.box, outer.box, noise))
+          continue;
+        if (owner >= 0 && outer.area >= pieces[static_cast<std::size_t>(owner)].area)
+          continue;
+        if (HoleInside(hole, outers[o], noise))
+          owner = static_cast<int32_t>(o);
+      }
     }
+    // A hole outside every outer contour is rounding's leftover: it holds nothing and is not returned.
+    if (owner >= 0)
+      members[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(owner)])].push_back(static_cast<int32_t>(i));
   }
 
   result.SetSize(static_cast<int32_t>(members.size()));
+  if (result.GetCount() != static_cast<int32_t>(members.size()))
+    throw GS::OutOfMemoryException();
   for (std::size_t g = 0; g < members.size(); ++g) {
     ZR_HPoly& polygon = result[static_cast<int32_t>(g)];
-    polygon.SetSize(static_cast<int32_t>(members[g].size()));
-    for (std::size_t k = 0; k < members[g].size(); ++k)
-      polygon[static_cast<int32_t>(k)] = pieces[static_cast<std::size_t>(members[g][k])].contour;
+    const int32_t count = static_cast<int32_t>(members[g].size());
+    polygon.SetSize(count);
+    if (polygon.GetCount() != count)
+      throw GS::OutOfMemoryException();
+    for (int32_t k = 0; k < count; ++k)
+      SetContour(polygon[k], pieces[static_cast<std::size_t>(members[g][static_cast<std::size_t>(k)])].points);
   }
 }
 
-std::vector<ZR_ClipSweep::ContourInput> InputsOf(const ZR_HPoly& polygon, const ZR_List<int>& flags) {
-  std::vector<ZR_ClipSweep::ContourInput> inputs;
-  inputs.reserve(static_cast<std::size_t>(polygon.GetCount()));
-  for (int32_t c = 0; c < polygon.GetCount(); ++c) {
-    const ZR_Poly& contour = polygon[c];
-    const int32_t n = contour.GetNodeCount();
-    const bool left = c < flags.GetCount() && flags[c] == 1;
-    inputs.push_back({n > 0 ? &contour.nodes[0] : nullptr, n, !left});
-  }
-  return inputs;
+// Coordinates far from the origin (survey coordinates) lose their low digits in every crossing the
+// sweep computes. The sweep therefore runs on coordinates moved by an origin near them, chosen so that
+// the move is exact (x − origin is exact when x lies between origin and twice the origin) and moving
+// back gives every input vertex again bit for bit. Near the origin nothing moves.
+double ExactOrigin(double lo, double hi) {
+  if (lo > 0.0 && hi <= 2.0 * lo)
+    return lo;
+  if (hi < 0.0 && lo >= 2.0 * hi)
+    return hi;
+  return 0.0;
 }
+
+// The sweep's inputs: every contour's nodes, moved by the origin when there is one.
+class SweepInputs {
+public:
+  void Add(const ZR_HPoly& polygon, const ZR_List<int>& flags) {
+    for (int32_t c = 0; c < polygon.GetCount(); ++c) {
+      const ZR_Poly& contour = polygon[c];
+      const int32_t n = contour.GetNodeCount();
+      const bool left = c < flags.GetCount() && flags[c] == 1;
+      contours_.push_back({n > 0 ? &contour.nodes[0] : nullptr, n, !left});
+    }
+  }
+
+  // Picks the origin from the contributing nodes of both inputs and moves them.
+  API_Coord Move() {
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (const ZR_ClipSweep::ContourInput& contour : contours_) {
+      if (!contour.contributes)
+        continue;
+      for (int32_t i = 0; i < contour.count; ++i) {
+        const API_Coord& p = contour.nodes[i];
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+    }
+    const API_Coord origin{x0 <= x1 ? ExactOrigin(x0, x1) : 0.0, y0 <= y1 ? ExactOrigin(y0, y1) : 0.0};
+    if (origin.x == 0.0 && origin.y == 0.0)
+      return origin;
+    moved_.resize(contours_.size());
+    for (std::size_t c = 0; c < contours_.size(); ++c) {
+      ZR_ClipSweep::ContourInput& contour = contours_[c];
+      if (!contour.contributes)
+        continue;
+      std::vector<API_Coord>& nodes = moved_[c];
+      nodes.resize(static_cast<std::size_t>(contour.count));
+      for (int32_t i = 0; i < contour.count; ++i)
+        nodes[static_cast<std::size_t>(i)] = {contour.nodes[i].x - origin.x, contour.nodes[i].y - origin.y};
+      contour.nodes = nodes.data();
+    }
+    return origin;
+  }
+
+  const ZR_ClipSweep::ContourInput* At(std::size_t first) const { return contours_.data() + first; }
+
+private:
+  std::vector<ZR_ClipSweep::ContourInput> contours_;
+  std::vector<std::vector<API_Coord>> moved_;
+};
 
 }  // namespace
 
@@ -187,6 +645,8 @@ void ZR_HPoly::Clip(int32_t operation, const ZR_HPoly& clip, ZR_List<ZR_HPoly>& 
   ZR_List<int> clipFlags;
   subjectFlags.SetSize(ns);
   clipFlags.SetSize(nc);
+  if (subjectFlags.GetCount() != ns || clipFlags.GetCount() != nc)
+    throw GS::OutOfMemoryException();
 
   // Codes other than the four operations have no result.
   if (operation < ZR_ClipDifference || operation > ZR_ClipUnion ||
@@ -198,10 +658,12 @@ void ZR_HPoly::Clip(int32_t operation, const ZR_HPoly& clip, ZR_List<ZR_HPoly>& 
   if ((operation == ZR_ClipDifference || operation == ZR_ClipIntersection) && ns > 0 && nc > 0)
     ContributingTest(*this, clip, operation, subjectFlags, clipFlags);
 
-  const std::vector<ZR_ClipSweep::ContourInput> subjectInputs = InputsOf(*this, subjectFlags);
-  const std::vector<ZR_ClipSweep::ContourInput> clipInputs = InputsOf(clip, clipFlags);
-  PieceCollector collector;
-  ZR_ClipSweep::Run(operation, subjectInputs.data(), ns, clipInputs.data(), nc, collector);
+  SweepInputs inputs;
+  inputs.Add(*this, subjectFlags);
+  inputs.Add(clip, clipFlags);
+  const Rounding rounding{inputs.Move()};
+  RingCollector collector(rounding);
+  ZR_ClipSweep::Run(operation, inputs.At(0), ns, inputs.At(static_cast<std::size_t>(ns)), nc, collector);
   result.Clear();
-  Convert(collector.pieces, result);
+  Convert(collector.rings, rounding, result);
 }

@@ -13,6 +13,7 @@
 #include <geos_c.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -315,14 +316,14 @@ Contours RandomContours(Random& r, const Grid& g) {
 // ---------------------------------------------------------------------------------------------------
 
 // No polygon of the result covers a point of another: their vertices and edge midpoints lie outside
-// every other polygon or on its boundary (crossing edges are CheckPolygonSet's).
-std::string CheckNoOverlap(const ZR_List<ZR_HPoly>& result) {
-  auto strictlyInside = [](const ZR_HPoly& polygon, const API_Coord& p) {
+// every other polygon or on its boundary, within `onBoundary` (crossing edges are CheckPolygonSet's).
+std::string CheckNoOverlap(const ZR_List<ZR_HPoly>& result, double onBoundary = 1e-9) {
+  auto strictlyInside = [onBoundary](const ZR_HPoly& polygon, const API_Coord& p) {
     int32_t edge = 0;
-    if (polygon[0].LocatePoint(p, edge, 1e-9) != 1)
+    if (polygon[0].LocatePoint(p, edge, onBoundary) != 1)
       return false;
     for (int32_t h = 1; h < polygon.GetCount(); ++h)
-      if (polygon[h].LocatePoint(p, edge, 1e-9) >= 0)
+      if (polygon[h].LocatePoint(p, edge, onBoundary) >= 0)
         return false;
     return true;
   };
@@ -345,6 +346,45 @@ std::string CheckNoOverlap(const ZR_List<ZR_HPoly>& result) {
   return "";
 }
 
+// The result as GEOS reads it: one multipolygon of every polygon, outer contour first. Answers an empty
+// text when GEOS finds it valid, else its reason.
+std::string GeosValidity(const ZR_List<ZR_HPoly>& result) {
+  std::vector<GEOSGeometry*> polygons;
+  for (int32_t p = 0; p < result.GetCount(); ++p) {
+    std::vector<Ring> rings;
+    for (int32_t c = 0; c < result[p].GetCount(); ++c) {
+      Ring ring;
+      for (int32_t i = 0; i < result[p][c].GetNodeCount(); ++i)
+        ring.push_back(result[p][c].nodes[i]);
+      if (ring.size() < 3)
+        return "polygon " + std::to_string(p) + " has a contour of fewer than 3 nodes";
+      rings.push_back(ring);
+    }
+    if (rings.empty())
+      return "polygon " + std::to_string(p) + " has no contour";
+    polygons.push_back(ToGeos(Piece{rings[0], std::vector<Ring>(rings.begin() + 1, rings.end())}).release());
+  }
+  const Geometry set(GEOSGeom_createCollection_r(Geos(), GEOS_MULTIPOLYGON, polygons.data(),
+                                                 static_cast<unsigned>(polygons.size())));
+  char* reason = GEOSisValidReason_r(Geos(), set.get());
+  std::string text = reason != nullptr ? reason : "no answer";
+  GEOSFree_r(Geos(), reason);
+  return text == "Valid Geometry" ? "" : text;
+}
+
+Contours ContoursOfResult(const ZR_List<ZR_HPoly>& result) {
+  Contours contours;
+  for (int32_t p = 0; p < result.GetCount(); ++p) {
+    for (int32_t c = 0; c < result[p].GetCount(); ++c) {
+      Ring ring;
+      for (int32_t i = 0; i < result[p][c].GetNodeCount(); ++i)
+        ring.push_back(result[p][c].nodes[i]);
+      contours.push_back(ring);
+    }
+  }
+  return contours;
+}
+
 bool AreasAgree(double ours, double reference) {
   return std::fabs(ours - reference) <= 1e-9 * std::max(std::fabs(reference), 1.0);
 }
@@ -354,9 +394,25 @@ int PairsPerGrid() {
   return wanted != nullptr ? std::atoi(wanted) : 150;
 }
 
-// Runs the four operations on one pair and compares with the reference areas.
+double BoxArea(const Contours& a, const Contours& b) {
+  double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+  for (const Contours* contours : {&a, &b})
+    for (const Ring& ring : *contours)
+      for (const API_Coord& p : ring) {
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+  return x1 > x0 && y1 > y0 ? (x1 - x0) * (y1 - y0) : 0.0;
+}
+
+// Runs the four operations on one pair and compares with the reference areas. Every result must be a
+// valid set by our own check and by GEOS's, and read as outer contours minus holes it must cover what
+// the even-odd reading of all its contours covers. `tolerance` < 0: 1e-9 of the larger of the reference
+// and 1. `onBoundary`: how near a boundary a point counts as on it, for our own checks (pairs with
+// slivers thinner than 1e-9 need rounding's width there).
 template <typename Reference>
-void CheckPair(const Contours& subject, const Contours& clip, const std::string& label, Reference reference) {
+void CheckPair(const Contours& subject, const Contours& clip, const std::string& label, Reference reference,
+               double tolerance = -1.0, double onBoundary = 1e-9) {
   static const char* const kNames[] = {"difference", "intersection", "exclusive or", "union"};
   const ZR_HPoly subjectPolygon = MakePolygon(subject);
   const ZR_HPoly clipPolygon = MakePolygon(clip);
@@ -365,11 +421,16 @@ void CheckPair(const Contours& subject, const Contours& clip, const std::string&
     subjectPolygon.Clip(operation, clipPolygon, result);
     const double ours = ResultArea(result);
     const double expected = reference(operation);
+    const double allowed = tolerance >= 0.0 ? tolerance : 1e-9 * std::max(std::fabs(expected), 1.0);
     const std::string what = std::string(kNames[operation]) + " of " + label + "\n subject " +
                              Describe(subject) + "\n clip " + Describe(clip);
-    EXPECT_TRUE(AreasAgree(ours, expected)) << what << "\n ours " << ours << " reference " << expected;
-    EXPECT_EQ(CheckPolygonSet(result), "") << what;
-    EXPECT_EQ(CheckNoOverlap(result), "") << what;
+    EXPECT_LE(std::fabs(ours - expected), allowed) << what << "\n ours " << ours << " reference " << expected;
+    EXPECT_EQ(CheckPolygonSet(result, onBoundary), "") << what;
+    EXPECT_EQ(CheckNoOverlap(result, onBoundary), "") << what;
+    EXPECT_EQ(GeosValidity(result), "") << what << "\n result " << Describe(ContoursOfResult(result));
+    const double evenOdd = StripArea(ContoursOfResult(result), {}, ZR_ClipUnion);
+    EXPECT_LE(std::fabs(ours - evenOdd), std::max(allowed, 1e-9 * std::fabs(evenOdd)))
+        << what << "\n outer minus holes " << ours << ", even-odd " << evenOdd;
   }
 }
 
@@ -413,6 +474,120 @@ TEST(PolygonClipDifferential, StripIntegrationAgreesWithGeos) {
                              GeosArea(subject, clip, operation)))
           << "pair " << pair << " operation " << operation;
   }
+}
+
+// A square with a triangular hole that touches the outer contour at a corner or along an edge.
+Contours TouchingHole(Random& r, const Grid& g) {
+  Contours contours{GridRect(g, 1, 1, 9, 9)};
+  switch (r.Int(0, 2)) {
+    case 0:
+      contours.push_back({g.At(1, 1), g.At(r.Int(3, 6), 2), g.At(2, r.Int(3, 6))});
+      break;
+    case 1:
+      contours.push_back({g.At(1, r.Int(3, 6)), g.At(4, 2), g.At(5, 7)});
+      break;
+    default:
+      contours.push_back({g.At(3, 1), g.At(7, 1), g.At(5, r.Int(3, 7))});
+      break;
+  }
+  return contours;
+}
+
+Contours Moved(const Contours& contours, double dx, double dy, bool mirrored = false) {
+  Contours moved = contours;
+  for (Ring& ring : moved)
+    for (API_Coord& p : ring)
+      p = {(mirrored ? 10.0 - p.x : p.x) + dx, p.y + dy};
+  return moved;
+}
+
+TEST(PolygonClipDifferential, FarFromTheOriginShiftedMirroredAndIdenticalCopies) {
+  // Pairs whose rounding is hard: far from the origin (as survey coordinates are), a clip that is the
+  // subject moved by 1e-13 to 1e-7 of its coordinates, mirrored or identical, holes touching their outer
+  // contour, self-crossing and repeated contours. The reference integrates the same coordinates moved
+  // back to the origin, which is exact.
+  Random random(31337);
+  const int pairs = PairsPerGrid() * 14;
+  for (int pair = 0; pair < pairs; ++pair) {
+    const Grid grid{pair % 2 == 0 ? 1.0 : 0.37};
+    const double offset = random.Int(0, 1) == 0 ? 0.0 : 1e6 * (1 + random.Int(0, 9) / 10.0);
+    const Contours base = pair % 5 == 4 ? TouchingHole(random, grid) : RandomContours(random, grid);
+    Contours clip;
+    std::string kind;
+    switch (pair % 5) {
+      case 0:
+        kind = "random";
+        clip = RandomContours(random, grid);
+        break;
+      case 1: {
+        const double shift = std::pow(10.0, -random.Int(7, 13)) * std::max(offset, 10.0);
+        kind = "shifted by " + std::to_string(shift);
+        clip = Moved(base, shift, shift * 0.75);
+        break;
+      }
+      case 2:
+        kind = "mirrored";
+        clip = Moved(base, 0.0, 0.0, true);
+        break;
+      case 3:
+        kind = "identical";
+        clip = base;
+        break;
+      default:
+        kind = "touching hole";
+        clip = RandomContours(random, grid);
+        break;
+    }
+    const Contours subject = Moved(base, offset, offset);
+    clip = Moved(clip, offset, offset);
+    const Contours subjectBack = Moved(subject, -offset, -offset);
+    const Contours clipBack = Moved(clip, -offset, -offset);
+    CheckPair(subject, clip, "pair " + std::to_string(pair) + " (" + kind + ")",
+              [&](int32_t operation) { return StripArea(subjectBack, clipBack, operation); },
+              1e-9 * BoxArea(subjectBack, clipBack), 8 * DBL_EPSILON * (offset + 10.0));
+  }
+}
+
+TEST(PolygonClipDifferential, OutlinesThatBrokeTheResultSet) {
+  struct Case {
+    const char* name;
+    Contours subject, clip;
+  };
+  const Case cases[] = {
+      // A sliver hole far from the origin and one near it, each once returned as a polygon of its own.
+      {"shifted triangles at 10^6",
+       {{{1000000.6, 1000000.9}, {1000000.4, 1000000.6}, {1000000.7, 1000000.3}}},
+       {{{1000000.6, 1000000.4000001}, {1000000.7, 1000000.3000001}, {1000001, 1000000.6000001}}}},
+      {"sliver near the origin",
+       {{{4, 10}, {10, 2}, {9, 7}}},
+       {{{10, 2.0000000011393082}, {9, 7.0000000011393082}, {2, 8.0000000011393091}}}},
+      // Output vertices closer than the input closing distance are real vertices.
+      {"shift 1e-11", {{{2, 0}, {4, 2}, {2, 4}}}, {{{4, 2 + 1e-11}, {2, 1e-11}, {0, 2 + 1e-11}}}},
+      {"shift 1e-9", {{{2, 0}, {4, 2}, {2, 4}}}, {{{4, 2 + 1e-9}, {2, 1e-9}, {0, 2 + 1e-9}}}},
+      {"shift 1e-7", {{{2, 0}, {4, 2}, {2, 4}}}, {{{4, 2 + 1e-7}, {2, 1e-7}, {0, 2 + 1e-7}}}},
+      // A ring that touches itself, and a hole touching its outer contour at two points.
+      {"square minus two corner squares",
+       {polygon_test::Rect(0, 0, 4, 4)},
+       {polygon_test::Rect(0, 0, 2, 2), polygon_test::Rect(2, 2, 4, 4)}},
+      {"two crossing triangles read even-odd", {{{4, 4}, {6, 6}, {4, 8}}, {{4, 5}, {6, 3}, {6, 7}}}, {}},
+      {"hole touching its outer at a vertex",
+       {polygon_test::Rect(0, 0, 4, 4), {{0, 0}, {2, 1}, {1, 2}}},
+       {polygon_test::Rect(3, 3, 5, 5)}},
+      {"identical squares", {polygon_test::Rect(0, 0, 4, 4)}, {polygon_test::Rect(0, 0, 4, 4)}},
+  };
+  for (const Case& c : cases) {
+    CheckPair(c.subject, c.clip, c.name,
+              [&](int32_t operation) { return StripArea(c.subject, c.clip, operation); },
+              1e-9 * std::max(BoxArea(c.subject, c.clip), 1e-12));
+  }
+  // The region stays whole: two polygons where a ring touched itself, and the two halves of the
+  // triangles' ring, each a polygon without holes.
+  ZR_List<ZR_HPoly> result;
+  MakePolygon({polygon_test::Rect(0, 0, 4, 4)})
+      .Clip(ZR_ClipDifference, MakePolygon({polygon_test::Rect(0, 0, 2, 2), polygon_test::Rect(2, 2, 4, 4)}),
+            result);
+  ASSERT_EQ(result.GetCount(), 2);
+  EXPECT_EQ(result[0].GetCount() + result[1].GetCount(), 2);
 }
 
 }  // namespace

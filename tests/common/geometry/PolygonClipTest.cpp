@@ -5,6 +5,8 @@
 
 #include "PolygonTestSupport.h"
 #include "common/geometry/ZR_PolygonClip.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/gsroot/OutOfMemoryException.h"
 
 namespace {
 
@@ -223,6 +225,66 @@ TEST(PolygonClip, HolesCutByTheClipStayWithTheirPieces) {
   }
   EXPECT_EQ(holes, 4);
   EXPECT_NEAR(ResultArea(result), 2 * (100.0 - 10.0 - 8.0), 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PolygonClip, OutOfMemoryRaisesAndNeverGivesAWrongAnswer) {
+  // A square with a hole clipped by a rectangle and a triangle; the k-th allocation fails, for every k
+  // until a run needs fewer allocations than that.
+  const ZR_HPoly subject = MakePolygon({Rect(0, 0, 4, 4), Rect(1, 1, 2, 2)});
+  const ZR_HPoly clip = MakePolygon({Rect(3, -1, 5, 5), {{-1, 3}, {2.5, 3}, {-1, 6}}});
+  for (int32_t operation = ZR_ClipDifference; operation <= ZR_ClipUnion; ++operation) {
+    const double expected = ResultArea(Apply(subject, operation, clip));
+    int32_t raised = 0;
+    for (int32_t k = 0;; ++k) {
+      const int64_t blocks = GSRootTesting::LiveBlockCount();
+      bool failed = false;
+      {
+        ZR_List<ZR_HPoly> result;
+        bool answered = false;
+        {
+          GSRootTesting::AllocationFailure failure(k, 1);
+          try {
+            subject.Clip(operation, clip, result);
+            answered = true;
+          } catch (const GS::OutOfMemoryException&) {
+            ++raised;
+          }
+          failed = GSRootDetail::failCount == 0;
+        }
+        if (answered)
+          EXPECT_NEAR(ResultArea(result), expected, 1e-12) << "operation " << operation << ", allocation " << k;
+      }
+      EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << "operation " << operation << ", allocation " << k;
+      if (!failed)
+        break;
+    }
+    EXPECT_GT(raised, 0) << "operation " << operation;
+  }
+}
+
+TEST(PolygonClip, ContoursStayWholeOrEmptyWhenMemoryFails) {
+  ZR_List<API_Coord> points;
+  for (const API_Coord& p : Rect(0, 0, 2, 1))
+    points.Insert(p, -1);
+  for (int32_t k = 0; k < 2; ++k) {
+    ZR_Poly contour;
+    {
+      GSRootTesting::AllocationFailure failure(k, 1);
+      contour.SetFromCoords(points, true);
+    }
+    EXPECT_EQ(contour.GetNodeCount(), contour.GetEdgeCount()) << k;
+    EXPECT_TRUE(contour.GetNodeCount() == 0 || contour.GetNodeCount() == 4) << k;
+  }
+  // Edges whose node list was lost enclose nothing.
+  ZR_Poly bent = polygon_test::MakeContour(Rect(0, 0, 2, 2));
+  bent.arcIndex[1] = 0;
+  bent.arcs.Insert(ZR_Arc{1, 1, 0, 1, 1}, -1);
+  bent.nodes.Clear();
+  EXPECT_EQ(bent.GetSignedArea(), 0.0);
 }
 
 }  // namespace

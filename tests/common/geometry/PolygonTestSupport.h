@@ -70,8 +70,9 @@ inline bool ProperlyCross(const API_Coord& a, const API_Coord& b, const API_Coor
 
 // A valid polygon set: every polygon an outer contour (counter-clockwise) followed by holes (clockwise)
 // inside it, every contour closed, straight and with area, and no two edges of the set crossing.
-// Answers an empty text when valid, else what is wrong.
-inline std::string CheckPolygonSet(const ZR_List<ZR_HPoly>& result) {
+// Answers an empty text when valid, else what is wrong. A hole point within `onBoundary` of its outer
+// contour counts as on it.
+inline std::string CheckPolygonSet(const ZR_List<ZR_HPoly>& result, double onBoundary = 1e-9) {
   struct Edge {
     API_Coord a, b;
   };
@@ -94,7 +95,7 @@ inline std::string CheckPolygonSet(const ZR_List<ZR_HPoly>& result) {
       if (c > 0) {
         for (int32_t i = 0; i < n; ++i) {
           int32_t edge = 0;
-          if (polygon[0].LocatePoint(contour.nodes[i], edge, 1e-9) < 0)
+          if (polygon[0].LocatePoint(contour.nodes[i], edge, onBoundary) < 0)
             return where + " is a hole outside its outer contour";
         }
       }
