@@ -218,7 +218,7 @@ bool ZR_Preferences::Apply(GSHandle params) const {
       case IntegerArray:
       case NumberArray:
       case TextArray: {
-        if (accessor.ResizeArray(name, e.dim1, e.dim2, true) != 0)
+        if (accessor.ResizeArray(name, e.dim1, e.dim2, true) < 0)
           return false;
         int32_t cells = e.dim1 * e.dim2;
         for (int32_t c = 0; c < cells; ++c) {
