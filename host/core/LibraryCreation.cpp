@@ -147,15 +147,6 @@ int32_t FolderIndex(const std::string& path) {
   return -1;
 }
 
-int32_t PartNamed(const std::string& name) {
-  const auto& parts = TheLibrary().parts;
-  std::string key = NameKey(name);
-  for (std::size_t i = 0; i < parts.size(); ++i)
-    if (NameKey(parts[i].name) == key)
-      return static_cast<int32_t>(i + 1);
-  return 0;
-}
-
 // The host marks the folder added last: the one the user's latest library change brought in.
 GSErrCode LibraryList(void* par1, void*) {
   if (par1 == nullptr)
@@ -281,7 +272,7 @@ HOST_CORE_OPERATION(HostLibPartCreate, (const API_LibPart* part)) {
   if (!std::filesystem::is_directory(target, ec))
     return APIERR_BADPARS;
   creation.folder = target.string();
-  creation.replaces = PartNamed(made.name);
+  creation.replaces = FindLibraryPart(made.name);
   if (creation.replaces != 0 && !TheLibrary().overwrite)
     return APIERR_NAMEALREADYUSED;
   Pending() = std::move(creation);
@@ -363,7 +354,7 @@ HOST_CORE_OPERATION(HostLibPartSave, (API_LibPart* part)) {
   int32_t index = creation.replaces;
   // The name may have been taken since the part was started.
   if (index == 0)
-    index = PartNamed(creation.part.name);
+    index = FindLibraryPart(creation.part.name);
   if (index != 0) {
     library.parts[static_cast<std::size_t>(index - 1)] = std::move(creation.part);
   } else {

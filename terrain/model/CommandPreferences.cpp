@@ -114,39 +114,26 @@ void CommandSettings::InitDefaults() {
     if (prefs.Read(GetPreferencesFilePath().GetText(), true))
       prefs.Apply(params);
 
-    // The items the preferences do not store.
-    pointSettings.layer = ToolDefaults::Layer;
+    // The items the preferences do not store (the layers among them, which get the add-on's below).
+    AssignLayer(ToolDefaults::Layer);
     pointSettings.nextNumber = 1;
     pointSettings.elevation = 0.0;
-    constraintSettings.layer = ToolDefaults::Layer;
-    outlineSettings.layer = ToolDefaults::Layer;
     contourLineSettings.SetRangeDefaults();
-    terrainSettings.layer = ToolDefaults::Layer;
     diggingSettings.sloped = 0;
-    diggingSettings.layer = ToolDefaults::Layer;
     diggingSettings.obstacleShow2D = 1;
     diggingSettings.obstaclePen = 3;
     diggingSettings.obstacleLineType = 5;
-    roadSettings.layer = ToolDefaults::Layer;
     roadSettings.obstacleShow2D = 1;
     roadSettings.obstaclePen = 3;
     roadSettings.obstacleLineType = 5;
-    sectionSettings.layer = ToolDefaults::Layer;
-    paintSettings.layer = ToolDefaults::Layer;
     wallSettings.side = "left";
-    wallSettings.layer = ToolDefaults::Layer;
     buildingSettings.height = 9.0;
-    buildingSettings.layer = ToolDefaults::Layer;
     buildingSettings.buildingHeight = 0.0;
-    sideWalkSettings.layer = ToolDefaults::Layer;
     basinSettings.material = 0;
     basinSettings.showFill = 1;
-    basinSettings.layer = 1;
     markerSettings.choice = 0;
-    markerSettings.layer = ToolDefaults::Layer;
     markerSettings.stepX = 0.0;
     markerSettings.stepY = 0.0;
-    obstacleSettings.layer = ToolDefaults::Layer;
     unusedSettings = UnusedToolSettings{};
     unusedSettings.layer = ToolDefaults::Layer;
 
