@@ -93,6 +93,7 @@ GSErrCode ReadLibraryEntries(LibraryEntries& out) {
 ZR_LibPartSection& ZR_LibPartSection::operator=(const ZR_LibPartSection& other) {
   if (this == &other)
     return *this;
+  FreeData();
   header = other.header;
   a = other.a;
   b = other.b;
@@ -101,9 +102,10 @@ ZR_LibPartSection& ZR_LibPartSection::operator=(const ZR_LibPartSection& other) 
 }
 
 ZR_LibPartSection::~ZR_LibPartSection() {
+  // The header says how the data is freed, so it goes last.
+  FreeData();
   header = {};
   a = b = 0.0;
-  FreeData();
 }
 
 bool ZR_LibPartSection::IsParamSection() const { return header.sectType == kParamSection; }

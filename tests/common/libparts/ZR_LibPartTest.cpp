@@ -68,8 +68,9 @@ protected:
     fs::create_directories(folder);
     std::ofstream(folder / "Sample.gsm") << description;
     std::string error;
-    if (add)
+    if (add) {
       EXPECT_TRUE(HostCore::AddLibraryFolder(folder.string(), error)) << error;
+    }
     return folder;
   }
 
