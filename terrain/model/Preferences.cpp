@@ -152,17 +152,25 @@ bool ZR_Preferences::Write(const char* path) const {
   ZR_String temporary = ZR_String(path) + ".tmp";
   {
     ZR_File file(temporary);
-    if (file.Open(2) != 0)
-      return false;
-    int32_t err = file.Write(kTag, 4, nullptr);
+    int32_t err = file.Open(2);
+    if (err == 0)
+      err = file.Write(kTag, 4, nullptr);
     if (err == 0)
       err = file.WriteLong(GetCount());
     for (int32_t i = 0; i < GetCount() && err == 0; ++i)
       err = WriteElement(file, (*this)[i]);
     if (file.Close() != 0 || err != 0)
+      err = 6;
+    if (err != 0) {
+      IO::FileSystem::Delete(IO::Location(temporary.GetText()));
       return false;
+    }
   }
-  return ZR_ReplaceFile(temporary.GetText(), path) == 0;
+  if (ZR_ReplaceFile(temporary.GetText(), path) != 0) {
+    IO::FileSystem::Delete(IO::Location(temporary.GetText()));
+    return false;
+  }
+  return true;
 }
 
 bool ZR_Preferences::Read(const char* path, bool clear) {

@@ -332,7 +332,7 @@ TEST_F(Preferences, AFailedSaveLeavesTheLastGoodFileWhole) {
     int32_t skip;
   } cases[] = {{IOTesting::Operation::Write, 0},   {IOTesting::Operation::Write, 1},
                {IOTesting::Operation::Write, 40},  {IOTesting::Operation::Write, 500},
-               {IOTesting::Operation::Rename, 0}, {IOTesting::Operation::Open, 0}};
+               {IOTesting::Operation::Move, 0}, {IOTesting::Operation::Open, 0}};
   for (const Case& c : cases) {
     DGHost::Reset();
     IOTesting::FailNext(c.operation, IO::ErrIO, c.skip);
@@ -340,6 +340,7 @@ TEST_F(Preferences, AFailedSaveLeavesTheLastGoodFileWhole) {
     IOTesting::StopFailing();
     EXPECT_TRUE(SettingsErrorShown()) << c.skip;
     EXPECT_EQ(ReadAll(path), good) << c.skip;
+    EXPECT_FALSE(fs::exists(path + ".tmp")) << c.skip;
   }
 }
 
