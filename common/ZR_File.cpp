@@ -5,6 +5,7 @@
 
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/File.h"
+#include "host/io/FileSystem.h"
 #include "host/io/IOErrors.h"
 #include "host/io/Location.h"
 
@@ -204,4 +205,10 @@ int32_t ZR_File::WriteString(const char* text) {
   if (int32_t error = WriteLong(length); error != 0)
     return error;
   return length == 0 ? 0 : WriteExactly(text, length);
+}
+
+int32_t ZR_ReplaceFile(const char* source, const char* target) {
+  if (source == nullptr || target == nullptr)
+    return 6;
+  return ZR_File::MapError(IO::FileSystem::Move(IO::Location(source), IO::Location(target)));
 }

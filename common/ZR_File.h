@@ -62,3 +62,8 @@ private:
 
   IO::File* file = nullptr;
 };
+
+// Puts the file at `source` in place of the one at `target` in one step; the codes above (5 when the
+// host cannot move it). Writers write beside their target and then call this, so that a failed write
+// never leaves a damaged target.
+int32_t ZR_ReplaceFile(const char* source, const char* target);

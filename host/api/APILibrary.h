@@ -2,6 +2,8 @@
 // Library parts: the host's record of one part, as searched by name or identity and read by index.
 #include <cstdint>
 
+#include "host/gsroot/GSTypes.h"
+
 namespace IO {
 class Location;
 }
@@ -34,4 +36,27 @@ struct API_LibPart {
   char ownUnID[API_UniqueIDLen];                // identity text "{GUID}-{GUID}"
   char parentUnID[API_UniqueIDLen];             // identity of the subtype it belongs to ("" for none)
   IO::Location* location;                       // a new location object per search or read; the caller deletes it
+};
+
+// The 12-byte header of one section of a library part: its four-character type first ('PARD' the
+// parameter section, '2DSC', '3DSC' ... the scripts), then the host's sub-identifier fields.
+struct API_LibPartSection {
+  int32_t sectType;    // four characters, as HostOps::FourCC spells them
+  int16_t subIdent;
+  int16_t subVersion;
+  int32_t reserved;
+};
+static_assert(sizeof(API_LibPartSection) == 12);
+
+// One loaded library folder of the "GLIB" answer.
+struct API_LibraryInfo {
+  IO::Location* location;  // a new location object; whoever asked deletes it
+};
+
+// The "GLIB" answer: count entries in a new handle of API_LibraryInfo (freed by whoever asked) and the
+// index of the entry the host marks.
+struct API_LibraryList {
+  int32_t count;
+  GSHandle entries;
+  int32_t markedIndex;
 };

@@ -9,6 +9,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
+#include "host/core/LibraryStore.h"
 #include "host/core/Project.h"
 #include "host/core/ProjectReader.h"
 #include "host/gsroot/CodePage.h"
@@ -17,36 +18,7 @@
 
 namespace HostCore {
 
-namespace {
-
-struct Section {
-  std::string type;  // four characters
-  int32_t subIdent = 0;
-  std::string bytes;
-};
-
-struct Part {
-  std::string name;      // UTF-8
-  std::string fileName;  // "GD3_PREFS.gsm"
-  API_LibTypeID type = API_LibType_Object;
-  std::string identity;
-  std::string subtype;
-  double a = 1.0;
-  double b = 1.0;
-  nlohmann::json parameters = nlohmann::json::array();
-  std::vector<Section> sections;
-  bool missing = false;
-  std::size_t folder = 0;
-};
-
-struct Folder {
-  std::string path;
-};
-
-struct Library {
-  std::vector<Folder> folders;
-  std::vector<Part> parts;  // index i is part number i + 1
-};
+namespace LibraryStore {
 
 Library& TheLibrary() {
   static Library library;
@@ -103,6 +75,10 @@ bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& pa
     part.a = j.value("A", 1.0);
     part.b = j.value("B", 1.0);
     part.missing = j.value("missing", false);
+    part.isTemplate = j.value("template", false);
+    part.isPlaceable = j.value("placeable", false);
+    part.ownerID = j.value("ownerID", 0);
+    part.version = j.value("version", int16_t{0});
     part.parameters = j.value("parameters", nlohmann::json::array());
     GSHandle check = ParametersFromJson(part.parameters, error);
     if (check == nullptr)
@@ -127,6 +103,17 @@ bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& pa
       }
       part.sections.push_back(std::move(section));
     }
+    // Every part has its parameter section; a description that does not place it lists it first.
+    auto params = std::find_if(part.sections.begin(), part.sections.end(),
+                               [](const Section& s) { return s.type == kParamSectionType; });
+    if (params == part.sections.end())
+      part.sections.insert(part.sections.begin(), Section{kParamSectionType, 0, {}});
+    else
+      params->bytes.clear();
+    if (j.contains("descriptions") && !DecodeBase64(j["descriptions"].get<std::string>(), part.descriptions)) {
+      error = "\"descriptions\" is not base64";
+      return false;
+    }
   } catch (const nlohmann::json::exception& e) {
     error = e.what();
     return false;
@@ -145,9 +132,23 @@ nlohmann::json PartToJson(const Part& part) {
   j["B"] = part.b;
   if (part.missing)
     j["missing"] = true;
+  if (part.isTemplate)
+    j["template"] = true;
+  if (part.isPlaceable)
+    j["placeable"] = true;
+  if (part.ownerID != 0)
+    j["ownerID"] = part.ownerID;
+  if (part.version != 0)
+    j["version"] = part.version;
   j["parameters"] = part.parameters;
   nlohmann::json sections = nlohmann::json::array();
-  for (const Section& section : part.sections) {
+  for (std::size_t i = 0; i < part.sections.size(); ++i) {
+    const Section& section = part.sections[i];
+    if (section.type == kParamSectionType) {
+      if (i > 0)
+        sections.push_back({{"type", section.type}, {"subIdent", section.subIdent}});
+      continue;
+    }
     nlohmann::json s{{"type", section.type}, {"subIdent", section.subIdent}};
     if (IsPlainText(section.bytes))
       s["text"] = section.bytes;
@@ -156,6 +157,8 @@ nlohmann::json PartToJson(const Part& part) {
     sections.push_back(s);
   }
   j["sections"] = sections;
+  if (!part.descriptions.empty())
+    j["descriptions"] = EncodeBase64(part.descriptions);
   return j;
 }
 
@@ -200,12 +203,14 @@ void AppendFolder(const std::string& path, std::vector<Part>&& parts) {
   }
 }
 
-const Part* PartAt(int32_t index) {
-  const Library& library = TheLibrary();
+Part* MutablePartAt(int32_t index) {
+  Library& library = TheLibrary();
   if (index < 1 || index > static_cast<int32_t>(library.parts.size()))
     return nullptr;
   return &library.parts[static_cast<std::size_t>(index - 1)];
 }
+
+const Part* PartAt(int32_t index) { return MutablePartAt(index); }
 
 void CopyUnits(const std::string& utf8, char16_t* target, int32_t capacity) {
   std::u16string units = GS::UniString::FromUtf8(utf8).Units();
@@ -227,6 +232,10 @@ void FillRecord(int32_t index, API_LibPart& record) {
   CopyUnits(part.name, record.docu_UName, API_LibPartNameLen);
   CopyUnits(part.fileName, record.file_UName, API_LibPartNameLen);
   record.missingDef = part.missing;
+  record.isTemplate = part.isTemplate;
+  record.isPlaceable = part.isPlaceable;
+  record.ownerID = part.ownerID;
+  record.version = part.version;
   CopyText(part.identity, record.ownUnID, API_UniqueIDLen);
   CopyText(part.subtype, record.parentUnID, API_UniqueIDLen);
   record.location = new IO::Location(IO::Location::FromNative(folder.path + "/" + part.fileName));
@@ -285,10 +294,15 @@ void LoadLibrary(const nlohmann::json& json) {
   }
 }
 
+}  // namespace LibraryStore
+
+namespace {
+using namespace LibraryStore;
 const bool registered = (RegisterProjectSection({"library", SaveLibrary, LoadLibrary}),
                          RegisterSessionReset(ClearLibrary), true);
-
 }  // namespace
+
+using namespace LibraryStore;
 
 bool AddLibraryFolder(const std::string& path, std::string& error) {
   std::vector<Part> parts;
@@ -330,16 +344,16 @@ GSHandle LibraryPartParameters(int32_t index) {
 HOST_CORE_OPERATION(HostLibPartSearch, (API_LibPart* part)) {
   if (part == nullptr)
     return APIERR_BADPARS;
-  const auto& parts = HostCore::TheLibrary().parts;
+  const auto& parts = HostCore::LibraryStore::TheLibrary().parts;
   std::string identity(part->ownUnID, strnlen(part->ownUnID, API_UniqueIDLen));
-  std::string key = HostCore::Lowered(
+  std::string key = HostCore::LibraryStore::Lowered(
       GS::UniString(part->docu_UName, static_cast<uint32_t>(std::char_traits<char16_t>::length(part->docu_UName))).ToCStr());
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    bool match = !identity.empty() ? HostCore::Lowered(parts[i].identity) == HostCore::Lowered(identity)
-                                   : (!key.empty() && HostCore::NameKey(parts[i].name) == key &&
+    bool match = !identity.empty() ? HostCore::LibraryStore::Lowered(parts[i].identity) == HostCore::LibraryStore::Lowered(identity)
+                                   : (!key.empty() && HostCore::LibraryStore::NameKey(parts[i].name) == key &&
                                       (part->typeID == API_LibType_Undef || part->typeID == parts[i].type));
     if (match) {
-      HostCore::FillRecord(static_cast<int32_t>(i + 1), *part);
+      HostCore::LibraryStore::FillRecord(static_cast<int32_t>(i + 1), *part);
       return NoError;
     }
   }
@@ -349,14 +363,14 @@ HOST_CORE_OPERATION(HostLibPartSearch, (API_LibPart* part)) {
 HOST_CORE_OPERATION(HostLibPartGet, (API_LibPart* part)) {
   if (part == nullptr)
     return APIERR_BADPARS;
-  if (HostCore::PartAt(part->index) == nullptr)
+  if (HostCore::LibraryStore::PartAt(part->index) == nullptr)
     return APIERR_BADID;
-  HostCore::FillRecord(part->index, *part);
+  HostCore::LibraryStore::FillRecord(part->index, *part);
   return NoError;
 }
 
 HOST_CORE_OPERATION(HostLibPartGetParams, (int32_t libInd, double* a, double* b, int32_t* addParNum, GSHandle* addPars)) {
-  const HostCore::Part* part = HostCore::PartAt(libInd);
+  const HostCore::LibraryStore::Part* part = HostCore::LibraryStore::PartAt(libInd);
   if (part == nullptr || part->missing)
     return APIERR_BADID;
   if (addPars != nullptr) {

@@ -16,8 +16,12 @@
 //       { "name": "perimetro_base", "type": "real", "dim": [1, 4], "value": [0, 0, 0, 0] },
 //       { "name": "codice", "type": "string", "dim": [1, 1], "value": [""], "description": "..." }
 //     ],
-//     "sections": [ { "type": "2DSC", "subIdent": 0, "text": "..." } ]   // or "data": base64
+//     "sections": [ { "type": "2DSC", "subIdent": 0, "text": "..." } ],  // or "data": base64
+//     "descriptions": "<base64>"               // optional: the parameter descriptions block
 //   }
+// Every part has its parameter section ("PARD", built from "parameters"); a "sections" entry of that type
+// without data only places it among the others, else it comes first. Optional "template", "placeable",
+// "ownerID" and "version" carry the header values a created part was given.
 // Parameter types: integer, length, angle, real, lightswitch, rgb, intensity, linetype, material,
 // fill, pen, string, boolean, separator, title. A parameter with "dim" is an array whose "value"
 // lists its dim1 x dim2 cells row by row. Names are at most 31 bytes, texts at most 255 characters.
@@ -40,6 +44,11 @@ int32_t FindLibraryPart(const std::string& name);
 void SetLibraryPartMissing(int32_t index, bool missing);
 // A new handle of the part's default parameters (the caller disposes of it), or null.
 GSHandle LibraryPartParameters(int32_t index);
+
+// Whether "OWLP" has switched the overwriting of parts of a name in use on.
+bool LibraryOverwriteOn();
+// The parameter descriptions block a part was given when it was created or updated ("" for none).
+std::string LibraryPartDescriptions(int32_t index);
 
 // Parameter handles. A handle's arrays are owned by its records, so it is freed and copied as a whole.
 void DisposeParameters(GSHandle& params);

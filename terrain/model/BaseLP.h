@@ -13,6 +13,7 @@
 #include "common/ZR_List.h"
 #include "common/ZR_ParamAccessor.h"
 #include "common/ZR_String.h"
+#include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIGuid.h"
 
@@ -48,6 +49,12 @@ public:
   // Copies the named parameter's value from these parameters into the other object's parameter of the
   // same name (sizes and all; never the other way).
   bool CopyParamTo(BaseLP& other, const char* name, bool sameDimensions);
+
+  // A flat list of rows of `columns` numbers: direction 1 writes it as (rows) x columns (an empty list
+  // the accessor's way, 1 x 1 holding 0), 0 reads the array and appends its cells, any other direction
+  // does nothing. A read answers false, the list untouched, when the array is not `columns` wide (the
+  // empty form excepted: it reads as no rows).
+  bool TransferNumberRows(ZR_List<double>& values, int32_t columns, int32_t number, int16_t direction);
 
   ZR_ParamAccessor accessor;
 };
@@ -86,6 +93,30 @@ public:
   bool ClearMacroName(API_Element& element);
   // Every element is acceptable.
   bool AcceptElement(const API_Element& element);
+
+  // Links from the element's tag (every GUID output null first; any may be null). LoadWithResultLinks
+  // also reads "operatore" when the text is asked for.
+  bool LoadLinkedTerrain(int32_t tagKind, const API_Element& element, API_Guid* terrain, bool switchDatabase);
+  bool LoadWithResultLinks(const API_Element& element, API_Guid* result, API_Guid* cut, API_Guid* fill,
+                           ZR_String* operatorText, int32_t tagKind, bool switchDatabase);
+  // "IDterrain" -1 stored on the element, then the tag's terrain link cleared.
+  bool UnlinkFromTerrain(int32_t tagKind, API_Element& element);
+  // The four link flags -1 stored on the element, then the tag's four links cleared.
+  bool ResetResultLinks(API_Element& element, int32_t tagKind);
+
+  // The geometry arrays of the attached parameters. Direction 1 writes the list; 0 reads and appends
+  // to it (TransferObstacles reads for any direction but 1; the others do nothing for other values).
+  // A read that finds an array shorter or narrower than its layout answers false and leaves the
+  // caller's lists as they were.
+  // Obstacles: "nodi_ostacoli" n x 1 node counts, "ostacolo" m x 3n (row k: node k of every obstacle,
+  // x, y, code each; shorter obstacles padded with zero rows).
+  bool TransferObstacles(ZR_List<int32_t>& counts, ZR_List<ZR_CoordLong>& nodes, int16_t direction);
+  // The terrain's two cut lines: "cuts_enne" [count A, count B], "cuts_node" max x 6.
+  bool WriteCuts(const ZR_List<ZR_CoordLong>& lineA, const ZR_List<ZR_CoordLong>& lineB);
+  // n x 4 rows of x, y, z, code.
+  bool TransferLeftBasePerimeter(ZR_List<ZR_Coord3DLong>& points, int16_t direction);
+  bool TransferRightBasePerimeter(ZR_List<ZR_Coord3DLong>& points, int16_t direction);
+  bool TransferBasePerimeter(ZR_List<ZR_Coord3DLong>& points, int16_t direction);
 
   int32_t kind = 0;
 

@@ -30,6 +30,15 @@ public:
   // The layer item of every record.
   void AssignLayer(int16_t layer);
 
+  // The preferences (the part "GD3_PREFS" and the preferences file). Save writes every record into the
+  // part's parameters and those into the file; Load applies the file to the part's defaults and reads
+  // every record from them; both report status 49 on failure and show the damaged-preferences alert
+  // when the part is missing. InitDefaults fills every record the first time the palette opens, from
+  // the file and the part where they can be read, else from the built-in defaults, and shows nothing.
+  void SavePreferences();
+  void LoadPreferences();
+  void InitDefaults();
+
   PointSettings pointSettings;              // 1
   ConstraintSettings constraintSettings;    // 2
   OutlineSettings outlineSettings;          // 3

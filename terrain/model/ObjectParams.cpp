@@ -1,9 +1,13 @@
 // The parameter-class operations that work on a placed object's own parameters, read from its memo.
 #include "common/ZR_Elements.h"
+#include "terrain/model/ElementTag.h"
 #include "terrain/model/ParamClasses.h"
 
 namespace {
 
+constexpr int32_t kResultParam = 3;
+constexpr int32_t kCutParam = 4;
+constexpr int32_t kTerrainParam = 6;
 constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kSkirtMaterialParam = 9;
 constexpr int32_t kSkirtParam = 10;
@@ -11,6 +15,11 @@ constexpr int32_t kChangeLevelParam = 17;
 constexpr int32_t kShow2DParam = 26;
 constexpr int32_t kMacroNameParam = 30;
 constexpr int32_t kLevelParam = 41;
+
+void SetNull(API_Guid* guid) {
+  if (guid != nullptr)
+    *guid = APINULLGuid;
+}
 
 }  // namespace
 
@@ -85,4 +94,56 @@ bool DiggingLP::ReadSlopedFlag(const API_Element& element, bool& slopedObject) {
     slopedObject = HasSlopeParams();
     return true;
   });
+}
+
+// Loading and unlinking: the memo is read, the parameters changed and stored, and only then the tag.
+bool BaseIDLP::LoadLinkedTerrain(int32_t tagKind, const API_Element& element, API_Guid* terrain, bool switchDatabase) {
+  AttachParams(nullptr, false, true);
+  SetNull(terrain);
+  API_Element copy = element;
+  return WithMemo(copy, false, [&] {
+    ElementTag tag;
+    return tag.ReadLinkGuid(tagKind, element.header, terrain, switchDatabase);
+  });
+}
+
+bool BaseIDLP::LoadWithResultLinks(const API_Element& element, API_Guid* result, API_Guid* cut, API_Guid* fill,
+                                   ZR_String* operatorText, int32_t tagKind, bool switchDatabase) {
+  AttachParams(nullptr, false, true);
+  SetNull(result);
+  SetNull(cut);
+  SetNull(fill);
+  API_Element copy = element;
+  return WithMemo(copy, false, [&] {
+    if (operatorText != nullptr && !TransferString(*operatorText, kOperatorParam, 0))
+      return false;
+    ElementTag tag;
+    return tag.ReadResultLinks(tagKind, element.header, result, cut, fill, switchDatabase);
+  });
+}
+
+bool BaseIDLP::UnlinkFromTerrain(int32_t tagKind, API_Element& element) {
+  AttachParams(nullptr, false, true);
+  bool stored = WithMemo(element, true, [&] {
+    int32_t none = -1;
+    return TransferLong(none, kTerrainParam, 1);
+  });
+  if (!stored)
+    return false;
+  ElementTag tag;
+  return tag.ClearLink(tagKind, element.header, false);
+}
+
+bool BaseIDLP::ResetResultLinks(API_Element& element, int32_t tagKind) {
+  AttachParams(nullptr, false, true);
+  bool stored = WithMemo(element, true, [&] {
+    int32_t none = -1;
+    API_Guid null = APINULLGuid;
+    return TransferLong(none, kResultParam, 1) && TransferLong(none, kCutParam, 1) && TransferFillFlag(null, 1) &&
+           TransferTerrainFlag(null, 1);
+  });
+  if (!stored)
+    return false;
+  ElementTag tag;
+  return tag.ClearResultLinks(tagKind, element.header);
 }

@@ -1,0 +1,64 @@
+#pragma once
+// The library's own records, shared by the files of the library area (search and parameters in
+// Library.cpp, sections and creation in LibraryCreation.cpp). Nothing outside host/core/ includes it.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/api/APILibrary.h"
+
+namespace HostCore::LibraryStore {
+
+// The parameter section's type: its bytes are built from the part's parameters when asked for.
+constexpr const char* kParamSectionType = "PARD";
+
+struct Section {
+  std::string type;  // four characters
+  int32_t subIdent = 0;
+  std::string bytes;  // empty for the parameter section, whose content is the part's parameters
+};
+
+struct Part {
+  std::string name;      // UTF-8
+  std::string fileName;  // "GD3_PREFS.gsm"
+  API_LibTypeID type = API_LibType_Object;
+  std::string identity;
+  std::string subtype;
+  double a = 1.0;
+  double b = 1.0;
+  nlohmann::json parameters = nlohmann::json::array();
+  std::string descriptions;        // the parameter descriptions block a created part was given
+  std::vector<Section> sections;   // in the host's order, the parameter section among them
+  bool missing = false;
+  bool isTemplate = false;
+  bool isPlaceable = false;
+  int32_t ownerID = 0;
+  int16_t version = 0;
+  std::size_t folder = 0;
+};
+
+struct Folder {
+  std::string path;
+};
+
+struct Library {
+  std::vector<Folder> folders;
+  std::vector<Part> parts;  // index i is part number i + 1
+  bool overwrite = false;   // "OWLP": creating a part of a name in use replaces it
+};
+
+Library& TheLibrary();
+std::string Lowered(const std::string& text);
+// 8-bit text of a part's name, for the host's case-insensitive comparison.
+std::string NameKey(const std::string& utf8);
+const Part* PartAt(int32_t index);
+Part* MutablePartAt(int32_t index);
+void FillRecord(int32_t index, API_LibPart& record);
+nlohmann::json PartToJson(const Part& part);
+bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error);
+bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error);
+void AppendFolder(const std::string& path, std::vector<Part>&& parts);
+
+}  // namespace HostCore::LibraryStore
