@@ -2,10 +2,10 @@
 // copies and destroys within the depth the builder allows.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 
 #include "common/xml/ZR_XML.h"
+#include "tests/fuzz/support/FuzzCheck.h"
 
 namespace {
 
@@ -26,12 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   ZR_XML_Node root;
   int32_t result = ZR_XML_BuildTree(root, text.c_str());
-  if (result < ZR_XML_Complete || result > ZR_XML_TooDeep)
-    std::abort();
-  if (Depth(root) > ZR_XML_MaxDepth)
-    std::abort();
+  SELVO_FUZZ_CHECK(result >= ZR_XML_Complete && result <= ZR_XML_TooDeep, "a known answer");
+  SELVO_FUZZ_CHECK(Depth(root) <= ZR_XML_MaxDepth, "no deeper than the builder allows");
   ZR_XML_Node copy(root);
-  if (copy.children.GetCount() != root.children.GetCount())
-    std::abort();
+  SELVO_FUZZ_CHECK(copy.children.GetCount() == root.children.GetCount(), "a copy as deep as its source");
   return 0;
 }
