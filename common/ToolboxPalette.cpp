@@ -34,3 +34,9 @@ void ToolboxPalette::SetHidden(bool hide) {
     UpdateMenuTexts();
   }
 }
+
+void ToolboxPalette::Toggle() {
+  if (!IsOpen(dialogId))
+    return;
+  SetHidden(DGIsModelessDialogVisible(dialogId) == 1);
+}

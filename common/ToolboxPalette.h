@@ -16,6 +16,9 @@ struct ToolboxPalette {
   // Shows the open palette (refreshing the menu texts), or hides it when it is visible (refreshing
   // them too); nothing while none is open, and nothing when hiding a hidden palette.
   void SetHidden(bool hide);
+  // The menu's show/hide command: hides the open palette when it is visible, else shows it, and
+  // refreshes the menu texts either way; nothing at all while none is open.
+  void Toggle();
 
   // Each add-on's own.
   void UpdateMenuTexts();

@@ -19,7 +19,7 @@ constexpr int32_t kWarningEntry = 14;
 constexpr int32_t kLayerHiddenEntry = 29;
 constexpr int32_t kLayerDeletedEntry = 30;
 
-constexpr int32_t kPopUpTextLength = 10000;
+constexpr int32_t kItemTextLength = 10000;
 
 ZR_String CommonText(int32_t entry) { return ZR_GetLangString(ZR_CommonStringList(), entry); }
 
@@ -71,8 +71,14 @@ ZR_String ZR_GetPopUpItemText(int16_t dialId, int16_t item, int16_t index) {
     index = DGPopUpGetSelected(dialId, item);
   if (index <= 0)
     return ZR_String("");
-  std::vector<char> buffer(kPopUpTextLength + 1, '\0');
+  std::vector<char> buffer(kItemTextLength + 1, '\0');
   DGPopUpGetItemText(dialId, item, index, buffer.data(), static_cast<int32_t>(buffer.size()));
+  return ZR_String(buffer.data());
+}
+
+ZR_String ZR_GetItemText(int16_t dialId, int16_t item) {
+  std::vector<char> buffer(kItemTextLength + 1, '\0');
+  DGGetItemText(dialId, item, buffer.data(), static_cast<int32_t>(buffer.size()));
   return ZR_String(buffer.data());
 }
 

@@ -27,6 +27,8 @@ void ZR_SetItemPairValLong(int16_t dialId, int16_t item1, int16_t item2, int32_t
 // The text (at most 10000 characters) of entry index of a pop-up, 0 meaning the selected entry; empty
 // when that is not an entry.
 ZR_String ZR_GetPopUpItemText(int16_t dialId, int16_t item, int16_t index);
+// The item's text, at most 10000 characters.
+ZR_String ZR_GetItemText(int16_t dialId, int16_t item);
 // Sets the help index of items 1..12 of the dialog to the language offset + 1; nothing for dialog 0.
 void ZR_SetItemsHelpIndex(int16_t dialId);
 

@@ -157,16 +157,79 @@ int16_t ZR_Progress::DialogCallback(int16_t message, int16_t dialId, int16_t, in
   return 0;
 }
 
-GSErrCode ZR_Progress::PaletteCallback(int32_t referenceId, int32_t message, intptr_t) {
-  ZR_Progress* current = ZR_CurrentProgress;
-  if (current == nullptr || current->dialogId == 0 || referenceId != current->dialogId)
-    return NoError;
-  const auto dialId = static_cast<int16_t>(referenceId);
+namespace {
+
+// The host palette manager's messages for a palette: close, hide, show.
+void ApplyPaletteMessage(int16_t dialId, int32_t message) {
   switch (message) {
     case APIPalMsg_Close: DGModelessClose(dialId); break;
     case APIPalMsg_Hide: DGHideModelessDialog(dialId); break;
     case APIPalMsg_Show: DGShowModelessDialog(dialId); break;
     default: break;
   }
+}
+
+}  // namespace
+
+GSErrCode ZR_Progress::PaletteCallback(int32_t referenceId, int32_t message, intptr_t) {
+  ZR_Progress* current = ZR_CurrentProgress;
+  if (current == nullptr || current->dialogId == 0 || referenceId != current->dialogId)
+    return NoError;
+  ApplyPaletteMessage(static_cast<int16_t>(referenceId), message);
   return NoError;
+}
+
+// --- The progress palette --------------------------------------------------------------------------------
+
+ZR_ProgressPalette* ZR_CurrentProgressPalette = nullptr;
+
+namespace {
+
+constexpr int16_t kProgressPaletteDialog = 32731;
+
+GSErrCode ProgressPaletteControl(int32_t referenceId, int32_t message, intptr_t) {
+  ZR_ProgressPalette* current = ZR_CurrentProgressPalette;
+  if (current != nullptr && current->dialogId != 0 && referenceId == current->dialogId)
+    ApplyPaletteMessage(static_cast<int16_t>(referenceId), message);
+  return NoError;
+}
+
+}  // namespace
+
+void ZR_ProgressPalette::Open(int16_t listId, int16_t entry, int32_t value) {
+  captionListId = listId;
+  captionEntry = entry;
+  userValue = value;
+  ZR_CurrentProgressPalette = this;
+  if (dialogId != 0 && DGIsDialogOpen(dialogId))
+    return;
+  ZR_ResourceScope resources;
+  dialogId = DGModelessInit(kProgressPaletteDialog, ZR_ProgressPaletteCallback, reinterpret_cast<intptr_t>(this));
+  if (dialogId == 0)
+    ZR_CurrentProgressPalette = nullptr;
+}
+
+void ZR_ProgressPalette::Close() {
+  if (dialogId != 0 && DGIsDialogOpen(dialogId))
+    DGModelessClose(dialogId);
+  dialogId = 0;
+  userValue = 0;
+  captionListId = 0;
+  captionEntry = 0;
+  if (ZR_CurrentProgressPalette == this)
+    ZR_CurrentProgressPalette = nullptr;
+}
+
+int16_t ZR_ProgressPaletteCallback(int16_t message, int16_t dialId, int16_t, intptr_t userData, intptr_t) {
+  auto* palette = reinterpret_cast<ZR_ProgressPalette*>(userData);
+  if (message == DG_MSG_INIT) {
+    palette->dialogId = dialId;
+    HostPaletteRegister(dialId, ProgressPaletteControl, palette->userValue);
+    DGSetDialogTitle(dialId, ZR_GetLangString(palette->captionListId, palette->captionEntry).GetText());
+    DGSetDialogSize(dialId, 0, 200, 50);
+  } else if (message == DG_MSG_CLOSE) {
+    HostPaletteUnregister(dialId);
+    palette->dialogId = 0;
+  }
+  return 0;
 }

@@ -59,3 +59,24 @@ private:
 // The add-on's own progress object, and the one whose window is current (null when none is).
 extern ZR_Progress ZR_TheProgress;
 extern ZR_Progress* ZR_CurrentProgress;
+
+// A small modeless palette whose title tells the user to wait while a long command runs; registered
+// with the host's palette manager while it is open. One palette is current at a time.
+struct ZR_ProgressPalette {
+  int16_t dialogId = 0;  // 0 while closed
+  int32_t userValue = 0;  // handed to the host's palette manager
+  int16_t captionListId = 0;
+  int16_t captionEntry = 0;
+
+  // Stores the values and becomes the current palette; opens dialog 32731 unless its dialog is open
+  // already. When the host gives no dialog the current palette is none and the command goes on without.
+  void Open(int16_t listId, int16_t entry, int32_t value);
+  // Closes the dialog when it is open, clears every field and, when it is the current one, the current
+  // palette.
+  void Close();
+};
+
+extern ZR_ProgressPalette* ZR_CurrentProgressPalette;
+
+// The palette's dialog callback: registers and titles it on opening, unregisters it on closing.
+int16_t ZR_ProgressPaletteCallback(int16_t message, int16_t dialId, int16_t item, intptr_t userData, intptr_t msgData);

@@ -6,6 +6,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev      # the stand-in host's project file
   libirrlicht-dev         # irrXML, the XML reader the add-ons are built on
+  libgraphicsmagick++1-dev  # the stand-in host's picture conversions
+  libpugixml-dev          # the XML tree benchmark's reference
   libpolyclipping-dev libboost-dev   # polygon clipping references for tests and benchmarks
   libgeos-dev             # the polygon boolean tests' reference
   imagemagick             # turns plan drawings into pictures for a person to look at

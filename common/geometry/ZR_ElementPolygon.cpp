@@ -1,6 +1,7 @@
 #include "common/geometry/ZR_ElementPolygon.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
@@ -101,4 +102,50 @@ bool ZR_Poly::SetFromElement(const API_Elem_Head& head, int32_t orientation) {
   UpdateOrientation();
   Orient(orientation);
   return true;
+}
+
+double ZR_ElementOutlineLength(const API_Element& element, bool allContours, bool* failed) {
+  MemoGuard guard;
+  if (HostElementMemoGet(&element.header.guid, &guard.memo, APIMemoMask_All) != NoError) {
+    if (failed != nullptr)
+      *failed = true;
+    return 0.0;
+  }
+  if (failed != nullptr)
+    *failed = false;
+  int32_t coordCount = 0, contourCount = 0, arcCount = 0;
+  ZR_GetElementPolygonCounts(element, coordCount, contourCount, arcCount);
+  const API_ElementMemo& memo = guard.memo;
+  coordCount = std::min(coordCount, EntriesOf(memo.coords) - 1);
+  contourCount = std::min(contourCount, EntriesOf(memo.pends) - 1);
+  arcCount = std::min(arcCount, EntriesOf(memo.parcs));
+
+  double total = 0.0;
+  int32_t contour = 1;
+  // A polygon without contour ends is measured as one contour.
+  int32_t contourEnd = contourCount >= 1 ? (*memo.pends)[1] : coordCount;
+  for (int32_t j = 1; j + 1 <= coordCount; ++j) {
+    const API_Coord p = (*memo.coords)[j];
+    const API_Coord c = (*memo.coords)[j + 1];
+    const API_PolyArc* edgeArc = nullptr;
+    for (int32_t a = 0; a < arcCount && edgeArc == nullptr; ++a) {
+      if ((*memo.parcs)[a].begIndex == j)
+        edgeArc = &(*memo.parcs)[a];
+    }
+    if (edgeArc != nullptr) {
+      ZR_Arc arc{};
+      arc.SetFromChord(p, c, edgeArc->arcAngle);
+      total += std::fabs((arc.endAngle - arc.beginAngle) * arc.radius);
+    } else {
+      total += std::hypot(c.x - p.x, c.y - p.y);
+    }
+    if (j + 1 != contourEnd)
+      continue;
+    if (!allContours || contour >= contourCount)
+      break;
+    ++contour;
+    contourEnd = (*memo.pends)[contour];
+    ++j;  // the next contour's first edge starts at the coordinate after this one's last
+  }
+  return total;
 }

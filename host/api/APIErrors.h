@@ -19,3 +19,7 @@ constexpr GSErrCode APIERR_BADPOINT = static_cast<GSErrCode>(0x8106006Eu);     /
 constexpr GSErrCode APIERR_NOUSERDATA = static_cast<GSErrCode>(0x810600DCu);   // the element has no user data
 constexpr GSErrCode APIERR_LINKEXIST = static_cast<GSErrCode>(0x810600DEu);    // the link is there already
 constexpr GSErrCode APIERR_LINKNOTFOUND = static_cast<GSErrCode>(0x810600DFu); // no such link
+// 'COMP' (utility request) on two library-part identities: the same part in another revision.
+constexpr GSErrCode APIERR_OTHERREVISION = static_cast<GSErrCode>(0x810600D2u);
+// 'COMP': two different parts.
+constexpr GSErrCode APIERR_UNIDSDIFFER = static_cast<GSErrCode>(0x810600D3u);

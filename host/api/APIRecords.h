@@ -15,3 +15,4 @@
 #include "host/api/APISelection.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIPalette.h"
+#include "host/api/APIPictures.h"

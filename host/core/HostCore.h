@@ -18,7 +18,7 @@ void RegisterOperation(int32_t slot, const char* name, APIHostFunction body);
 std::vector<APIHostFunction> BuildFunctionTable();
 
 // Requests by four-character code: each area of the host registers the codes it answers.
-enum class RequestKind { Database, Environment, Interface, Automation };
+enum class RequestKind { Database, Environment, Interface, Automation, Utility };
 using RequestHandler = std::function<GSErrCode(void* par1, void* par2)>;
 void RegisterRequest(RequestKind kind, int32_t code, RequestHandler handler);
 GSErrCode DispatchRequest(RequestKind kind, int32_t code, void* par1, void* par2);

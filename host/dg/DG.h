@@ -150,3 +150,6 @@ int16_t DGGetColor(const char* title, DGColor* color);
 // starting in startFolder when it is given and not empty. Answers true when a file was chosen.
 bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
                    int32_t fileType, const IO::Location* startFolder);
+// The save-file dialog for one file of one type, likewise; the flags are the host's and only journalled.
+bool DGGetSaveFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
+                   int32_t fileType, const IO::Location* startFolder, int32_t flags);

@@ -1,11 +1,7 @@
-// Alerts, the colour picker and the open-file dialog, answered by the scripted user:
+// Alerts and the colour picker, answered by the scripted user (file dialogs: FileDialogs.cpp):
 //   alert N | alert "Button text"        (no alert line: the first button)
 //   color R G B | color ok | color cancel
-//   file PATH | file cancel              (a relative PATH lies under the host's home folder)
-#include <filesystem>
-
 #include "host/dg/DGInternal.h"
-#include "host/io/FileSystem.h"
 
 namespace DGHost {
 
@@ -15,8 +11,6 @@ std::vector<AlertRecord>& TheAlerts() {
   static std::vector<AlertRecord> alerts;
   return alerts;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + Internal::JournalText(text) + "\""; }
 
 }  // namespace
 
@@ -91,28 +85,3 @@ int16_t DGGetColor(const char* title, DGColor* color) {
   return 1;
 }
 
-bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
-                   int32_t /*fileType*/, const IO::Location* startFolder) {
-  const std::string what = "open-file dialog " + Quoted(title != nullptr ? title : "");
-  Answer answer = Take("file", what);
-  const std::string filter = std::string(filterName != nullptr ? filterName : "") + " (*." +
-                             (extension != nullptr ? extension : "") + ")";
-  const std::string start = startFolder != nullptr && !startFolder->IsEmpty() ? startFolder->ToNative() : "-";
-  if (answer.words.size() != 1)
-    Stop(LinePrefix(answer.line) + "file takes one path or cancel");
-  if (answer.words[0] == "cancel") {
-    Journal(what + " " + Quoted(filter) + " in " + start + " -> cancelled");
-    return false;
-  }
-  std::filesystem::path path = answer.words[0];
-  if (path.is_relative())
-    path = std::filesystem::path(IO::FileSystem::GetHome().ToNative()) / path;
-  // An open-file dialog chooses among files that are there; a person cannot pick one that is not.
-  std::error_code ignored;
-  if (!std::filesystem::is_regular_file(path, ignored))
-    Stop(LinePrefix(answer.line) + "the file " + path.lexically_normal().string() + " does not exist (" + what + ")");
-  if (chosen != nullptr)
-    *chosen = IO::Location::FromNative(path.lexically_normal().string());
-  Journal(what + " " + Quoted(filter) + " in " + start + " -> " + path.lexically_normal().string());
-  return true;
-}

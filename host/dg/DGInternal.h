@@ -31,6 +31,8 @@ void Journal(const std::string& line);
 
 // Windows-1252 text as UTF-8 for the journal, with line breaks written as \r and \n.
 std::string JournalText(const std::string& text);
+// The text in double quotes, as JournalText writes it.
+std::string Quoted(const std::string& text);
 // "line N: " for messages about a script line.
 std::string LinePrefix(int32_t line);
 

@@ -1,6 +1,7 @@
 #include "host/dg/WinGDI.h"
 
 #include <cstdio>
+#include <cstring>
 
 struct WinGdiObject {
   enum class Kind { Pen, Brush, Bitmap } kind;
@@ -22,6 +23,7 @@ struct WinDeviceContext {
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   POINT position{0, 0};
+  int stretchMode = 1;  // BLACKONWHITE, the Windows default
   std::vector<std::string> records;
 };
 
@@ -130,6 +132,29 @@ BOOL DeleteObject(HGDIOBJ object) {
   --liveObjects;
   delete object;
   return 1;
+}
+
+int SetStretchBltMode(HDC dc, int mode) {
+  if (dc == nullptr)
+    return 0;
+  int previous = dc->stretchMode;
+  dc->stretchMode = mode;
+  return previous;
+}
+
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop) {
+  if (dc == nullptr || bits == nullptr || info == nullptr || usage != DIB_RGB_COLORS)
+    return 0;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, info, sizeof header);
+  char ropText[16];
+  std::snprintf(ropText, sizeof ropText, "%08X", static_cast<unsigned>(rop));
+  dc->records.push_back("dib" + Numbers({xDest, yDest, destWidth, destHeight}) + " from" +
+                        Numbers({xSrc, ySrc, srcWidth, srcHeight}) + " image=" + std::to_string(header.biWidth) +
+                        "x" + std::to_string(header.biHeight) + "/" + std::to_string(header.biBitCount) +
+                        " mode=" + std::to_string(dc->stretchMode) + " rop=" + ropText);
+  return srcHeight;
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {

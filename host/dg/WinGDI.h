@@ -5,6 +5,7 @@
 //   rectangle L T R B pen=<pen> brush=<brush>     Rectangle: outline with the pen, inside with the brush
 //   fill L T R B brush=<brush>                    FillRect
 //   line X1 Y1 X2 Y2 pen=<pen>                    LineTo from the current position
+//   dib X Y W H from SX SY SW SH image=BWxBH/<bits> mode=<stretch mode> rop=<hex>   StretchDIBits
 // A pen reads "solid/<width>/#RRGGBB" or "null"; a brush "solid/#RRGGBB", "null", or
 // "pattern/<16 hex digits: the eight rows>/text=#RRGGBB/bk=#RRGGBB" (a monochrome pattern brush paints
 // its 0 bits in the text colour and its 1 bits in the background colour).
@@ -16,6 +17,9 @@ using BOOL = int;
 using UINT = unsigned int;
 using BYTE = uint8_t;
 using COLORREF = uint32_t;  // 0x00BBGGRR
+using DWORD = uint32_t;
+using LONG = int32_t;
+using WORD = uint16_t;
 
 struct WinDeviceContext;
 struct WinGdiObject;
@@ -39,6 +43,31 @@ constexpr BYTE GetRValue(COLORREF color) { return static_cast<BYTE>(color & 0xFF
 constexpr BYTE GetGValue(COLORREF color) { return static_cast<BYTE>((color >> 8) & 0xFF); }
 constexpr BYTE GetBValue(COLORREF color) { return static_cast<BYTE>((color >> 16) & 0xFF); }
 
+// The information header of a device-independent bitmap (40 bytes, as a .bmp file stores it).
+struct BITMAPINFOHEADER {
+  DWORD biSize;
+  LONG biWidth;
+  LONG biHeight;  // negative: rows top-down
+  WORD biPlanes;
+  WORD biBitCount;
+  DWORD biCompression;
+  DWORD biSizeImage;
+  LONG biXPelsPerMeter;
+  LONG biYPelsPerMeter;
+  DWORD biClrUsed;
+  DWORD biClrImportant;
+};
+// The header as StretchDIBits receives it; the colour table follows it in memory.
+struct BITMAPINFO {
+  BITMAPINFOHEADER bmiHeader;
+};
+
+constexpr DWORD BI_RGB = 0;
+constexpr DWORD BI_BITFIELDS = 3;
+constexpr UINT DIB_RGB_COLORS = 0;
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr int COLORONCOLOR = 3;
+
 constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
 
@@ -59,6 +88,12 @@ BOOL LineTo(HDC dc, int x, int y);
 BOOL GetCurrentPositionEx(HDC dc, POINT* position);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
+// Answers the previous mode (0 for a null context).
+int SetStretchBltMode(HDC dc, int mode);
+// Answers the number of rows copied (srcHeight), 0 when nothing was drawn. The header may lie at any
+// address, as inside a .bmp file image.
+int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, int xSrc, int ySrc, int srcWidth,
+                  int srcHeight, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
 namespace WinStandIn {
 // A recording device context, as the dialog manager makes one for a user item's update. It starts with

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -85,6 +86,22 @@ GSErrCode Folder::Enumerate(EnumerateEntry callback, void* userData) const {
       return ErrIO;
   }
   return NoError;
+}
+
+GSErrCode Folder::DeleteFile(const char* name) const {
+  if (status_ != NoError)
+    return status_;
+  if (name == nullptr || *name == '\0' || std::string(name).find_first_of("/\\") != std::string::npos)
+    return ErrNotFound;  // a name, not a path: nothing outside this folder is touched
+  Location entry = location_;
+  if (GSErrCode err = entry.AppendName(name); err != NoError)
+    return err;
+  switch (TypeAt(entry.ToNative())) {
+    case ItemMissing: return ErrNotFound;
+    case ItemFolder: return ErrAccessDenied;
+    default: break;
+  }
+  return unlink(entry.ToNative().c_str()) == 0 ? NoError : detail::ErrorFromErrno(errno);
 }
 
 }  // namespace IO

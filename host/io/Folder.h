@@ -35,6 +35,10 @@ public:
   // or hold a '\', are skipped (an add-on could not name them). When the callback stops, ErrIO.
   GSErrCode Enumerate(EnumerateEntry callback, void* userData) const;
 
+  // Deletes the file of that 8-bit name in this folder: ErrNotFound when there is none, ErrAccessDenied
+  // when a folder has that name.
+  GSErrCode DeleteFile(const char* name) const;
+
 private:
   Location location_;
   GSErrCode status_ = NoError;

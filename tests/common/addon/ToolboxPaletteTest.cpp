@@ -42,6 +42,14 @@ TEST_F(Palette, HidingAHiddenPaletteRefreshesNothingAndShowingAlwaysRefreshes) {
   EXPECT_EQ(menuTextRefreshes, 3);
 }
 
+TEST_F(Palette, ToggleSwitchesVisibilityAndRefreshesEachTime) {
+  palette.Toggle();
+  EXPECT_EQ(DGIsModelessDialogVisible(palette.dialogId), 0);
+  palette.Toggle();
+  EXPECT_EQ(DGIsModelessDialogVisible(palette.dialogId), 1);
+  EXPECT_EQ(menuTextRefreshes, 2);
+}
+
 TEST_F(Palette, EnablingActsOnEveryItem) {
   palette.EnableItems(false);
   EXPECT_FALSE(DGIsItemEnabled(palette.dialogId, 1));
@@ -55,12 +63,14 @@ TEST_F(Palette, NothingHappensWithoutAnOpenPalette) {
   palette.dialogId = 0;
   palette.SetHidden(true);
   palette.EnableItems(false);
+  palette.Toggle();
   EXPECT_EQ(DGIsModelessDialogVisible(open), 1);
   EXPECT_TRUE(DGIsItemEnabled(open, 1));
   DGModelessClose(open);
   palette.dialogId = open;  // the host no longer reports it open
   palette.SetHidden(false);
   palette.EnableItems(true);
+  palette.Toggle();
   EXPECT_EQ(menuTextRefreshes, 0);
   palette.Reset();
   EXPECT_EQ(palette.dialogId, 0);

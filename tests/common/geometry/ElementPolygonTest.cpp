@@ -258,4 +258,50 @@ TEST_F(ElementPolygon, ObjectPointsGoToThePlanAndBack) {
   EXPECT_DOUBLE_EQ(points[2].y, 3.5);
 }
 
+// Outline lengths: the record read back by its head, then measured through its memo.
+API_Element Record(const API_Elem_Head& head) {
+  API_Element element{};
+  element.header = head;
+  EXPECT_EQ(HostElementGet(&element), NoError);
+  return element;
+}
+
+TEST_F(ElementPolygon, OutlineLengthMeasuresEdgesAndArcs) {
+  struct Case {
+    const char* what;
+    API_Elem_Head head;
+    bool allContours;
+    double length;
+  };
+  // A half circle over a chord of 2 replaces that edge's 2 by pi.
+  const API_Elem_Head halfCircle = Create(APIElem::PolyLine, {Square(0, 0, 2, 2)}, {{2, 3, kPi}});
+  const API_Elem_Head withHole = Create(APIElem::Fill, {Square(0, 0, 10, 10), Square(2, 2, 4, 4)});
+  const API_Elem_Head open = Create(APIElem::PolyLine, {{{0, 0}, {3, 4}, {3, 10}}}, {}, false);
+  for (const Case& c : {Case{"unit square", Create(APIElem::PolyLine, {Square(0, 0, 1, 1)}), false, 4.0},
+                        Case{"half-circle edge", halfCircle, false, 6.0 + kPi},
+                        Case{"outer contour only", withHole, false, 40.0},
+                        Case{"hole added without the jump", withHole, true, 48.0},
+                        Case{"open polyline", open, false, 11.0},
+                        Case{"slab", Create(APIElem::Slab, {Square(0, 0, 2, 3)}), false, 10.0}}) {
+    bool failed = true;
+    EXPECT_NEAR(ZR_ElementOutlineLength(Record(c.head), c.allContours, &failed), c.length, 1e-9) << c.what;
+    EXPECT_FALSE(failed) << c.what;
+  }
+}
+
+TEST_F(ElementPolygon, OutlineLengthOfUnreadableMemoOrNoPolygon) {
+  const API_Element fill = Record(Create(APIElem::Fill, {Square(0, 0, 1, 1)}));
+  const int64_t blocks = GSRootTesting::LiveBlockCount();
+  HostCore::RefuseOperation("HostElementMemoGet", APIERR_MEMFULL);
+  bool failed = false;
+  EXPECT_EQ(ZR_ElementOutlineLength(fill, true, &failed), 0.0);
+  EXPECT_TRUE(failed);
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks);
+  // A spline's coordinates are not a polygon of its record.
+  const API_Element spline = Record(Create(APIElem::Spline, {{{0, 0}, {1, 1}, {2, 0}}}, {}, false));
+  EXPECT_EQ(ZR_ElementOutlineLength(spline, true, &failed), 0.0);
+  EXPECT_FALSE(failed);
+  EXPECT_EQ(ZR_ElementOutlineLength(fill, false, nullptr), 4.0);
+}
+
 }  // namespace

@@ -1,0 +1,96 @@
+#include "common/skeleton/ZR_Skeleton.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "common/ZR_Fonts.h"
+#include "common/ZR_Location.h"
+#include "host/api/APIAttributes.h"
+#include "host/glue/HostCalls.h"
+#include "host/io/Folder.h"
+#include "host/io/Location.h"
+
+namespace {
+
+void CopyText(char* field, std::size_t size, const char* text) {
+  std::strncpy(field, text != nullptr ? text : "", size - 1);
+  field[size - 1] = '\0';
+}
+
+// Reads the part at the index; the record's location object is released on every path.
+bool ReadPart(int32_t index, API_LibPart& part) {
+  std::memset(&part, 0, sizeof part);
+  part.index = index;
+  if (HostLibPartGet(&part) != NoError)
+    return false;
+  delete part.location;
+  part.location = nullptr;
+  return true;
+}
+
+}  // namespace
+
+int32_t ZR_DescribeAddOn(API_EnvirParams* envir, const char* productLine, const char* shortName) {
+  if (envir == nullptr || envir->refuse != 0)
+    return 0;
+  CopyText(envir->addOnName, sizeof envir->addOnName, productLine);
+  CopyText(envir->addOnDescription, sizeof envir->addOnDescription, shortName);
+  return 2;
+}
+
+ZR_String ZR_GetLibPartName(const API_LibPart& part) {
+  char16_t name[API_LibPartNameLen];
+  std::memcpy(name, part.docu_UName, sizeof name);
+  name[API_LibPartNameLen - 1] = u'\0';
+  return ZR_String(name);
+}
+
+ZR_String ZR_GetLibPartNameByIndex(int32_t index) {
+  API_LibPart part;
+  if (!ReadPart(index, part) || part.missingDef)
+    return ZR_String("");
+  return ZR_GetLibPartName(part);
+}
+
+bool ZR_GetLibPartOwnId(int32_t index, ZR_String& ownId) {
+  ownId = "";
+  API_LibPart part;
+  if (!ReadPart(index, part) || part.missingDef)
+    return false;
+  ownId.Assign(part.ownUnID, static_cast<int32_t>(strnlen(part.ownUnID, API_UniqueIDLen)));
+  return true;
+}
+
+ZR_String ZR_GetAttributeName(int32_t index, int32_t typeID) {
+  API_Attribute attribute;
+  std::memset(&attribute, 0, sizeof attribute);
+  attribute.header.typeID = typeID;
+  attribute.header.index = static_cast<int16_t>(index);
+  if (HostAttributeGet(&attribute) != NoError)
+    return ZR_String("");
+  return ZR_GetFontRecordName(attribute.font);
+}
+
+bool ZR_DeleteFile(const char* path) {
+  if (path == nullptr || *path == '\0')
+    return false;
+  IO::Location folderLocation(path);
+  std::string name;
+  if (folderLocation.GetLastName(name) != NoError || folderLocation.DeleteLastName() != NoError)
+    return false;
+  IO::Folder folder(folderLocation, IO::Folder::Fail);
+  return folder.GetStatus() == NoError && folder.DeleteFile(name.c_str()) == NoError;
+}
+
+int32_t ZR_DrawPictureInUserItem(const DGUserUpdateData* update, const ZR_DrawRect* rect, const ZR_Picture& picture) {
+  if (update == nullptr)
+    return 0;
+  ZR_DrawRect target{};
+  if (rect != nullptr) {
+    target = *rect;
+  } else {
+    target.right = static_cast<int16_t>(std::abs(update->right - update->left));
+    target.bottom = static_cast<int16_t>(std::abs(update->bottom - update->top));
+  }
+  return ZR_DrawPicture(static_cast<HDC>(update->drawContext), target, picture);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The XML price lists of other estimating programs are read in two steps: the whole document is turned
+// into a tree of element nodes here, then the format readers walk that tree downward. Only elements
+// become nodes; comments, CDATA, processing instructions and the declaration are dropped.
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "common/ZR_String.h"
+
+struct ZR_XML_Attribute {
+  ZR_String name;
+  ZR_String value;  // the reader has already replaced the predefined entities
+};
+
+struct ZR_XML_Node {
+  ZR_List<ZR_XML_Attribute> attributes;  // in document order
+  ZR_String name;
+  // The last text piece the reader reported while this element was the current one ("" when none):
+  // a leaf's text, or the white space before the end tag of an element that holds others.
+  ZR_String value;
+  // The containing element while the tree is built; it owns nothing and is stale afterwards, since
+  // appending a sibling may move the children of one element. Readers walk down through children.
+  ZR_XML_Node* parent = nullptr;
+  ZR_List<ZR_XML_Node> children;  // held by value, in document order
+};
+
+// Answers of ZR_XML_BuildTree.
+constexpr int32_t ZR_XML_Complete = 0;
+constexpr int32_t ZR_XML_UnmatchedEndTag = 1;  // an end tag closes no open element
+constexpr int32_t ZR_XML_AfterRoot = 2;        // an element, end tag or text after the root was closed
+constexpr int32_t ZR_XML_TooDeep = 3;          // elements nested deeper than ZR_XML_MaxDepth
+
+// Copying, destroying and walking a tree recurse once per level, so documents nested deeper than this
+// are refused before the tree gets that deep. Price lists nest a handful of levels.
+constexpr int32_t ZR_XML_MaxDepth = 512;
+
+// Fills root (normally empty) from the document's first element down. text is the whole document,
+// ending at its first zero byte (a byte-order mark is honoured). When the reader cannot be made the
+// answer is ZR_XML_Complete and root stays as it was. On any other answer than ZR_XML_Complete the tree
+// holds what was built up to that point. A string that cannot be allocated raises GS::OutOfMemoryException.
+int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text);

@@ -1,0 +1,159 @@
+// The host's picture conversions, utility requests 'CPIC' (between host picture kinds) and 'CMPI'
+// (between MIME types), decoded and encoded by GraphicsMagick. Kept in this one file.
+#include <Magick++.h>
+
+#include <cstring>
+#include <mutex>
+#include <string>
+
+#include "host/api/APIPictures.h"
+#include "host/core/HostCore.h"
+#include "host/gsroot/MemoryManager.h"
+
+namespace {
+
+constexpr std::size_t kPictFileHeader = 512;  // the zero block in front of a PICT file's data
+
+void InitializeOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { Magick::InitializeMagick(nullptr); });
+}
+
+// GraphicsMagick's format name of a host picture kind; null for kinds the host does not convert.
+const char* FormatOfKind(int32_t kind) {
+  switch (kind) {
+    case APIPictKind_Bitmap: return "BMP";
+    case APIPictKind_GIF: return "GIF";
+    case APIPictKind_TIFF: return "TIFF";
+    case APIPictKind_JPEG: return "JPEG";
+    case APIPictKind_PICT: return "PICT";
+    default: return nullptr;
+  }
+}
+
+struct MimeFormat {
+  const char* mime;
+  const char* format;
+  bool writable;
+};
+
+// The MIME types the add-ons name. Photoshop, MacPaint and QuickTime images are read where the library
+// can, but the host writes none of them (our choice: the library has no writer for them).
+constexpr MimeFormat kMimeFormats[] = {
+    {"image/x-bmp", "BMP", true},         {"image/gif", "GIF", true},
+    {"image/tiff", "TIFF", true},         {"image/jpeg", "JPEG", true},
+    {"image/pict", "PICT", true},         {"image/x-sgi", "SGI", true},
+    {"image/x-photoshop", "PSD", false},  {"image/png", "PNG", true},
+    {"image/x-macpaint", "MAC", false},   {"image/x-targa", "TGA", true},
+    {"image/x-quicktime", nullptr, false},
+};
+
+const MimeFormat* FindMime(const char* mime) {
+  if (mime == nullptr)
+    return nullptr;
+  for (const MimeFormat& entry : kMimeFormats) {
+    if (std::strcmp(entry.mime, mime) == 0)
+      return &entry;
+  }
+  return nullptr;
+}
+
+bool ReadBlob(const char* format, const std::string& bytes, Magick::Image& image) {
+  try {
+    Magick::Blob blob(bytes.data(), bytes.size());
+    image.magick(format);
+    image.read(blob);
+  } catch (const Magick::Warning&) {
+    // A warning still leaves a usable image.
+  } catch (const Magick::Exception&) {
+    return false;
+  }
+  return image.isValid() && image.columns() > 0 && image.rows() > 0;
+}
+
+bool Decode(const char* format, GSConstHandle data, Magick::Image& image) {
+  GSSize size = data != nullptr ? BMGetHandleSize(data) : 0;
+  if (size <= 0 || format == nullptr)
+    return false;
+  std::string bytes(*data, static_cast<std::size_t>(size));
+  if (ReadBlob(format, bytes, image))
+    return true;
+  // Picture elements keep PICT data without the file's 512-byte header, which the reader wants.
+  if (std::strcmp(format, "PICT") != 0)
+    return false;
+  bytes.insert(0, kPictFileHeader, '\0');
+  image = Magick::Image();
+  return ReadBlob(format, bytes, image);
+}
+
+// The image encoded in the format into a new handle; APIERR_MEMFULL when the handle cannot be had.
+GSErrCode Encode(Magick::Image& image, const char* format, GSHandle& out) {
+  out = nullptr;
+  Magick::Blob blob;
+  try {
+    // Bitmaps are written with the 40-byte information header that the add-ons read.
+    image.magick(std::strcmp(format, "BMP") == 0 ? "BMP3" : format);
+    image.write(&blob);
+  } catch (const Magick::Exception&) {
+    return APIERR_BADPARS;
+  }
+  const char* bytes = static_cast<const char*>(blob.data());
+  std::size_t length = blob.length();
+  if (std::strcmp(format, "PICT") == 0 && length > kPictFileHeader) {
+    // Handed back as a picture element keeps it: without the file header.
+    bytes += kPictFileHeader;
+    length -= kPictFileHeader;
+  }
+  if (length == 0)
+    return APIERR_BADPARS;
+  out = BMAllocateHandle(static_cast<GSSize>(length), 0, 0);
+  if (out == nullptr)
+    return APIERR_MEMFULL;
+  std::memcpy(*out, bytes, length);
+  return NoError;
+}
+
+GSErrCode ConvertPicture(void* par1, void* par2) {
+  auto* source = static_cast<const API_PictureHandle*>(par1);
+  auto* target = static_cast<API_PictureHandle*>(par2);
+  if (source == nullptr || target == nullptr)
+    return APIERR_BADPARS;
+  target->data = nullptr;
+  const char* from = FormatOfKind(source->kind);
+  const char* to = FormatOfKind(target->kind);
+  if (from == nullptr || to == nullptr)
+    return APIERR_BADPARS;
+  InitializeOnce();
+  Magick::Image image;
+  if (!Decode(from, source->data, image))
+    return APIERR_BADPARS;
+  return Encode(image, to, target->data);
+}
+
+GSErrCode ConvertByMime(void* par1, void*) {
+  auto* record = static_cast<API_MimePictConvert*>(par1);
+  if (record == nullptr)
+    return APIERR_BADPARS;
+  record->result = nullptr;
+  const MimeFormat* from = FindMime(record->sourceMimeType);
+  const MimeFormat* to = FindMime(record->targetMimeType);
+  if (from == nullptr || to == nullptr || from->format == nullptr || !to->writable)
+    return APIERR_BADPARS;
+  InitializeOnce();
+  Magick::Image image;
+  if (!Decode(from->format, record->data, image))
+    return APIERR_BADPARS;
+  return Encode(image, to->format, record->result);
+}
+
+const bool registered = [] {
+  HostCore::RegisterRequest(HostCore::RequestKind::Utility, HostOps::FourCC("CPIC"), ConvertPicture);
+  HostCore::RegisterRequest(HostCore::RequestKind::Utility, HostOps::FourCC("CMPI"), ConvertByMime);
+  return true;
+}();
+
+}  // namespace
+
+HOST_CORE_OPERATION(HostUtilityRequest, (int32_t code, void* par1, void* par2)) {
+  return HostCore::DispatchRequest(HostCore::RequestKind::Utility, code, par1, par2);
+}

@@ -1,0 +1,89 @@
+#include "common/files/ZR_FileDialogs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "host/core/HostCore.h"
+#include "host/core/InProcessHost.h"
+#include "host/core/Script.h"
+#include "host/io/FileSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FileDialogs : public ::testing::Test {
+protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("selvo-filedialogs-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home);
+    fs::create_directories(home);
+    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    FTM::FileTypeManager manager("Mensurix");
+    for (const char* extension : {"xml", "xpwe", "mmx"}) {
+      FTM::FileType type;
+      type.description = std::string("Price list ") + extension;
+      type.extension = extension;
+      type.macType = HostOps::FourCC("TEXT");
+      types.Insert(manager.AddType(type), -1);
+    }
+  }
+  void TearDown() override { fs::remove_all(home); }
+  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
+  std::string Under(const char* name) const { return (home / name).string(); }
+
+  fs::path home;
+  ZR_List<FTM::GeneralID> types;
+};
+
+TEST_F(FileDialogs, OpenAnswersTheFileAndTheFilterPosition) {
+  struct Case {
+    const char* answer;
+    int32_t filterIndex;
+  } cases[] = {{"file list.mmx filter 3", 2}, {"file list.xml", 0}, {"file list.xpwe filter 2", 1}};
+  for (const Case& c : cases) {
+    Script(c.answer);
+    ZR_Location chosen;
+    int32_t filterIndex = -1;
+    ASSERT_TRUE(ZR_OpenFileDialog(chosen, nullptr, "Import", &types, &filterIndex)) << c.answer;
+    EXPECT_EQ(filterIndex, c.filterIndex) << c.answer;
+    EXPECT_EQ(fs::path(chosen.GetPath().GetText()).parent_path(), home);
+  }
+  EXPECT_TRUE(HostCore::JournalContains("open file dialog \"Import\" [\"Price list xml (*.xml)\", "
+                                        "\"Price list xpwe (*.xpwe)\", \"Price list mmx (*.mmx)\"]"));
+}
+
+TEST_F(FileDialogs, CancelChangesNothing) {
+  Script("file cancel\nfile cancel\nfile cancel");
+  ZR_Location chosen("/kept");
+  int32_t filterIndex = 7;
+  EXPECT_FALSE(ZR_OpenFileDialog(chosen, nullptr, nullptr, &types, &filterIndex));
+  EXPECT_FALSE(ZR_SaveFileDialog(chosen, nullptr, nullptr, "Export", nullptr, &filterIndex));
+  EXPECT_FALSE(ZR_GetSaveFile(chosen, "Text", "txt", HostOps::FourCC("TEXT"), "Save", ZR_Location(), 0));
+  EXPECT_STREQ(chosen.GetPath().GetText(), "/kept");
+  EXPECT_EQ(filterIndex, 7);
+}
+
+TEST_F(FileDialogs, SaveStartsInTheFolderWithTheDefaultFile) {
+  Script("file out/Result.bmp");
+  ZR_Location folder(Under("out").c_str());
+  ZR_Location file(Under("out/Result.bmp").c_str());
+  ZR_Location chosen;
+  ASSERT_TRUE(ZR_SaveFileDialog(chosen, &folder, &file, "Result", &types, nullptr));
+  EXPECT_EQ(std::string(chosen.GetPath().GetText()), Under("out/Result.bmp"));
+  EXPECT_TRUE(HostCore::JournalContains("in " + Under("out") + " file " + Under("out/Result.bmp")));
+
+  Script("file list.txt");
+  ASSERT_TRUE(ZR_GetSaveFile(chosen, "Tab-separated text", "txt", HostOps::FourCC("TEXT"), "Save list", folder, 3));
+  EXPECT_EQ(std::string(chosen.GetPath().GetText()), Under("list.txt"));
+  EXPECT_TRUE(HostCore::JournalContains("save-file dialog \"Save list\" \"Tab-separated text (*.txt)\" in " +
+                                        Under("out") + " flags 3 -> " + Under("list.txt")));
+}
+
+}  // namespace

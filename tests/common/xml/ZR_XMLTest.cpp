@@ -1,0 +1,142 @@
+#include "common/xml/ZR_XML.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string Name(const ZR_XML_Node& node) { return node.name.GetText(); }
+std::string Value(const ZR_XML_Node& node) { return node.value.GetText(); }
+
+TEST(XmlTree, SelfClosingRootKeepsItsAttributesInOrder) {
+  ZR_XML_Node root;
+  EXPECT_EQ(ZR_XML_BuildTree(root, "<A x=\"1\" y='two &amp; more'/>"), ZR_XML_Complete);
+  EXPECT_EQ(Name(root), "A");
+  ASSERT_EQ(root.attributes.GetCount(), 2);
+  EXPECT_STREQ(root.attributes[0].name.GetText(), "x");
+  EXPECT_STREQ(root.attributes[0].value.GetText(), "1");
+  EXPECT_STREQ(root.attributes[1].name.GetText(), "y");
+  EXPECT_STREQ(root.attributes[1].value.GetText(), "two & more");
+  EXPECT_EQ(root.children.GetCount(), 0);
+  EXPECT_EQ(Value(root), "");
+}
+
+TEST(XmlTree, ChildrenWithTextInDocumentOrder) {
+  ZR_XML_Node root;
+  EXPECT_EQ(ZR_XML_BuildTree(root, "<?xml version=\"1.0\"?><A><B>t</B><!-- note --><?pi data?><B>u</B></A>"),
+            ZR_XML_Complete);
+  ASSERT_EQ(root.children.GetCount(), 2);
+  EXPECT_EQ(Name(root.children[0]), "B");
+  EXPECT_EQ(Value(root.children[0]), "t");
+  EXPECT_EQ(Name(root.children[1]), "B");
+  EXPECT_EQ(Value(root.children[1]), "u");
+  EXPECT_EQ(root.children[0].children.GetCount(), 0);
+}
+
+struct BuildCase {
+  const char* label;
+  const char* text;
+  int32_t result;
+  int32_t rootChildren;  // children of the root once built
+};
+
+class XmlTreeResults : public ::testing::TestWithParam<BuildCase> {};
+
+TEST_P(XmlTreeResults, AnswersAndKeepsWhatWasBuilt) {
+  const BuildCase& c = GetParam();
+  ZR_XML_Node root;
+  EXPECT_EQ(ZR_XML_BuildTree(root, c.text), c.result);
+  EXPECT_EQ(root.children.GetCount(), c.rootChildren);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, XmlTreeResults,
+    ::testing::Values(
+        // The end tag of A closes the B left open inside it.
+        BuildCase{"EndTagClosesOpenChild", "<A><B></A>", ZR_XML_Complete, 1},
+        BuildCase{"EndTagOfNoOpenElement", "<A><B/></C>", ZR_XML_UnmatchedEndTag, 1},
+        BuildCase{"EndTagCaseDiffers", "<A></a>", ZR_XML_UnmatchedEndTag, 0},
+        BuildCase{"ElementAfterSelfClosingRoot", "<A/><C/>", ZR_XML_AfterRoot, 0},
+        BuildCase{"ElementAfterClosedRoot", "<A><B/></A><C></C>", ZR_XML_AfterRoot, 1},
+        BuildCase{"EndTagAfterClosedRoot", "<A></A></A>", ZR_XML_AfterRoot, 0},
+        BuildCase{"TextAfterClosedRoot", "<A></A>tail<!--c-->", ZR_XML_AfterRoot, 0},
+        BuildCase{"CdataAndCommentsAddNothing", "<A><![CDATA[x<y]]><!--c--><B/></A>", ZR_XML_Complete, 1},
+        BuildCase{"EmptyDocument", "", ZR_XML_Complete, 0},
+        BuildCase{"TruncatedDocument", "<A><B x=\"1", ZR_XML_Complete, 1}),
+    [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.label; });
+
+TEST(XmlTree, TextBeforeTheRootLandsInTheRootsValue) {
+  ZR_XML_Node root;
+  EXPECT_EQ(ZR_XML_BuildTree(root, "lead<A/>"), ZR_XML_Complete);
+  EXPECT_EQ(Name(root), "A");
+  EXPECT_EQ(Value(root), "lead");
+}
+
+TEST(XmlTree, ParentValueIsTheLastTextPieceInsideIt) {
+  ZR_XML_Node root;
+  // The reader passes over text that is only white space.
+  EXPECT_EQ(ZR_XML_BuildTree(root, "<A>x\n  <B>t</B>\n  y<C/>\n</A>"), ZR_XML_Complete);
+  ASSERT_EQ(root.children.GetCount(), 2);
+  EXPECT_EQ(Value(root.children[0]), "t");
+  EXPECT_EQ(Value(root), "\n  y");
+}
+
+TEST(XmlTree, ByteOrderMarkIsSkipped) {
+  ZR_XML_Node root;
+  EXPECT_EQ(ZR_XML_BuildTree(root, "\xEF\xBB\xBF<A v=\"\xC3\xA8\"/>"), ZR_XML_Complete);
+  EXPECT_EQ(Name(root), "A");
+  // Bytes are handed over as they stand: the format readers convert by the declared encoding.
+  EXPECT_STREQ(root.attributes[0].value.GetText(), "\xC3\xA8");
+}
+
+TEST(XmlTree, CopiesAreDeep) {
+  ZR_XML_Node root;
+  ASSERT_EQ(ZR_XML_BuildTree(root, "<A><B k=\"1\"><C>x</C></B></A>"), ZR_XML_Complete);
+  ZR_XML_Node copy(root);
+  root.children[0].children[0].value = "changed";
+  root.children[0].attributes[0].value = "2";
+  EXPECT_EQ(Value(copy.children[0].children[0]), "x");
+  EXPECT_STREQ(copy.children[0].attributes[0].value.GetText(), "1");
+  ZR_XML_Node assigned;
+  assigned = copy;
+  copy.children.Clear();
+  ASSERT_EQ(assigned.children.GetCount(), 1);
+  EXPECT_EQ(Name(assigned.children[0].children[0]), "C");
+}
+
+TEST(XmlTree, ManySiblingsAllKept) {
+  std::string text = "<L>";
+  for (int i = 0; i < 5000; ++i)
+    text += "<I n=\"" + std::to_string(i) + "\"><V>" + std::to_string(i * 2) + "</V></I>";
+  text += "</L>";
+  ZR_XML_Node root;
+  ASSERT_EQ(ZR_XML_BuildTree(root, text.c_str()), ZR_XML_Complete);
+  ASSERT_EQ(root.children.GetCount(), 5000);
+  EXPECT_STREQ(root.children[4999].attributes[0].value.GetText(), "4999");
+  EXPECT_EQ(Value(root.children[4999].children[0]), "9998");
+}
+
+// Copying and destroying a tree recurse once per level: a hostile document nested 10^5 deep must be
+// refused before the tree gets deep enough to exhaust the stack, and what was built stays destroyable.
+TEST(XmlTree, DeepNestingIsRefused) {
+  std::string text;
+  for (int i = 0; i < 100000; ++i)
+    text += "<d>";
+  ZR_XML_Node root;
+  EXPECT_EQ(ZR_XML_BuildTree(root, text.c_str()), ZR_XML_TooDeep);
+  int32_t depth = 1;
+  for (const ZR_XML_Node* node = &root; node->children.GetCount() > 0; node = &node->children[0])
+    ++depth;
+  EXPECT_EQ(depth, ZR_XML_MaxDepth);
+
+  std::string ok;
+  for (int i = 0; i < ZR_XML_MaxDepth; ++i)
+    ok += "<d>";
+  for (int i = 0; i < ZR_XML_MaxDepth; ++i)
+    ok += "</d>";
+  ZR_XML_Node full;
+  EXPECT_EQ(ZR_XML_BuildTree(full, ok.c_str()), ZR_XML_Complete);
+}
+
+}  // namespace
