@@ -6,6 +6,7 @@
 // edge or outside is not inside). A column of centres is walked against that column's edge crossings:
 // a centre away from every edge is inside when an odd number of crossings lies below it, which is what
 // the ray test answers there; centres within an edge's tolerance band go to PointInPolygon itself.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +29,8 @@ public:
   // The polygon nodes[0..last], closed from last back to 0, with its box.
   PixelCentreClassifier(const PictureFrame& frame, const API_Coord* nodes, int32_t last, const PolygonBox& box);
 
-  // inside[y] = 1 when the centre of pixel (x, y) is inside, else 0, for y = 0..rows - 1.
-  void ClassifyColumn(int32_t x, uint8_t* inside);
+  // inside[y x step] = 1 when the centre of pixel (x, y) is inside, else 0, for y = 0..rows - 1.
+  void ClassifyColumn(int32_t x, uint8_t* inside, std::ptrdiff_t step = 1);
   // Centres the last columns sent to PointInPolygon (for tests and measurements).
   int64_t ExactTests() const { return exactTests_; }
 
@@ -37,11 +38,25 @@ private:
   struct Interval {
     double low, high;
   };
+  // An edge (from node `edge` to the next) and the columns it can matter to.
+  struct EdgeColumns {
+    int32_t first, last, edge;
+  };
+  void UpdateActiveEdges(int32_t x);
+  bool OnActiveNodeOrEdge(const API_Coord& p) const;
   PictureFrame frame_;
   const API_Coord* nodes_;
   int32_t last_;
   PolygonBox box_;
   double slack_ = 0;  // the rounding margin kept around every band
+  // The rows' centre heights in ascending order, and the row of each (the rows run downwards when the
+  // picture's box is upside down).
+  std::vector<double> heights_;
+  bool upwards_ = true;
+  std::vector<EdgeColumns> edges_;   // by first column
+  std::vector<EdgeColumns> active_;  // those of the last column asked
+  std::size_t nextEdge_ = 0;
+  int32_t lastColumn_ = -1;
   std::vector<double> crossings_;
   std::vector<Interval> near_;
   int64_t exactTests_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "facade/FacadeErrors.h"
 #include "host/gsroot/MemoryManager.h"
@@ -227,24 +228,77 @@ void VisitNeighbours(const int32_t* map, int32_t width, int32_t height, int32_t 
 
 int32_t PackBytes(int32_t byte2, int32_t byte1, int32_t byte0) { return (byte2 << 16) | (byte1 << 8) | byte0; }
 
-// One pass over the holes with the given neighbour average, into a scratch map so that no cell filled
-// in this pass feeds another.
+// One pass over the holes with the given neighbour average. A hole looks at most two rows away, so the
+// averages of a row are held back until the pass is two rows further on: no cell filled in this pass
+// feeds another, as with a whole scratch map, with three rows of scratch instead.
 template <typename Average>
 void FillPass(int32_t* map, int32_t width, int32_t height, Average average) {
-  const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  GSHandle scratchHandle = BMAllocateHandle(static_cast<GSSize>(cells * 4), 0, 0);
+  const std::size_t rowCells = static_cast<std::size_t>(width);
+  GSHandle scratchHandle = BMAllocateHandle(static_cast<GSSize>(rowCells * 3 * 4), 0, 0);
   if (scratchHandle == nullptr)
     return;
   auto* scratch = reinterpret_cast<int32_t*>(*scratchHandle);
-  for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) {
-      const std::size_t cell = static_cast<std::size_t>(y) * width + x;
-      scratch[cell] = map[cell] == -1 ? average(x, y) : -1;
+  auto settle = [&](int32_t y) {  // writes row y's averages into its holes
+    const int32_t* pending = scratch + rowCells * static_cast<std::size_t>(y % 3);
+    int32_t* row = map + rowCells * static_cast<std::size_t>(y);
+    for (int32_t x = 0; x < width; ++x)
+      if (row[x] == -1)
+        row[x] = pending[x];
+  };
+  // Each row's first and last filled column: a hole more than two columns outside them in the rows
+  // within two of its own finds nothing, and is not searched (large parts of a straightened picture
+  // lie outside the photograph's outline).
+  std::vector<int32_t> first(static_cast<std::size_t>(height)), last(static_cast<std::size_t>(height));
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t* row = map + rowCells * static_cast<std::size_t>(y);
+    int32_t lo = 0, hi = width - 1;
+    while (lo < width && row[lo] == -1)
+      ++lo;
+    while (hi > lo && row[hi] == -1)
+      --hi;
+    first[static_cast<std::size_t>(y)] = lo;
+    last[static_cast<std::size_t>(y)] = lo < width ? hi : -1;
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    if (y >= 3)
+      settle(y - 3);
+    int32_t* pending = scratch + rowCells * static_cast<std::size_t>(y % 3);
+    const int32_t* row = map + rowCells * static_cast<std::size_t>(y);
+    int32_t from = width, to = -1;
+    for (int32_t near = std::max(0, y - 2); near <= std::min(height - 1, y + 2); ++near) {
+      from = std::min(from, first[static_cast<std::size_t>(near)] - 2);
+      to = std::max(to, last[static_cast<std::size_t>(near)] + 2);
     }
-  for (std::size_t cell = 0; cell < cells; ++cell)
-    if (map[cell] == -1)
-      map[cell] = scratch[cell];
+    for (int32_t x = 0; x < width; ++x)
+      if (row[x] == -1)
+        pending[x] = x >= from && x <= to ? average(x, y) : -1;
+  }
+  for (int32_t y = std::max(0, height - 3); y < height; ++y)
+    settle(y);
   BMKillHandle(&scratchHandle);
+}
+
+// AverageNeighbourColour for a cell at least two cells from every side of the map: the same search
+// without its bounds tests.
+inline int32_t AverageInteriorColour(const int32_t* cell, std::ptrdiff_t width) {
+  const std::ptrdiff_t steps[8] = {width, -1, 1, -width, width + 1, width - 1, 1 - width, -1 - width};
+  int32_t sum0 = 0, sum1 = 0, sum2 = 0, count = 0;
+  for (std::ptrdiff_t step : steps) {
+    int32_t value = cell[step];
+    if (value == -1)
+      value = cell[2 * step];
+    if (value == -1)
+      continue;
+    sum0 += value & 0xFF;
+    sum1 += (value >> 8) & 0xFF;
+    sum2 += (value >> 16) & 0xFF;
+    ++count;
+  }
+  if (count == 0)
+    return -1;
+  if (count == 1)
+    return PackBytes(sum2, sum1, sum0);
+  return PackBytes(sum2 / count, sum1 / count, sum0 / count);
 }
 
 }  // namespace
@@ -282,8 +336,12 @@ int32_t AverageNeighbourIndex(const int32_t* map, int32_t width, int32_t height,
 }
 
 void FillMapHoles(const RasterHeader& header, int32_t* map) {
-  FillPass(map, header.width, header.height,
-           [&](int32_t x, int32_t y) { return AverageNeighbourColour(map, header.width, header.height, x, y); });
+  const int32_t width = header.width, height = header.height;
+  FillPass(map, width, height, [&](int32_t x, int32_t y) {
+    if (x >= 2 && y >= 2 && x < width - 2 && y < height - 2)
+      return AverageInteriorColour(map + static_cast<std::size_t>(y) * width + x, width);
+    return AverageNeighbourColour(map, width, height, x, y);
+  });
 }
 
 void FillIndexMapHoles(const RasterHeader& header, int32_t* map, const unsigned char* palette) {
@@ -327,6 +385,9 @@ void PushPixels(const ProjectiveTransform& t, const RasterHeader& source, const 
   const int32_t W = source.width, H = source.height;
   const int32_t targetWidth = frame.header.width, targetHeight = frame.header.height;
   const double widthOut = targetWidth, heightOut = targetHeight;
+  // One multiplication for W' / dX and H' / dY: the cell differs from the divided form only where the
+  // position lies within a rounding step of a cell's edge.
+  const double scaleX = widthOut / frame.dX, scaleY = heightOut / frame.dY;
   for (int32_t r = 0; r < H; ++r) {
     const double v = r;
     const double bv = t.b * v, ev = t.e * v, hv = t.h * v;
@@ -336,8 +397,8 @@ void PushPixels(const ProjectiveTransform& t, const RasterHeader& source, const 
       const double inverse = 1.0 / (t.g * u + hv + 1);
       const double X = (t.a * u + bv + t.c) * inverse;
       const double Y = (t.d * u + ev + t.f) * inverse;
-      const double fx = (X - frame.minX) * widthOut / frame.dX;
-      const double fy = (Y - frame.minY) * heightOut / frame.dY;
+      const double fx = (X - frame.minX) * scaleX;
+      const double fy = (Y - frame.minY) * scaleY;
       // Truncation toward zero: anything above -1 and below the size lands in a cell.
       if (!(fx > -1.0 && fx < widthOut && fy > -1.0 && fy < heightOut))
         continue;
@@ -368,7 +429,18 @@ GSErrCode RectifyRaster(const ProjectiveTransform& t, const RasterHeader& source
       return (p[0] << 16) | (p[1] << 8) | p[2];
     });
     FillMapHoles(target, map);
-    FillRemainingHoles(map, target.width, target.height, 0xFFFFFF);
+    // The remaining holes become white as the cells are written.
+    const std::size_t targetStride = BmpRowStride(static_cast<uint32_t>(target.width), 24);
+    for (int32_t y = 0; y < target.height; ++y) {
+      const int32_t* cells = map + static_cast<std::size_t>(y) * target.width;
+      unsigned char* row = targetPixels + targetStride * static_cast<std::size_t>(y);
+      for (int32_t x = 0; x < target.width; ++x, row += 3) {
+        const int32_t value = cells[x] == -1 ? 0xFFFFFF : cells[x];
+        row[0] = static_cast<unsigned char>((value >> 16) & 0xFF);
+        row[1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+        row[2] = static_cast<unsigned char>(value & 0xFF);
+      }
+    }
   } else {
     const int32_t bits = source.bitsPerPixel;
     PushPixels(t, source, frame, map, [&](int32_t row, int32_t column) {
@@ -377,8 +449,8 @@ GSErrCode RectifyRaster(const ProjectiveTransform& t, const RasterHeader& source
     const int32_t white = FindNearestPaletteColour(target, palette, 255, 255, 255);
     FillIndexMapHoles(target, map, palette);
     FillRemainingHoles(map, target.width, target.height, white);
+    WriteMapToRaster(target, targetPixels, map);
   }
-  WriteMapToRaster(target, targetPixels, map);
   BMKillHandle(&mapHandle);
   return NoError;
 }
