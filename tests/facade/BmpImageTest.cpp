@@ -328,7 +328,7 @@ TEST_F(BmpFiles, WriteBlockToFileReplacesTheTargetOnlyWhenWhole) {
     EXPECT_FALSE(WriteBlockToFile(bmp.string().c_str(), otherBlock, false));
   }
   {
-    IOTesting::Failure failure(IOTesting::Operation::ReplaceFile, IO::ErrAccessDenied);
+    IOTesting::Failure failure(IOTesting::Operation::Move, IO::ErrAccessDenied);
     EXPECT_FALSE(WriteBlockToFile(bmp.string().c_str(), otherBlock, false));
   }
   EXPECT_EQ(ReadFile(bmp), bytes);

@@ -2,24 +2,12 @@
 // back into a block that loads to the same picture, and the grey and levels passes stay inside it.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "facade/raster/BmpImage.h"
 #include "facade/raster/Levels.h"
 #include "host/gsroot/MemoryManager.h"
-
-namespace {
-
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "bitmap block: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
+#include "tests/fuzz/support/FuzzCheck.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1 << 16)
@@ -31,17 +19,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(*block, data, size);
   BmpImage image;
   const int32_t result = image.Load(block);
-  Check(result == 1 || result == 0 || result == -1, "an answer other than 1, 0 or -1");
+  SELVO_FUZZ_CHECK(result == 1 || result == 0 || result == -1, "an answer other than 1, 0 or -1");
   if (result == 1) {
-    Check(image.width > 0 && image.height > 0, "a loaded picture without pixels");
-    Check(static_cast<uint64_t>(image.rowStride) * static_cast<uint64_t>(image.height) == image.pixelBytes,
+    SELVO_FUZZ_CHECK(image.width > 0 && image.height > 0, "a loaded picture without pixels");
+    SELVO_FUZZ_CHECK(static_cast<uint64_t>(image.rowStride) * static_cast<uint64_t>(image.height) == image.pixelBytes,
           "rows and pixel bytes disagree");
-    Check(image.dataOffset + static_cast<uint64_t>(image.pixelBytes) <= size, "rows beyond the block");
+    SELVO_FUZZ_CHECK(image.dataOffset + static_cast<uint64_t>(image.pixelBytes) <= size, "rows beyond the block");
     GSHandle saved = image.SaveToNewBlock();
-    Check(saved != nullptr, "a loaded picture that cannot be saved");
+    SELVO_FUZZ_CHECK(saved != nullptr, "a loaded picture that cannot be saved");
     BmpImage again;
-    Check(again.Load(saved) == 1, "a saved block that does not load");
-    Check(again.pixelBytes == image.pixelBytes && std::memcmp(again.pixels, image.pixels, image.pixelBytes) == 0,
+    SELVO_FUZZ_CHECK(again.Load(saved) == 1, "a saved block that does not load");
+    SELVO_FUZZ_CHECK(again.pixelBytes == image.pixelBytes && std::memcmp(again.pixels, image.pixels, image.pixelBytes) == 0,
           "the rows changed on the way through a block");
     BMKillHandle(&saved);
     ConvertToGrey(image);
