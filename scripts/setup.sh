@@ -13,6 +13,7 @@ packages=(
   imagemagick             # turns plan drawings into pictures for a person to look at
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
+  libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
 )
 missing=()
 for p in "${packages[@]}"; do
