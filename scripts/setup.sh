@@ -11,6 +11,7 @@ packages=(
   imagemagick             # turns plan drawings into pictures for a person to look at
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
+  libmuparser-dev         # the formula evaluator benchmark's reference
 )
 missing=()
 for p in "${packages[@]}"; do
