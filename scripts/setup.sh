@@ -14,6 +14,7 @@ packages=(
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
+  libmuparser-dev         # the formula evaluator benchmark's reference
 )
 missing=()
 for p in "${packages[@]}"; do

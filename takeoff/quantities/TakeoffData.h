@@ -1,28 +1,76 @@
 #pragma once
-// The take-off model: the price list in use (components, chapters, unit assignments and the name of
-// its file), and what the quantity computation builds on it.
+// The take-off model: the price list in use (components, chapters, the component tree built from them,
+// the unit assignments and the name of its file), the elements collected for a list with the database
+// each came from, and the quantity records computed for them.
 #include <cstdint>
 
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
+#include "host/api/APIElements.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/database/Units.h"
+#include "takeoff/quantities/QuantityCatalogue.h"
+#include "takeoff/quantities/QuantityRecords.h"
 
 class TakeoffData {
 public:
   TakeoffData() = default;
 
+  // --- Price list -------------------------------------------------------------------------------------
   // The value converted for the unit text: multiplied by the factor of the first unit assignment whose
   // text equals it ignoring case; unchanged without one, or for a factor of 1 or an unknown code.
   double ConvertToUnit(double value, const ZR_String& unit) const;
   // Drops one surrounding pair of double quotes from every description and brief description.
   void StripDescriptionQuotes();
+  // Appends every new non-empty unit text of the components (ignoring case) with code 0.
+  void BuildUnitList();
+  void SortChapters(bool (*less)(const void* a, const void* b, void* user), void* user);
+  void SortComponents(bool (*less)(const void* a, const void* b, void* user), void* user);
 
+  // --- Component tree ---------------------------------------------------------------------------------
+  // One level per code part of the longest code, then every component's nodes; progress on the dialog's
+  // items 6 and 7 when one is given, else on the add-on's progress window.
+  void BuildComponentTree(DatabaseProgressDialog* dialog);
+  void AddComponentToTree(const Comp& component);
+  // The last component of the list, after the editor added it: levels as needed, its chapter's empty
+  // flag cleared and the chapter's placeholder deleted.
+  void AddLastComponentToTree();
+  // Removes the component's leaf and the chapter nodes nothing else uses, then the empty deepest levels.
+  // Answers the number of levels left.
+  int32_t RemoveComponentFromTree(const Comp& component, bool keepChapters);
+  void AddChapterPlaceholders();
+  void RemoveChapterPlaceholders();
+
+  // --- Links and quantities ---------------------------------------------------------------------------
+  // Fills the current link lists with the links of the collected element at position.
+  void ReadComponentLinks(int32_t position, bool withLinks);
+  // Rebuilds the quantity records of all collected elements; answers the host's answer to the final
+  // switch back to the floor plan.
+  GSErrCode ComputeQuantities(bool withLinks);
+  // Steps 3 to 6 of measuring one element: its links read, its record built and appended.
+  void AddMeasuredQuantities(int32_t position, bool withLinks, const MeasuredElement& measured);
+  // Reorders the records by the list settings' element switches; records of kinds switched off go.
+  void SortQuantitiesByKind(int32_t counts[24]);
+
+  // Measures the collected element at position (the per-type measuring of the host's quantities); it
+  // may remove the element and step position back. Null measures nothing.
+  using MeasureElementProc = void (*)(TakeoffData& model, int32_t& position, bool withLinks);
+  static MeasureElementProc measureElement;
+
+  ZR_List<CBranch> tree;
   ZR_List<Comp> components;
   ZR_List<CFather> chapters;
+  ZR_List<API_Element> elements;
+  ZR_List<int32_t> elementDatabases;  // per element: its position in databases, -1 the floor plan
+  ZR_List<CQuantity> quantities;
+  ZR_List<CQuantityReal> rows;
+  double total = 0.0;
+  QuantityNameTable quantityNames;
   ZR_List<CUdm> units;
   ZR_String databaseName{""};
+  ZR_List<CDatabase> databases;
 };
 
-// The add-on's one take-off model.
+// The add-on's one take-off model, and the links of the element being computed.
 extern TakeoffData TakeoffModel;
+extern ComponentLinkLists TakeoffLinks;

@@ -228,8 +228,9 @@ TEST_F(PriceListFile, OriginLineOfAnImportFollowsTheDocumentKind) {
     document.ComposeImportedLines();
     const int32_t offset = text != nullptr ? 1 : 0;
     ASSERT_EQ(document.lines.GetCount(), 2 + offset) << kind;
-    if (text != nullptr)
+    if (text != nullptr) {
       EXPECT_STREQ(document.lines[0].GetText(), text);
+    }
     EXPECT_STREQ(document.lines[offset].GetText(), "1\tOne\t\t\t\r\n");
   }
 }

@@ -1,0 +1,58 @@
+#pragma once
+// Component formulas: the token record, the tokenizer and the evaluator with the state of every value.
+// This core makes no host call and keeps no state: the operands' values come from a FormulaOperands.
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "common/ZR_String.h"
+
+// The state of a computed value.
+enum CFormulaNumEnum : int32_t { NumValid = 0, NumUndefined = 1, NumInfinite = 2, NumZero = 3 };
+
+enum FormulaTokenKind : int32_t {
+  TokNumber = 1, TokOperator = 2, TokOpen = 3, TokClose = 4, TokQuantity = 5, TokParameter = 8, TokSkin = 9
+};
+enum FormulaOperator : int32_t { OpNone = 0, OpPlus = 1, OpMinus = 2, OpTimes = 3, OpDivide = 4 };
+
+enum FormulaCharClassValue : int32_t {
+  ClassOther = 0, ClassDigit, ClassOperator, ClassOpen, ClassClose, ClassQuote, ClassPoint, ClassUnaryMinus,
+  ClassAmpersand, ClassQuestion
+};
+
+class CFormula {
+public:
+  int32_t kind = TokNumber;
+  double value = 0.0;
+  int32_t op = OpNone;
+  ZR_String quantityName{""};
+  ZR_String parameterName{""};
+  ZR_String skinName{""};
+  bool negate = false;
+  CFormulaNumEnum status = NumValid;
+};
+
+// Where the operands of a formula get their values.
+class FormulaOperands {
+public:
+  virtual ~FormulaOperands() = default;
+  // The value of a quantity name; found false when the element's kind has no quantity of that name.
+  virtual double QuantityValue(const ZR_String& name, bool& found) const = 0;
+  virtual double ParameterValue(const ZR_String& name) const = 0;
+  virtual double SkinValue(const ZR_String& text) const = 0;
+};
+
+// The class of the character at a position ("-" is a unary minus at position 0 or right after "(").
+int32_t FormulaCharClass(const ZR_String& text, int32_t position);
+// Empties the list and fills it with the tokens of the text, left to right.
+void FormulaTokenize(const ZR_String& text, ZR_List<CFormula>& tokens);
+// The positions of every "(" and every ")" token, in token order.
+void CollectParenthesisPositions(const ZR_List<CFormula>& tokens, ZR_List<int32_t>& opens, ZR_List<int32_t>& closes);
+// The value and state of one operand token.
+void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, double& value, CFormulaNumEnum& state);
+// Evaluates a token list (which is consumed). A list outside the formula grammar (an operand or operator
+// missing, unbalanced parentheses) answers 0 in state undefined. No infinity or NaN ever comes out.
+double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& tokens, CFormulaNumEnum& state);
+// The formula written with the values in place of the operands, every number with decimals digits; the
+// operand values pass through convert (the unit conversion of the component's unit) first.
+ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, int32_t decimals,
+                           double (*convert)(double value, const void* context), const void* context);
