@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "host/core/HostCore.h"
@@ -47,6 +48,9 @@ TEST_F(FileDialogs, OpenAnswersTheFileAndTheFilterPosition) {
     const char* answer;
     int32_t filterIndex;
   } cases[] = {{"file list.mmx filter 3", 2}, {"file list.xml", 0}, {"file list.xpwe filter 2", 1}};
+  // An open dialog offers only files that are there.
+  for (const char* name : {"list.mmx", "list.xml", "list.xpwe"})
+    std::ofstream(home / name) << "x";
   for (const Case& c : cases) {
     Script(c.answer);
     ZR_Location chosen;
