@@ -117,7 +117,7 @@ bool TakeClick(const std::string& what, API_Coord3D& point) {
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c[k]);
     if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(c[k]) ||
         std::fabs(c[k]) > kProjectRealLimit)
-      throw ScriptStop("line " + std::to_string(line.number) + ": click needs finite numbers within +-1e15, not \"" +
+      throw ScriptStop("line " + std::to_string(line.number) + ": click needs numbers, finite and within +-1e15, not \"" +
                        line.text + "\"");
   }
   point = API_Coord3D{c[0], c[1], c[2]};
