@@ -48,7 +48,7 @@ protected:
 TEST_F(ScriptMessages, AStopInsideAMenuPickNamesOnlyItsOwnLine) {
   fs::create_directories(root);
   EXPECT_EQ(Run("ElementsFixture", "menu 32501 1\nclick one 2\n"), 1);
-  EXPECT_NE(messages.find(": line 2: click needs finite numbers"), std::string::npos) << messages;
+  EXPECT_NE(messages.find(": line 2: click needs numbers"), std::string::npos) << messages;
   EXPECT_EQ(messages.find("line 1: line 2"), std::string::npos) << messages;
 }
 
