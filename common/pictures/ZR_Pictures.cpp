@@ -223,7 +223,8 @@ bool ZR_ReadBitmapLayout(GSConstHandle data, ZR_BitmapLayout& layout) {
     pixelOffset += 12;
   const int64_t rowBytes = ((width * bitCount + 31) / 32) * 4;
   const int64_t rows = height < 0 ? -height : height;
-  if (pixelOffset + rowBytes * rows > size)
+  // Compared by division: a header's width and height can make the product overflow.
+  if (pixelOffset > size || rowBytes <= 0 || rows > (size - pixelOffset) / rowBytes)
     return false;
   layout.info = reinterpret_cast<const BITMAPINFO*>(header);
   layout.pixels = bytes + pixelOffset;

@@ -1,5 +1,7 @@
 #include "common/xml/IrrXmlReader.h"
 
+#include <string_view>
+
 #include <cstring>
 
 #include <irrlicht/irrXML.h>
@@ -56,10 +58,38 @@ private:
   irr::io::IrrXMLReader* reader_;
 };
 
+// irrXML scans for the end of an end tag, comment or section without looking at the end of its buffer, so
+// an unterminated one makes it read past the text. Such a document is malformed anyway: refuse it first.
+bool EveryMarkupIsClosed(const char* text) {
+  const std::string_view all(text);
+  std::size_t at = 0;
+  while ((at = all.find('<', at)) != std::string_view::npos) {
+    std::string_view rest = all.substr(at);
+    std::string_view closing = ">";
+    if (rest.substr(0, 4) == "<!--")
+      closing = "-->";
+    else if (rest.substr(0, 9) == "<![CDATA[")
+      closing = "]]>";
+    else if (rest.substr(0, 2) == "<?")
+      closing = "?>";
+    const std::size_t end = all.find(closing, at + 1);
+    if (end == std::string_view::npos) {
+      // An open tag cut short reads safely (and keeps what came before); an end tag does not.
+      if (closing == ">" && rest.substr(0, 2) != "</") {
+        ++at;
+        continue;
+      }
+      return false;
+    }
+    at = end + closing.size();
+  }
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<XmlReader> XmlReader::Create(const char* text) {
-  if (text == nullptr)
+  if (text == nullptr || !EveryMarkupIsClosed(text))
     return nullptr;
   auto reader = std::make_unique<IrrReader>(text);
   if (!reader->Valid())
