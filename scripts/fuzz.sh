@@ -21,6 +21,15 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for exe in build-fuzz/fuzz/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
 fi
+# Targets named in SELVO_FUZZ_HELD_BACK (blank-separated) replay their corpus in the tests but are not
+# fuzzed here: for a reader with a known open fault, so that a run reports new faults only.
+if [ -n "${SELVO_FUZZ_HELD_BACK:-}" ]; then
+  kept=()
+  for t in "${targets[@]}"; do
+    if [[ " $SELVO_FUZZ_HELD_BACK " == *" $t "* ]]; then echo "fuzz: $t: held back"; else kept+=("$t"); fi
+  done
+  targets=("${kept[@]}")
+fi
 
 run_one() {
   local name=$1 seconds=$2
