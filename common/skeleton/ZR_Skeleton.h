@@ -4,6 +4,9 @@
 // picture drawn into a dialog's user item.
 #include <cstdint>
 
+#include "common/ZR_LibPart.h"
+#include "common/ZR_List.h"
+#include "common/ZR_Location.h"
 #include "common/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "host/api/APIAddon.h"
@@ -21,6 +24,16 @@ ZR_String ZR_GetLibPartName(const API_LibPart& part);
 ZR_String ZR_GetLibPartNameByIndex(int32_t index);
 // The part's own unique identifier; false (text "") when it cannot be read or is missing.
 bool ZR_GetLibPartOwnId(int32_t index, ZR_String& ownId);
+
+// The parent (subtype) identifier of the part found by name and type; false (text "") when not found.
+bool ZR_GetLibPartParentId(const char* name, int32_t type, ZR_String& parentId);
+// True when both identifiers could be read; derived then says whether the named object's parent is the
+// indexed part itself.
+bool ZR_IsLibPartDerivedFrom(int32_t index, const char* name, bool& derived);
+// The file location of the part found by name (cut at its first ".") and type.
+bool ZR_FindLibPartLocation(const char* name, int32_t type, ZR_Location& location);
+// Removes the first section of that four-character type from the list; nothing when none matches.
+void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* type);
 
 // The attribute's name; "" when the host cannot read it.
 ZR_String ZR_GetAttributeName(int32_t index, int32_t typeID);
