@@ -7,6 +7,7 @@
 #include "common/ZR_Location.h"
 #include "host/api/APIAttributes.h"
 #include "host/glue/HostCalls.h"
+#include "host/gsroot/MemoryManager.h"
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
 
@@ -139,4 +140,20 @@ void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* t
       return;
     }
   }
+}
+
+bool ZR_ShowPictureInItem(const DGUserUpdateData* update, int32_t index, bool fromFile) {
+  if (index == 0 || update == nullptr || update->dialog == 0)
+    return false;
+  ZR_Picture picture{0, nullptr};
+  if (fromFile) {
+    ZR_Location location;
+    if (!ZR_GetLibPartLocation(index, location) || !ZR_LoadPictureFile(location.GetPath().GetText(), picture, true))
+      return false;
+  } else if (!ZR_LoadLibPartPreview(index, picture)) {
+    return false;
+  }
+  ZR_DrawPictureInUserItem(update, nullptr, picture);
+  BMKillHandle(&picture.data);
+  return true;
 }

@@ -44,3 +44,8 @@ bool ZR_DeleteFile(const char* path);
 // Draws the picture stretched over rect, or, without one, over (0, 0) and the item's own width and
 // height from the update record. Answers ZR_DrawPicture's result.
 int32_t ZR_DrawPictureInUserItem(const DGUserUpdateData* update, const ZR_DrawRect* rect, const ZR_Picture& picture);
+
+// Draws the picture of library part index stretched into the user item being updated: the part's own
+// image file (fromFile) or its preview. False for part 0, an update without a dialog, or a picture that
+// cannot be loaded.
+bool ZR_ShowPictureInItem(const DGUserUpdateData* update, int32_t index, bool fromFile);
