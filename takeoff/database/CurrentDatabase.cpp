@@ -256,6 +256,31 @@ void TakeoffData::StoreProjectReference(const ZR_String& projectText) {
   BMKillHandle(&data.dataHdl);
 }
 
+bool ParseProjectReference(const char* bytes, int32_t size, ZR_String& projectText, ZR_String& fileName) {
+  projectText = "";
+  fileName = "";
+  const ZR_String text(bytes != nullptr && size > 0 ? bytes : "",
+                       bytes != nullptr && size > 0 ? static_cast<int32_t>(strnlen(bytes, static_cast<std::size_t>(size))) : 0);
+  // A file name holds no ":", so the last marker is the one the store wrote, whatever the project text
+  // before it holds.
+  const int32_t at = text.FindLast(kDatabasePrefix);
+  if (at < 0)
+    return false;
+  const int32_t prefixLength = static_cast<int32_t>(std::strlen(kProjectPrefix));
+  projectText = at > prefixLength ? text.Mid(prefixLength, at - prefixLength) : ZR_String("");
+  // Another person's project may name any path: only its last component is taken, inside the data folder.
+  ZR_String name = FileNameOf(text.Tail(at + static_cast<int32_t>(std::strlen(kDatabasePrefix))));
+  if (name.GetLength() > 0 && name.Find(".txt", 0) < 0) {
+    const int32_t dot = name.FindChar('.', 0);
+    if (dot >= 0)
+      name = name.Mid(0, dot);
+    name = name + ".txt";
+  }
+  if (!ZR_String::Equal(name.GetText(), ".txt"))
+    fileName = name;
+  return true;
+}
+
 bool TakeoffData::RestoreProjectReference() {
   API_ModulData data{};
   if (HostRequest293("", &data) != NoError) {
@@ -264,34 +289,15 @@ bool TakeoffData::RestoreProjectReference() {
     OpenDatabase(&none, nullptr);
     return false;
   }
-  // The block's bytes up to its end, as one text: a block without a terminating zero ends at its size.
-  const GSSize size = data.dataHdl != nullptr ? BMGetHandleSize(data.dataHdl) : 0;
-  const ZR_String text(data.dataHdl != nullptr ? *data.dataHdl : "",
-                       static_cast<int32_t>(size > 0 ? strnlen(*data.dataHdl, static_cast<std::size_t>(size)) : 0));
+  ZR_String projectText(""), fileName("");
+  ParseProjectReference(data.dataHdl != nullptr ? *data.dataHdl : nullptr,
+                        data.dataHdl != nullptr ? static_cast<int32_t>(BMGetHandleSize(data.dataHdl)) : 0, projectText,
+                        fileName);
   BMKillHandle(&data.dataHdl);
-  ZR_String fileName("");
-  // A file name holds no ":", so the last marker is the one the store wrote, whatever the project
-  // text before it holds.
-  const int32_t at = text.FindLast(kDatabasePrefix);
-  const int32_t prefixLength = static_cast<int32_t>(std::strlen(kProjectPrefix));
-  if (at < 0) {
-    TakeoffSettings.projectDescription = "";
-  } else {
-    TakeoffSettings.projectDescription = at > prefixLength ? text.Mid(prefixLength, at - prefixLength) : ZR_String("");
-    fileName = text.Tail(at + static_cast<int32_t>(std::strlen(kDatabasePrefix)));
-  }
+  TakeoffSettings.projectDescription = projectText;
   ZR_String path("");
-  if (fileName.GetLength() > 0) {
-    fileName = FileNameOf(fileName);
-    if (fileName.Find(".txt", 0) < 0) {
-      const int32_t dot = fileName.FindChar('.', 0);
-      if (dot >= 0)
-        fileName = fileName.Mid(0, dot);
-      fileName = fileName + ".txt";
-    }
-    if (CheckDataFolder() && !ZR_String::Equal(fileName.GetText(), ".txt"))
-      path = DataFolderFile(fileName);
-  }
+  if (fileName.GetLength() > 0 && CheckDataFolder())
+    path = DataFolderFile(fileName);
   OpenDatabase(&path, nullptr);
   return true;
 }

@@ -39,6 +39,12 @@ void TakeoffShowError(int32_t n, int16_t alertKind);
 // The project-event handler: opened (4) restores the project's reference, before save (8) stores it.
 GSErrCode TakeoffHandleProjectEvent(int32_t event);
 
+// The project text and the database's file name of a stored reference block (the bytes up to the first
+// zero, or all of them). The file name is a plain name of the data folder, ".txt" given to a name
+// without it ("Listino.xls" and "Listino" give "Listino.txt"), "" for none. False when the block holds
+// no "Mensur_DB:" (both texts are then empty).
+bool ParseProjectReference(const char* bytes, int32_t size, ZR_String& projectText, ZR_String& fileName);
+
 // The reference text's parts and the block's header.
 constexpr const char* kProjectPrefix = "Mensur_PROJECT:";
 constexpr const char* kDatabasePrefix = "Mensur_DB:";
