@@ -27,6 +27,12 @@ struct API_MenuParams {
   int32_t itemIndex;  // 1-based
 };
 
+// The "SMIT" interface request's item: menu string list and 1-based item; par2 is the new text.
+struct API_MenuItemRef {
+  int16_t menuResID;
+  int32_t itemIndex;
+};
+
 // A menu handler installed for one string list (HostMenuInstallHandler); answers 0 to the host.
 using APIMenuCommandProc = GSErrCode (*)(const API_MenuParams* menuParams);
 

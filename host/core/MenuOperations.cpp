@@ -102,8 +102,30 @@ void PlayMenu(const ScriptLine& line) {
   }
 }
 
+// "SMIT": a new text for an item of a menu the calling add-on registered; the item's control codes
+// after '^' are kept. A menu the add-on did not register (another language's) is passed over.
+GSErrCode SetMenuItemText(void* par1, void* par2) {
+  const auto* ref = static_cast<const API_MenuItemRef*>(par1);
+  const auto* text = static_cast<const char*>(par2);
+  if (ref == nullptr || text == nullptr)
+    return APIERR_BADPARS;
+  for (RegisteredMenu& menu : State().menus) {
+    if (menu.addon != CallingAddon() || menu.menuResID != ref->menuResID)
+      continue;
+    if (ref->itemIndex < 1 || ref->itemIndex > static_cast<int32_t>(menu.items.size()))
+      return APIERR_BADPARS;
+    std::string& item = menu.items[static_cast<std::size_t>(ref->itemIndex - 1)];
+    const std::size_t codes = item.find('^');
+    item = text + (codes == std::string::npos ? std::string() : item.substr(codes));
+    Journal("menu item " + std::to_string(ref->menuResID) + " " + std::to_string(ref->itemIndex) + " reads \"" +
+            ShownText(item) + "\"");
+  }
+  return NoError;
+}
+
 const bool registered = (RegisterSessionReset([] { State() = MenuState{}; }),
-                         RegisterScriptAction("menu", &PlayMenu), true);
+                         RegisterScriptAction("menu", &PlayMenu),
+                         RegisterRequest(RequestKind::Interface, HostOps::FourCC("SMIT"), SetMenuItemText), true);
 
 }  // namespace
 
