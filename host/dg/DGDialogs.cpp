@@ -107,6 +107,16 @@ std::string ItemShown(const ItemState& item) {
                               : std::string();
       return line + " " + std::to_string(popUp.selected) + quoted(entry);
     }
+    case ItemKind::ListBox: {
+      std::string rows;
+      for (const auto& fields : item.list.rows) {
+        std::string row;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          row += (f > 0 ? "\t" : "") + fields[f];
+        rows += quoted(row);
+      }
+      return line + " " + std::to_string(item.list.selected) + " [" + (rows.empty() ? rows : rows.substr(1)) + "]";
+    }
     case ItemKind::Picture:
     case ItemKind::Icon:
     case ItemKind::UserItem:
@@ -274,6 +284,13 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
   if (verb == "select") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;
+    if (kind == ItemKind::ListBox) {
+      if (!ParseNumber(text, entry) || entry < 0 || entry > static_cast<int32_t>(state->list.rows.size()))
+        Stop(LinePrefix(line) + where + " has no row " + text);
+      Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
+      state->list.selected = static_cast<int16_t>(entry);
+      return Send(dialId, DG_MSG_CHANGE, item);
+    }
     if (kind != ItemKind::PopUp)
       Stop(LinePrefix(line) + where + " is not a pop-up");
     if (!ParseNumber(text, entry) || entry < 1 ||

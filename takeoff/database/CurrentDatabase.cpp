@@ -12,6 +12,7 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
+#include "takeoff/database/MissingDatabaseDialog.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/lists/TakeoffLayers.h"
 #include "takeoff/lists/TakeoffSettings.h"
@@ -296,8 +297,14 @@ bool TakeoffData::RestoreProjectReference() {
   BMKillHandle(&data.dataHdl);
   TakeoffSettings.projectDescription = projectText;
   ZR_String path("");
-  if (fileName.GetLength() > 0 && CheckDataFolder())
+  if (fileName.GetLength() > 0 && CheckDataFolder()) {
     path = DataFolderFile(fileName);
+    if (!ZR_FileExistsAt(path.GetText())) {
+      MissingDatabaseData missing;
+      MissingDatabaseDialog(missing, path);
+      path = missing.path;
+    }
+  }
   OpenDatabase(&path, nullptr);
   return true;
 }

@@ -5,6 +5,8 @@
 
 #include "host/api/APIErrors.h"
 #include "host/core/Library.h"
+#include "host/core/Script.h"
+#include "host/dg/DGHost.h"
 #include "host/glue/AddonResources.h"
 #include "host/io/FileSystem.h"
 #include "host/io/IOErrors.h"
@@ -25,6 +27,7 @@ protected:
     ASSERT_TRUE(HostCore::InstallBuiltInLibrary(Glue::OwnResourceModule(), home + "/addons/Mensurix Library", error))
         << error;
     dataFolder = GetDataFolder().GetText();
+    std::filesystem::remove_all(dataFolder);  // the home outlives a test
   }
   void TearDown() override {
     TakeoffModel = TakeoffData();
@@ -226,6 +229,45 @@ TEST_F(CurrentDatabaseTest, ChapterFlagsCompareCodeParts) {
     TakeoffModel.AddChapterPlaceholder(0);
     EXPECT_EQ(TakeoffModel.components.GetCount() - before, c.empty && !c.exactCode ? 1 : 0) << c.chapter;
   }
+}
+
+// A project whose database is gone: the dialog lists the data folder's files; the user takes one, or
+// creates the missing file empty. OK is hidden, so the dialog is left only through those two.
+TEST_F(CurrentDatabaseTest, MissingDatabaseDialog) {
+  InData("Altro.txt", kListino);
+  InData("Mensur_links.txt", "");
+  struct Case {
+    const char* script;
+    const char* opened;
+    const char* content;  // of Progetto.txt afterwards, "<none>" when it is not there
+  };
+  const std::vector<Case> cases = {
+      {"dialog 32520 select 10 1 click 3\n", "Altro.txt", "<none>"},
+      {"dialog 32520 click 2\n", "Progetto.txt", "Created By Mensurix\r\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dataFolder + "/Progetto.txt");
+    TakeoffModel = TakeoffData();
+    StoreBlock("Mensur_PROJECT:Mensur_DB:Progetto.txt");
+    HostCore::SetScript(HostCore::ParseScript(c.script));
+    EXPECT_TRUE(TakeoffModel.RestoreProjectReference());
+    EXPECT_EQ(Name(), dataFolder + "/" + c.opened) << c.script;
+    const std::string progetto = dataFolder + "/Progetto.txt";
+    EXPECT_EQ(std::filesystem::exists(progetto) ? Bytes(progetto) : "<none>", c.content) << c.script;
+  }
+  const auto shown = DGHost::LastClosedDialog(32520);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->title, "File selection...");
+  EXPECT_EQ(shown->Item(7).text, "Progetto.txt");
+  ASSERT_EQ(shown->Item(10).list.rows.size(), 1u) << "Mensur_ files are not databases";
+  EXPECT_EQ(shown->Item(10).list.rows[0][0], "Altro.txt");
+  EXPECT_FALSE(shown->Item(1).visible);
+
+  // Selecting nothing keeps "Use selected" disabled, and the hidden OK cannot be clicked.
+  std::filesystem::remove(dataFolder + "/Progetto.txt");
+  StoreBlock("Mensur_PROJECT:Mensur_DB:Progetto.txt");
+  HostCore::SetScript(HostCore::ParseScript("dialog 32520 click 1\n"));
+  EXPECT_THROW(TakeoffModel.RestoreProjectReference(), HostCore::ScriptStop);
 }
 
 }  // namespace
