@@ -1,0 +1,81 @@
+#pragma once
+// Small host functions the panel add-on keeps beside the common library, and which the room-survey,
+// free-form and stair add-ons link unchanged: a GUID kept in an element's user data, element and memo
+// reads, attribute and library-part lookups, picture-type prefixes, two small message dialogs, the
+// rotated-rectangle rubber band and the cursor set of a point input.
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "common/ZR_ParamAccessor.h"
+#include "common/ZR_String.h"
+#include "common/pictures/ZR_Pictures.h"
+#include "host/api/APIDatabase.h"
+#include "host/api/APIElements.h"
+#include "host/glue/HostCalls.h"
+
+// The element GUID tag: user data of version 1, sign 0x5757, flags 3, and a 300-byte block holding
+// the GUID's text (zero-terminated).
+constexpr int16_t GuidTagVersion = 1;
+constexpr int16_t GuidTagSign = 0x5757;
+constexpr int32_t GuidTagFlags = 3;
+constexpr int32_t GuidTagBlockSize = 300;
+
+// Stores the tag carrying the GUID on the element; false when the block cannot be had or the host
+// refuses.
+bool SetElementGuidTag(const API_Elem_Head& head, const API_Guid& guid);
+// The GUID of the element's tag; false, with the GUID unchanged, when the host cannot read the
+// element's user data or it carries no block.
+bool GetElementGuidTag(const API_Elem_Head& head, API_Guid& guid);
+// Removes the element's user data; true when the host answered 0.
+bool ClearElementGuidTag(const API_Elem_Head& head);
+
+// |b| > |a|.
+bool IsAbsGreater(double a, double b);
+// |a − b| < |tolerance|: a difference equal to the tolerance is not near.
+bool IsNearlyEqual(double a, double b, double tolerance);
+
+// The last story's index; -32768 when the host cannot give the stories.
+int16_t GetLastStoryIndex();
+
+// Finds the parameter and makes it the accessor's current one; -1 when absent. A found parameter
+// clears the error when the accessor resets it on every call.
+int32_t ParamAccessorSelect(ZR_ParamAccessor& accessor, const char* name);
+
+// Reads the element the head names (type and index).
+GSErrCode ZR_GetElementByHead(API_Element* element, const API_Elem_Head& head);
+// Reads the element by type and index, then its memo (every part but the one of mask bit 0x10000000);
+// the first failing call's error.
+GSErrCode GetElementAndMemo(API_Element* element, API_ElementMemo* memo, int32_t type, int32_t index);
+GSErrCode GetElementAndMemoByHead(API_Element* element, API_ElementMemo* memo, const API_Elem_Head& head);
+// Reads the element and changes only its memo.
+GSErrCode UpdateElementMemo(const API_Elem_Head& head, const API_ElementMemo* memo);
+
+// The attribute's name into `out` (emptied first); the host's error.
+GSErrCode GetAttributeName(int16_t index, int32_t typeID, ZR_String& out);
+// The part's name; false when the host cannot read the part or marks it missing.
+bool GetLibPartNameChecked(int32_t index, ZR_String& out);
+// The front window's record (cleared first).
+GSErrCode GetFrontWindowInfo(API_WindowInfo* window);
+
+// "vnd/BMP", "vnd/GIF", "vnd/TIFF", "vnd/JPG", "vnd/PICH" for the picture kinds 1..5; "" otherwise.
+void PictureTypeText(int32_t kind, ZR_String& text);
+// Puts the kind's picture-type text and its terminating zero in front of the data; true also when the
+// kind has no text (nothing changes); false when the handle cannot grow.
+bool PrefixPictureType(ZR_Picture& picture);
+
+// A new handle of selection items of the heads (heads of types without a selection kind skipped).
+bool ZR_ElemHeadsToNeigs(const ZR_List<API_Elem_Head>& heads, GSHandle* handle);
+
+// The common "Object successfully created!" message (dialog 32733).
+void ShowObjectCreatedMessage();
+// A picture resource in the common picture dialog (32735); 0 shows none.
+void ShowPictureDialog(int16_t pictureId);
+
+// The rotated-rectangle rubber band: the input that installs RotatedRectangleFeedback sets its first
+// corner and the direction of its sides first.
+void SetRotatedRectangleFrame(const API_Coord3D& firstPoint, double angle);
+int32_t RotatedRectangleFeedback(const API_Coord3D* cursor);
+
+// The eight cursor shapes of a point input, in argument order.
+void FillCursorSet(int32_t cursorSet[8], int32_t c1, int32_t c2, int32_t c3, int32_t c4, int32_t c5, int32_t c6,
+                   int32_t c7, int32_t c8);
