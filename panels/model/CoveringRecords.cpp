@@ -77,6 +77,20 @@ double* StructureDouble(StructureSettings& s, int32_t section, int32_t code) {
   return code == 1 ? &s.height : code == 2 ? &s.level : code == 3 ? &s.spacing : nullptr;
 }
 
+// Reads and writes through a locator of numbered fields; a pair it names no field for reads as zero and
+// takes no write.
+template <typename T, typename Record, typename Locate>
+T ReadField(const Record& record, Locate locate, int32_t section, int32_t code) {
+  const T* field = locate(const_cast<Record&>(record), section, code);
+  return field != nullptr ? *field : T{};
+}
+
+template <typename T, typename Record, typename Locate>
+void WriteField(Record& record, Locate locate, int32_t section, int32_t code, T value) {
+  if (T* field = locate(record, section, code))
+    *field = value;
+}
+
 }  // namespace
 
 // --- TData ---------------------------------------------------------------------------------------------
@@ -136,25 +150,15 @@ void TData::SetDefaults(int32_t kind) {
   accessory.name = ceiling ? "000_C" : "000_F";
 }
 
-void TData::SetShort(int32_t section, int32_t code, int16_t value) {
-  if (int16_t* field = ShortField(*this, section, code))
-    *field = value;
-}
+void TData::SetShort(int32_t section, int32_t code, int16_t value) { WriteField(*this, ShortField, section, code, value); }
 
 int16_t TData::GetShort(int32_t section, int32_t code) const {
-  const int16_t* field = ShortField(const_cast<TData&>(*this), section, code);
-  return field != nullptr ? *field : 0;
+  return ReadField<int16_t>(*this, ShortField, section, code);
 }
 
-void TData::SetDouble(int32_t section, int32_t code, double value) {
-  if (double* field = DoubleField(*this, section, code))
-    *field = value;
-}
+void TData::SetDouble(int32_t section, int32_t code, double value) { WriteField(*this, DoubleField, section, code, value); }
 
-double TData::GetDouble(int32_t section, int32_t code) const {
-  const double* field = DoubleField(const_cast<TData&>(*this), section, code);
-  return field != nullptr ? *field : 0.0;
-}
+double TData::GetDouble(int32_t section, int32_t code) const { return ReadField<double>(*this, DoubleField, section, code); }
 
 ZR_String* TData::NameField(int32_t section) {
   switch (section) {
@@ -181,12 +185,12 @@ ZR_String TData::GetName(int32_t section) const {
 
 // --- Masks ---------------------------------------------------------------------------------------------
 
-int32_t TDataMask::SectionSize(int32_t section) {
+int32_t TDataLayout::SectionSize(int32_t section) {
   static constexpr int32_t sizes[] = {8, 5, 25, 4, 4, 22};
   return section >= 0 && section < 6 ? sizes[section] : 0;
 }
 
-int32_t TDataMask::Position(int32_t section, int32_t code) {
+int32_t TDataLayout::Position(int32_t section, int32_t code) {
   if (code < 0 || code >= SectionSize(section))
     return -1;
   int32_t position = code;
@@ -195,23 +199,6 @@ int32_t TDataMask::Position(int32_t section, int32_t code) {
   return position;
 }
 
-void TDataMask::Set(int32_t section, int32_t code, bool on) {
-  int32_t position = Position(section, code);
-  if (position >= 0)
-    flags_[static_cast<std::size_t>(position)] = on ? 1 : 0;
-}
-
-bool TDataMask::Get(int32_t section, int32_t code) const {
-  int32_t position = Position(section, code);
-  return position >= 0 && flags_[static_cast<std::size_t>(position)] != 0;
-}
-
-bool TDataMask::AnySet() const {
-  for (uint8_t flag : flags_)
-    if (flag != 0)
-      return true;
-  return false;
-}
 
 bool TDataMask::OnlyGeneral() const {
   const int32_t general = SectionSize(SectionGeneral);
@@ -241,25 +228,7 @@ void AssignMasked(TData& target, const TData& source, const TDataMask& mask) {
   }
 }
 
-void StructureMask::Set(int32_t section, int32_t code, bool on) {
-  int32_t position = Position(section, code);
-  if (position >= 0)
-    flags_[static_cast<std::size_t>(position)] = on ? 1 : 0;
-}
-
-bool StructureMask::Get(int32_t section, int32_t code) const {
-  int32_t position = Position(section, code);
-  return position >= 0 && flags_[static_cast<std::size_t>(position)] != 0;
-}
-
-bool StructureMask::AnySet() const {
-  for (uint8_t flag : flags_)
-    if (flag != 0)
-      return true;
-  return false;
-}
-
-int32_t StructureMask::Position(int32_t section, int32_t code) {
+int32_t StructureLayout::Position(int32_t section, int32_t code) {
   if (section == 0)
     return code >= 0 && code < 7 ? code : -1;
   if (section == 1 || section == 2)
@@ -285,23 +254,19 @@ void StructureSettings::SetDefaults(int32_t kind) {
 }
 
 void StructureSettings::SetShort(int32_t section, int32_t code, int16_t value) {
-  if (int16_t* field = StructureShort(*this, section, code))
-    *field = value;
+  WriteField(*this, StructureShort, section, code, value);
 }
 
 int16_t StructureSettings::GetShort(int32_t section, int32_t code) const {
-  const int16_t* field = StructureShort(const_cast<StructureSettings&>(*this), section, code);
-  return field != nullptr ? *field : 0;
+  return ReadField<int16_t>(*this, StructureShort, section, code);
 }
 
 void StructureSettings::SetDouble(int32_t section, int32_t code, double value) {
-  if (double* field = StructureDouble(*this, section, code))
-    *field = value;
+  WriteField(*this, StructureDouble, section, code, value);
 }
 
 double StructureSettings::GetDouble(int32_t section, int32_t code) const {
-  const double* field = StructureDouble(const_cast<StructureSettings&>(*this), section, code);
-  return field != nullptr ? *field : 0.0;
+  return ReadField<double>(*this, StructureDouble, section, code);
 }
 
 const char* StructureParamName(int32_t index) {

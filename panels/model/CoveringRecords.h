@@ -101,25 +101,45 @@ struct TData {
   ZR_String* NameField(int32_t section);
 };
 
-// Which fields of a TData a dialog changed: one flag per (section, code), all clear at construction.
-class TDataMask {
+// One byte flag per (section, code) of a record, all clear at construction; Layout::Position gives a
+// pair's place in the flags, -1 for a code out of its section's range (ignored, reads clear).
+template <typename Layout, std::size_t Count>
+class ChangeFlags {
 public:
-  static constexpr int32_t FlagCount = 68;
+  void Set(int32_t section, int32_t code, bool on = true) {
+    const int32_t position = Layout::Position(section, code);
+    if (position >= 0)
+      flags_[static_cast<std::size_t>(position)] = on ? 1 : 0;
+  }
+  void Clear(int32_t section, int32_t code) { Set(section, code, false); }
+  bool Get(int32_t section, int32_t code) const {
+    const int32_t position = Layout::Position(section, code);
+    return position >= 0 && flags_[static_cast<std::size_t>(position)] != 0;
+  }
+  void ClearAll() { flags_.fill(0); }
+  bool AnySet() const {
+    for (uint8_t flag : flags_)
+      if (flag != 0)
+        return true;
+    return false;
+  }
+
+protected:
+  std::array<uint8_t, Count> flags_{};
+};
+
+// Which fields of a TData a dialog changed.
+struct TDataLayout {
   // Flags per section: general 8, panel 5, module 25, support 4, beam 4, accessory 22.
   static int32_t SectionSize(int32_t section);
-
-  void Set(int32_t section, int32_t code, bool on = true);
-  void Clear(int32_t section, int32_t code) { Set(section, code, false); }
-  bool Get(int32_t section, int32_t code) const;
-  void ClearAll() { flags_.fill(0); }
-  bool AnySet() const;
+  static int32_t Position(int32_t section, int32_t code);
+};
+class TDataMask : public ChangeFlags<TDataLayout, 68> {
+public:
+  static constexpr int32_t FlagCount = 68;
+  static int32_t SectionSize(int32_t section) { return TDataLayout::SectionSize(section); }
   // At least one general flag and none of another section.
   bool OnlyGeneral() const;
-
-private:
-  // Position of (section, code) in the flags; -1 out of range.
-  static int32_t Position(int32_t section, int32_t code);
-  std::array<uint8_t, FlagCount> flags_{};
 };
 
 // Copies into `target` the panel, module and accessory fields whose flag is set in `mask`: the name
@@ -148,16 +168,10 @@ struct StructureSettings {
 };
 
 // The changed fields of a StructureSettings: section 0 7 flags, sections 1 and 2 4 flags each.
-class StructureMask {
-public:
-  void Set(int32_t section, int32_t code, bool on = true);
-  bool Get(int32_t section, int32_t code) const;
-  bool AnySet() const;
-
-private:
+struct StructureLayout {
   static int32_t Position(int32_t section, int32_t code);
-  std::array<uint8_t, 15> flags_{};
 };
+using StructureMask = ChangeFlags<StructureLayout, 15>;
 
 // The structure object's parameter names by index 0..10; "???" for any other index.
 const char* StructureParamName(int32_t index);

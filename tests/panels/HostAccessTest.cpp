@@ -1,0 +1,176 @@
+// The panel add-on's own host functions against the host in this process.
+#include "PanelsSession.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "common/ZR_Elements.h"
+#include "panels/shell/HostAccess.h"
+
+namespace {
+
+using HostAccess = PanelsSession;
+
+TEST(HostAccessNumbers, AbsoluteComparisonAndNearness) {
+  struct Case {
+    double a, b, tolerance;
+    bool greater, near;
+  };
+  const Case cases[] = {
+      {0.001, -0.002, 0.0, true, false},
+      {0.001, 0.001, 0.0, false, false},   // equal magnitudes are not greater; a zero tolerance admits nothing
+      {1.0, 1.25, 0.5, true, true},
+      {1.0, 1.25, -0.5, true, true},       // the tolerance's sign does not matter
+      {1.0, 1.5, 0.5, true, false},        // a difference equal to the tolerance is not near
+      {-3.0, 2.0, 5.5, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(IsAbsGreater(c.a, c.b), c.greater) << c.a << " " << c.b;
+    EXPECT_EQ(IsNearlyEqual(c.a, c.b, c.tolerance), c.near) << c.a << " " << c.b << " " << c.tolerance;
+  }
+}
+
+TEST_F(HostAccess, TheGuidTagIsStoredInItsLayoutAndReadsBack) {
+  const API_Elem_Head fill = CreateOutline(APIElem::Fill, 2.0);
+  const API_Elem_Head zone = CreateOutline(APIElem::Zone, 3.0);
+  ASSERT_TRUE(SetElementGuidTag(fill, zone.guid));
+
+  API_ElementUserData record{};
+  ASSERT_EQ(HostElementUserDataGet(&fill, &record), NoError);
+  EXPECT_EQ(record.dataVersion, 1);
+  EXPECT_EQ(record.platformSign, 0x5757);
+  EXPECT_EQ(record.flags, 3);
+  ASSERT_EQ(BMGetHandleSize(record.dataHdl), 300);
+  EXPECT_STREQ(*record.dataHdl, ZR_GuidToString(zone.guid).GetText());
+  BMKillHandle(&record.dataHdl);
+
+  API_Guid read{};
+  ASSERT_TRUE(GetElementGuidTag(fill, read));
+  EXPECT_EQ(read, zone.guid);
+
+  ASSERT_TRUE(ClearElementGuidTag(fill));
+  API_Guid unchanged = fill.guid;
+  EXPECT_FALSE(GetElementGuidTag(fill, unchanged));
+  EXPECT_EQ(unchanged, fill.guid);
+  EXPECT_FALSE(GetElementGuidTag(zone, unchanged));  // never tagged
+  EXPECT_EQ(unchanged, fill.guid);
+}
+
+TEST_F(HostAccess, PictureTypePrefixGoesBeforeTheData) {
+  ZR_Picture gif{2, BMAllocateHandle(3, 0, 0)};
+  std::memcpy(*gif.data, "GIF", 3);
+  ASSERT_TRUE(PrefixPictureType(gif));
+  ASSERT_EQ(BMGetHandleSize(gif.data), 11);
+  EXPECT_EQ(std::string(*gif.data, 11), std::string("vnd/GIF\0GIF", 11));
+  BMKillHandle(&gif.data);
+
+  ZR_Picture other{8, BMAllocateHandle(3, 0, 0)};
+  std::memcpy(*other.data, "abc", 3);
+  ASSERT_TRUE(PrefixPictureType(other));
+  EXPECT_EQ(std::string(*other.data, BMGetHandleSize(other.data)), "abc");
+  BMKillHandle(&other.data);
+
+  const std::pair<int32_t, const char*> texts[] = {{1, "vnd/BMP"}, {3, "vnd/TIFF"}, {4, "vnd/JPG"},
+                                                   {5, "vnd/PICH"}, {0, ""}, {6, ""}};
+  for (const auto& [kind, text] : texts) {
+    ZR_String out("x");
+    PictureTypeText(kind, out);
+    EXPECT_STREQ(out.GetText(), text) << kind;
+  }
+}
+
+TEST_F(HostAccess, LastStoryIndexAndItsRefusal) {
+  API_StoryInfo info{};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GSTO"), &info, nullptr), NoError);
+  GSHandle data = reinterpret_cast<GSHandle>(info.data);
+  BMKillHandle(&data);
+  EXPECT_EQ(GetLastStoryIndex(), info.lastStory);
+  HostCore::RefuseOperation("GSTO", APIERR_GENERAL);
+  EXPECT_EQ(GetLastStoryIndex(), -32768);
+}
+
+TEST_F(HostAccess, RotatedRectangleFeedbackDrawsItsFourSides) {
+  const double angle = M_PI / 6;
+  SetRotatedRectangleFrame({1.0, 1.0, 0.0}, angle);
+  const API_Coord3D cursor{3.0, 2.0, 0.0};
+  RotatedRectangleFeedback(&cursor);
+  std::vector<std::array<double, 4>> lines;
+  for (const std::string& line : JournalWith("feedback line ")) {
+    std::array<double, 4> l{};
+    double z1 = 0, z2 = 0;
+    ASSERT_EQ(std::sscanf(line.c_str(), "feedback line %lf %lf %lf to %lf %lf %lf", &l[0], &l[1], &z1, &l[2], &l[3], &z2), 6)
+        << line;
+    lines.push_back(l);
+  }
+  ASSERT_EQ(lines.size(), 4u);
+  // The corner on the first point's side line is the cursor projected onto it; the other completes it.
+  const double along = (cursor.x - 1.0) * std::cos(angle) + (cursor.y - 1.0) * std::sin(angle);
+  const double c1x = 1.0 + along * std::cos(angle), c1y = 1.0 + along * std::sin(angle);
+  const double c2x = 1.0 + cursor.x - c1x, c2y = 1.0 + cursor.y - c1y;
+  const std::array<double, 4> expected[] = {
+      {1, 1, c1x, c1y}, {c1x, c1y, 3, 2}, {3, 2, c2x, c2y}, {c2x, c2y, 1, 1}};
+  for (std::size_t i = 0; i < 4; ++i)
+    for (std::size_t k = 0; k < 4; ++k)
+      EXPECT_NEAR(lines[i][k], expected[i][k], 1e-3) << "line " << i << " value " << k;
+}
+
+TEST_F(HostAccess, ElementReadsAndMemoUpdatesGoThroughTheHead) {
+  AddLibrary("parts", {{"Brevanto FLOOR", CoveringPart("Brevanto FLOOR")}});
+  const API_Elem_Head object = CreateObject(1, 7);
+  API_Element element{};
+  API_ElementMemo memo{};
+  ASSERT_EQ(GetElementAndMemoByHead(&element, &memo, object), NoError);
+  EXPECT_EQ(element.header.guid, object.guid);
+  ZR_ParamAccessor accessor(memo.params, true, true);
+  EXPECT_EQ(ParamAccessorSelect(accessor, "IDospite"), 1);
+  EXPECT_EQ(accessor.current, 1);
+  EXPECT_EQ(ParamAccessorSelect(accessor, "missing"), -1);
+  EXPECT_EQ(accessor.current, -1);
+  accessor.SetDouble("IDospite", 12);
+  ASSERT_EQ(UpdateElementMemo(object, &memo), NoError);
+  HostElementMemoFree(&memo);
+  // The host places a changed object anew, at the next index.
+  int32_t count = 0;
+  ASSERT_EQ(HostElementGetCount(APIElem::Object, &count), NoError);
+  ASSERT_EQ(GetElementAndMemo(&element, &memo, APIElem::Object, count), NoError);
+  EXPECT_EQ(ZR_ParamAccessor(memo.params, true, true).GetDouble("IDospite"), 12.0);
+  HostElementMemoFree(&memo);
+
+  ZR_String name;
+  EXPECT_TRUE(GetLibPartNameChecked(1, name));
+  EXPECT_STREQ(name.GetText(), "Brevanto FLOOR");
+  HostCore::SetLibraryPartMissing(1, true);
+  EXPECT_FALSE(GetLibPartNameChecked(1, name));
+  EXPECT_FALSE(GetLibPartNameChecked(9, name));
+  EXPECT_STREQ(name.GetText(), "");
+
+  ZR_List<API_Elem_Head> heads;
+  heads.Insert(object, -1);
+  GSHandle neigs = nullptr;
+  ASSERT_TRUE(ZR_ElemHeadsToNeigs(heads, &neigs));
+  EXPECT_EQ(BMGetHandleSize(neigs), static_cast<GSSize>(sizeof(API_Neig)));
+  BMKillHandle(&neigs);
+
+  int32_t cursors[8] = {};
+  FillCursorSet(cursors, 38, 29, 31, 30, 32, 33, 34, 35);
+  EXPECT_EQ(cursors[0], 38);
+  EXPECT_EQ(cursors[7], 35);
+}
+
+TEST_F(HostAccess, TheTwoMessageDialogs) {
+  Script("dialog 32733 click 1\ndialog 32735 click 2\n");
+  ShowObjectCreatedMessage();
+  const DGHost::DialogState created = *DGHost::LastClosedDialog(32733);
+  EXPECT_EQ(created.Item(4).text, "Object successfully created!");
+  EXPECT_FALSE(created.Item(2).visible);
+  EXPECT_EQ(created.width, 300);
+  EXPECT_EQ(created.height, 120);
+  ShowPictureDialog(32517);
+  const DGHost::DialogState picture = *DGHost::LastClosedDialog(32735);
+  EXPECT_EQ(picture.title, "About...");
+  EXPECT_EQ(picture.Item(2).text, "Cancel");
+  EXPECT_EQ(picture.Item(3).picture, 32517);
+  EXPECT_EQ(picture.width, 380);
+}
+
+}  // namespace
