@@ -10,6 +10,10 @@
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APILibrary.h"
+#include "host/api/APIToolbox.h"
+#include "common/library/ZR_LibPartQueries.h"
+#include "common/skeleton/ZR_Skeleton.h"
+#include "common/ZR_LibPart.h"
 #include "host/dg/DG.h"
 #include "host/io/Location.h"
 
@@ -205,6 +209,104 @@ void ShowObjectCreatedMessage() { ZR_ModalDialog(32733, &ObjectCreatedCallback, 
 
 void ShowPictureDialog(int16_t pictureId) {
   ZR_ModalDialog(32735, &PictureCallback, static_cast<DGUserData>(pictureId), nullptr);
+}
+
+// --- Choosing a library part -------------------------------------------------------------------------
+
+namespace {
+
+constexpr GSErrCode kNoParameters = -7003;
+
+bool TakesLibraryPart(int32_t elemType) {
+  return elemType == APIElem::Window || elemType == APIElem::Door || elemType == APIElem::Object ||
+         elemType == APIElem::Lamp || elemType == APIElem::Zone;
+}
+
+}  // namespace
+
+GSErrCode ChooseLibPartInSettingsDialog(int32_t& libInd, GSHandle* params, const char* subtypeId, int32_t elemType,
+                                        int32_t variation, bool restoreDefaults) {
+  API_ObjectSettingsPars request;
+  std::memset(&request, 0, sizeof request);
+  request.element.header.typeID = elemType;
+  request.element.header.variationID = variation;
+  request.mask.header.typeID = -1;
+  request.mask.header.variationID = -1;
+
+  if (subtypeId != nullptr && libInd >= 0) {
+    bool isSubtype = false;
+    ZR_IsLibPartSubtypeOf(subtypeId, ZR_GetLibPartNameByIndex(libInd).GetText(), isSubtype, false);
+    if (!isSubtype)
+      libInd = -1;
+  }
+
+  API_Element defaults{};
+  API_ElementMemo defaultsMemo{};
+  if (libInd >= 0) {
+    defaults.header.typeID = elemType;
+    defaults.header.variationID = variation;
+    if (GSErrCode err = HostElementGetDefaults(&defaults, &defaultsMemo); err != NoError)
+      return err;
+    GSHandle shown = params != nullptr ? *params : nullptr;
+    if (shown == nullptr && !ZR_GetLibPartParams(libInd, &shown, nullptr, nullptr, nullptr)) {
+      HostElementMemoFree(&defaultsMemo);
+      return kNoParameters;
+    }
+    ZR_ParamAccessor sizes(shown, false, true);
+    const double a = sizes.GetDouble("A");
+    const double b = sizes.GetDouble("B");
+    API_Element pointed = defaults;
+    API_Element mask;
+    std::memset(&mask, 0, sizeof mask);
+    if (TakesLibraryPart(elemType)) {
+      pointed.object.libInd = libInd;
+      mask.object.libInd = -1;
+      request.element.object.libInd = libInd;
+    }
+    if (elemType == APIElem::Object || elemType == APIElem::Lamp) {
+      pointed.object.xRatio = a;
+      pointed.object.yRatio = b;
+      std::memset(&mask.object.xRatio, 0xFF, sizeof mask.object.xRatio);
+      std::memset(&mask.object.yRatio, 0xFF, sizeof mask.object.yRatio);
+    }
+    API_ElementMemo pointedMemo{};
+    pointedMemo.params = shown;
+    HostElementChangeDefaults(&pointed, &pointedMemo, &mask);  // the dialog opens whatever this answers
+    HostLibPartParamsFree(&shown);
+    if (params != nullptr)
+      *params = nullptr;
+  }
+  if (subtypeId != nullptr)
+    std::strncpy(request.subtypeID, subtypeId, sizeof request.subtypeID - 1);
+
+  // The dialog works on the tool, not on the selection: it is put aside and brought back afterwards.
+  ZR_List<API_Elem_Head> selected;
+  GSErrCode err = kNoParameters;
+  if (ZR_ReadSelectedHeads(selected, true, 0, false, false, 0)) {
+    HostSelectionSet(nullptr, 0, false);
+    err = HostInterfaceRequest(HostOps::FourCC("OBJS"), &request, nullptr);
+  }
+  if (libInd >= 0) {
+    if (restoreDefaults)
+      HostElementChangeDefaults(&defaults, &defaultsMemo, nullptr);
+    HostElementMemoFree(&defaultsMemo);
+  }
+  if (selected.GetCount() > 0) {
+    GSHandle neigs = nullptr;
+    if (ZR_ElemHeadsToNeigs(selected, &neigs)) {
+      HostSelectionSet(neigs, static_cast<int32_t>(BMGetHandleSize(neigs) / static_cast<GSSize>(sizeof(API_Neig))), true);
+      BMKillHandle(&neigs);
+    }
+  }
+  if (err != NoError)
+    return err;
+  if (TakesLibraryPart(elemType))
+    libInd = request.element.object.libInd;
+  if (params != nullptr)
+    *params = request.params;
+  else if (request.params != nullptr)
+    HostLibPartParamsFree(&request.params);
+  return NoError;
 }
 
 // --- Input ----------------------------------------------------------------------------------------------

@@ -71,6 +71,15 @@ void ShowObjectCreatedMessage();
 // A picture resource in the common picture dialog (32735); 0 shows none.
 void ShowPictureDialog(int16_t pictureId);
 
+// Lets the user choose a library part (and its parameters) in the host's object settings dialog of the
+// element type and variation, with the part at libInd preselected and, with a subtype identity, the
+// choice limited to that subtype. The tool's defaults point at the part while the dialog runs and, with
+// restoreDefaults, are put back afterwards; the selection is kept. The caller's parameter handle (when
+// params is given) is consumed; on a choice libInd and *params (a new handle, the caller's) come back.
+// The host's error (the cancel code included) or -7003 when the part's parameters cannot be read.
+GSErrCode ChooseLibPartInSettingsDialog(int32_t& libInd, GSHandle* params, const char* subtypeId, int32_t elemType,
+                                        int32_t variation, bool restoreDefaults);
+
 // The rotated-rectangle rubber band: the input that installs RotatedRectangleFeedback sets its first
 // corner and the direction of its sides first.
 void SetRotatedRectangleFrame(const API_Coord3D& firstPoint, double angle);

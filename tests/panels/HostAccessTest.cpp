@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "common/ZR_Elements.h"
+#include "common/ZR_LibPart.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {
@@ -171,6 +172,100 @@ TEST_F(HostAccess, TheTwoMessageDialogs) {
   EXPECT_EQ(picture.Item(2).text, "Cancel");
   EXPECT_EQ(picture.Item(3).picture, 32517);
   EXPECT_EQ(picture.width, 380);
+}
+
+}  // namespace
+
+namespace {
+
+class ChooseLibPart : public PanelsSession {
+protected:
+  void SetUp() override {
+    PanelsSession::SetUp();
+    auto part = [](const std::string& name, const std::string& identity, const std::string& subtype, double a) {
+      return "{\"name\": \"" + name + "\", \"identity\": \"" + identity + "\", \"subtype\": \"" + subtype +
+             "\", \"A\": " + std::to_string(a) + ", \"parameters\": [{\"name\": \"A\", \"type\": \"length\", \"value\": " +
+             std::to_string(a) + "}, {\"name\": \"B\", \"type\": \"length\", \"value\": 0.5}]}";
+    };
+    AddLibrary("parts", {{"a_subtype", part("Panel Subtype", kSubtype, "", 1.0)},
+                         {"b_panel1", part("F_Panel 01", kPanel1, kSubtype, 0.6)},
+                         {"c_panel2", part("F_Panel 02", kPanel2, kPanel1, 0.8)},
+                         {"d_other", part("Other", kOther, "", 2.0)}});
+    panel1 = ZR_FindLibPart("F_Panel 01", 4);
+    panel2 = ZR_FindLibPart("F_Panel 02", 4);
+    API_Element defaults{};
+    defaults.header.typeID = APIElem::Object;
+    ASSERT_EQ(HostElementGetDefaults(&defaults, nullptr), NoError);
+    defaultPart = defaults.object.libInd;
+    fill = CreateOutline(APIElem::Fill, 1.0);
+    API_Element element{};
+    element.header = fill;
+    ZR_List<API_Element> selection;
+    selection.Insert(element, -1);
+    ASSERT_TRUE(ZR_SelectElements(selection, true));
+  }
+  static int32_t DefaultPart() {
+    API_Element defaults{};
+    defaults.header.typeID = APIElem::Object;
+    HostElementGetDefaults(&defaults, nullptr);
+    return defaults.object.libInd;
+  }
+  static int32_t SelectedCount() {
+    ZR_List<API_Elem_Head> heads;
+    ZR_ReadSelectedHeads(heads, true, 0, false, false, 0);
+    return heads.GetCount();
+  }
+  static constexpr const char* kSubtype = "{11111111-1111-1111-1111-111111111111}-{00000000-0000-0000-0000-000000000000}";
+  static constexpr const char* kPanel1 = "{22222222-2222-2222-2222-222222222222}-{00000000-0000-0000-0000-000000000000}";
+  static constexpr const char* kPanel2 = "{33333333-3333-3333-3333-333333333333}-{00000000-0000-0000-0000-000000000000}";
+  static constexpr const char* kOther = "{44444444-4444-4444-4444-444444444444}-{00000000-0000-0000-0000-000000000000}";
+  int32_t panel1 = 0, panel2 = 0, defaultPart = 0;
+  API_Elem_Head fill{};
+};
+
+TEST_F(ChooseLibPart, OffersTheSubtypeChoosesAndPutsDefaultsAndSelectionBack) {
+  Script("dialog OBJS choose \"F_Panel 02\"\n");
+  int32_t libInd = panel1;
+  GSHandle params = nullptr;
+  ASSERT_EQ(ChooseLibPartInSettingsDialog(libInd, &params, kSubtype, APIElem::Object, 0, true), NoError);
+  EXPECT_TRUE(HostCore::JournalContains("object settings offer \"F_Panel 01\", \"F_Panel 02\""));
+  EXPECT_EQ(libInd, panel2);
+  ASSERT_NE(params, nullptr);
+  EXPECT_DOUBLE_EQ(ZR_ParamAccessor(params, true, true).GetDouble("A"), 0.8);
+  HostLibPartParamsFree(&params);
+  // The tool pointed at the preselected part while the dialog ran, and is back afterwards.
+  EXPECT_EQ(JournalWith("defaults changed for type 6").size(), 2u);
+  EXPECT_EQ(DefaultPart(), defaultPart);
+  EXPECT_TRUE(HostCore::JournalContains("selection cleared"));
+  EXPECT_EQ(SelectedCount(), 1);
+}
+
+TEST_F(ChooseLibPart, ACancelIsAnsweredAndChangesNothing) {
+  Script("dialog OBJS cancel\n");
+  int32_t libInd = panel1;
+  EXPECT_EQ(ChooseLibPartInSettingsDialog(libInd, nullptr, kSubtype, APIElem::Object, 0, true), APIERR_CANCEL);
+  EXPECT_EQ(libInd, panel1);
+  EXPECT_EQ(DefaultPart(), defaultPart);
+  EXPECT_EQ(SelectedCount(), 1);
+
+  // Without the restore flag the tool keeps pointing at the preselected part.
+  Script("dialog OBJS choose \"F_Panel 01\"\n");
+  ASSERT_EQ(ChooseLibPartInSettingsDialog(libInd, nullptr, nullptr, APIElem::Object, 0, false), NoError);
+  EXPECT_EQ(DefaultPart(), panel1);
+  EXPECT_TRUE(HostCore::JournalContains("object settings offer \"Panel Subtype\", \"F_Panel 01\", \"F_Panel 02\", \"Other\""));
+}
+
+TEST_F(ChooseLibPart, APartOutsideTheSubtypeIsNotPreselectedAndUnreadableParametersAreRefused) {
+  Script("dialog OBJS choose \"F_Panel 01\"\n");
+  int32_t libInd = ZR_FindLibPart("Other", 4);
+  ASSERT_EQ(ChooseLibPartInSettingsDialog(libInd, nullptr, kSubtype, APIElem::Object, 0, true), NoError);
+  EXPECT_EQ(libInd, panel1);
+  EXPECT_TRUE(JournalWith("defaults changed").empty());
+
+  HostCore::SetLibraryPartMissing(panel2, true);
+  libInd = panel2;
+  EXPECT_EQ(ChooseLibPartInSettingsDialog(libInd, nullptr, nullptr, APIElem::Object, 0, true), -7003);
+  EXPECT_EQ(DefaultPart(), defaultPart);
 }
 
 }  // namespace
