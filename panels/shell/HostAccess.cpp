@@ -14,6 +14,8 @@
 #include "common/library/ZR_LibPartQueries.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "common/ZR_LibPart.h"
+#include "common/ZR_Location.h"
+#include <vector>
 #include "host/dg/DG.h"
 #include "host/io/Location.h"
 
@@ -160,6 +162,85 @@ bool PrefixPictureType(ZR_Picture& picture) {
   std::memmove(*grown + prefix + 1, *grown, static_cast<std::size_t>(size));
   std::memcpy(*grown, text.GetText(), static_cast<std::size_t>(prefix) + 1);
   return true;
+}
+
+namespace {
+
+// One host setting that is saved, replaced for the render and put back.
+struct SavedSetting {
+  int32_t getCode, changeCode;
+  void* set;  // the set number of a rendering set, as the requests take it
+  const void* wanted;
+  std::vector<char> saved;
+  bool held = false;
+};
+
+}  // namespace
+
+bool RenderPreviewPicture(ZR_Picture& picture, int32_t imageKind, const API_3DWindowInfo* window,
+                          const API_3DProjectionInfo* projection, const API_RenderingSets* set0,
+                          const API_RenderingSets* set1, const API_RenderingSets* set2, bool convert) {
+  static const char* const kExtensions[] = {"pict", "bmp", "tiff", "jpg", "gif"};
+  if (imageKind < APIRenderKind::Pict || imageKind > APIRenderKind::Gif)
+    return false;
+  ZR_Location file = ZR_GetAddOnLocation(false);
+  file.SetFileName((ZR_String("ImageTmp.") + kExtensions[imageKind - APIRenderKind::Pict]).GetText());
+  const ZR_String path = file.GetPath();
+
+  auto asSet = [](intptr_t n) { return reinterpret_cast<void*>(n); };
+  SavedSetting settings[] = {
+      {FourCC("GREN"), FourCC("CREN"), asSet(1), set1, std::vector<char>(sizeof(API_RenderingSets))},
+      {FourCC("GREN"), FourCC("CREN"), asSet(0), set0, std::vector<char>(sizeof(API_RenderingSets))},
+      {FourCC("GREN"), FourCC("CREN"), asSet(2), set2, std::vector<char>(sizeof(API_RenderingSets))},
+      {FourCC("GW3D"), FourCC("CW3D"), nullptr, window, std::vector<char>(sizeof(API_3DWindowInfo))},
+      {FourCC("GP3D"), FourCC("CP3D"), nullptr, projection, std::vector<char>(sizeof(API_3DProjectionInfo))}};
+  bool result = false;
+  bool saved = true;
+  for (SavedSetting& s : settings) {
+    if (s.wanted == nullptr)
+      continue;
+    if (HostEnvironmentRequest(s.getCode, s.saved.data(), s.set) != NoError) {
+      saved = false;
+      break;
+    }
+    s.held = true;
+  }
+  if (saved) {
+    bool applied = true;
+    for (int i = 0; i < 3 && applied; ++i)
+      if (settings[i].wanted != nullptr)
+        applied = HostEnvironmentRequest(settings[i].changeCode, const_cast<void*>(settings[i].wanted), settings[i].set) == NoError;
+    API_WindowInfo front{};
+    if (applied && GetFrontWindowInfo(&front) == NoError) {
+      if (ZR_Show3DWindow() == NoError) {
+        if (window != nullptr)
+          HostEnvironmentRequest(FourCC("CW3D"), const_cast<API_3DWindowInfo*>(window), nullptr);
+        if (ZR_ShowFloorPlanWindow() == NoError && HostAutomationRequest(FourCC("SS3D"), nullptr, nullptr) == NoError) {
+          if (projection == nullptr ||
+              HostEnvironmentRequest(FourCC("CP3D"), const_cast<API_3DProjectionInfo*>(projection), nullptr) == NoError) {
+            ZR_Rebuild(1);
+            API_RenderPars render{imageKind, path.GetText(), 6};
+            if (HostAutomationRequest(FourCC("REND"), &render, nullptr) == NoError) {
+              ZR_Picture loaded{0, nullptr};
+              if (ZR_LoadPictureFile(path.GetText(), loaded, false) && (!convert || PrefixPictureType(loaded))) {
+                picture = loaded;
+                result = true;
+              } else {
+                BMKillHandle(&loaded.data);
+              }
+            }
+            ZR_DeleteFile(path.GetText());
+          }
+        }
+      }
+      if (HostAutomationRequest(FourCC("SA3D"), nullptr, nullptr) != NoError || ZR_ChangeWindow(front) != NoError)
+        result = false;
+    }
+  }
+  for (SavedSetting& s : settings)
+    if (s.held && HostEnvironmentRequest(s.changeCode, s.saved.data(), s.set) != NoError)
+      result = false;
+  return result;
 }
 
 bool ZR_ElemHeadsToNeigs(const ZR_List<API_Elem_Head>& heads, GSHandle* handle) {

@@ -11,6 +11,7 @@
 #include "common/pictures/ZR_Pictures.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/APIElements.h"
+#include "host/api/APIRendering.h"
 #include "host/glue/HostCalls.h"
 
 // The element GUID tag: user data of version 1, sign 0x5757, flags 3, and a 300-byte block holding
@@ -56,6 +57,15 @@ GSErrCode GetAttributeName(int16_t index, int32_t typeID, ZR_String& out);
 bool GetLibPartNameChecked(int32_t index, ZR_String& out);
 // The front window's record (cleared first).
 GSErrCode GetFrontWindowInfo(API_WindowInfo* window);
+
+// Renders what the 3D window shows into a picture of kind 22..26 (PICT, BMP, TIFF, JPEG, GIF) through a
+// temporary file "ImageTmp.<ext>" beside the add-on, with the given 3D window, projection and rendering
+// settings of sets 0, 1 and 2 applied for the render (each may be null); every saved setting and the
+// front window are put back afterwards. With convert the picture also takes its picture-type prefix.
+// True when the picture was rendered and loaded (and prefixed); false otherwise, with no picture.
+bool RenderPreviewPicture(ZR_Picture& picture, int32_t imageKind, const API_3DWindowInfo* window,
+                          const API_3DProjectionInfo* projection, const API_RenderingSets* set0,
+                          const API_RenderingSets* set1, const API_RenderingSets* set2, bool convert);
 
 // "vnd/BMP", "vnd/GIF", "vnd/TIFF", "vnd/JPG", "vnd/PICH" for the picture kinds 1..5; "" otherwise.
 void PictureTypeText(int32_t kind, ZR_String& text);

@@ -6,6 +6,7 @@
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
+#include "common/ZR_Location.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {
@@ -266,6 +267,95 @@ TEST_F(ChooseLibPart, APartOutsideTheSubtypeIsNotPreselectedAndUnreadableParamet
   libInd = panel2;
   EXPECT_EQ(ChooseLibPartInSettingsDialog(libInd, nullptr, nullptr, APIElem::Object, 0, true), -7003);
   EXPECT_EQ(DefaultPart(), defaultPart);
+}
+
+}  // namespace
+
+namespace {
+
+class RenderPreview : public PanelsSession {
+protected:
+  struct Settings {
+    API_3DWindowInfo window{};
+    API_3DProjectionInfo projection{};
+    API_RenderingSets sets[3]{};
+    // Field by field: the records' padding bytes are not the host's.
+    bool operator==(const Settings& o) const {
+      auto sameSet = [](const API_RenderingSets& a, const API_RenderingSets& b) {
+        return a.imageWidth == b.imageWidth && a.imageHeight == b.imageHeight && a.resolution == b.resolution;
+      };
+      return window.imageWidth == o.window.imageWidth && window.imageHeight == o.window.imageHeight &&
+             projection.kind == o.projection.kind && projection.azimuth == o.projection.azimuth &&
+             projection.viewAngle == o.projection.viewAngle && projection.sunAngle == o.projection.sunAngle &&
+             sameSet(sets[0], o.sets[0]) && sameSet(sets[1], o.sets[1]) && sameSet(sets[2], o.sets[2]);
+    }
+  };
+  static Settings Read() {
+    Settings s;
+    std::memset(&s, 0, sizeof s);
+    HostEnvironmentRequest(HostOps::FourCC("GW3D"), &s.window, nullptr);
+    HostEnvironmentRequest(HostOps::FourCC("GP3D"), &s.projection, nullptr);
+    for (intptr_t set = 0; set < 3; ++set)
+      HostEnvironmentRequest(HostOps::FourCC("GREN"), &s.sets[set], reinterpret_cast<void*>(set));
+    return s;
+  }
+  void SetUp() override {
+    PanelsSession::SetUp();
+    std::filesystem::create_directories(TemporaryFile().parent_path());  // the add-on's folder
+  }
+  static std::filesystem::path TemporaryFile() {
+    return std::filesystem::path(ZR_GetAddOnLocation(true).GetPath().GetText()) / "ImageTmp.gif";
+  }
+};
+
+TEST_F(RenderPreview, AnUnknownKindAsksTheHostNothing) {
+  ZR_Picture picture{0, nullptr};
+  const std::size_t lines = HostCore::JournalLines().size();
+  EXPECT_FALSE(RenderPreviewPicture(picture, 21, nullptr, nullptr, nullptr, nullptr, nullptr, true));
+  EXPECT_EQ(HostCore::JournalLines().size(), lines);
+  EXPECT_EQ(picture.data, nullptr);
+}
+
+TEST_F(RenderPreview, AGifOfTheViewWithEverySettingPutBack) {
+  // The preview shows the selection.
+  API_Element zone{}, object{};
+  zone.header = CreateOutline(APIElem::Zone, 4.0);
+  AddLibrary("parts", {{"Brevanto FLOOR", CoveringPart("Brevanto FLOOR")}});
+  object.header = CreateObject(1, 0);
+  ZR_List<API_Element> selection;
+  selection.Insert(zone, -1);
+  selection.Insert(object, -1);
+  ASSERT_TRUE(ZR_SelectElements(selection, true));
+  const Settings before = Read();
+  API_3DWindowInfo window{200, 150, {}};
+  API_3DProjectionInfo projection = before.projection;
+  projection.azimuth = 30.0;
+  API_RenderingSets set{800, 600, 96.0, {}};
+  ZR_Picture picture{0, nullptr};
+  ASSERT_TRUE(RenderPreviewPicture(picture, APIRenderKind::Gif, &window, &projection, &set, &set, &set, true));
+  ASSERT_NE(picture.data, nullptr);
+  ASSERT_GT(BMGetHandleSize(picture.data), 14);
+  EXPECT_EQ(std::string(*picture.data, 12), std::string("vnd/GIF\0GIF8", 12));
+  BMKillHandle(&picture.data);
+  const std::vector<std::string> rendered = JournalWith("rendered ");
+  ASSERT_EQ(rendered.size(), 1u);
+  EXPECT_NE(rendered[0].find(" 200x150 as GIF"), std::string::npos);
+  EXPECT_EQ(rendered[0].find("rendered 0 edges"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(TemporaryFile()));
+  const Settings after = Read();
+  EXPECT_TRUE(after == before);
+  EXPECT_TRUE(HostCore::JournalContains("3D window shows everything"));
+}
+
+TEST_F(RenderPreview, ARefusedRenderAnswersFalseWithTheSettingsRestored) {
+  const Settings before = Read();
+  API_3DWindowInfo window{64, 64, {}};
+  ZR_Picture picture{0, nullptr};
+  HostCore::RefuseOperation("REND", APIERR_GENERAL);
+  EXPECT_FALSE(RenderPreviewPicture(picture, APIRenderKind::Gif, &window, nullptr, nullptr, nullptr, nullptr, false));
+  EXPECT_EQ(picture.data, nullptr);
+  EXPECT_TRUE(Read() == before);
+  EXPECT_FALSE(std::filesystem::exists(TemporaryFile()));
 }
 
 }  // namespace
