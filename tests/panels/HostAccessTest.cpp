@@ -153,10 +153,14 @@ TEST_F(HostAccess, ElementReadsAndMemoUpdatesGoThroughTheHead) {
   EXPECT_EQ(BMGetHandleSize(neigs), static_cast<GSSize>(sizeof(API_Neig)));
   BMKillHandle(&neigs);
 
-  int32_t cursors[8] = {};
-  FillCursorSet(cursors, 38, 29, 31, 30, 32, 33, 34, 35);
-  EXPECT_EQ(cursors[0], 38);
-  EXPECT_EQ(cursors[7], 35);
+}
+
+TEST_F(HostAccess, APointInputCarriesItsEightCursorShapes) {
+  API_GetPointType input{};
+  FillCursorSet(input.cursorSet, 38, 29, 31, 30, 32, 33, 34, 35);
+  Script("click 1 2\n");
+  ASSERT_EQ(HostInterfaceRequest(HostOps::FourCC("IPOI"), &input, nullptr), NoError);
+  EXPECT_TRUE(HostCore::JournalContains("point input cursors 38 29 31 30 32 33 34 35"));
 }
 
 TEST_F(HostAccess, TheTwoMessageDialogs) {
