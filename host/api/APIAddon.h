@@ -27,10 +27,12 @@ struct API_MenuParams {
   int32_t itemIndex;  // 1-based
 };
 
-// The "SMIT" interface request's item: menu string list and 1-based item; par2 is the new text.
+// 'SMIT' (interface request): par1 names the item (16 bytes in the host's record, cleared), par2 is the
+// new 8-bit text.
 struct API_MenuItemRef {
   int16_t menuResID;
-  int32_t itemIndex;
+  int32_t itemIndex;  // 1-based
+  int32_t reserved[2];
 };
 
 // A menu handler installed for one string list (HostMenuInstallHandler); answers 0 to the host.

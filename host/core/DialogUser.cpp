@@ -3,7 +3,9 @@
 //   palette RESID hide|show|close|disable|enable   the host's palette manager sends the message
 //   palette RESID click N | set N V | ...            the user's steps in the palette (see DGHost.h)
 #include <charconv>
+#include <optional>
 
+#include "host/core/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/core/Palettes.h"
 #include "host/core/Script.h"
@@ -52,6 +54,10 @@ void PlayPalette(const ScriptLine& line) {
         throw ScriptStop(Prefix(line) + "palette " + id + " is not registered with the palette manager");
       return;
     }
+  // The user's clicks reach the add-on whose palette it is, as its own calls do.
+  std::optional<AddonCall> call;
+  if (int32_t owner = PaletteOwner(dialId); owner >= 0)
+    call.emplace(owner);
   DGHost::PerformSteps(dialId, line.args, 1, line.number);
 }
 

@@ -3,6 +3,7 @@
 // "INCA". A `click x y [z]` line answers with that point and the selection item of what lies there; a
 // `cancel` line answers APIERR_CANCEL. `palette <id> ...` lines before the answer are steps in an open
 // palette while the input waits; an add-on that asks "INCA" from one cancels the input. The feedback callbacks get the clicked points as cursor positions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -144,6 +145,13 @@ GSErrCode PointInput(void* par1, void* par2) {
   auto* rec = static_cast<API_GetPointType*>(par1);
   if (rec == nullptr)
     return APIERR_MEMFULL;
+  // The cursor shapes the add-on asked for, when it asked for any.
+  if (std::any_of(std::begin(rec->cursorSet), std::end(rec->cursorSet), [](int32_t c) { return c != 0; })) {
+    std::string shapes;
+    for (int32_t c : rec->cursorSet)
+      shapes += " " + std::to_string(c);
+    Journal("point input cursors" + shapes);
+  }
   return AnswerWithClick(*rec, "point input \"" + PromptOf(rec->prompt) + "\"", par2);
 }
 
