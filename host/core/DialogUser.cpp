@@ -4,6 +4,7 @@
 //   palette RESID click N | set N V | ...            the user's steps in the palette (see DGHost.h)
 #include <charconv>
 
+#include "host/core/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/core/Palettes.h"
 #include "host/core/Script.h"
@@ -25,6 +26,9 @@ void InstallUser() {
     Journal("stop: " + message);
     throw ScriptStop(message);
   };
+  user.caller = [] { return CallingAddon(); };
+  user.enter = [](int32_t owner) { EnterAddonCall(owner); };
+  user.leave = [] { LeaveAddonCall(); };
   DGHost::SetScriptedUser(std::move(user));
 }
 
@@ -62,7 +66,7 @@ void PlayLeftOverAnswer(const ScriptLine& line) {
 }
 
 const bool answersRegistered = [] {
-  for (const char* answer : {"dialog", "alert", "color", "file"})
+  for (const char* answer : {"dialog", "alert", "color", "file", "folder"})
     RegisterScriptAction(answer, PlayLeftOverAnswer);
   return true;
 }();

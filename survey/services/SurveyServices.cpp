@@ -1,0 +1,73 @@
+#include "survey/services/SurveyServices.h"
+
+#include <cstring>
+
+#include "common/ZR_AddOn.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_LibPart.h"
+#include "common/ZR_Location.h"
+#include "common/ZR_String.h"
+#include "host/dg/FileDialog.h"
+#include "host/glue/HostCalls.h"
+#include "host/io/Location.h"
+
+namespace {
+
+void CopyText(char* field, std::size_t size, const char* text) {
+  std::strncpy(field, text != nullptr ? text : "", size - 1);
+  field[size - 1] = '\0';
+}
+
+}  // namespace
+
+int32_t SurveyDescribeAddOn(API_EnvirParams* envir, const char* productText, const char* shortName) {
+  if (envir == nullptr || envir->refuse != 0)
+    return 0;
+  CopyText(envir->addOnName, sizeof envir->addOnName, productText);
+  CopyText(envir->addOnDescription, sizeof envir->addOnDescription, shortName);
+  return 1;
+}
+
+int32_t ZR_FindLibPartLoadingLibrary(const char* partName, const char* folderName, int32_t type) {
+  int32_t index = ZR_FindLibPart(partName, type);
+  if (index != -1)
+    return index;
+  ZR_AddLibraryIfMissing(folderName, true);
+  index = ZR_FindLibPart(partName, type);
+  if (index != -1)
+    return index;
+  ZR_String text = ZR_GetLangString(ZR_CommonStringList(), 13);
+  if (ZR_ChooseLibraryFolder(text.GetText(), true)) {
+    index = ZR_FindLibPart(partName, type);
+    if (index != -1)
+      return index;
+  }
+  return -1;
+}
+
+bool ZR_ChooseLibraryFolder(const char* text, bool withName) {
+  ZR_String title("");
+  if (withName)
+    (title += ZR_AddOn.name) += ": ";
+  title += text != nullptr ? text : "";
+  DG::FolderDialog dialog;
+  if (title.GetLength() > 0)
+    dialog.SetTitle(GS::UniString(title.GetText()));
+  if (!dialog.Invoke())
+    return false;
+  ZR_Location chosen;
+  chosen.SetFromIOLocation(dialog.GetFolder());
+  IO::Location folder;
+  chosen.ToIOLocation(folder);
+  return HostEnvironmentRequest(HostOps::FourCC("ALIB"), &folder, nullptr) == NoError;
+}
+
+GSErrCode ZR_GetElementMemoByIndex(API_ElementMemo* memo, int32_t type, int32_t index) {
+  *memo = API_ElementMemo{};
+  API_Element element{};
+  element.header.typeID = type;
+  element.header.index = index;
+  if (GSErrCode err = HostElementGet(&element); err != NoError)
+    return err;
+  return HostElementMemoGet(&element.header.guid, memo, APIMemoMask_All);
+}
