@@ -163,7 +163,6 @@ GSErrCode ConvertByMime(void* par1, void*) {
 }
 
 const bool registered = [] {
-  HostCore::RegisterSessionReset([] { HandedBack().reset(); });
   HostCore::RegisterRequest(HostCore::RequestKind::Utility, HostOps::FourCC("CPIC"), ConvertPicture);
   HostCore::RegisterRequest(HostCore::RequestKind::Utility, HostOps::FourCC("CMPI"), ConvertByMime);
   return true;

@@ -1,4 +1,5 @@
-// Plan-window and library services the add-ons ask for by code or by operation: the zoom to a box
+// Plan-window and library services the add-ons ask for by code or by operation (and the sessions' refuse
+// action that breaks them for a test): the zoom to a box
 // ('ZOOM'), the plan redraw ('DRDB'), an element's group ('GMGR'), a file registered as a library item
 // (HostLibPartRegister) and the add-on's embedded parts (HostLibraryRegisterEmbedded).
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/LibraryStore.h"
+#include "host/core/Script.h"
 
 namespace HostCore {
 
@@ -122,3 +124,41 @@ HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
   HostCore::Journal("embedded library of " + owner->name + ": no parts");
   return NoError;
 }
+
+namespace HostCore {
+
+namespace {
+
+// The test sessions' hook on the host itself:
+//   refuse NAME CODE [TIMES]   the next TIMES (default 1) calls of the operation or request code (such
+//                              as "HostElementCreate" or "ZOOM") answer CODE (decimal or 0x hex)
+void PlayRefuse(const ScriptLine& line) {
+  const auto& a = line.args;
+  auto stop = [&line](const std::string& why) {
+    throw ScriptStop("line " + std::to_string(line.number) + ": " + why);
+  };
+  if (a.size() < 2 || a.size() > 3)
+    stop("refuse needs an operation, a code and optionally a count");
+  long long code = 0, times = 1;
+  try {
+    std::size_t used = 0;
+    code = std::stoll(a[1], &used, 0);
+    if (used != a[1].size() || code < INT32_MIN || code > UINT32_MAX)
+      stop("\"" + a[1] + "\" is not an error code");
+    if (a.size() == 3) {
+      times = std::stoll(a[2], &used, 10);
+      if (used != a[2].size() || times < 1 || times > INT32_MAX)
+        stop("\"" + a[2] + "\" is not a count");
+    }
+  } catch (const std::logic_error&) {
+    stop("refuse needs numbers after the operation");
+  }
+  RefuseOperation(a[0], static_cast<GSErrCode>(static_cast<uint32_t>(code)), static_cast<int32_t>(times));
+  Journal("host refuses " + a[0] + " " + std::to_string(times) + " times");
+}
+
+const bool refuseRegistered = (RegisterScriptAction("refuse", PlayRefuse), true);
+
+}  // namespace
+
+}  // namespace HostCore
