@@ -117,10 +117,10 @@ int16_t FacadePaletteCallback(int16_t message, int16_t dialId, int16_t item, DGU
       DGSetDialogSize(dialId, 0, 80, 150, 0, 1);
       return 0;
     case DG_MSG_CLOSE:
-      // The menu offers "Show" again: the texts are refreshed while the palette still counts as open.
-      FacadePalette.UpdateMenuTexts();
+      // The texts are refreshed once the palette counts as closed, so that the menu offers to show it.
       HostPaletteUnregister(dialId);
       FacadePalette.Reset();
+      FacadePalette.UpdateMenuTexts();
       return 0;
     case DG_MSG_CLICK:
       if (item == DG_CLOSEBOX)

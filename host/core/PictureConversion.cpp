@@ -126,7 +126,7 @@ GSErrCode ConvertPicture(void* par1, void* par2) {
   if (source == nullptr || target == nullptr)
     return APIERR_BADPARS;
   target->data = nullptr;
-  if (HandedBack()) {
+  if (HandedBack() && target->kind == APIPictKind_Bitmap) {
     std::string bytes = std::move(*HandedBack());
     HandedBack().reset();
     target->data = BMAllocateHandle(static_cast<GSSize>(bytes.size()), 0, 0);

@@ -12,7 +12,7 @@ namespace HostCore {
 bool ReadPictureFile(const std::string& bytes, int32_t& kind, std::string& data, int32_t& columns, int32_t& rows);
 // The picture data of that kind as PNG bytes; "" when it cannot be decoded.
 std::string PictureAsPng(int32_t kind, const std::string& data);
-// Test hook: the next 'CPIC' answers success with a handle of exactly these bytes. Set before a session,
+// Test hook: the next 'CPIC' to a bitmap answers success with a handle of exactly these bytes. Set before a session,
 // it outlives the session's start (the session reset leaves it).
 void HandBackNextConversion(const std::string& bytes);
 

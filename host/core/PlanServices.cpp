@@ -13,6 +13,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/LibraryStore.h"
 #include "host/core/Script.h"
+#include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {
 
@@ -132,6 +133,7 @@ namespace {
 // The test sessions' hook on the host itself:
 //   refuse NAME CODE [TIMES]   the next TIMES (default 1) calls of the operation or request code (such
 //                              as "HostElementCreate" or "ZOOM") answer CODE (decimal or 0x hex)
+//   memory                     journals the number of live memory blocks
 void PlayRefuse(const ScriptLine& line) {
   const auto& a = line.args;
   auto stop = [&line](const std::string& why) {
@@ -157,7 +159,16 @@ void PlayRefuse(const ScriptLine& line) {
   Journal("host refuses " + a[0] + " " + std::to_string(times) + " times");
 }
 
-const bool refuseRegistered = (RegisterScriptAction("refuse", PlayRefuse), true);
+// memory: the journal gets the number of live memory blocks, so that a session can show that a command
+// gave back everything it took.
+void PlayMemory(const ScriptLine& line) {
+  if (!line.args.empty())
+    throw ScriptStop("line " + std::to_string(line.number) + ": memory takes nothing more");
+  Journal("live blocks " + std::to_string(GSRootTesting::LiveBlockCount()));
+}
+
+const bool refuseRegistered =
+    (RegisterScriptAction("refuse", PlayRefuse), RegisterScriptAction("memory", PlayMemory), true);
 
 }  // namespace
 
