@@ -7,14 +7,13 @@
 #include "facade/FacadeErrors.h"
 #include "facade/FacadeMessages.h"
 #include "facade/commands/FacadeDialogs.h"
+#include "facade/commands/ReferencePoints.h"
 #include "facade/raster/Levels.h"
 #include "host/api/APIPictures.h"
 #include "host/glue/HostCalls.h"
 #include "survey/services/SurveyServices.h"
 
 namespace {
-
-constexpr int32_t kMsgObjectDefaults = 3;
 
 // The normalised copy of a bitmap block: grey, levels stretched, written back by the image itself. The
 // block given is freed. Null after message 1 (no memory) or 13 (a block the image refuses).
@@ -162,12 +161,8 @@ GSErrCode PlaceResultPicture(API_Elem_Head& placed, const API_Box& rectangle, ZR
   placed = API_Elem_Head{};
   API_Element element{};
   API_ElementMemo memo{};
-  element.header.typeID = APIElem::Picture;
-  if (GSErrCode err = HostElementGetDefaults(&element, &memo); err != NoError) {
-    FacadeShowMessage(kMsgObjectDefaults);
+  if (GSErrCode err = FacadeElementDefaults(element, APIElem::Picture); err != NoError)
     return err;
-  }
-  HostElementMemoFree(&memo);
   API_PictureType& p = element.picture;
   element.header.guid = APINULLGuid;
   p.rotAngle = 0;

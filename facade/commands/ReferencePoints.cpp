@@ -94,12 +94,8 @@ GSErrCode PlaceFacadeObject(int32_t part, const API_Coord& position, const std::
   placed = API_Elem_Head{};
   API_Element element{};
   API_ElementMemo memo{};
-  element.header.typeID = APIElem::Object;
-  if (GSErrCode err = HostElementGetDefaults(&element, &memo); err != NoError) {
-    FacadeShowMessage(kMsgObjectDefaults);
+  if (GSErrCode err = FacadeElementDefaults(element, APIElem::Object); err != NoError)
     return err;
-  }
-  HostElementMemoFree(&memo);
   double a = 0, b = 0;
   int32_t count = 0;
   GSHandle params = nullptr;
@@ -152,13 +148,8 @@ GSErrCode PlaceAlignmentObject(int32_t part, const API_Coord3D points[4], int16_
 GSErrCode CreateTemporaryLine(const API_Coord3D& begin, const API_Coord3D& end, API_Elem_Head& placed) {
   placed = API_Elem_Head{};
   API_Element element{};
-  API_ElementMemo memo{};
-  element.header.typeID = APIElem::Line;
-  if (GSErrCode err = HostElementGetDefaults(&element, &memo); err != NoError) {
-    FacadeShowMessage(kMsgObjectDefaults);
+  if (GSErrCode err = FacadeElementDefaults(element, APIElem::Line); err != NoError)
     return err;
-  }
-  HostElementMemoFree(&memo);
   element.line.begC = {begin.x, begin.y};
   element.line.endC = {end.x, end.y};
   if (GSErrCode err = HostElementCreate(&element, nullptr); err != NoError) {
@@ -258,6 +249,17 @@ void MoveAlignmentNode(API_Elem_Head& object) {
 }
 
 }  // namespace
+
+GSErrCode FacadeElementDefaults(API_Element& element, int32_t type) {
+  API_ElementMemo memo{};
+  element = API_Element{};
+  element.header.typeID = type;
+  GSErrCode err = HostElementGetDefaults(&element, &memo);
+  HostElementMemoFree(&memo);
+  if (err != NoError)
+    FacadeShowMessage(kMsgObjectDefaults);
+  return err;
+}
 
 GSErrCode InputPlanPoint(int32_t prompt, API_FeedbackProc feedback, API_Coord3D& point) {
   ZR_String text("");

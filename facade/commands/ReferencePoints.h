@@ -17,6 +17,10 @@ constexpr const char* kAlignmentPartName = "VN_triangle";
 constexpr const char* kFacadeObjectId = "VistranoObj";
 constexpr int16_t kFacadePromptList = 32520;
 
+// The host's defaults of an element type, their memo freed: the host's answer, after message 3 ("unable
+// to read object's data") when it refuses.
+GSErrCode FacadeElementDefaults(API_Element& element, int32_t type);
+
 // A plan point with the prompt n of list 32520 + offset (none for 0): the host's answer (APIERR_CANCEL
 // when the user cancelled, APIERR_BADPOINT for a point it cannot take).
 GSErrCode InputPlanPoint(int32_t prompt, API_FeedbackProc feedback, API_Coord3D& point);

@@ -1,31 +1,18 @@
 #include "survey/services/SurveyServices.h"
 
-#include <cstring>
-
 #include "common/ZR_AddOn.h"
 #include "common/ZR_Language.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_Location.h"
 #include "common/ZR_String.h"
+#include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/FileDialog.h"
 #include "host/glue/HostCalls.h"
 #include "host/io/Location.h"
 
-namespace {
-
-void CopyText(char* field, std::size_t size, const char* text) {
-  std::strncpy(field, text != nullptr ? text : "", size - 1);
-  field[size - 1] = '\0';
-}
-
-}  // namespace
-
+// The same record as every add-on's; these add-ons answer 1 where the others answer 2.
 int32_t SurveyDescribeAddOn(API_EnvirParams* envir, const char* productText, const char* shortName) {
-  if (envir == nullptr || envir->refuse != 0)
-    return 0;
-  CopyText(envir->addOnName, sizeof envir->addOnName, productText);
-  CopyText(envir->addOnDescription, sizeof envir->addOnDescription, shortName);
-  return 1;
+  return ZR_DescribeAddOn(envir, productText, shortName) != 0 ? 1 : 0;
 }
 
 int32_t ZR_FindLibPartLoadingLibrary(const char* partName, const char* folderName, int32_t type) {
