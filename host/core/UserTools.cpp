@@ -26,6 +26,8 @@ namespace HostCore {
 
 namespace {
 
+constexpr std::uintmax_t kLargestPictureFile = 256u << 20;  // our choice: far above any photograph placed here
+
 [[noreturn]] void Stop(const ScriptLine& line, const std::string& why) {
   throw ScriptStop("line " + std::to_string(line.number) + ": " + why);
 }
@@ -138,6 +140,11 @@ void PlacePicture(const ScriptLine& line) {
     Stop(line, "picture needs FILE X0 Y0 X1 Y1 [rotate A] [mirror]");
   ElementDatabase& db = ElementDatabase::Instance();
   db.CloseAnyStep();
+  // Only an ordinary file of a photograph's size: a device or a huge file is no picture to place.
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(a[0], error);
+  if (error || !std::filesystem::is_regular_file(a[0], error) || size > kLargestPictureFile)
+    Stop(line, "cannot read the picture file " + a[0]);
   std::ifstream in(a[0], std::ios::binary);
   if (!in)
     Stop(line, "cannot read the picture file " + a[0]);
