@@ -27,6 +27,9 @@ void InstallUser() {
     Journal("stop: " + message);
     throw ScriptStop(message);
   };
+  user.caller = [] { return CallingAddon(); };
+  user.enter = [](int32_t owner) { EnterAddonCall(owner); };
+  user.leave = [] { LeaveAddonCall(); };
   DGHost::SetScriptedUser(std::move(user));
 }
 
@@ -68,7 +71,7 @@ void PlayLeftOverAnswer(const ScriptLine& line) {
 }
 
 const bool answersRegistered = [] {
-  for (const char* answer : {"dialog", "alert", "color", "file"})
+  for (const char* answer : {"dialog", "alert", "color", "file", "folder"})
     RegisterScriptAction(answer, PlayLeftOverAnswer);
   return true;
 }();

@@ -57,6 +57,17 @@ int16_t Send(int16_t dialId, int16_t message, int16_t item, DGMessageData msgDat
   if (it == TheManager().open.end() || it->second->callback == nullptr)
     return 0;
   std::shared_ptr<Dialog> keep = it->second;
+  const ScriptedUser& user = User();
+  struct OwnerCall {
+    const ScriptedUser& user;
+    bool entered;
+    ~OwnerCall() {
+      if (entered)
+        user.leave();
+    }
+  } call{user, keep->owner >= 0 && user.enter && user.leave};
+  if (call.entered)
+    user.enter(keep->owner);
   // The dialog manager is not C++ either: what a callback throws stops there, and the message is
   // answered as if the callback had done nothing.
   try {
@@ -163,6 +174,7 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   auto dialog = std::make_shared<Dialog>();
   dialog->callback = callback;
   dialog->userData = userData;
+  dialog->owner = User().caller ? User().caller() : -1;
   DialogState& s = dialog->state;
   s.dialId = NewDialogId();
   s.resId = resId;

@@ -24,12 +24,18 @@ struct Answer {
 //     with "no answer for <what>" (by throwing);
 //   waiting(action): whether the next line is the answer `action`;
 //   journal(line): records an observable event;
-//   stop(message): stops the session (throws).
+//   stop(message): stops the session (throws);
+//   caller(): the add-on whose call is open (-1 for none), kept as a dialog's owner when it opens;
+//   enter(owner) / leave(): the host's call into that owner around every message its dialog gets, so
+//     that a palette clicked between the add-on's own calls runs as the add-on's (its resources).
 struct ScriptedUser {
   std::function<Answer(const std::string& action, const std::string& what)> take;
   std::function<bool(const std::string& action)> waiting;
   std::function<void(const std::string& line)> journal;
   std::function<void(const std::string& message)> stop;
+  std::function<int32_t()> caller;
+  std::function<void(int32_t owner)> enter;
+  std::function<void()> leave;
 };
 void SetScriptedUser(ScriptedUser user);
 
