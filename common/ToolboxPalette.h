@@ -20,6 +20,10 @@ struct ToolboxPalette {
   // refreshes the menu texts either way; nothing at all while none is open.
   void Toggle();
 
+  // Closes the open palette (when the host still has it open), then dialog id 0, first-open set, mode
+  // 0; defined with the free-form services, which the add-ons that use it link.
+  void Close();
+
   // Each add-on's own.
   void UpdateMenuTexts();
 };

@@ -66,9 +66,10 @@ GSErrCode ZR_GetElementByIndex(API_Element* element, int32_t type, int32_t index
 }
 
 GSErrCode ZR_GetElementByGuid(API_Element* element, const API_Guid& guid, int32_t type) {
+  API_Guid wanted = guid;  // the caller may pass the GUID of the very record cleared here
   *element = API_Element{};
   element->header.typeID = type;
-  element->header.guid = guid;
+  element->header.guid = wanted;
   return HostElementGet(element);
 }
 

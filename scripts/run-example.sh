@@ -2,7 +2,9 @@
 # Builds the stand-in host and the add-ons (installing what is missing), then runs sample sessions:
 #   bash scripts/run-example.sh [example folder name]
 # Without a name every example under examples/ runs. Each example's results (project.json, plan.svg,
-# journal.txt) go to out/<example>/. The answer is 0 when every session ran to its end.
+# journal.txt) go to out/<example>/, the host's home folder (its add-ons and their library folders) to
+# out/<example>/home/. An example's prepare.sh, when it has one, runs first (from the repository's root).
+# The answer is 0 when every session ran to its end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,7 +27,9 @@ cmake --build build -j "$(nproc)" --target selvo-host $(printf '%s\n' "${addons[
 failed=()
 for example in "${examples[@]}"; do
   dir="examples/$example"
-  args=(run --script "$dir/session.txt" --out "out/$example")
+  args=(run --script "$dir/session.txt" --out "out/$example" --home "out/$example/home")
+  rm -rf "out/$example/home"
+  [ -f "$dir/prepare.sh" ] && bash "$dir/prepare.sh"
   if [ -f "$dir/addon" ]; then
     for addon in $(cat "$dir/addon"); do args+=(--addon "build/addons/$addon.so"); done
   fi

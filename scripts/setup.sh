@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
   libmuparser-dev         # the formula evaluator benchmark's reference
+  python3                 # draws the facade example's photograph (scripts/draw-facade.py)
 )
 missing=()
 for p in "${packages[@]}"; do

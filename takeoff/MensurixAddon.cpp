@@ -1,6 +1,12 @@
-// The take-off add-on's library. Its entry points come with its shell (palette, menu, list windows);
-// until then the library carries the price-list database, the quantities and its resources.
-#include "takeoff/lists/TakeoffSettings.h"
+// The take-off add-on's library: its four entry points, over the shell of takeoff/lists.
+#include "common/ZR_AddOn.h"
+#include "host/glue/AddonExports.h"
+#include "takeoff/lists/TakeoffShell.h"
 
-// Keeps the settings record linked in, so that the library holds the add-on's global state.
-CTakeoffSettings* MensurixSettingsRecord() { return &TakeoffSettings; }
+namespace {
+
+const bool configured = (ZR_AddOn = ZR_AddOnConfig{"Mensurix", "Mensurix_10"}, true);
+
+}  // namespace
+
+SELVO_ADDON_ENTRY_POINTS(TakeoffDescribeAddOn, TakeoffRegisterWithHost, TakeoffInstallHandlers, TakeoffReleaseOnUnload)

@@ -1,5 +1,8 @@
 #include "common/files/ZR_FileDialogs.h"
 
+#include "common/ZR_Dialogs.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_LibPart.h"
 #include "common/ZR_ResourceScope.h"
 #include "host/dg/DG.h"
 #include "host/io/Location.h"
@@ -65,4 +68,128 @@ bool ZR_OpenFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, cons
 bool ZR_SaveFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, const ZR_Location* defaultFile,
                        const char* title, const ZR_List<FTM::GeneralID>* types, int32_t* filterIndex) {
   return RunFileDialog(DG::FileDialog::Save, chosen, startFolder, defaultFile, title, types, filterIndex);
+}
+
+// --- Save as Library Part ------------------------------------------------------------------------------
+
+namespace {
+
+struct SaveAsLibPartData {
+  const ZR_List<ZR_Dlg_Save_Type>* types;
+  ZR_String path;
+};
+
+ZR_List<ZR_Location>*& SaveAsFolders() {
+  static ZR_List<ZR_Location>* folders = nullptr;
+  return folders;
+}
+
+ZR_String CommonText(int32_t entry) { return ZR_GetLangString(ZR_CommonStringList(), entry); }
+
+// The name with the type's extension: replaced when it has another one (case ignored), appended when
+// it has none.
+ZR_String WithExtension(const ZR_String& name, const ZR_String& extension) {
+  ZR_Location asPath(name.GetText());
+  ZR_String current = asPath.GetExtension();
+  if (current.GetLength() <= 0)
+    return name + "." + extension;
+  if (ZR_String::EqualNoCase(current.GetText(), extension.GetText()))
+    return name;
+  return name.ReplaceExtension(extension.GetText());
+}
+
+ZR_String LastComponent(const ZR_String& path) { return ZR_Location(path.GetText()).GetFileName(); }
+
+int16_t SaveAsLibPartCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto* data = reinterpret_cast<SaveAsLibPartData*>(userData);
+  ZR_List<ZR_Location>& folders = *SaveAsFolders();
+  switch (message) {
+    case DG_MSG_INIT: {
+      DGSetDialogTitle(dialId, CommonText(51).GetText());
+      DGSetItemText(dialId, 1, CommonText(53).GetText());
+      DGSetItemText(dialId, 2, CommonText(5).GetText());
+      DGSetItemText(dialId, 3, CommonText(3).GetText());
+      DGSetItemText(dialId, 5, CommonText(52).GetText());
+      DGSetItemText(dialId, 8, CommonText(54).GetText());
+      DGSetItemText(dialId, 9, CommonText(55).GetText());
+      folders.Clear();
+      ZR_GetLibraryList(folders);
+      for (int32_t i = folders.GetCount() - 1; i >= 0; --i)
+        if (ZR_String::EqualNoCase(folders[i].GetFileName().GetText(), "rfs"))
+          folders.Delete(i);
+      for (int32_t i = 0; i < folders.GetCount(); ++i) {
+        DGPopUpInsertItem(dialId, 6, DG_POPUP_BOTTOM);
+        ZR_String label = i == 0 ? CommonText(56) : folders[i].GetFileName();
+        DGPopUpSetItemText(dialId, 6, DG_POPUP_BOTTOM, label.GetText());
+      }
+      if (folders.GetCount() > 0)
+        DGPopUpSelectItem(dialId, 6, 1);
+      DGSetItemText(dialId, 4, LastComponent(data->path).GetText());
+      for (int32_t i = 0; i < data->types->GetCount(); ++i) {
+        const ZR_Dlg_Save_Type& type = (*data->types)[i];
+        ZR_String label = type.description + " (*." + type.extension + ")";
+        DGPopUpInsertItem(dialId, 10, DG_POPUP_BOTTOM);
+        DGPopUpSetItemText(dialId, 10, DG_POPUP_BOTTOM, label.GetText());
+      }
+      if (data->types->GetCount() > 0)
+        DGPopUpSelectItem(dialId, 10, 1);
+      return 0;
+    }
+    case DG_MSG_CHANGE:
+      if (item == 10) {
+        int16_t selected = DGPopUpGetSelected(dialId, 10);
+        if (selected >= 1 && selected <= data->types->GetCount()) {
+          ZR_String name = WithExtension(ZR_GetItemText(dialId, 4), (*data->types)[selected - 1].extension);
+          DGSetItemText(dialId, 4, LastComponent(name).GetText());
+        }
+      }
+      return 0;
+    case DG_MSG_CLICK:
+      if (item == 2)
+        return 2;
+      if (item == 1) {
+        ZR_String name = ZR_GetItemText(dialId, 4);
+        int16_t folder = DGPopUpGetSelected(dialId, 6);
+        int16_t type = DGPopUpGetSelected(dialId, 10);
+        if (name.GetLength() <= 0 || folder < 1 || folder > folders.GetCount() ||
+            (data->types->GetCount() > 0 && (type < 1 || type > data->types->GetCount())))
+          return 0;
+        // Joined with the host's own separator, so that the path names a file inside the folder.
+        IO::Location joined;
+        folders[folder - 1].ToIOLocation(joined);
+        if (joined.AppendName(name.GetText()) != NoError)
+          return 0;
+        ZR_Location chosen;
+        chosen.SetFromIOLocation(joined);
+        ZR_String path = chosen.GetPath();
+        if (data->types->GetCount() > 0)
+          path = WithExtension(path, (*data->types)[type - 1].extension);
+        data->path = path;
+        return 1;
+      }
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool ZR_SaveAsLibPartDialog(ZR_String& path, const ZR_List<ZR_Dlg_Save_Type>& types, ZR_String initialName) {
+  if (SaveAsFolders() == nullptr)
+    SaveAsFolders() = new ZR_List<ZR_Location>();
+  SaveAsLibPartData data{&types, initialName};
+  if (!ZR_ModalDialog(32752, SaveAsLibPartCallback, reinterpret_cast<DGUserData>(&data), nullptr))
+    return false;
+  ZR_String chosen = data.path;
+  int32_t length = chosen.GetLength();
+  if (length > 0 && chosen.GetText()[length - 1] == '\\')
+    chosen = chosen.Mid(0, length - 1);
+  path = chosen;
+  return true;
+}
+
+void ZR_ReleaseSaveAsLibPartFolders() {
+  delete SaveAsFolders();
+  SaveAsFolders() = nullptr;
 }

@@ -31,3 +31,11 @@ bool ZR_OpenFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, cons
 // The same as a save dialog, with defaultFile pre-selected when given.
 bool ZR_SaveFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, const ZR_Location* defaultFile,
                        const char* title, const ZR_List<FTM::GeneralID>* types, int32_t* filterIndex);
+
+// The common "Save as Library Part" dialog (32752): a name, one of the loaded libraries (the first
+// offered as the built-in library; folders named "rfs" are not offered) and one of the file types. On OK
+// path is the chosen folder, a separator and the name with the chosen type's extension, and the answer
+// is true; otherwise path is unchanged.
+bool ZR_SaveAsLibPartDialog(ZR_String& path, const ZR_List<ZR_Dlg_Save_Type>& types, ZR_String initialName);
+// The library folders the dialog offered at its last opening (kept until the add-on is unloaded).
+void ZR_ReleaseSaveAsLibPartFolders();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ZR_File.h"
+#include "common/ZR_LibPart.h"
 #include "common/ZR_Location.h"
 #include "common/ZR_String.h"
 #include "host/glue/HostCalls.h"
@@ -274,4 +275,30 @@ int32_t ZR_DrawPicture(HDC dc, const ZR_DrawRect& rect, const ZR_Picture& pictur
   if (converted != nullptr)
     BMKillHandle(&converted);
   return sound ? 1 : 0;
+}
+
+bool ZR_LoadLibPartPreview(int32_t index, ZR_Picture& picture) {
+  picture = ZR_Picture{0, nullptr};
+  ZR_LibPartSection section;
+  if (!ZR_FindLibPartSection(index, "GIFF", section, nullptr) || section.data == nullptr)
+    return false;
+  GSHandle data = section.data;
+  section.data = nullptr;  // the picture owns it from here
+  picture = ZR_Picture{2, data};
+  const std::size_t size = static_cast<std::size_t>(BMGetHandleSize(data));
+  const std::size_t nameLength = strnlen(*data, size);
+  // Only a named preview followed by image bytes is converted; anything else is kept as read.
+  if (nameLength == 0 || nameLength + 1 >= size)
+    return true;
+  std::memmove(*data, *data + nameLength + 1, size - nameLength - 1);
+  BMReallocHandle(data, static_cast<GSSize>(size - nameLength - 1), 0, 0);
+  GSHandle bitmap = nullptr;
+  if (!ZR_ConvertToDIB(2, data, &bitmap)) {
+    BMKillHandle(&picture.data);
+    picture = ZR_Picture{0, nullptr};
+    return false;
+  }
+  BMKillHandle(&picture.data);
+  picture = ZR_Picture{1, bitmap};
+  return true;
 }

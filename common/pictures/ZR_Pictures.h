@@ -86,3 +86,9 @@ struct ZR_DrawRect {
 // Draws the picture stretched over the rectangle (converted to a bitmap first when it is of another
 // kind). 1 drawn; 0 when a conversion failed or the bitmap is not sound.
 int32_t ZR_DrawPicture(HDC dc, const ZR_DrawRect& rect, const ZR_Picture& picture);
+
+// The preview picture a library part keeps in its first 'GIFF' section: a zero-terminated name, then a
+// GIF image, which is converted into a bitmap (kind 1). A section whose name is empty, or that holds
+// only the name, is handed out as read (kind 2). False when the part has no preview or the conversion
+// fails.
+bool ZR_LoadLibPartPreview(int32_t index, ZR_Picture& picture);

@@ -7,6 +7,7 @@
 #include "common/ZR_Location.h"
 #include "host/api/APIAttributes.h"
 #include "host/glue/HostCalls.h"
+#include "host/gsroot/MemoryManager.h"
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
 
@@ -93,4 +94,66 @@ int32_t ZR_DrawPictureInUserItem(const DGUserUpdateData* update, const ZR_DrawRe
     target.bottom = static_cast<int16_t>(std::abs(update->bottom - update->top));
   }
   return ZR_DrawPicture(static_cast<HDC>(update->drawContext), target, picture);
+}
+
+bool ZR_GetLibPartParentId(const char* name, int32_t type, ZR_String& parentId) {
+  parentId = "";
+  API_LibPart part{};
+  const bool found = ZR_FindLibPartRecord(name, type, part);
+  delete part.location;
+  if (!found)
+    return false;
+  parentId.Assign(part.parentUnID, static_cast<int32_t>(strnlen(part.parentUnID, API_UniqueIDLen)));
+  return true;
+}
+
+bool ZR_IsLibPartDerivedFrom(int32_t index, const char* name, bool& derived) {
+  derived = true;
+  ZR_String own(""), parent("");
+  if (!ZR_GetLibPartOwnId(index, own) || !ZR_GetLibPartParentId(name, ZR_LibPartTypeObject, parent)) {
+    derived = false;
+    return false;
+  }
+  derived = ZR_String::Equal(parent.GetText(), own.GetText());
+  return true;
+}
+
+bool ZR_FindLibPartLocation(const char* name, int32_t type, ZR_Location& location) {
+  API_LibPart part{};
+  const bool found = ZR_FindLibPartRecord(name, type, part) && part.location != nullptr;
+  if (found)
+    location.SetFromIOLocation(*part.location);
+  delete part.location;
+  return found;
+}
+
+void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* type) {
+  if (type == nullptr || std::strlen(type) != 4)
+    return;
+  const int32_t code = (static_cast<int32_t>(static_cast<unsigned char>(type[0])) << 24) |
+                       (static_cast<int32_t>(static_cast<unsigned char>(type[1])) << 16) |
+                       (static_cast<int32_t>(static_cast<unsigned char>(type[2])) << 8) |
+                       static_cast<int32_t>(static_cast<unsigned char>(type[3]));
+  for (int32_t i = 0; i < sections.GetCount(); ++i) {
+    if (sections[i].header.sectType == code) {
+      sections.Delete(i);
+      return;
+    }
+  }
+}
+
+bool ZR_ShowPictureInItem(const DGUserUpdateData* update, int32_t index, bool fromFile) {
+  if (index == 0 || update == nullptr || update->dialog == 0)
+    return false;
+  ZR_Picture picture{0, nullptr};
+  if (fromFile) {
+    ZR_Location location;
+    if (!ZR_GetLibPartLocation(index, location) || !ZR_LoadPictureFile(location.GetPath().GetText(), picture, true))
+      return false;
+  } else if (!ZR_LoadLibPartPreview(index, picture)) {
+    return false;
+  }
+  ZR_DrawPictureInUserItem(update, nullptr, picture);
+  BMKillHandle(&picture.data);
+  return true;
 }

@@ -4,6 +4,9 @@
 // picture drawn into a dialog's user item.
 #include <cstdint>
 
+#include "common/ZR_LibPart.h"
+#include "common/ZR_List.h"
+#include "common/ZR_Location.h"
 #include "common/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "host/api/APIAddon.h"
@@ -22,6 +25,16 @@ ZR_String ZR_GetLibPartNameByIndex(int32_t index);
 // The part's own unique identifier; false (text "") when it cannot be read or is missing.
 bool ZR_GetLibPartOwnId(int32_t index, ZR_String& ownId);
 
+// The parent (subtype) identifier of the part found by name and type; false (text "") when not found.
+bool ZR_GetLibPartParentId(const char* name, int32_t type, ZR_String& parentId);
+// True when both identifiers could be read; derived then says whether the named object's parent is the
+// indexed part itself.
+bool ZR_IsLibPartDerivedFrom(int32_t index, const char* name, bool& derived);
+// The file location of the part found by name (cut at its first ".") and type.
+bool ZR_FindLibPartLocation(const char* name, int32_t type, ZR_Location& location);
+// Removes the first section of that four-character type from the list; nothing when none matches.
+void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* type);
+
 // The attribute's name; "" when the host cannot read it.
 ZR_String ZR_GetAttributeName(int32_t index, int32_t typeID);
 
@@ -31,3 +44,8 @@ bool ZR_DeleteFile(const char* path);
 // Draws the picture stretched over rect, or, without one, over (0, 0) and the item's own width and
 // height from the update record. Answers ZR_DrawPicture's result.
 int32_t ZR_DrawPictureInUserItem(const DGUserUpdateData* update, const ZR_DrawRect* rect, const ZR_Picture& picture);
+
+// Draws the picture of library part index stretched into the user item being updated: the part's own
+// image file (fromFile) or its preview. False for part 0, an update without a dialog, or a picture that
+// cannot be loaded.
+bool ZR_ShowPictureInItem(const DGUserUpdateData* update, int32_t index, bool fromFile);

@@ -27,6 +27,14 @@ struct API_MenuParams {
   int32_t itemIndex;  // 1-based
 };
 
+// 'SMIT' (interface request): par1 names the item (16 bytes in the host's record, cleared), par2 is the
+// new 8-bit text.
+struct API_MenuItemRef {
+  int16_t menuResID;
+  int32_t itemIndex;  // 1-based
+  int32_t reserved[2];
+};
+
 // A menu handler installed for one string list (HostMenuInstallHandler); answers 0 to the host.
 using APIMenuCommandProc = GSErrCode (*)(const API_MenuParams* menuParams);
 

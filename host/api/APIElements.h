@@ -140,6 +140,10 @@ struct API_ObjectType {
   double afterRatio1;          // 160: the two doubles that follow the size ratios
   double afterRatio2;          // 168
   char idText[256];            // 176: listing ID / product text
+  uint8_t setting192[24];      // 192 (24 bytes): shared by a result group's members, kept as set
+  double value216;             // 216: likewise
+  double value224;             // 224: likewise
+  uint8_t byte232;             // 232: likewise
   int32_t libInd;              // 264: library part index
   API_Coord pos;               // 272
   API_Coord offset;            // 288: kept as set

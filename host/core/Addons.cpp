@@ -60,6 +60,13 @@ AddonCall::~AddonCall() {
     State().calls.pop_back();
 }
 
+void EnterAddonCall(int32_t addon) { State().calls.push_back(addon); }
+
+void LeaveAddonCall() {
+  if (!State().calls.empty())
+    State().calls.pop_back();
+}
+
 void EnterInProcessAddon(int32_t resourceModule) {
   std::string file = RS::ModulePath(resourceModule);
   LoadedAddon addon;

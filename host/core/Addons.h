@@ -34,6 +34,10 @@ public:
   AddonCall& operator=(const AddonCall&) = delete;
 };
 
+// The same as two calls, for callers that cannot hold an AddonCall on their stack (the dialog manager).
+void EnterAddonCall(int32_t addon);
+void LeaveAddonCall();
+
 // For tests that run add-on code in the host's own process: the program itself is an add-on, and
 // every call it makes is that add-on's, until the session is reset.
 void EnterInProcessAddon(int32_t resourceModule);

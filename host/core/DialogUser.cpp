@@ -3,7 +3,9 @@
 //   palette RESID hide|show|close|disable|enable   the host's palette manager sends the message
 //   palette RESID click N | set N V | ...            the user's steps in the palette (see DGHost.h)
 #include <charconv>
+#include <optional>
 
+#include "host/core/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/core/Palettes.h"
 #include "host/core/Script.h"
@@ -25,6 +27,9 @@ void InstallUser() {
     Journal("stop: " + message);
     throw ScriptStop(message);
   };
+  user.caller = [] { return CallingAddon(); };
+  user.enter = [](int32_t owner) { EnterAddonCall(owner); };
+  user.leave = [] { LeaveAddonCall(); };
   DGHost::SetScriptedUser(std::move(user));
 }
 
@@ -52,6 +57,10 @@ void PlayPalette(const ScriptLine& line) {
         throw ScriptStop(Prefix(line) + "palette " + id + " is not registered with the palette manager");
       return;
     }
+  // The user's clicks reach the add-on whose palette it is, as its own calls do.
+  std::optional<AddonCall> call;
+  if (int32_t owner = PaletteOwner(dialId); owner >= 0)
+    call.emplace(owner);
   DGHost::PerformSteps(dialId, line.args, 1, line.number);
 }
 
@@ -62,7 +71,7 @@ void PlayLeftOverAnswer(const ScriptLine& line) {
 }
 
 const bool answersRegistered = [] {
-  for (const char* answer : {"dialog", "alert", "color", "file"})
+  for (const char* answer : {"dialog", "alert", "color", "file", "folder"})
     RegisterScriptAction(answer, PlayLeftOverAnswer);
   return true;
 }();

@@ -170,15 +170,55 @@ std::optional<SlotRef> ElementDatabase::FindNumber(const DatabaseKey& db, int32_
 
 void ElementDatabase::Place(const SlotRef& ref, std::shared_ptr<const StoredElement> element) {
   std::shared_ptr<const StoredElement>& slot = SlotOf(ref);
+  // The operator index changes only past the links the old and new state share from the start: most
+  // changes of a terrain with many operators keep them all, a new link comes at the end.
+  std::size_t kept = 0;
+  if (slot && element && slot->record.header.guid == element->record.header.guid) {
+    const auto& before = slot->solidLinks;
+    const auto& after = element->solidLinks;
+    while (kept < before.size() && kept < after.size() && before[kept] == after[kept])
+      ++kept;
+  }
   if (slot) {
     auto it = guids_.find(slot->record.header.guid);
     if (it != guids_.end() && it->second == ref)
       guids_.erase(it);
+    for (std::size_t i = kept; i < slot->solidLinks.size(); ++i) {
+      auto [first, last] = solidOperators_.equal_range(slot->solidLinks[i].operatorGuid);
+      for (auto op = first; op != last; ++op)
+        if (op->second == slot->record.header.guid) {
+          solidOperators_.erase(op);
+          break;
+        }
+    }
   }
   slot = std::move(element);
   if (slot) {
     guids_[slot->record.header.guid] = ref;
     databases_[ref.database].byNumber[slot->record.header.elementNumber] = ref;
+    for (std::size_t i = kept; i < slot->solidLinks.size(); ++i)
+      solidOperators_.emplace(slot->solidLinks[i].operatorGuid, slot->record.header.guid);
+  }
+}
+
+std::vector<API_Guid> ElementDatabase::SolidLinkTargets(const API_Guid& operatorGuid) const {
+  std::vector<API_Guid> targets;
+  auto [first, last] = solidOperators_.equal_range(operatorGuid);
+  for (auto op = first; op != last; ++op)
+    if (std::find(targets.begin(), targets.end(), op->second) == targets.end())
+      targets.push_back(op->second);
+  return targets;
+}
+
+void ElementDatabase::DropSolidLinksTo(const API_Guid& operatorGuid) {
+  for (const API_Guid& target : SolidLinkTargets(operatorGuid)) {
+    std::optional<SlotRef> ref = FindGuid(target);
+    const StoredElement* element = ref ? Find(*ref) : nullptr;
+    if (element == nullptr)
+      continue;
+    StoredElement changed = *element;
+    std::erase_if(changed.solidLinks, [&](const StoredSolidLink& l) { return l.operatorGuid == operatorGuid; });
+    Put(*ref, std::move(changed), 0);
   }
 }
 
@@ -684,12 +724,18 @@ nlohmann::json ElementToJson(const StoredElement& e) {
     for (const auto& p : e.primitives) a.push_back(PrimitiveToJson(p));
     j["primitives"] = a;
   }
+  if (!e.solidLinks.empty()) {
+    nlohmann::json a = nlohmann::json::array();
+    for (const auto& l : e.solidLinks)
+      a.push_back({{"operator", GuidText(l.operatorGuid)}, {"operation", FourCCText(l.operation)}, {"flags", l.flags}});
+    j["solidLinks"] = a;
+  }
   return j;
 }
 
 // A tool default carries no identity: its GUID is null and its index, number and stamp are 0.
 StoredElement ElementFromJson(const ProjectValue& j, bool isDefault) {
-  j.Keys({"type", "index", "guid", "number", "stamp", "fields", "memo", "userData", "links", "primitives"});
+  j.Keys({"type", "index", "guid", "number", "stamp", "fields", "memo", "userData", "links", "primitives", "solidLinks"});
   StoredElement e{};
   API_Elem_Head& h = e.record.header;
   h.typeID = static_cast<int32_t>(j["type"].IntIn(1, APIElem::Last));
@@ -720,6 +766,24 @@ StoredElement ElementFromJson(const ProjectValue& j, bool isDefault) {
     ProjectValue primitives = j["primitives"];
     for (std::size_t i = 0, n = primitives.Size(kMaxMemoItems); i < n; ++i)
       e.primitives.push_back(PrimitiveFromJson(primitives[i]));
+  }
+  if (j.Has("solidLinks")) {
+    ProjectValue links = j["solidLinks"];
+    for (std::size_t i = 0, n = links.Size(kMaxMemoItems); i < n; ++i) {
+      ProjectValue l = links[i];
+      l.Keys({"operator", "operation", "flags"});
+      std::string operation = l["operation"].Text();
+      int32_t code = SolidOperationCode(operation);
+      if (code == 0)
+        l["operation"].Refuse("solid operation \"" + operation + "\" is not known");
+      StoredSolidLink link{l["operator"].Guid(), code, l.IntOr<int32_t>("flags", 0)};
+      if (link.operatorGuid == h.guid)
+        l["operator"].Refuse("an element cannot operate on itself");
+      if (std::any_of(e.solidLinks.begin(), e.solidLinks.end(),
+                      [&](const StoredSolidLink& o) { return o.operatorGuid == link.operatorGuid; }))
+        l["operator"].Refuse("the solid link to " + GuidText(link.operatorGuid) + " is given twice");
+      e.solidLinks.push_back(link);
+    }
   }
   return e;
 }
@@ -881,6 +945,10 @@ void ElementDatabase::LoadElements(const nlohmann::json& json) {
           if (!guids_.count(link))
             section.Refuse("element " + GuidText(e->record.header.guid) + " links to " + GuidText(link) +
                            ", which no element has");
+        for (const StoredSolidLink& l : e->solidLinks)
+          if (!guids_.count(l.operatorGuid))
+            section.Refuse("element " + GuidText(e->record.header.guid) + " undergoes a solid operation of " +
+                           GuidText(l.operatorGuid) + ", which no element has");
         for (const StoredPrimitive& p : e->primitives)
           if (p.kind == APIPrim::ElementRef && !guids_.count(p.nested))
             section.Refuse("element " + GuidText(e->record.header.guid) + " nests " + GuidText(p.nested) +
@@ -927,6 +995,7 @@ void ElementDatabase::Reset() {
 void ElementDatabase::ResetData() {
   databases_.clear();
   guids_.clear();
+  solidOperators_.clear();
   current_ = DatabaseKey{};
   currentKind_ = APIWind::FloorPlan;
   stamp_ = 0;

@@ -76,11 +76,23 @@ struct StoredPrimitive {
   API_Guid nested{};                  // kind 18: the nested element's GUID
 };
 
+// A solid operation the element (the target) undergoes: the operator element and how it acts.
+struct StoredSolidLink {
+  API_Guid operatorGuid{};
+  int32_t operation = 0;  // four characters: "SSUU", "SADD", "SSUD", "SSUB"
+  int32_t flags = 0;
+  bool operator==(const StoredSolidLink&) const = default;
+};
+
+// The operation code of a solid operation's four-character text; 0 for a text the host does not know.
+int32_t SolidOperationCode(const std::string& text);
+
 struct StoredElement {
   API_Element record;                 // the header included
   StoredMemo memo;
   std::optional<StoredUserData> userData;
   std::vector<API_Guid> links;        // elements this one links to
+  std::vector<StoredSolidLink> solidLinks;  // as target, in the order the links were made
   std::vector<StoredPrimitive> primitives;
 };
 
@@ -147,6 +159,12 @@ public:
   // Moves a changed element to a new index slot of its type (the old slot becomes empty), keeping its
   // GUID and number, and queues a change notification.
   SlotRef Reindex(const SlotRef& ref, StoredElement element);
+  // The targets whose solid links name the element as operator (floor plan only), in no order.
+  std::vector<API_Guid> SolidLinkTargets(const API_Guid& operatorGuid) const;
+  // Removes every solid link that names the deleted element as operator (a change of each target,
+  // recorded in the open step like any other).
+  void DropSolidLinksTo(const API_Guid& operatorGuid);
+
   // Raises the stamp in the header value.
   void Stamp(API_Elem_Head& head) { head.headerValue = ++stamp_; }
   std::optional<SlotRef> FindNumber(const DatabaseKey& db, int32_t number) const;
@@ -175,6 +193,7 @@ public:
   void SetObserverHandler(API_ElementEventProc handler) { observerHandler_ = handler; }
   void CatchNewElements(int32_t typeID, API_ElementEventProc handler);
   void Observe(const API_Guid& guid) { observed_.insert(guid); }
+  bool IsObserved(const API_Guid& guid) const { return observed_.count(guid) != 0; }
   // Inside delivery: the element before the change of the event being delivered.
   const StoredElement* NotifiedParent() const { return notifiedParent_; }
   const API_EditPars* NotifiedTransform() const { return notifiedTransform_; }
@@ -243,6 +262,8 @@ private:
 
   std::map<DatabaseKey, Slots> databases_;
   std::unordered_map<API_Guid, SlotRef> guids_;
+  // Operator GUID -> target GUID of every stored solid link, kept by Place.
+  std::unordered_multimap<API_Guid, API_Guid> solidOperators_;
   DatabaseKey current_;
   int32_t currentKind_ = APIWind::FloorPlan;
   int64_t stamp_ = 0;
@@ -264,6 +285,9 @@ private:
 
   std::vector<API_Neig> selection_;
 };
+
+// The solid links of a target (none for an unknown GUID), for tests and the plan.
+std::vector<StoredSolidLink> SolidLinksOf(const API_Guid& target);
 
 // Memo conversion. From the caller's memo: the parts of memoMask that it holds replace the stored ones
 // (with withDelete, a part the memo lacks is emptied); APIERR_MEMFULL or APIERR_BADPARS (contour ends

@@ -277,8 +277,11 @@ HOST_CORE_OPERATION(HostElementDelete, (GSHandle heads, int32_t count)) {
     const StoredElement* element = Db().Find(ref);
     if (element == nullptr)
       continue;  // listed twice
-    RemoveFromSelection(element->record.header.guid);
+    API_Guid guid = element->record.header.guid;
+    RemoveFromSelection(guid);
     Db().Put(ref, std::nullopt, APINotifyElement::Delete);
+    // A solid link goes with either of its elements.
+    Db().DropSolidLinksTo(guid);
   }
   HostCore::Journal("elements deleted: " + std::to_string(count));
   return NoError;

@@ -1,8 +1,9 @@
 // Interactive input in the plan, answered by the scripted user: "IPOI" (a point), "ILIN" (the end of a
 // line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI") and
 // "INCA". A `click x y [z]` line answers with that point and the selection item of what lies there; a
-// `cancel` line answers APIERR_CANCEL. `palette <id> ...` lines before the answer are steps in an open
+// `cancel` line answers APIERR_CANCEL, a `badpoint` line APIERR_BADPOINT. `palette <id> ...` lines before the answer are steps in an open
 // palette while the input waits; an add-on that asks "INCA" from one cancels the input. The feedback callbacks get the clicked points as cursor positions.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -85,10 +86,11 @@ InputWait& Wait() {
   return wait;
 }
 
-// The next click of the script, or false for a cancel. Steps in an open palette may come first: the
+// The next click of the script: NoError with the point, APIERR_CANCEL for a cancel, APIERR_BADPOINT
+// for a point the host cannot take (`badpoint`). Steps in an open palette may come first: the
 // host hands each to the palette's callback while the input waits, and the add-on may cancel the input
 // from there. Stops the session when neither a click nor a cancel stands next.
-bool TakeClick(const std::string& what, API_Coord3D& point) {
+GSErrCode TakeClick(const std::string& what, API_Coord3D& point) {
   struct Waiting {
     Waiting() { Wait() = InputWait{true, false}; }
     ~Waiting() { Wait() = InputWait{}; }
@@ -99,13 +101,18 @@ bool TakeClick(const std::string& what, API_Coord3D& point) {
     PlayScriptLine(paletteLine);
     if (Wait().cancelAsked) {
       Journal(what + " cancelled by the add-on");
-      return false;
+      return APIERR_CANCEL;
     }
   }
   if (ScriptAnswerWaiting("cancel")) {
     TakeScriptAnswer("cancel", what);
     Journal(what + " cancelled");
-    return false;
+    return APIERR_CANCEL;
+  }
+  if (ScriptAnswerWaiting("badpoint")) {
+    TakeScriptAnswer("badpoint", what);
+    Journal(what + " answered bad point");
+    return APIERR_BADPOINT;
   }
   ScriptLine line = TakeScriptAnswer("click", what);
   if (line.args.size() < 2 || line.args.size() > 3)
@@ -121,7 +128,7 @@ bool TakeClick(const std::string& what, API_Coord3D& point) {
                        line.text + "\"");
   }
   point = API_Coord3D{c[0], c[1], c[2]};
-  return true;
+  return NoError;
 }
 
 // Point and line input end alike: the next scripted click is fed back, stored with what lies under
@@ -130,8 +137,8 @@ template <typename InputRecord>
 GSErrCode AnswerWithClick(InputRecord& rec, const std::string& what, void* feedbackProc) {
   auto feedback = reinterpret_cast<API_FeedbackProc>(feedbackProc);
   API_Coord3D point{};
-  if (!TakeClick(what, point))
-    return APIERR_CANCEL;
+  if (GSErrCode err = TakeClick(what, point); err != NoError)
+    return err;
   if (feedback != nullptr)
     feedback(&point);
   rec.pos = point;
@@ -144,6 +151,13 @@ GSErrCode PointInput(void* par1, void* par2) {
   auto* rec = static_cast<API_GetPointType*>(par1);
   if (rec == nullptr)
     return APIERR_MEMFULL;
+  // The cursor shapes the add-on asked for, when it asked for any.
+  if (std::any_of(std::begin(rec->cursorSet), std::end(rec->cursorSet), [](int32_t c) { return c != 0; })) {
+    std::string shapes;
+    for (int32_t c : rec->cursorSet)
+      shapes += " " + std::to_string(c);
+    Journal("point input cursors" + shapes);
+  }
   return AnswerWithClick(*rec, "point input \"" + PromptOf(rec->prompt) + "\"", par2);
 }
 
@@ -168,8 +182,8 @@ GSErrCode PolygonInput(void* par1, void* par2) {
   std::vector<API_Coord3D> points;
   for (;;) {
     API_Coord3D point{};
-    if (!TakeClick(what, point))
-      return APIERR_CANCEL;
+    if (GSErrCode err = TakeClick(what, point); err != NoError)
+      return err;
     if (callbacks != nullptr && callbacks->rubberBand != nullptr)
       callbacks->rubberBand(&point);
     bool closes = points.size() >= 3 && std::abs(point.x - points.front().x) <= kPickTolerance &&
@@ -254,7 +268,7 @@ const bool registered = [] {
   RegisterRequest(RequestKind::Interface, FourCC("DRLI"), RubberLine);
   RegisterRequest(RequestKind::Interface, FourCC("INCA"), CancelInput);
   // A click or cancel where no input waits for one is a fault of the script.
-  for (const char* answer : {"click", "cancel"})
+  for (const char* answer : {"click", "cancel", "badpoint"})
     RegisterScriptAction(answer, [answer](const ScriptLine& line) {
       throw ScriptStop("line " + std::to_string(line.number) + ": " + answer + " without a plan input waiting for it");
     });

@@ -11,6 +11,7 @@
 #include "host/core/Library.h"
 #include "host/core/LibraryStore.h"
 #include "host/core/Project.h"
+#include "host/gsroot/ResourceManager.h"
 #include "host/core/ProjectReader.h"
 #include "host/gsroot/CodePage.h"
 #include "host/gsroot/UniString.h"
@@ -162,7 +163,11 @@ nlohmann::json PartToJson(const Part& part) {
   return j;
 }
 
-// Reads every "*.gsm" description of a folder, in file-name order.
+// The library's number for plain data files (the take-off's database texts), found by name and type.
+constexpr API_LibTypeID kDataFileType = static_cast<API_LibTypeID>(1);
+
+// Reads every "*.gsm" description of a folder, in file-name order, and takes every "*.txt" file as a
+// data-file item named by its file name without the extension.
 bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) {
@@ -171,10 +176,19 @@ bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& 
   }
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(path, ec))
-    if (entry.is_regular_file() && entry.path().extension() == ".gsm")
+    if (entry.is_regular_file() && (entry.path().extension() == ".gsm" || entry.path().extension() == ".txt"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
+    if (file.extension() == ".txt") {
+      Part part;
+      part.fileName = file.filename().string();
+      part.name = file.stem().string();
+      part.type = kDataFileType;
+      part.dataFile = true;
+      parts.push_back(std::move(part));
+      continue;
+    }
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -193,10 +207,10 @@ bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& 
   return true;
 }
 
-void AppendFolder(const std::string& path, std::vector<Part>&& parts) {
+void AppendFolder(const std::string& path, std::vector<Part>&& parts, bool builtIn) {
   Library& library = TheLibrary();
   std::size_t folder = library.folders.size();
-  library.folders.push_back({path});
+  library.folders.push_back({path, builtIn});
   for (Part& part : parts) {
     part.folder = folder;
     library.parts.push_back(std::move(part));
@@ -247,6 +261,8 @@ nlohmann::json SaveLibrary() {
   const Library& library = TheLibrary();
   nlohmann::json folders = nlohmann::json::array();
   for (std::size_t f = 0; f < library.folders.size(); ++f) {
+    if (library.folders[f].builtIn)
+      continue;
     nlohmann::json parts = nlohmann::json::array();
     for (const Part& part : library.parts)
       if (part.folder == f)
@@ -311,6 +327,42 @@ bool AddLibraryFolder(const std::string& path, std::string& error) {
   AppendFolder(path, std::move(parts));
   Journal("library folder added " + path);
   return true;
+}
+
+bool AddBuiltInLibrary(const std::string& path, std::string& error) {
+  for (const Folder& folder : TheLibrary().folders)
+    if (folder.path == path)
+      return true;
+  std::vector<Part> parts;
+  if (!ReadFolder(path, parts, error))
+    return false;
+  AppendFolder(path, std::move(parts), true);
+  Journal("built-in library added " + std::filesystem::path(path).filename().string());
+  return true;
+}
+
+bool InstallBuiltInLibrary(int32_t module, const std::string& path, std::string& error) {
+  if (module == RS::NoModule)
+    return true;
+  const std::vector<const RS::Resource*> items = RS::Resources("LIBP", module);
+  if (items.empty())
+    return true;
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  for (const RS::Resource* item : items) {
+    const fs::path target = fs::path(path) / fs::path(item->name).filename();
+    const fs::path temporary = target.string() + ".part~";
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out.write(item->data.data(), static_cast<std::streamsize>(item->data.size()));
+    out.close();
+    if (!out || (fs::rename(temporary, target, ec), ec)) {
+      fs::remove(temporary, ec);
+      error = "cannot put the library item " + target.string() + " in place";
+      return false;
+    }
+  }
+  return AddBuiltInLibrary(path, error);
 }
 
 int32_t LibraryPartCount() { return static_cast<int32_t>(TheLibrary().parts.size()); }

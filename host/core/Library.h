@@ -37,6 +37,12 @@ namespace HostCore {
 // `error` naming the file and the fault, when the folder or a description cannot be read. Nothing is
 // added then.
 bool AddLibraryFolder(const std::string& path, std::string& error);
+// Adds an add-on's own library folder (once): its parts are found like any other, but it belongs to
+// the add-on, so the project never stores it.
+bool AddBuiltInLibrary(const std::string& path, std::string& error);
+// Writes the "LIBP" resources of an add-on's module into the folder and adds it as the add-on's
+// library (nothing for a module without them).
+bool InstallBuiltInLibrary(int32_t module, const std::string& path, std::string& error);
 int32_t LibraryPartCount();
 // 1-based index of the first part of that name (ignoring case), or 0.
 int32_t FindLibraryPart(const std::string& name);

@@ -32,6 +32,7 @@ struct Part {
   std::string descriptions;        // the parameter descriptions block a created part was given
   std::vector<Section> sections;   // in the host's order, the parameter section among them
   bool missing = false;
+  bool dataFile = false;           // a plain file of the folder ("*.txt"), found by name, without a description
   bool isTemplate = false;
   bool isPlaceable = false;
   int32_t ownerID = 0;
@@ -41,6 +42,7 @@ struct Part {
 
 struct Folder {
   std::string path;
+  bool builtIn = false;  // an add-on's own library: it comes with the add-on, never with the project
 };
 
 struct Library {
@@ -59,6 +61,6 @@ void FillRecord(int32_t index, API_LibPart& record);
 nlohmann::json PartToJson(const Part& part);
 bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error);
 bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error);
-void AppendFolder(const std::string& path, std::vector<Part>&& parts);
+void AppendFolder(const std::string& path, std::vector<Part>&& parts, bool builtIn = false);
 
 }  // namespace HostCore::LibraryStore

@@ -4,10 +4,12 @@
 
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "host/api/APIPictures.h"
 #include "host/core/HostCore.h"
+#include "host/core/Pictures.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace {
@@ -113,12 +115,26 @@ GSErrCode Encode(Magick::Image& image, const char* format, GSHandle& out) {
   return NoError;
 }
 
+std::optional<std::string>& HandedBack() {
+  static std::optional<std::string> bytes;
+  return bytes;
+}
+
 GSErrCode ConvertPicture(void* par1, void* par2) {
   auto* source = static_cast<const API_PictureHandle*>(par1);
   auto* target = static_cast<API_PictureHandle*>(par2);
   if (source == nullptr || target == nullptr)
     return APIERR_BADPARS;
   target->data = nullptr;
+  if (HandedBack() && target->kind == APIPictKind_Bitmap) {
+    std::string bytes = std::move(*HandedBack());
+    HandedBack().reset();
+    target->data = BMAllocateHandle(static_cast<GSSize>(bytes.size()), 0, 0);
+    if (target->data == nullptr)
+      return APIERR_MEMFULL;
+    std::memcpy(*target->data, bytes.data(), bytes.size());
+    return NoError;
+  }
   const char* from = FormatOfKind(source->kind);
   const char* to = FormatOfKind(target->kind);
   if (from == nullptr || to == nullptr)
@@ -157,3 +173,67 @@ const bool registered = [] {
 HOST_CORE_OPERATION(HostUtilityRequest, (int32_t code, void* par1, void* par2)) {
   return HostCore::DispatchRequest(HostCore::RequestKind::Utility, code, par1, par2);
 }
+
+namespace HostCore {
+
+bool ReadPictureFile(const std::string& bytes, int32_t& kind, std::string& data, int32_t& columns, int32_t& rows) {
+  InitializeOnce();
+  Magick::Image image;
+  try {
+    image.read(Magick::Blob(bytes.data(), bytes.size()));
+  } catch (const Magick::Warning&) {
+  } catch (const Magick::Exception&) {
+    return false;
+  }
+  if (!image.isValid() || image.columns() == 0 || image.rows() == 0 || image.columns() > INT16_MAX ||
+      image.rows() > INT16_MAX)
+    return false;
+  columns = static_cast<int32_t>(image.columns());
+  rows = static_cast<int32_t>(image.rows());
+  const std::string format = image.magick();
+  static const std::pair<const char*, int32_t> kept[] = {
+      {"GIF", APIPictKind_GIF}, {"TIFF", APIPictKind_TIFF}, {"JPEG", APIPictKind_JPEG}, {"PICT", APIPictKind_PICT}};
+  for (const auto& [name, k] : kept)
+    if (format == name) {
+      kind = k;
+      data = bytes;
+      if (k == APIPictKind_PICT && data.size() > kPictFileHeader)
+        data.erase(0, kPictFileHeader);
+      return true;
+    }
+  GSHandle block = nullptr;
+  if (Encode(image, "BMP", block) != NoError)
+    return false;
+  kind = APIPictKind_Bitmap;
+  data.assign(*block, static_cast<std::size_t>(BMGetHandleSize(block)));
+  BMKillHandle(&block);
+  return true;
+}
+
+std::string PictureAsPng(int32_t kind, const std::string& data) {
+  const char* format = FormatOfKind(kind);
+  if (format == nullptr || data.empty())
+    return "";
+  InitializeOnce();
+  GSHandle handle = BMAllocateHandle(static_cast<GSSize>(data.size()), 0, 0);
+  if (handle == nullptr)
+    return "";
+  std::memcpy(*handle, data.data(), data.size());
+  Magick::Image image;
+  bool decoded = Decode(format, handle, image);
+  BMKillHandle(&handle);
+  if (!decoded)
+    return "";
+  Magick::Blob blob;
+  try {
+    image.magick("PNG");
+    image.write(&blob);
+  } catch (const Magick::Exception&) {
+    return "";
+  }
+  return std::string(static_cast<const char*>(blob.data()), blob.length());
+}
+
+void HandBackNextConversion(const std::string& bytes) { HandedBack() = bytes; }
+
+}  // namespace HostCore

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "host/core/ElementGeometry.h"
+#include "host/core/Pictures.h"
+#include "host/core/Project.h"
 #include "host/core/Views.h"
 #include "host/gsroot/UniString.h"
 
@@ -151,6 +153,21 @@ void Primitive(std::ostringstream& out, const StoredPrimitive& p, int32_t type, 
   }
 }
 
+// A picture fills its box (stretched as the host shows it; rotation and mirroring are not drawn), with a
+// thin frame so that a picture the drawing cannot decode still shows where it lies.
+void PictureImage(std::ostream& out, const StoredElement& e, double w) {
+  const API_PictureType& p = e.record.picture;
+  const API_Box& b = p.destBox;
+  std::string png = PictureAsPng(p.storedKind, e.memo.picture);
+  if (!png.empty())
+    out << "    <image x=\"" << Num(b.xMin) << "\" y=\"" << Num(-b.yMax) << "\" width=\"" << Num(b.xMax - b.xMin)
+        << "\" height=\"" << Num(b.yMax - b.yMin) << "\" preserveAspectRatio=\"none\" href=\"data:image/png;base64,"
+        << EncodeBase64(png) << "\"/>\n";
+  out << "    <rect x=\"" << Num(b.xMin) << "\" y=\"" << Num(-b.yMax) << "\" width=\"" << Num(b.xMax - b.xMin)
+      << "\" height=\"" << Num(b.yMax - b.yMin) << "\" fill=\"none\" stroke=\"#616161\" stroke-width=\"" << Num(w)
+      << "\"/>\n";
+}
+
 }  // namespace
 
 void RegisterLibPartNameProvider(std::function<std::string(int32_t)> provider) { NameProvider() = std::move(provider); }
@@ -177,6 +194,10 @@ std::string DrawPlanSvg(int16_t story) {
     int32_t t = e->record.header.typeID;
     if (t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door)
       sheet.Add(e->record.object.pos);
+    if (t == APIElem::Picture) {
+      sheet.Add({e->record.picture.destBox.xMin, e->record.picture.destBox.yMin});
+      sheet.Add({e->record.picture.destBox.xMax, e->record.picture.destBox.yMax});
+    }
   }
   if (sheet.xMin > sheet.xMax)
     sheet = Sheet{0, 0, 10, 10};
@@ -198,10 +219,13 @@ std::string DrawPlanSvg(int16_t story) {
       const StoredElement& e = *elements[k];
       const API_Element& r = e.record;
       int32_t t = r.header.typeID;
-      bool area = t == APIElem::Mesh || t == APIElem::Slab || t == APIElem::Roof || t == APIElem::Fill || t == APIElem::Zone;
+      bool area = t == APIElem::Mesh || t == APIElem::Slab || t == APIElem::Roof || t == APIElem::Fill ||
+                  t == APIElem::Zone || t == APIElem::Picture;
       if ((pass == 0) != area)
         continue;
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
+      if (t == APIElem::Picture)
+        PictureImage(out, e, w);
       for (const StoredPrimitive& p : primitives[k])
         Primitive(out, p, t, w);
       if (t == APIElem::Mesh)

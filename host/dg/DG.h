@@ -129,6 +129,19 @@ void DGPopUpSelectItem(int16_t dialId, int16_t item, int16_t position);
 int16_t DGPopUpGetSelected(int16_t dialId, int16_t item);
 int16_t DGPopUpGetItemCount(int16_t dialId, int16_t item);
 
+// List boxes (single selection): rows are numbered from 1, each with tab fields from 1. Inserting at
+// position n (or DG_LIST_BOTTOM, or past the end) makes a new empty row; deleting DG_ALL_ITEMS empties
+// the list. Selecting row 0 selects none.
+constexpr int16_t DG_LIST_BOTTOM = -1;
+void DGListInsertItem(int16_t dialId, int16_t item, int16_t position);
+void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position);
+void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, const char* text);
+// Writes at most size - 1 characters and a terminating zero; answers the length written.
+int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, char* buffer, int32_t size);
+void DGListSelectItem(int16_t dialId, int16_t item, int16_t position);
+int16_t DGListGetSelected(int16_t dialId, int16_t item);
+int16_t DGListGetItemCount(int16_t dialId, int16_t item);
+
 // Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
 void DGRedrawItem(int16_t dialId, int16_t item);
 

@@ -57,6 +57,17 @@ int16_t Send(int16_t dialId, int16_t message, int16_t item, DGMessageData msgDat
   if (it == TheManager().open.end() || it->second->callback == nullptr)
     return 0;
   std::shared_ptr<Dialog> keep = it->second;
+  const ScriptedUser& user = User();
+  struct OwnerCall {
+    const ScriptedUser& user;
+    bool entered;
+    ~OwnerCall() {
+      if (entered)
+        user.leave();
+    }
+  } call{user, keep->owner >= 0 && user.enter && user.leave};
+  if (call.entered)
+    user.enter(keep->owner);
   // The dialog manager is not C++ either: what a callback throws stops there, and the message is
   // answered as if the callback had done nothing.
   try {
@@ -107,6 +118,16 @@ std::string ItemShown(const ItemState& item) {
                               : std::string();
       return line + " " + std::to_string(popUp.selected) + quoted(entry);
     }
+    case ItemKind::ListBox: {
+      std::string rows;
+      for (const auto& fields : item.list.rows) {
+        std::string row;
+        for (std::size_t f = 0; f < fields.size(); ++f)
+          row += (f > 0 ? "\t" : "") + fields[f];
+        rows += quoted(row);
+      }
+      return line + " " + std::to_string(item.list.selected) + " [" + (rows.empty() ? rows : rows.substr(1)) + "]";
+    }
     case ItemKind::Picture:
     case ItemKind::Icon:
     case ItemKind::UserItem:
@@ -153,6 +174,7 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   auto dialog = std::make_shared<Dialog>();
   dialog->callback = callback;
   dialog->userData = userData;
+  dialog->owner = User().caller ? User().caller() : -1;
   DialogState& s = dialog->state;
   s.dialId = NewDialogId();
   s.resId = resId;
@@ -274,6 +296,13 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
   if (verb == "select") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;
+    if (kind == ItemKind::ListBox) {
+      if (!ParseNumber(text, entry) || entry < 0 || entry > static_cast<int32_t>(state->list.rows.size()))
+        Stop(LinePrefix(line) + where + " has no row " + text);
+      Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
+      state->list.selected = static_cast<int16_t>(entry);
+      return Send(dialId, DG_MSG_CHANGE, item);
+    }
     if (kind != ItemKind::PopUp)
       Stop(LinePrefix(line) + where + " is not a pop-up");
     if (!ParseNumber(text, entry) || entry < 1 ||

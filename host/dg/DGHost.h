@@ -24,12 +24,18 @@ struct Answer {
 //     with "no answer for <what>" (by throwing);
 //   waiting(action): whether the next line is the answer `action`;
 //   journal(line): records an observable event;
-//   stop(message): stops the session (throws).
+//   stop(message): stops the session (throws);
+//   caller(): the add-on whose call is open (-1 for none), kept as a dialog's owner when it opens;
+//   enter(owner) / leave(): the host's call into that owner around every message its dialog gets, so
+//     that a palette clicked between the add-on's own calls runs as the add-on's (its resources).
 struct ScriptedUser {
   std::function<Answer(const std::string& action, const std::string& what)> take;
   std::function<bool(const std::string& action)> waiting;
   std::function<void(const std::string& line)> journal;
   std::function<void(const std::string& message)> stop;
+  std::function<int32_t()> caller;
+  std::function<void(int32_t owner)> enter;
+  std::function<void()> leave;
 };
 void SetScriptedUser(ScriptedUser user);
 
@@ -38,7 +44,7 @@ void SetScriptedUser(ScriptedUser user);
 //   modclick N     the same with the modifier key DG_MOD_OPTION held
 //   set N VALUE    a number field, bar, pop-up or attribute control takes VALUE (then DG_MSG_CHANGE)
 //   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
-//   select N K     pop-up N selects entry K (then DG_MSG_CHANGE)
+//   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
 // Steps after the one that closes the dialog are refused. A step the dialog cannot take (no such item,
 // hidden or disabled item, unknown verb) stops the session. Answers the closing item, 0 while open.
 int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std::size_t first, int32_t line);
@@ -48,6 +54,12 @@ int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std:
 struct PopUpState {
   std::vector<std::string> entries;
   int16_t selected = 0;  // 1-based; 0 when none
+};
+
+// A single-selection list box: rows of tab fields, the selected row 1-based (0: none).
+struct ListState {
+  std::vector<std::vector<std::string>> rows;
+  int16_t selected = 0;
 };
 
 struct ItemState {
@@ -64,6 +76,7 @@ struct ItemState {
   int16_t picture = 0;
   int16_t helpIndex = 0;
   PopUpState popUp;
+  ListState list;
   int32_t attributeControl = -1;  // the host's attribute control kind ("SUCC"), -1 for none
   // Colour shown through the user-control library: style code and bytes; style -1 when none.
   int32_t colorStyle = -1;

@@ -13,6 +13,7 @@ struct Dialog {
   DialogState state;
   DGDialCallBack callback = nullptr;
   DGUserData userData = 0;
+  int32_t owner = -1;    // the add-on that opened it (-1: none known)
   DGMousePosData mouse{};
   bool closing = false;  // DG_MSG_CLOSE is on its way: a second close is ignored
   bool closed = false;   // destroyed: the dialog no longer answers

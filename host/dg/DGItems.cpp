@@ -273,6 +273,11 @@ int16_t DGGetItemHelpIndex(int16_t dialId, int16_t item) {
 
 namespace {
 
+ListState* FindList(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->definition.kind == ItemKind::ListBox ? &state->list : nullptr;
+}
+
 PopUpState* FindPopUp(int16_t dialId, int16_t item) {
   ItemState* state = FindItem(dialId, item);
   return state != nullptr && state->definition.kind == ItemKind::PopUp ? &state->popUp : nullptr;
@@ -340,4 +345,71 @@ int16_t DGPopUpGetSelected(int16_t dialId, int16_t item) {
 int16_t DGPopUpGetItemCount(int16_t dialId, int16_t item) {
   PopUpState* popUp = FindPopUp(dialId, item);
   return popUp != nullptr ? static_cast<int16_t>(popUp->entries.size()) : 0;
+}
+
+void DGListInsertItem(int16_t dialId, int16_t item, int16_t position) {
+  ListState* list = FindList(dialId, item);
+  if (list == nullptr)
+    return;
+  auto& rows = list->rows;
+  const std::size_t at = position < 1 || static_cast<std::size_t>(position) > rows.size() ? rows.size()
+                                                                                         : static_cast<std::size_t>(position - 1);
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::vector<std::string>{});
+  if (list->selected > static_cast<int16_t>(at))
+    ++list->selected;
+}
+
+void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
+  ListState* list = FindList(dialId, item);
+  if (list == nullptr)
+    return;
+  if (position == DG_ALL_ITEMS) {
+    list->rows.clear();
+    list->selected = 0;
+    return;
+  }
+  if (position < 1 || static_cast<std::size_t>(position) > list->rows.size())
+    return;
+  list->rows.erase(list->rows.begin() + (position - 1));
+  if (list->selected == position)
+    list->selected = 0;
+  else if (list->selected > position)
+    --list->selected;
+}
+
+void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, const char* text) {
+  ListState* list = FindList(dialId, item);
+  if (list == nullptr || position < 1 || static_cast<std::size_t>(position) > list->rows.size() || tab < 1)
+    return;
+  auto& fields = list->rows[static_cast<std::size_t>(position - 1)];
+  if (fields.size() < static_cast<std::size_t>(tab))
+    fields.resize(static_cast<std::size_t>(tab));
+  fields[static_cast<std::size_t>(tab - 1)] = text != nullptr ? text : "";
+}
+
+int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, char* buffer, int32_t size) {
+  ListState* list = FindList(dialId, item);
+  std::string text;
+  if (list != nullptr && position >= 1 && static_cast<std::size_t>(position) <= list->rows.size() && tab >= 1) {
+    const auto& fields = list->rows[static_cast<std::size_t>(position - 1)];
+    if (static_cast<std::size_t>(tab) <= fields.size())
+      text = fields[static_cast<std::size_t>(tab - 1)];
+  }
+  return CopyOut(text, buffer, size);
+}
+
+void DGListSelectItem(int16_t dialId, int16_t item, int16_t position) {
+  ListState* list = FindList(dialId, item);
+  if (list != nullptr && position >= 0 && static_cast<std::size_t>(position) <= list->rows.size())
+    list->selected = position;
+}
+
+int16_t DGListGetSelected(int16_t dialId, int16_t item) {
+  ListState* list = FindList(dialId, item);
+  return list != nullptr ? list->selected : 0;
+}
+
+int16_t DGListGetItemCount(int16_t dialId, int16_t item) {
+  ListState* list = FindList(dialId, item);
+  return list != nullptr ? static_cast<int16_t>(list->rows.size()) : 0;
 }

@@ -68,7 +68,7 @@ constexpr std::pair<const char*, ItemKind> kKinds[] = {
     {"scrollbar", ItemKind::ScrollBar},   {"picture", ItemKind::Picture},
     {"icon", ItemKind::Icon},             {"useritem", ItemKind::UserItem},
     {"usercontrol", ItemKind::UserControl}, {"separator", ItemKind::Separator},
-    {"groupbox", ItemKind::GroupBox},
+    {"groupbox", ItemKind::GroupBox},     {"listbox", ItemKind::ListBox},
 };
 
 bool ParseKind(const std::string& name, ItemKind& kind) {

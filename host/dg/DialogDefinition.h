@@ -19,7 +19,7 @@ namespace DGHost {
 
 enum class ItemKind {
   Button, IconButton, CheckBox, IconCheckBox, Radio, IconRadio, StaticText, Edit, Integer, Real,
-  PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox
+  PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox, ListBox
 };
 
 enum class DialogKind { Modal, Modeless, Palette };

@@ -3,6 +3,8 @@
 //   file PATH [filter N]   the file chosen (a relative path lies under the home folder), and with filter
 //                          the N-th filter of the dialog (1-based; the first one otherwise)
 //   file cancel
+// and its folder dialog, answered by the "folder" line:
+//   folder PATH | folder cancel   (the folder must exist; a relative path lies under the home folder)
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +64,18 @@ private:
   IO::Location file_;
   IO::Location chosen_;
   int32_t chosenFilter_ = -1;
+};
+
+class FolderDialog {
+public:
+  void SetTitle(const GS::UniString& title);
+  // Runs the dialog; true when the user chose a folder.
+  bool Invoke();
+  const IO::Location& GetFolder() const { return chosen_; }
+
+private:
+  GS::UniString title_;
+  IO::Location chosen_;
 };
 
 }  // namespace DG

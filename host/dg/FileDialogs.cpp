@@ -144,6 +144,27 @@ FTM::GeneralID FileDialog::GetSelectedFilter() const {
   return chosenFilter_ < 0 ? 0 : filters_[static_cast<std::size_t>(chosenFilter_)];
 }
 
+void FolderDialog::SetTitle(const GS::UniString& title) { title_ = title; }
+
+bool FolderDialog::Invoke() {
+  const std::string what = "folder dialog " + Quoted(title_.ToCStr());
+  Answer answer = Take("folder", what);
+  chosen_ = IO::Location();
+  if (answer.words.size() != 1)
+    Stop(LinePrefix(answer.line) + "folder takes one path or cancel");
+  if (answer.words[0] == "cancel") {
+    Journal(what + " -> cancelled");
+    return false;
+  }
+  IO::Location path = ChosenPath(answer.words[0]);
+  std::error_code ignored;
+  if (!std::filesystem::is_directory(path.ToNative(), ignored))
+    Stop(LinePrefix(answer.line) + "the folder " + path.ToNative() + " does not exist (" + what + ")");
+  chosen_ = path;
+  Journal(what + " -> " + path.ToNative());
+  return true;
+}
+
 }  // namespace DG
 
 bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,

@@ -7,6 +7,7 @@
 
 #include "host/core/Addons.h"
 #include "host/core/HostCore.h"
+#include "host/core/Library.h"
 #include "host/gsroot/ResourceManager.h"
 
 namespace HostShell {
@@ -53,7 +54,13 @@ bool AddonLibrary::Attach(const std::string& file, const std::string& shownAs, s
   addon.resourceModule = RS::FindModule(file);
   number_ = HostCore::AddAddon(addon);
   HostCore::Journal("addon " + name_ + " attached" + (addon.resourceModule == RS::NoModule ? " (no resources)" : ""));
-  return true;
+  return InstallBuiltInLibrary(file, addon.resourceModule, error);
+}
+
+// The add-on's own library items are put beside the installed add-on, in "<add-on> Library".
+bool AddonLibrary::InstallBuiltInLibrary(const std::string& file, int32_t module, std::string& error) {
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path() / (name_ + " Library");
+  return HostCore::InstallBuiltInLibrary(module, folder.string(), error);
 }
 
 bool AddonLibrary::Connect(const std::vector<APIHostFunction>& table, std::string& error) {

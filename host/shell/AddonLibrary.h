@@ -30,6 +30,8 @@ public:
   int32_t Number() const { return number_; }  // the host's number of the add-on
 
 private:
+  bool InstallBuiltInLibrary(const std::string& file, int32_t module, std::string& error);
+
   std::string name_;
   void* library_ = nullptr;
   SetImportedFuncAddrsProc setImported_ = nullptr;

@@ -69,6 +69,21 @@ int32_t SlotOf(const std::string& name) {
   throw Failure("no host operation is named " + name);
 }
 
+// An add-on's library folder ("<add-on name>.lib" beside the add-on file) goes along with it, as the
+// add-on's installer puts it next to the add-on; the add-on loads it from there when it first needs it.
+void InstallLibraryFolder(const std::string& file, const std::string& addonFolder) {
+  fs::path source = fs::path(file).parent_path() / (fs::path(file).stem().string() + ".lib");
+  std::error_code error;
+  if (!fs::is_directory(source, error))
+    return;
+  fs::path target = fs::path(addonFolder) / source.filename();
+  if (fs::exists(target, error) && fs::equivalent(target, source, error))
+    return;
+  fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+  if (error)
+    throw Failure("cannot install the library " + source.string() + " into " + addonFolder + ": " + error.message());
+}
+
 // Copies the add-on into the host's add-on folder, where the host keeps its add-ons, and answers
 // the copy's path.
 std::string InstallAddon(const std::string& file) {
@@ -92,6 +107,7 @@ std::string InstallAddon(const std::string& file) {
     fs::remove(temporary, ignored);
     throw Failure("cannot install the add-on " + file + " into " + folder.ToNative() + ": " + error.message());
   }
+  InstallLibraryFolder(file, folder.ToNative());
   return target.string();
 }
 

@@ -27,6 +27,26 @@ public:
   void SortChapters(bool (*less)(const void* a, const void* b, void* user), void* user);
   void SortComponents(bool (*less)(const void* a, const void* b, void* user), void* user);
 
+  // --- Current database ---------------------------------------------------------------------------------
+  // Makes the named database current (none: keeps the current name) and loads it when it changed; an
+  // empty or default name takes the language's default from the add-on's library.
+  void OpenDatabase(const ZR_String* name, DatabaseProgressDialog* progress);
+  // Mode 0 loads the current database (false when it cannot be read); 1 writes the model (placeholders
+  // set aside), 2 writes it as it is, 3 first removes the component from the tree (levels left into
+  // levelOut). Writing answers false, with error 10 shown, when the file could not be written; the old
+  // file is then left as it was.
+  bool LoadSaveDatabase(int32_t mode, DatabaseProgressDialog* progress, int32_t* levelOut = nullptr,
+                        const Comp* removed = nullptr, bool keepChapters = false);
+  // The chapter's two flags: exact code (a component has its code) and empty (exact code, or no
+  // component's code continues below the chapter's code parts).
+  void UpdateChapterFlags(int32_t n);
+  // The placeholder component of chapter n, when it is empty without a component of its own code.
+  void AddChapterPlaceholder(int32_t n);
+  // The project's reference to its database ("Mensur_PROJECT:" text "Mensur_DB:" file), written into
+  // the project's data block of the add-on, and read back with the database opened.
+  void StoreProjectReference(const ZR_String& projectText);
+  bool RestoreProjectReference();
+
   // --- Component tree ---------------------------------------------------------------------------------
   // One level per code part of the longest code, then every component's nodes; progress on the dialog's
   // items 6 and 7 when one is given, else on the add-on's progress window.

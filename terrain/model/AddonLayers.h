@@ -62,3 +62,23 @@ void ShowLayer(LayerState& previous, int16_t layerIndex);
 void ShowLayersOfElements(const ZR_List<API_Element>& elements, ZR_List<LayerState>& saved, bool clearFirst);
 // Applies every saved state to its layer, in list order. A layer deleted meanwhile is skipped silently.
 void RestoreLayerStates(const ZR_List<LayerState>& saved);
+
+// The layers of elements shown while an operation works on them, their states restored on every exit.
+class ShownLayers {
+public:
+  ShownLayers() = default;
+  ShownLayers(const ShownLayers&) = delete;
+  ShownLayers& operator=(const ShownLayers&) = delete;
+  void Show(const ZR_List<API_Element>& elements) {
+    ShowLayersOfElements(elements, saved_, true);
+    shown_ = true;
+  }
+  ~ShownLayers() {
+    if (shown_)
+      RestoreLayerStates(saved_);
+  }
+
+private:
+  ZR_List<LayerState> saved_;
+  bool shown_ = false;
+};

@@ -34,6 +34,10 @@ public:
   bool ClearLink(int32_t kind, const API_Elem_Head& head, bool switchDatabase);
   // Writes the kind's tag with the four links null; refuses, like ClearLink, a tag of another kind.
   bool ClearResultLinks(int32_t kind, const API_Elem_Head& head);
+  // The two partners of a result-group member of the role (3 result: cut and fill; 2 fill: result and
+  // cut; any other: result and fill) from its tag; a link that is no GUID text reads as the null GUID.
+  bool ReadGroupPartners(int32_t kind, const API_Elem_Head& member, int16_t role, API_Guid& first, API_Guid& second,
+                         bool switchDatabase);
   // The part of terrainId, terrainIdRef or auxText before its first '_'.
   ZR_String RelinkGetBaseName() const;
   ZR_String GetTerrainIdRefPrefix() const;

@@ -12,12 +12,17 @@
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
+#include "host/core/Project.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/IOTesting.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// A 1 x 1 GIF image.
+const std::string kGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00"
+                       "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;", 35);
 
 class Skeleton : public ::testing::Test {
 protected:
@@ -34,6 +39,17 @@ protected:
     std::ofstream(folder / "lib" / "Poltrona Bianca.gsm")
         << R"({"type": "object", "identity": "{22222222-0000-0000-0000-000000000002}-{00000000-0000-0000-0000-000000000000}",
               "subtype": "", "parameters": []})";
+    // A child of the chair whose preview is a named 1 x 1 GIF, and a part whose preview has no name.
+    std::ofstream(folder / "lib" / "Stool.gsm")
+        << R"({"type": "object", "identity": "{33333333-0000-0000-0000-000000000003}-{00000000-0000-0000-0000-000000000000}",
+              "subtype": "{11111111-0000-0000-0000-000000000001}-{00000000-0000-0000-0000-000000000000}",
+              "parameters": [], "sections": [{"type": "GIFF", "subIdent": 0, "data": ")"
+        << HostCore::EncodeBase64(std::string("stool.gif\0", 10) + kGif) << R"("},
+              {"type": "GIFF", "subIdent": 1, "data": "AAAA"}]})";
+    std::ofstream(folder / "lib" / "Bench.gsm")
+        << R"({"type": "object", "identity": "{44444444-0000-0000-0000-000000000004}-{00000000-0000-0000-0000-000000000000}",
+              "subtype": "", "parameters": [], "sections": [{"type": "GIFF", "subIdent": 0, "data": ")"
+        << HostCore::EncodeBase64(std::string("\0", 1) + kGif) << R"("}]})";
     std::string error;
     ASSERT_TRUE(HostCore::AddLibraryFolder((folder / "lib").string(), error)) << error;
     chair = HostCore::FindLibraryPart("Chair");
@@ -132,6 +148,68 @@ TEST_F(Skeleton, PictureInUserItemUsesTheItemsOwnSizeWhereverItLies) {
   EXPECT_EQ(WinStandIn::Records(dc)[0].rfind("dib 0 0 61 31 from 0 0 2 2", 0), 0u) << WinStandIn::Records(dc)[0];
   EXPECT_EQ(WinStandIn::Records(dc)[1].rfind("dib 6 5 21 11 from 0 0 2 2", 0), 0u) << WinStandIn::Records(dc)[1];
   BMKillHandle(&picture.data);
+  WinStandIn::DeleteRecordingDC(dc);
+}
+
+TEST_F(Skeleton, ParentIdentityDerivationAndLocation) {
+  ZR_String parent("x");
+  EXPECT_TRUE(ZR_GetLibPartParentId("Stool.gsm", ZR_LibPartTypeObject, parent));
+  EXPECT_STREQ(parent.GetText(), "{11111111-0000-0000-0000-000000000001}-{00000000-0000-0000-0000-000000000000}");
+  EXPECT_FALSE(ZR_GetLibPartParentId("Table", ZR_LibPartTypeObject, parent));
+  EXPECT_STREQ(parent.GetText(), "");
+  bool derived = false;
+  EXPECT_TRUE(ZR_IsLibPartDerivedFrom(chair, "Stool", derived));
+  EXPECT_TRUE(derived);
+  EXPECT_TRUE(ZR_IsLibPartDerivedFrom(armchair, "Stool", derived));
+  EXPECT_FALSE(derived);
+  EXPECT_FALSE(ZR_IsLibPartDerivedFrom(chair, "Table", derived));
+  EXPECT_FALSE(derived);
+  ZR_Location location;
+  ASSERT_TRUE(ZR_FindLibPartLocation("Chair.old", ZR_LibPartTypeObject, location));
+  EXPECT_EQ(fs::path(location.GetPath().GetText()), folder / "lib" / "Chair.gsm");
+  EXPECT_FALSE(ZR_FindLibPartLocation("Table", ZR_LibPartTypeObject, location));
+}
+
+TEST_F(Skeleton, DeletingASectionRemovesOnlyTheFirstOfItsType) {
+  ZR_List<ZR_LibPartSection> sections;
+  ASSERT_TRUE(ZR_GetLibPartSections(HostCore::FindLibraryPart("Stool"), sections));
+  const int32_t before = sections.GetCount();
+  ZR_DeleteLibPartSection(sections, "GIFF");
+  ASSERT_EQ(sections.GetCount(), before - 1);
+  int32_t left = 0;
+  for (int32_t i = 0; i < sections.GetCount(); ++i)
+    if (sections[i].header.sectType == HostOps::FourCC("GIFF")) {
+      EXPECT_EQ(sections[i].header.subIdent, 1);
+      ++left;
+    }
+  EXPECT_EQ(left, 1);
+  ZR_DeleteLibPartSection(sections, "3DSC");
+  EXPECT_EQ(sections.GetCount(), before - 1);
+}
+
+TEST_F(Skeleton, PreviewsOfLibraryParts) {
+  ZR_Picture picture{0, nullptr};
+  ASSERT_TRUE(ZR_LoadLibPartPreview(HostCore::FindLibraryPart("Stool"), picture));
+  EXPECT_EQ(picture.kind, APIPictKind_Bitmap);
+  EXPECT_EQ(std::string(*picture.data, 2), "BM");
+  BMKillHandle(&picture.data);
+  // Without a name the section is handed out as read.
+  ASSERT_TRUE(ZR_LoadLibPartPreview(HostCore::FindLibraryPart("Bench"), picture));
+  EXPECT_EQ(picture.kind, 2);
+  EXPECT_EQ(std::string(*picture.data, BMGetHandleSize(picture.data)), std::string("\0", 1) + kGif);
+  BMKillHandle(&picture.data);
+  EXPECT_FALSE(ZR_LoadLibPartPreview(chair, picture));
+  EXPECT_EQ(picture.data, nullptr);
+
+  HDC dc = WinStandIn::CreateRecordingDC();
+  DGUserUpdateData update{1, 3, dc, 0, 0, 20, 10};
+  EXPECT_TRUE(ZR_ShowPictureInItem(&update, HostCore::FindLibraryPart("Stool"), false));
+  EXPECT_FALSE(ZR_ShowPictureInItem(&update, 0, false));
+  EXPECT_FALSE(ZR_ShowPictureInItem(&update, chair, false));
+  DGUserUpdateData noDialog{0, 3, dc, 0, 0, 20, 10};
+  EXPECT_FALSE(ZR_ShowPictureInItem(&noDialog, HostCore::FindLibraryPart("Stool"), false));
+  ASSERT_EQ(WinStandIn::Records(dc).size(), 1u);
+  EXPECT_EQ(WinStandIn::Records(dc)[0].rfind("dib 0 0 21 11 from 0 0 1 1", 0), 0u) << WinStandIn::Records(dc)[0];
   WinStandIn::DeleteRecordingDC(dc);
 }
 

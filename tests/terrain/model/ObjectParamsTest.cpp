@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TerrainSession.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,28 +20,14 @@ namespace {
 class PlacedObjects : public ::testing::Test {
 protected:
   void SetUp() override {
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    std::string error;
-    ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library", error))
-        << error;
+    ASSERT_TRUE(OpenTerrainSession());
   }
   void TearDown() override { HostCore::ResetSession(); }
 
   // An object of the part whose parameters are set by `edit` before it is created.
   template <typename Edit>
   API_Element Place(const char* part, Edit edit) {
-    API_Element element{};
-    element.header.typeID = APIElem::Object;
-    element.object.libInd = HostCore::FindLibraryPart(part);
-    element.object.xRatio = element.object.yRatio = 1.0;
-    API_ElementMemo memo{};
-    EXPECT_EQ(HostLibPartGetParams(element.object.libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
-    ZR_ParamAccessor accessor(memo.params, true, true);
-    edit(accessor);
-    EXPECT_EQ(HostElementCreate(&element, &memo), NoError);
-    HostElementMemoFree(&memo);
-    return element;
+    return PlaceTerrainObject(part, edit);
   }
   API_Element Place(const char* part) {
     return Place(part, [](ZR_ParamAccessor&) {});

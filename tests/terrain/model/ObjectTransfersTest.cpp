@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TerrainSession.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -19,11 +21,7 @@ namespace {
 class ObjectTransfers : public ::testing::Test {
 protected:
   void SetUp() override {
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    std::string error;
-    ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library", error))
-        << error;
+    ASSERT_TRUE(OpenTerrainSession());
     ASSERT_TRUE(ZR_LoadFontList());
   }
   void TearDown() override {

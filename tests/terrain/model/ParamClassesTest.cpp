@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TerrainSession.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -17,11 +19,7 @@ namespace {
 class TerrainParts : public ::testing::Test {
 protected:
   void SetUp() override {
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    std::string error;
-    ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library", error))
-        << error;
+    ASSERT_TRUE(OpenTerrainSession());
   }
   void TearDown() override {
     for (GSHandle& h : handles_)

@@ -1,0 +1,195 @@
+#include "facade/commands/PicturePipeline.h"
+
+#include <cstring>
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_List.h"
+#include "facade/FacadeErrors.h"
+#include "facade/FacadeMessages.h"
+#include "facade/commands/FacadeDialogs.h"
+#include "facade/commands/ReferencePoints.h"
+#include "facade/raster/Levels.h"
+#include "host/api/APIPictures.h"
+#include "host/glue/HostCalls.h"
+#include "survey/services/SurveyServices.h"
+
+namespace {
+
+// The normalised copy of a bitmap block: grey, levels stretched, written back by the image itself. The
+// block given is freed. Null after message 1 (no memory) or 13 (a block the image refuses).
+GSHandle NormaliseBlock(GSHandle& block) {
+  BmpImage image;
+  const int32_t loaded = image.Load(block);
+  BMKillHandle(&block);
+  if (loaded != 1) {
+    FacadeShowMessage(loaded == 0 ? kMsgNoMemory : kMsgCorruptedPicture);
+    return nullptr;
+  }
+  ConvertToGrey(image);
+  AutoLevels(image);
+  GSHandle normalised = image.SaveToNewBlock();
+  image.Clear();
+  if (normalised == nullptr)
+    FacadeShowMessage(kMsgNoMemory);
+  return normalised;
+}
+
+// One 'CPIC' step: a new handle of the wanted kind, or null with the host's answer.
+GSHandle ConvertKind(int32_t kind, GSHandle data, int32_t wanted, GSErrCode& err) {
+  API_PictureHandle source{kind, data};
+  API_PictureHandle target{wanted, nullptr};
+  err = HostUtilityRequest(HostOps::FourCC("CPIC"), &source, &target);
+  if (err != NoError) {
+    BMKillHandle(&target.data);
+    return nullptr;
+  }
+  if (target.data == nullptr)
+    err = APIERR_GENERAL;
+  return target.data;
+}
+
+// The block refused unless its fields describe exactly what it holds and the picture lies unturned.
+bool BlockAcceptable(GSConstHandle block, const API_PictureType& picture) {
+  const GSSize size = BMGetHandleSize(block);
+  if (size < kBmpPaletteOffset)
+    return false;
+  const auto* p = reinterpret_cast<const unsigned char*>(*block);
+  const RasterHeader h = ReadRasterHeader(p + kBmpFileHeaderSize);
+  const uint32_t fileSize = BmpRead32(p + 2), dataOffset = BmpRead32(p + 10);
+  const uint64_t imageSize = static_cast<uint64_t>(h.height) * BmpRowStride(static_cast<uint32_t>(h.width), h.bitsPerPixel);
+  return h.width > 0 && h.height > 0 && imageSize + dataOffset == fileSize &&
+         4ull * h.coloursUsed + kBmpPaletteOffset == dataOffset && h.planes == 1 && BmpRead16(p + 6) == 0 &&
+         BmpRead16(p + 8) == 0 && h.headerSize == kBmpInfoHeaderSize && h.compression == 0 &&
+         fileSize <= static_cast<uint64_t>(size) && !picture.mirrored && picture.rotAngle == 0.0;
+}
+
+}  // namespace
+
+bool IsOutOfMemory(GSErrCode err) { return err == kFacadeOutOfMemory || err == APIERR_MEMFULL; }
+
+PictureSource::~PictureSource() { BMKillHandle(&block); }
+
+bool GetSelectedPicture(int32_t& index) {
+  ZR_List<API_Element> pictures;
+  ZR_ReadSelectedElements(pictures, true, APIElem::Picture, false, false, 0);
+  if (pictures.GetCount() == 0) {
+    FacadeShowMessage(kMsgNoPicture);
+    return false;
+  }
+  if (pictures.GetCount() > 1) {
+    FacadeShowMessage(kMsgSeveralPictures);
+    return false;
+  }
+  index = pictures[0].header.index;
+  return true;
+}
+
+bool PreparePicture(int32_t index, PictureSource& source) {
+  OpenProgressPalette();
+  API_ElementMemo memo{};
+  source.picture = API_Element{};
+  source.picture.header.typeID = APIElem::Picture;
+  source.picture.header.index = index;
+  if (HostElementGet(&source.picture) != NoError || ZR_GetElementMemoByIndex(&memo, APIElem::Picture, index) != NoError ||
+      memo.pictHdl == nullptr) {
+    HostElementMemoFree(&memo);
+    CloseProgressPalette();
+    return false;
+  }
+  // Stored bitmaps and PICT data go through the intermediate kind first, as the host converts them.
+  const int32_t stored = source.picture.picture.storedKind;
+  GSErrCode err = NoError;
+  GSHandle converted = nullptr;
+  GSHandle data = reinterpret_cast<GSHandle>(memo.pictHdl);
+  if (stored == APIPictKind_PICT || stored == APIPictKind_Bitmap) {
+    GSHandle intermediate = ConvertKind(stored, data, APIPictKind_JPEG, err);
+    if (intermediate != nullptr) {
+      converted = ConvertKind(APIPictKind_JPEG, intermediate, APIPictKind_Bitmap, err);
+      BMKillHandle(&intermediate);
+    }
+  } else {
+    converted = ConvertKind(stored, data, APIPictKind_Bitmap, err);
+  }
+  HostElementMemoFree(&memo);
+  if (converted == nullptr) {
+    CloseProgressPalette();
+    FacadeShowMessage(IsOutOfMemory(err) ? kMsgNoMemory : kMsgNotConverted);
+    return false;
+  }
+  source.block = NormaliseBlock(converted);
+  if (source.block == nullptr) {
+    CloseProgressPalette();
+    return false;
+  }
+  if (!BlockAcceptable(source.block, source.picture.picture)) {
+    const API_PictureType& p = source.picture.picture;
+    CloseProgressPalette();
+    FacadeShowMessage(p.mirrored || p.rotAngle != 0.0 ? kMsgRotatedOrMirrored : kMsgCorruptedPicture);
+    BMKillHandle(&source.block);
+    return false;
+  }
+  const auto* p = reinterpret_cast<const unsigned char*>(*source.block);
+  source.header = ReadRasterHeader(p + kBmpFileHeaderSize);
+  source.dataOffset = BmpRead32(p + 10);
+  return true;
+}
+
+GSHandle BuildResultBlock(const PictureSource& source, const RasterHeader& target, uint32_t fileSize,
+                          const unsigned char* pixels) {
+  const uint32_t paletteBytes = 4 * target.coloursUsed;
+  GSHandle result = BMAllocateHandle(static_cast<GSSize>(kBmpPaletteOffset + paletteBytes + target.imageSize), ALLCLEAR, 0);
+  if (result == nullptr) {
+    CloseProgressPalette();
+    FacadeShowMessage(kMsgNoMemory);
+    return nullptr;
+  }
+  auto* out = reinterpret_cast<unsigned char*>(*result);
+  out[0] = 'B';
+  out[1] = 'M';
+  BmpWrite32(out + 2, fileSize);
+  BmpWrite32(out + 6, 0);
+  BmpWrite32(out + 10, source.dataOffset);
+  WriteRasterHeader(out + kBmpFileHeaderSize, target);
+  std::memcpy(out + kBmpPaletteOffset, source.Palette(), paletteBytes);
+  std::memcpy(out + kBmpPaletteOffset + paletteBytes, pixels, target.imageSize);
+  CloseProgressPalette();
+  return NormaliseBlock(result);
+}
+
+GSErrCode PlaceResultPicture(API_Elem_Head& placed, const API_Box& rectangle, ZR_String& name, GSHandle block,
+                             int32_t frameValue) {
+  placed = API_Elem_Head{};
+  API_Element element{};
+  API_ElementMemo memo{};
+  if (GSErrCode err = FacadeElementDefaults(element, APIElem::Picture); err != NoError)
+    return err;
+  API_PictureType& p = element.picture;
+  element.header.guid = APINULLGuid;
+  p.rotAngle = 0;
+  p.mirrored = false;
+  p.storedKind = APIPictKind_Bitmap;
+  p.destBox = rectangle;
+  p.origBox = rectangle;
+  p.frameValue = frameValue;
+  p.afterFrame1 = 6;
+  if (name.GetLength() > 31)
+    name = name.Mid(0, 31);
+  std::memset(p.name, 0, sizeof p.name);
+  std::memcpy(p.name, name.GetText(), static_cast<std::size_t>(std::max(name.GetLength(), 0)));
+  // The host keeps a copy of the picture data; the block stays the caller's.
+  memo.pictHdl = reinterpret_cast<char**>(block);
+  GSErrCode err = HostElementCreate(&element, &memo);
+  if (err != NoError) {
+    FacadeShowMessage(kMsgPictureNotCreated);
+    return err;
+  }
+  placed = element.header;
+  return NoError;
+}
+
+void FacadeRectify(int32_t mode) {
+  if (mode == kFacadeStraighten)
+    FacadeStraighten();
+  else if (mode == kFacadeDelete)
+    FacadeDeleteInPicture();
+}

@@ -1,0 +1,65 @@
+// Object subtypes an add-on registers, and the library parts it carries among its embedded files.
+#include <nlohmann/json.hpp>
+
+#include "host/core/Addons.h"
+#include "host/core/HostCore.h"
+#include "host/core/LibraryStore.h"
+#include "host/gsroot/ResourceManager.h"
+
+namespace {
+
+const HostCore::LoadedAddon* Caller() { return HostCore::FindAddon(HostCore::CallingAddon()); }
+
+bool EndsWithGsm(const std::string& name) {
+  return name.size() > 4 && HostCore::LibraryStore::Lowered(name.substr(name.size() - 4)) == ".gsm";
+}
+
+}  // namespace
+
+// The host keeps no table of subtypes of its own: the template is listed with the embedded library and
+// the registration is journalled with every argument, which is what the object tool would show.
+HOST_CORE_OPERATION(HostSubtypeRegister, (int32_t signature, int16_t templateFileId, int16_t flag, int16_t nameListId,
+                                          int32_t value1, int32_t value2, int32_t value3, int32_t value4,
+                                          int32_t value5)) {
+  const HostCore::LoadedAddon* owner = Caller();
+  if (owner == nullptr)
+    return APIERR_GENERAL;
+  const RS::Resource* file = RS::FindResource("FILE", templateFileId, owner->resourceModule);
+  if (file == nullptr || RS::FindResource("STR#", nameListId, owner->resourceModule) == nullptr) {
+    HostCore::Journal("subtype " + HostCore::FourCCText(signature) + " not registered: no such template or name list");
+    return APIERR_BADID;
+  }
+  std::string name;
+  RS::GetIndString(nameListId, 1, name, owner->resourceModule);
+  HostCore::Journal("subtype registered '" + HostCore::FourCCText(signature) + "' file " +
+                    std::to_string(templateFileId) + " \"" + file->name + "\" names " + std::to_string(nameListId) +
+                    " \"" + name + "\" " + std::to_string(flag) + " " + std::to_string(value1) + " " +
+                    std::to_string(value2) + " " + std::to_string(value3) + " " + std::to_string(value4) + " " +
+                    std::to_string(value5));
+  return NoError;
+}
+
+// Every embedded file named "*.gsm" is a part description; the parts form one library named after the
+// add-on. A description that does not read refuses the whole library, as a damaged library file would.
+HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
+  const HostCore::LoadedAddon* owner = Caller();
+  if (owner == nullptr)
+    return APIERR_GENERAL;
+  std::vector<HostCore::LibraryStore::Part> parts;
+  for (const RS::Resource* file : RS::Resources("FILE", owner->resourceModule)) {
+    if (!EndsWithGsm(file->name))
+      continue;
+    HostCore::LibraryStore::Part part;
+    std::string error;
+    nlohmann::json description = nlohmann::json::parse(file->data, nullptr, false);
+    if (description.is_discarded() || !HostCore::LibraryStore::PartFromJson(description, file->name, part, error)) {
+      HostCore::Journal("embedded library refused: " + file->name + ": " + (error.empty() ? "not JSON" : error));
+      return APIERR_GENERAL;
+    }
+    parts.push_back(std::move(part));
+  }
+  const std::size_t count = parts.size();
+  HostCore::LibraryStore::AppendFolder(owner->file + " (embedded)", std::move(parts));
+  HostCore::Journal("embedded library registered " + owner->name + " " + std::to_string(count) + " parts");
+  return NoError;
+}

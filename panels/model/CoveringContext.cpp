@@ -1,0 +1,78 @@
+#include "panels/model/CoveringContext.h"
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_LibPart.h"
+#include "host/glue/HostCalls.h"
+#include "panels/model/CoveringParamNames.h"
+
+CoveringContext Covering;
+
+namespace {
+
+// Detached: no handle, names compared ignoring case, no error, the error cleared by every access.
+void Detach(ZR_ParamAccessor& accessor) { accessor.Attach(nullptr, false, true); }
+
+}  // namespace
+
+CoveringContext::CoveringContext() {
+  floorDefaults.SetDefaults(CoveringFloor);
+  ceilingDefaults.SetDefaults(CoveringCeiling);
+  floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
+  ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
+  floorStructure.SetDefaults(CoveringFloor);
+  ceilingStructure.SetDefaults(CoveringCeiling);
+  Detach(accessor);
+}
+
+CoveringContext::~CoveringContext() {
+  // The host may be gone when the add-on's globals are destroyed: a memo still held is the host's
+  // memory and is left to it.
+  Detach(accessor);
+}
+
+void CoveringContext::ReleaseMemo() {
+  Detach(accessor);
+  HostElementMemoFree(&memo);
+  memo = API_ElementMemo{};
+}
+
+void CoveringContext::LoadDefaultSettings() {}
+
+void CoveringContext::CopyLayerAndLevel(const TData& data, const TDataMask& mask, API_Element& changes) {
+  if (mask.Get(SectionGeneral, 0)) {
+    changes.header.layer = -1;
+    element.header.layer = data.layer;
+  }
+  if (mask.Get(SectionGeneral, 2)) {
+    changes.object.level = -1;
+    element.object.level = data.elevation;
+  }
+}
+
+void CoveringContext::ClearBox() {
+  box[0] = box[1] = box[2] = DBL_MAX;
+  box[3] = box[4] = box[5] = -DBL_MAX;
+}
+
+bool CoveringContext::TransferParam(int32_t index, double& value, int16_t direction) {
+  return accessor.TransferDouble(value, CoveringParamName(index), direction);
+}
+
+bool CoveringContext::TransferParam(int32_t index, ZR_String& value, int16_t direction) {
+  return accessor.TransferString(value, CoveringParamName(index), direction);
+}
+
+bool CoveringContext::TransferSizes(TData& data, int16_t direction, bool writeGap) {
+  if (!accessor.TransferDouble(data.sizeX, "def_x_size", direction) ||
+      !accessor.TransferDouble(data.sizeY, "def_y_size", direction) ||
+      !accessor.TransferDouble(data.sizeZ, "def_z_size", direction))
+    return false;
+  return !(writeGap && direction == 1) || accessor.TransferDouble(data.gap, "gap", direction);
+}
+
+bool IsCoveringObject(int32_t libInd, const API_Elem_Head& head) {
+  if (head.typeID != APIElem::Object || !ZR_IsLibPartPresent(libInd))
+    return false;
+  API_Element element{};
+  return ZR_GetElementByIndex(&element, head.typeID, head.index) == NoError && element.object.libInd == libInd;
+}

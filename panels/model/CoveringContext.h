@@ -1,0 +1,88 @@
+#pragma once
+// The one object every covering command works on: the floor and ceiling defaults, the covering being
+// worked on (element, memo, parameter accessor), its outline and cut regions, the layout origin and
+// angle, the running palette command and the panel-number lists.
+#include <cfloat>
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "common/ZR_ParamAccessor.h"
+#include "common/geometry/ZR_Geometry.h"
+#include "host/api/APIElements.h"
+#include "panels/model/CoveringRecords.h"
+
+class CoveringContext {
+public:
+  CoveringContext();
+  ~CoveringContext();
+  CoveringContext(const CoveringContext&) = delete;
+  CoveringContext& operator=(const CoveringContext&) = delete;
+
+  // Detaches the accessor, frees the memo and clears it.
+  void ReleaseMemo();
+  // The defaults from the covering library parts. Until the covering objects are read and written by
+  // the add-on the built-in defaults stay in force.
+  void LoadDefaultSettings();
+  // Marks the layer (general code 0) and the elevation (general code 2) as changed in `changes` and
+  // takes them into the context's element when the dialog's mask says they changed.
+  void CopyLayerAndLevel(const TData& data, const TDataMask& mask, API_Element& changes);
+  // The empty box: minima DBL_MAX, maxima -DBL_MAX.
+  void ClearBox();
+
+  // Parameter transfers by covering parameter number (direction 1 writes, 0 reads).
+  bool TransferParam(int32_t index, double& value, int16_t direction);
+  bool TransferParam(int32_t index, ZR_String& value, int16_t direction);
+  // "def_x_size", "def_y_size", "def_z_size" in one go; "gap" only when writeGap is set (writing).
+  bool TransferSizes(TData& data, int16_t direction, bool writeGap);
+
+  // The palette's commands; each reports its failure through CoveringShowError.
+  void CreatePanelPart();
+  void CoverArea();
+  void ChangeDefaultConfiguration();
+  void ChangeOuterOffset();
+  void UpdateLayout(int32_t originOnly);
+  void CutCovering();
+  void ModifyCovering();
+  void CreateStructure();
+
+  TData floorDefaults;
+  PanelSection floorSecondPanel;
+  StructureSettings floorStructure;
+  TData ceilingDefaults;
+  PanelSection ceilingSecondPanel;
+  StructureSettings ceilingStructure;
+  int32_t commandCode = -1;  // the running palette command, -1 when none runs
+  int32_t elementMode = -1;  // 0 panels, 1 modules, -1 none
+  int32_t coveringKind = -1; // 0 floor, 1 ceiling, -1 none
+  ZR_ParamAccessor accessor;
+  ZR_List<API_Elem_Head> selection;
+  bool matrixCancel = false;
+  double workX = 0.0, workY = 0.0;  // a reference point or the panel X and Y size during a computation
+  API_Element element{};
+  API_Elem_Head elementHead{};
+  API_ElementMemo memo{};
+  int16_t arrowFlag = 0;
+  ZR_List<ZR_CoordLong> outline;
+  API_Guid hostLink{};
+  double originX = 0.0, originY = 0.0, originZ = 0.0;
+  double angle = 0.0;
+  double angleLength = 0.0;
+  double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+  ZR_List<ZR_CoordLong> cutRegion1;
+  ZR_List<ZR_CoordLong> cutRegion2;
+  ZR_List<int32_t> selectedPanels;
+  ZR_List<int32_t> panelDisplayNumbers;
+  ZR_List<int32_t> panelConditions;
+  double inset = 0.0;
+  double minimumArea = 0.0;
+  int16_t includeHoles = 0;
+};
+
+// The add-on's one context, alive from load to unload.
+extern CoveringContext Covering;
+
+// Whether the head names a placed object (type 6) of the library part at libInd, which is present.
+bool IsCoveringObject(int32_t libInd, const API_Elem_Head& head);
+
+// Ascending order of panel numbers.
+inline bool PanelNumberLess(int32_t a, int32_t b) { return a < b; }

@@ -1,0 +1,310 @@
+#include "takeoff/database/CurrentDatabase.h"
+
+#include <cstring>
+
+#include "common/ZR_Dialogs.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_Location.h"
+#include "common/files/ZR_FolderEnumeration.h"
+#include "common/skeleton/ZR_Skeleton.h"
+#include "host/api/APIAddon.h"
+#include "host/glue/HostCalls.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/io/Folder.h"
+#include "host/io/Location.h"
+#include "takeoff/database/MissingDatabaseDialog.h"
+#include "takeoff/database/PriceList.h"
+#include "takeoff/lists/TakeoffLayers.h"
+#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/quantities/TakeoffData.h"
+
+namespace {
+
+// The defaults by language offset: Italian, English, French, German, Spanish.
+constexpr const char* kDefaultNames[] = {"ITA_Default_DB", "INTL_Default_DB", "FRA_Default_DB", "GER_Default_DB",
+                                         "SPA_Default_DB"};
+constexpr int32_t kDefaultCount = 5;
+constexpr const char* kDataFolderName = "Mensurix_DATA";
+constexpr int32_t kDatabaseFileType = 1;  // library items of the add-on's own data files
+
+bool IsOneOfTheDefaults(const ZR_String& text, const char* suffix) {
+  for (const char* name : kDefaultNames)
+    if (ZR_String::EqualNoCase(text.GetText(), (ZR_String(name) + suffix).GetText()))
+      return true;
+  return false;
+}
+
+// The file name of a path: the text after its last "/" or "\".
+ZR_String FileNameOf(const ZR_String& path) { return ZR_Location(path.GetText()).GetFileName(); }
+
+}  // namespace
+
+ZR_String DefaultDatabaseName() {
+  if (ZR_LanguageOffset < 0 || ZR_LanguageOffset >= kDefaultCount)
+    return ZR_String("");
+  return ZR_String(kDefaultNames[ZR_LanguageOffset]);
+}
+
+ZR_String DefaultDatabaseFileName() {
+  const ZR_String name = DefaultDatabaseName();
+  return name.GetLength() > 0 ? name + ".txt" : name;
+}
+
+bool IsDefaultDatabaseName(const ZR_String& name) { return IsOneOfTheDefaults(name, ""); }
+bool IsDefaultDatabaseFileName(const ZR_String& fileName) { return IsOneOfTheDefaults(fileName, ".txt"); }
+bool IsDefaultDatabasePath(const ZR_String& path) {
+  return IsDefaultDatabaseName(ZR_Location(path.GetText()).GetBaseName());
+}
+
+bool FolderExists(const ZR_String& path) {
+  IO::Location location;
+  ZR_Location(path.GetText()).ToIOLocation(location);
+  return IO::Folder(location).GetStatus() == NoError;
+}
+
+bool CreateFolder(const ZR_String& path) {
+  IO::Location location;
+  ZR_Location(path.GetText()).ToIOLocation(location);
+  return IO::Folder(location, IO::Folder::Create).GetStatus() == NoError;
+}
+
+ZR_String GetDataFolder() {
+  ZR_Location location = ZR_GetAddOnLocation(false);
+  location.SetFileName(kDataFolderName);
+  return location.GetPath();
+}
+
+// A name that comes from outside (a project file another person sent, say) must not lead out of the
+// data folder: only its last path component is kept, and "." or ".." name no file.
+ZR_String DataFolderFile(const ZR_String& fileName) {
+  ZR_String name = FileNameOf(fileName);
+  if (ZR_String::Equal(name.GetText(), ".") || ZR_String::Equal(name.GetText(), ".."))
+    name = "";
+  return GetDataFolder() + "/" + name;
+}
+
+bool CheckDataFolder() {
+  const ZR_String folder = GetDataFolder();
+  if (FolderExists(folder) || CreateFolder(folder))
+    return true;
+  TakeoffShowError(21, -1);
+  return false;
+}
+
+void ListDatabaseFiles(bool withExtension, const ZR_String* excluded, ZR_List<ZR_String>& out) {
+  out.Clear();
+  ZR_List<ZR_String> filter;
+  filter.Insert(ZR_String("txt"), -1);
+  ZR_List<ZR_Location> found;
+  if (!ZR_EnumerateFolder(GetDataFolder().GetText(), &filter, false, found))
+    return;
+  for (int32_t i = 0; i < found.GetCount(); ++i) {
+    const ZR_String name = found[i].GetFileName();
+    if (name.ContainsAt("Mensur_", 0))
+      continue;
+    if (excluded != nullptr && ZR_String::EqualNoCase(name.GetText(), excluded->GetText()))
+      continue;
+    if (!ZR_String::EqualNoCase(found[i].GetExtension().GetText(), "txt"))
+      continue;
+    out.Insert(withExtension ? name : found[i].GetBaseName(), -1);
+  }
+}
+
+void TakeoffShowError(int32_t n, int16_t alertKind) {
+  if (n < 1 || n > 22)
+    return;
+  const ZR_String title = TakeoffString(TakeoffErrorList, 3);
+  const ZR_String text = TakeoffString(TakeoffErrorList, n);
+  ZR_Alert(alertKind, title.GetText(), text.GetText(), "");
+}
+
+GSErrCode TakeoffHandleProjectEvent(int32_t event) {
+  if (event == APINotify_Open)
+    TakeoffModel.RestoreProjectReference();
+  else if (event == APINotify_PreSave)
+    TakeoffModel.StoreProjectReference(TakeoffSettings.projectDescription);
+  return NoError;
+}
+
+// --- The take-off model's database ---------------------------------------------------------------------
+
+void TakeoffData::OpenDatabase(const ZR_String* name, DatabaseProgressDialog* progress) {
+  const ZR_String old = databaseName;
+  if (name != nullptr) {
+    if (name->GetLength() > 0 && ZR_String::EqualNoCase(name->GetText(), databaseName.GetText()))
+      return;
+    databaseName = *name;
+  }
+  if (databaseName.GetLength() == 0 || IsDefaultDatabasePath(databaseName)) {
+    ZR_Location location;
+    if (ZR_FindLibPartLocation(DefaultDatabaseName().GetText(), kDatabaseFileType, location))
+      databaseName = location.GetPath();
+    else
+      databaseName = "";
+  }
+  if (databaseName.GetLength() == 0) {
+    tree.Clear();
+    components.Clear();
+    chapters.Clear();
+    return;
+  }
+  if (!ZR_String::EqualNoCase(databaseName.GetText(), old.GetText()))
+    LoadSaveDatabase(0, progress);
+}
+
+bool TakeoffData::LoadSaveDatabase(int32_t mode, DatabaseProgressDialog* progress, int32_t* levelOut,
+                                   const Comp* removed, bool keepChapters) {
+  CPriceList document(databaseName, KindOwnFile);
+  document.targetModel = this;
+  document.targetChapters = &chapters;
+  if (mode == 0) {
+    tree.Clear();
+    components.Clear();
+    chapters.Clear();
+    if (progress != nullptr)
+      document.progressDialog = progress;
+    else
+      document.progressPalette = &TakeoffProgress;
+    if (!document.ReadLines(-1, false))
+      return false;
+    int32_t first = 0;
+    document.ParseLines(first);
+    SortChapters(CodeLess, nullptr);
+    int32_t counter = 0;
+    document.StartProgress(chapters.GetCount(), 14);
+    for (int32_t c = 0; c < chapters.GetCount(); ++c) {
+      document.StepProgress(counter, true);
+      UpdateChapterFlags(c);
+    }
+    document.EndProgress();
+    AddChapterPlaceholders();
+    SortComponents(CodeLess, nullptr);
+    BuildComponentTree(progress);
+    BuildUnitList();
+    return true;
+  }
+  if (mode == 3 && removed != nullptr) {
+    const int32_t levels = RemoveComponentFromTree(*removed, keepChapters);
+    if (levelOut != nullptr)
+      *levelOut = levels;
+  }
+  if (mode != 2)
+    RemoveChapterPlaceholders();
+  document.ComposeDatabaseLines();
+  // The write goes through a temporary file: a failure leaves the old file whole, and says so.
+  const bool written = document.WriteLines(true);
+  if (mode != 2) {
+    for (int32_t c = 0; c < chapters.GetCount(); ++c)
+      UpdateChapterFlags(c);
+    AddChapterPlaceholders();
+  }
+  if (!written)
+    TakeoffShowError(10, -1);
+  return written;
+}
+
+// A chapter is empty unless a component's code goes on below it, part by part: chapter 002 is not the
+// parent of component 0021.
+void TakeoffData::UpdateChapterFlags(int32_t n) {
+  if (n < 0 || n >= chapters.GetCount())
+    return;
+  CFather& chapter = chapters[n];
+  ZR_List<ZR_String> parts;
+  SplitCodeAtDots(chapter.code, parts);
+  bool exact = false, below = false;
+  for (int32_t k = 0; k < components.GetCount() && !exact; ++k) {
+    const Comp& component = components[k];
+    if (ZR_String::Equal(component.code.GetText(), chapter.code.GetText())) {
+      exact = true;
+      break;
+    }
+    if (below || component.codeParts.GetCount() <= parts.GetCount())
+      continue;
+    bool prefix = true;
+    for (int32_t p = 0; p < parts.GetCount() && prefix; ++p)
+      prefix = ZR_String::Equal(component.codeParts[p].GetText(), parts[p].GetText());
+    below = prefix;
+  }
+  chapter.exactCode = exact;
+  chapter.empty = exact || !below;
+}
+
+void TakeoffData::AddChapterPlaceholder(int32_t n) {
+  if (n < 0 || n >= chapters.GetCount() || chapters[n].exactCode || !chapters[n].empty)
+    return;
+  Comp placeholder(chapters[n].code, chapters[n].description, "", "", 0.0);
+  placeholder.placeholder = 1;
+  components.Insert(placeholder, -1);
+}
+
+// --- The project's reference to its database -----------------------------------------------------------
+
+void TakeoffData::StoreProjectReference(const ZR_String& projectText) {
+  ZR_String text = ZR_String(kProjectPrefix) + projectText + kDatabasePrefix;
+  const ZR_String fileName = FileNameOf(databaseName);
+  if (databaseName.GetLength() > 0 && !IsDefaultDatabaseFileName(fileName))
+    text = text + fileName;
+  HostRequest291("", nullptr);
+  API_ModulData data{};
+  data.dataVersion = kReferenceVersion;
+  data.platformSign = kReferencePlatformSign;
+  data.dataHdl = BMAllocateHandle(text.GetLength() + 1, ALLCLEAR, 0);
+  if (data.dataHdl == nullptr)
+    return;
+  std::memcpy(*data.dataHdl, text.GetText(), static_cast<std::size_t>(text.GetLength()));
+  HostRequest291("", &data);
+  BMKillHandle(&data.dataHdl);
+}
+
+bool ParseProjectReference(const char* bytes, int32_t size, ZR_String& projectText, ZR_String& fileName) {
+  projectText = "";
+  fileName = "";
+  const ZR_String text(bytes != nullptr && size > 0 ? bytes : "",
+                       bytes != nullptr && size > 0 ? static_cast<int32_t>(strnlen(bytes, static_cast<std::size_t>(size))) : 0);
+  // A file name holds no ":", so the last marker is the one the store wrote, whatever the project text
+  // before it holds.
+  const int32_t at = text.FindLast(kDatabasePrefix);
+  if (at < 0)
+    return false;
+  const int32_t prefixLength = static_cast<int32_t>(std::strlen(kProjectPrefix));
+  projectText = at > prefixLength ? text.Mid(prefixLength, at - prefixLength) : ZR_String("");
+  // Another person's project may name any path: only its last component is taken, inside the data folder.
+  ZR_String name = FileNameOf(text.Tail(at + static_cast<int32_t>(std::strlen(kDatabasePrefix))));
+  if (name.GetLength() > 0 && name.Find(".txt", 0) < 0) {
+    const int32_t dot = name.FindChar('.', 0);
+    if (dot >= 0)
+      name = name.Mid(0, dot);
+    name = name + ".txt";
+  }
+  if (!ZR_String::Equal(name.GetText(), ".txt"))
+    fileName = name;
+  return true;
+}
+
+bool TakeoffData::RestoreProjectReference() {
+  API_ModulData data{};
+  if (HostRequest293("", &data) != NoError) {
+    TakeoffSettings.projectDescription = "";
+    const ZR_String none("");
+    OpenDatabase(&none, nullptr);
+    return false;
+  }
+  ZR_String projectText(""), fileName("");
+  ParseProjectReference(data.dataHdl != nullptr ? *data.dataHdl : nullptr,
+                        data.dataHdl != nullptr ? static_cast<int32_t>(BMGetHandleSize(data.dataHdl)) : 0, projectText,
+                        fileName);
+  BMKillHandle(&data.dataHdl);
+  TakeoffSettings.projectDescription = projectText;
+  ZR_String path("");
+  if (fileName.GetLength() > 0 && CheckDataFolder()) {
+    path = DataFolderFile(fileName);
+    if (!ZR_FileExistsAt(path.GetText())) {
+      MissingDatabaseData missing;
+      MissingDatabaseDialog(missing, path);
+      path = missing.path;
+    }
+  }
+  OpenDatabase(&path, nullptr);
+  return true;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The tool object base: the working data every terrain tool shares (the terrain it works on with its
+// box, tag, cut lines, skirt and levels; the operator element's outline as nodes and primitives; the
+// element record of the object it creates) and the operations on it. A tool object lives on the stack
+// of one command or reaction; it opens no undoable step and shows no message.
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "common/ZR_String.h"
+#include "common/geometry/ZR_Geometry.h"
+#include "host/api/APIElements.h"
+#include "terrain/model/ElementTag.h"
+
+class BaseIDLP;
+
+// One outline edge with the arc data needed to offset it; for a straight edge arcPoint, centre and
+// radius are 0.
+struct PrimPoly {
+  API_Coord begin{};
+  API_Coord end{};
+  bool straight = true;
+  API_Coord arcPoint{};
+  API_Coord centre{};
+  double radius = 0.0;
+
+  PrimPoly() = default;
+  // A straight edge.
+  PrimPoly(API_Coord begin, API_Coord end) : begin(begin), end(end) {}
+  // An arc edge.
+  PrimPoly(API_Coord begin, API_Coord end, API_Coord arcPoint, API_Coord centre, double radius)
+      : begin(begin), end(end), straight(false), arcPoint(arcPoint), centre(centre), radius(radius) {}
+};
+
+// One outline edge, 2D only.
+struct PrimSeg {
+  API_Coord begin{};
+  API_Coord end{};
+  bool straight = true;
+};
+
+// One outline edge with 3D points: begin, end and, for an arc, the point halfway along it (status 2).
+struct Prim {
+  ZR_Coord3DLong p0{};
+  ZR_Coord3DLong p1{};
+  ZR_Coord3DLong p2{};
+  bool straight = true;
+
+  void SetLine(API_Coord begin, API_Coord end);
+  void SetArc(API_Coord begin, API_Coord end, API_Coord arcPoint);
+};
+
+class BaseCls {
+public:
+  BaseCls();
+  virtual ~BaseCls();
+  BaseCls(const BaseCls&) = delete;
+  BaseCls& operator=(const BaseCls&) = delete;
+
+  // The derived tool's part of placing an object through a generated library part; the placement values
+  // pass through unchanged.
+  virtual bool CreateObject(ZR_String& partName, int32_t value1, int32_t value2, int32_t value3, int32_t value4);
+  virtual void AfterCreateObject(int32_t value, bool flag);
+
+  // Copies the terrain mesh in and derives box, tag, cut lines, skirt and levels. False (with what was
+  // already copied kept) when the box, a terrain tag of kind 4, the outline or the cut lines cannot be
+  // had.
+  bool LoadTerrain(const API_Element& mesh, bool switchDatabase);
+  // Writes the terrain values an object of the tag kind carries (see the source); the caller stores the
+  // parameters on the element.
+  bool WriteTerrainParams(BaseIDLP& object, int32_t kind);
+  // Lowers the terrain's skirt so that it reaches below the level (a depth: 1.0 - level), and refits the
+  // companion slab; nothing for a level of 0 or above or a skirt that reaches below it already.
+  bool ExtendTerrainSkirt(const double& level);
+  // Subtracts the offset from every node of the cut lines.
+  virtual void TranslateNodes(const API_Coord& offset);
+  int32_t CountArcPolys() const;
+  // The terrain (source) undergoes the cut ("SSUU") and the fill ("SADD") object.
+  bool LinkCutAndFill(const API_Guid& cut, const API_Guid& fill);
+
+  API_Element source{};
+  double box[6];
+  ElementTag tag;
+  ZR_List<ZR_CoordLong> cutsA;
+  ZR_List<ZR_CoordLong> cutsB;
+  int16_t skirtMaterial = 0;
+  double skirtLevel = 0.0;
+  double minLevel = 0.0;
+  double maxLevel = 0.0;
+  API_Elem_Head operatorHead{};
+  ZR_List<ZR_Coord3DLong> nodes3D;
+  ZR_List<ZR_CoordLong> nodes2D;
+  ZR_List<PrimPoly> primPolys;
+  ZR_List<PrimSeg> primSegs;
+  ZR_List<Prim> prims;
+  bool closed = false;
+  API_Element target;  // filled by the derived classes only
+
+protected:
+  void ClearAll();
+};
+
+// The base that roads and sidewalks share: the two sides of the outline and its edge lines.
+class BaseRSWCls : public BaseCls {
+public:
+  BaseRSWCls();
+  ~BaseRSWCls() override = default;
+
+  // Subtracts the offset from the edge lines, then from the cut lines.
+  void TranslateNodes(const API_Coord& offset) override;
+
+  ZR_List<PrimPoly> leftPolys;
+  ZR_List<PrimPoly> rightPolys;
+  int32_t startCap = 0;  // 1-based edge that closes the outline from the right side back to the left
+  int32_t endCap = 0;    // 1-based edge that joins the left side to the right
+  ZR_List<ZR_Coord3DLong> leftEdge;
+  ZR_List<ZR_Coord3DLong> rightEdge;
+};
+
+// The same edges in the opposite direction: the records in reverse order, each with begin and end swapped.
+void ReversePrimPolys(ZR_List<PrimPoly>& list);

@@ -1,0 +1,124 @@
+#pragma once
+// The covering add-on run against the host in this process: a fresh home folder and session, the
+// program's own resources (the common library's and the add-on's) as the add-on's module, English
+// texts, the add-on's globals as after loading, and helpers for scripts, journals and elements.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/ZR_AddOn.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_Settings.h"
+#include "host/core/HostCore.h"
+#include "host/core/InProcessHost.h"
+#include "host/core/Library.h"
+#include "host/core/Script.h"
+#include "host/dg/DG.h"
+#include "host/dg/DGHost.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/io/FileSystem.h"
+#include "panels/model/CoveringContext.h"
+#include "panels/shell/CoveringShell.h"
+
+class PanelsSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    home = std::filesystem::temp_directory_path() /
+           ("selvo-panels-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(home);
+    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    ZR_AddOn = ZR_AddOnConfig{"Brevanto", "Brevanto_10"};
+    ZR_CustomTexts.Clear();
+    ZR_Language = 1;
+    ZR_Language_Ext = ZR_NoExtendedLanguage;
+    ZR_LanguageOffset = ZR_EnglishOffset;
+    ZR_ReadSettings(0, false);
+    CoveringPalette.Reset();
+    CoveringFirstUseFlag = true;
+    CoveringLanguageAsked = false;
+    CoveringResetCommands();
+    Covering.commandCode = -1;
+    Covering.elementMode = -1;
+  }
+  void TearDown() override {
+    if (CoveringPalette.dialogId != 0 && DGIsDialogOpen(CoveringPalette.dialogId))
+      DGModelessClose(CoveringPalette.dialogId);
+    CoveringPalette.Reset();
+    std::filesystem::remove_all(home);
+  }
+
+  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
+
+  // The journal lines that contain the fragment, in order.
+  static std::vector<std::string> JournalWith(const std::string& fragment) {
+    std::vector<std::string> lines;
+    for (const std::string& line : HostCore::JournalLines())
+      if (line.find(fragment) != std::string::npos)
+        lines.push_back(line);
+    return lines;
+  }
+
+  // A library folder of part descriptions ("name" -> JSON text), added to the host's library.
+  void AddLibrary(const std::string& folder, const std::vector<std::pair<std::string, std::string>>& parts) {
+    const std::filesystem::path path = home / folder;
+    std::filesystem::create_directories(path);
+    for (const auto& [name, json] : parts)
+      std::ofstream(path / (name + ".gsm")) << json;
+    std::string error;
+    ASSERT_TRUE(HostCore::AddLibraryFolder(path.string(), error)) << error;
+  }
+
+  template <typename T>
+  static T** HandleOf(const std::vector<T>& items) {
+    GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLCLEAR, 0);
+    if (!items.empty())
+      std::memcpy(*h, items.data(), items.size() * sizeof(T));
+    return reinterpret_cast<T**>(h);
+  }
+
+  // A closed square fill or zone; answers its head.
+  static API_Elem_Head CreateOutline(int32_t typeID, double size) {
+    std::vector<API_Coord> coords{{0, 0}, {0, 0}, {size, 0}, {size, size}, {0, size}, {0, 0}};
+    std::vector<int32_t> ends{0, 5};
+    API_ElementMemo memo{};
+    memo.coords = HandleOf(coords);
+    memo.pends = HandleOf(ends);
+    API_Element element{};
+    element.header.typeID = typeID;
+    element.header.layer = 1;
+    EXPECT_EQ(HostElementCreate(&element, &memo), NoError);
+    HostElementMemoFree(&memo);
+    return element.header;
+  }
+
+  // A placed object of the part, with the part's default parameters and "IDospite" set to hostNumber.
+  static API_Elem_Head CreateObject(int32_t libInd, int32_t hostNumber, int16_t layer = 1) {
+    API_Element element{};
+    element.header.typeID = APIElem::Object;
+    element.header.layer = layer;
+    element.object.libInd = libInd;
+    API_ElementMemo memo{};
+    EXPECT_EQ(HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
+    ZR_ParamAccessor accessor(memo.params, true, true);
+    accessor.SetDouble("IDospite", hostNumber);
+    EXPECT_EQ(HostElementCreate(&element, &memo), NoError);
+    HostElementMemoFree(&memo);
+    return element.header;
+  }
+
+  static std::string CoveringPart(const std::string& name) {
+    return "{\"name\": \"" + name + "\", \"type\": \"object\", \"parameters\": ["
+           "{\"name\": \"A\", \"type\": \"length\", \"value\": 1.0},"
+           "{\"name\": \"IDospite\", \"type\": \"integer\", \"value\": 0}]}";
+  }
+
+  std::filesystem::path home;
+};

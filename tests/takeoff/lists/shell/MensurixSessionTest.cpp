@@ -1,0 +1,106 @@
+// Mensurix in the stand-in host: it loads with its default database from its own library, opens its
+// palette from the menu, and keeps the project's reference to its database across a save and an open.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "host/core/Project.h"
+#include "host/shell/Shell.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+class MensurixSession : public ::testing::Test {
+protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("selvo-mensurix-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    options.addons = {std::string(std::getenv("SELVO_BINARY_DIR")) + "/addons/Mensurix.so"};
+    options.home = (root / "home").string();
+    options.out = (root / "out").string();
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  int Run(const std::string& script) {
+    WriteFile(root / "session.txt", script);
+    options.script = (root / "session.txt").string();
+    std::ostringstream out;
+    const int status = HostShell::Run(options, out);
+    messages = out.str();
+    journal = ReadFile(root / "out/journal.txt");
+    return status;
+  }
+
+  // The reference the saved project holds for Mensurix.
+  std::string StoredReference(const std::string& file = "project.json") {
+    const nlohmann::json project = nlohmann::json::parse(ReadFile(root / "out" / file));
+    for (const auto& block : project["addonData"])
+      if (block["addon"] == "Mensurix") {
+        std::string bytes;
+        EXPECT_TRUE(HostCore::DecodeBase64(block["data"].get<std::string>(), bytes));
+        EXPECT_EQ(block["version"], 1);
+        EXPECT_EQ(block["platformSign"], 0x5757);
+        return bytes;
+      }
+    return "<none>";
+  }
+
+  fs::path root;
+  HostShell::RunOptions options;
+  std::string messages;
+  std::string journal;
+};
+
+TEST_F(MensurixSession, LoadsOpensItsPaletteAndStoresTheReference) {
+  ASSERT_EQ(Run("menu 32501 1\npalette 32401 click 4\nmenu 32501 1\nmenu 32501 1\nsave\n"), 0) << messages << journal;
+  for (const char* line : {"built-in library added Mensurix Library\n",
+                           "addon Mensurix check environment answered 2 \"Mensurix 1.0\"\n",
+                           "menu registered 32501 at 13 \"Mensurix\"\n",
+                           "project event handler installed for mask -1\n",
+                           "dialog 32401 open (modeless)\n",
+                           "menu item 32501 1 reads \"Close Mensurix Palette\"\n",
+                           "dialog 32401 click 4\n",
+                           "menu item 32501 1 reads \"Open Mensurix Palette\"\n",
+                           "addon Mensurix freed its data\n"})
+    EXPECT_NE(journal.find(line), std::string::npos) << line << "\nin:\n" << journal;
+  EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:\0", 26));
+}
+
+// The project names its database; the shell's opening of the project brings it back, and the next save
+// stores it again.
+TEST_F(MensurixSession, AnOpenedProjectKeepsItsDatabase) {
+  WriteFile(root / "home/addons/Mensurix_DATA/Listino.txt", "Created By Mensurix\r\n01\tWalls\t\t\t\r\n");
+  ASSERT_EQ(Run("save first.json\n"), 0) << messages;
+  nlohmann::json project = nlohmann::json::parse(ReadFile(root / "out/first.json"));
+  project["addonData"] = nlohmann::json::array(
+      {{{"addon", "Mensurix"}, {"module", ""}, {"version", 1}, {"platformSign", 0x5757},
+        {"data", HostCore::EncodeBase64(std::string("Mensur_PROJECT:Mensur_DB:Listino.xls\0", 37))}}});
+  WriteFile(root / "project.json", project.dump(2));
+  options.project = (root / "project.json").string();
+  ASSERT_EQ(Run("save\n"), 0) << messages << journal;
+  EXPECT_NE(journal.find("project event 4 to Mensurix"), std::string::npos) << journal;
+  EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:Listino.txt\0", 37));
+}
+
+}  // namespace
