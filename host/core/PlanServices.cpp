@@ -1,7 +1,7 @@
 // Plan-window and library services the add-ons ask for by code or by operation (and the sessions' refuse
 // action that breaks them for a test): the zoom to a box
 // ('ZOOM'), the plan redraw ('DRDB'), an element's group ('GMGR'), a file registered as a library item
-// (HostLibPartRegister) and the add-on's embedded parts (HostLibraryRegisterEmbedded).
+// (HostLibPartRegister).
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -115,14 +115,6 @@ HOST_CORE_OPERATION(HostLibPartRegister, (const char* path, int32_t type, const 
   std::string itemName = name != nullptr && name[0] != '\0' ? name : file.filename().string();
   HostCore::LibraryItems().push_back({path, type, itemName});
   HostCore::Journal("library item registered type " + std::to_string(type) + " \"" + itemName + "\" " + path);
-  return NoError;
-}
-
-HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
-  const HostCore::LoadedAddon* owner = HostCore::FindAddon(HostCore::CallingAddon());
-  if (owner == nullptr)
-    return APIERR_GENERAL;
-  HostCore::Journal("embedded library of " + owner->name + ": no parts");
   return NoError;
 }
 
