@@ -74,15 +74,23 @@ GSErrCode ReadLibraryEntries(LibraryEntries& out) {
   if (err != NoError)
     return err;
   auto* infos = list.entries != nullptr ? reinterpret_cast<API_LibraryInfo*>(*list.entries) : nullptr;
+  // The host's answer is given back whole also when the memory for a path runs out midway.
+  struct Answer {
+    API_LibraryList& list;
+    API_LibraryInfo* infos;
+    ~Answer() {
+      for (int32_t i = 0; i < list.count && infos != nullptr; ++i)
+        delete infos[i].location;
+      BMKillHandle(&list.entries);
+    }
+  } answer{list, infos};
   for (int32_t i = 0; i < list.count && infos != nullptr; ++i) {
     ZR_Location path;
     if (infos[i].location != nullptr)
       path.SetFromIOLocation(*infos[i].location);
     out.paths.push_back(path);
-    delete infos[i].location;
   }
   out.marked = list.markedIndex;
-  BMKillHandle(&list.entries);
   return NoError;
 }
 

@@ -46,7 +46,7 @@ ZR_Progress::~ZR_Progress() {
 void ZR_Progress::Reset() {
   dialogId = 0;
   userValue = 0;
-  title = "";
+  title = ZR_String();
   phaseNames.Clear();
   phaseSizes.Clear();
   phase = value = frame = 0;

@@ -37,7 +37,7 @@ public:
   // Appended to by the caller before opening.
   ZR_List<ZR_String> phaseNames;
   ZR_List<int32_t> phaseSizes;
-  ZR_String title{""};
+  ZR_String title;  // no text until set: the record is built while the library loads, without memory to spare
   int32_t userValue = 0;  // handed to the host's palette registration
 
 private:

@@ -14,6 +14,7 @@
 #include "common/ZR_Location.h"
 #include "common/ZR_MenuHandlers.h"
 #include "common/files/ZR_FileDialogs.h"
+#include "facade/FacadeMessages.h"
 #include "facade/commands/FacadeDialogs.h"
 #include "facade/commands/PicturePipeline.h"
 #include "facade/commands/ReferencePoints.h"
@@ -21,6 +22,7 @@
 #include "freeform/services/FreeFormServices.h"
 #include "host/api/APIPalette.h"
 #include "host/glue/AddonExports.h"
+#include "host/gsroot/OutOfMemoryException.h"
 #include "survey/services/SurveyServices.h"
 
 namespace {
@@ -69,13 +71,7 @@ void FacadeOpenManual() {
   ZR_Alert(-1, nullptr, text.GetText(), nullptr);
 }
 
-void RunPaletteCommand(int16_t item) {
-  const int32_t undo = UndoEntryOf(item);
-  if (undo != 0) {
-    ZR_String name = ZR_GetLangString(ListOf(kUndoNameList), undo);
-    if (HostUndoOpen(name.GetText()) != NoError)
-      return;
-  }
+void RunCommand(int16_t item) {
   switch (item) {
     case 1: {
       API_Elem_Head points[4] = {};
@@ -91,8 +87,37 @@ void RunPaletteCommand(int16_t item) {
     case 8: FacadeModifyAlignment(); break;
     default: break;
   }
-  if (undo != 0)
-    HostUndoClose();
+}
+
+// One palette command with the palette disabled, in its undoable step. The step closes, the progress
+// palette goes and the palette comes back however the command ends; a command the host's memory gave
+// out in midway ends with message 1.
+void RunPaletteCommand(int16_t item) {
+  struct Frame {
+    bool undo = false;
+    ~Frame() {
+      CloseProgressPalette();
+      if (undo)
+        HostUndoClose();
+      FacadePalette.EnableItems(true);
+    }
+  } frame;
+  FacadePalette.EnableItems(false);
+  if (const int32_t undo = UndoEntryOf(item); undo != 0) {
+    ZR_String name = ZR_GetLangString(ListOf(kUndoNameList), undo);
+    if (HostUndoOpen(name.GetText()) != NoError)
+      return;
+    frame.undo = true;
+  }
+  try {
+    RunCommand(item);
+  } catch (const GS::OutOfMemoryException&) {
+    try {
+      FacadeShowMessage(kMsgNoMemory);
+    } catch (const GS::OutOfMemoryException&) {
+      // Not even the message's text could be had: the command ends without it.
+    }
+  }
 }
 
 GSErrCode FacadePaletteHostMessage(int32_t referenceId, int32_t message, intptr_t) {
@@ -131,11 +156,8 @@ int16_t FacadePaletteCallback(int16_t message, int16_t dialId, int16_t item, DGU
         ZR_ShowAboutDialog(kShortName, &manual, 2, kProductText, kMakerText, kDateText, 32500, 32501);
         return 0;
       }
-      if ((item >= 1 && item <= 4) || (item >= 6 && item <= 8)) {
-        FacadePalette.EnableItems(false);
+      if ((item >= 1 && item <= 4) || (item >= 6 && item <= 8))
         RunPaletteCommand(item);
-        FacadePalette.EnableItems(true);
-      }
       return 0;
     default:
       return 0;

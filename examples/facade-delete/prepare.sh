@@ -1,3 +1,3 @@
-# The photograph of the session: a facade drawn in perspective by scripts/draw-facade.py.
-mkdir -p out/facade-delete
-python3 scripts/draw-facade.py out/facade-delete/facade.bmp 480 360 >/dev/null
+# The photograph of the session, in the host's home folder: a facade drawn in perspective by scripts/draw-facade.py.
+mkdir -p out/facade-delete/home
+python3 scripts/draw-facade.py out/facade-delete/home/facade.bmp 480 360 >/dev/null

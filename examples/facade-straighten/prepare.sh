@@ -1,3 +1,3 @@
-# The photograph of the session: a facade drawn in perspective by scripts/draw-facade.py.
-mkdir -p out/facade-straighten
-python3 scripts/draw-facade.py out/facade-straighten/facade.bmp 480 360 >/dev/null
+# The photograph of the session, in the host's home folder: a facade drawn in perspective by scripts/draw-facade.py.
+mkdir -p out/facade-straighten/home
+python3 scripts/draw-facade.py out/facade-straighten/home/facade.bmp 480 360 >/dev/null

@@ -70,9 +70,9 @@ SegmentRecord Circular(double cx, double cy, double radius, double beginAngle, d
 enum class Gathered { Ok, Refused, NoMemory };
 
 Gathered GatherFill(const API_Element& fill, SegmentList& list) {
-  API_ElementMemo memo{};
+  OwnedMemo owned;
+  API_ElementMemo& memo = owned.memo;
   if (ZR_GetElementMemo(&memo, fill) != NoError || memo.coords == nullptr || memo.pends == nullptr) {
-    HostElementMemoFree(&memo);
     FacadeShowMessage(kMsgObjectUnreadable);
     return Gathered::Refused;
   }
@@ -110,7 +110,6 @@ Gathered GatherFill(const API_Element& fill, SegmentList& list) {
       ++contourEnd;
     }
   }
-  HostElementMemoFree(&memo);
   return result;
 }
 
@@ -134,6 +133,15 @@ GSErrCode GatherDeleteSelection(int32_t& fillIndex, SegmentList& segments, int32
   fillIndex = 0;
   pictureIndex = 0;
   segments = SegmentList{};
+  // The list goes with the host's out-of-memory exception too; an answer of 0 hands it to the caller.
+  struct FreedUnlessKept {
+    SegmentList& list;
+    bool kept = false;
+    ~FreedUnlessKept() {
+      if (!kept)
+        SegmentListFree(list);
+    }
+  } owner{segments};
   if (!SegmentListReserve(segments, 20))
     return NoMemory(segments);
   ZR_List<API_Element> selected;
@@ -207,47 +215,55 @@ GSErrCode GatherDeleteSelection(int32_t& fillIndex, SegmentList& segments, int32
         return Refuse(segments, kMsgNotConnected);
     }
   }
+  owner.kept = true;
   return NoError;
 }
+
+namespace {
+
+// The boundary polygon, freed however the command ends.
+struct OwnedPolygon {
+  BoundaryPolygon polygon;
+  OwnedPolygon() = default;
+  OwnedPolygon(const OwnedPolygon&) = delete;
+  OwnedPolygon& operator=(const OwnedPolygon&) = delete;
+  ~OwnedPolygon() { BoundaryPolygonFree(polygon); }
+};
+
+}  // namespace
 
 void FacadeDeleteInPicture() {
   int32_t fillIndex = 0, pictureIndex = 0;
   SegmentList segments;
   if (GatherDeleteSelection(fillIndex, segments, pictureIndex) != NoError)
     return;
-  BoundaryPolygon polygon;
+  OwnedPolygon owned;
+  BoundaryPolygon& polygon = owned.polygon;
   if (SegmentsToPolygon(segments, true, polygon) != NoError)
     return;
   if (PolygonSelfIntersects(polygon.nodeCount, polygon.Nodes(), polygon.Kinds())) {
-    BoundaryPolygonFree(polygon);
     FacadeShowMessage(kMsgSelfIntersection);
     return;
   }
   if (!PolygonIsClosed(polygon.Kinds(), polygon.kindCount, polygon.Nodes())) {
-    BoundaryPolygonFree(polygon);
     FacadeShowMessage(kMsgNotConnected);
     return;
   }
   // Only the first contour counts; its closing node repeats node 0 and is left out.
   const int32_t last = FirstClosingNode(polygon.Kinds(), polygon.kindCount) - 1;
-  if (!RunDeleteOptionsDialog()) {
-    BoundaryPolygonFree(polygon);
+  if (!RunDeleteOptionsDialog())
     return;
-  }
   PictureSource source;
-  if (!PreparePicture(pictureIndex, source)) {
-    BoundaryPolygonFree(polygon);
+  if (!PreparePicture(pictureIndex, source))
     return;
-  }
   RasterHeader target = source.header;
   target.headerSize = kBmpInfoHeaderSize;
   target.planes = 1;
   target.compression = 0;
   target.imageSize = ComputeBmpImageSize(target.width, target.height, target.bitsPerPixel);
   const uint32_t fileSize = target.imageSize + source.dataOffset;
-  GSHandle pixels = BMAllocateHandle(static_cast<GSSize>(target.imageSize), ALLCLEAR, 0);
-  if (pixels == nullptr) {
-    BoundaryPolygonFree(polygon);
+  OwnedHandle pixels(BMAllocateHandle(static_cast<GSSize>(target.imageSize), ALLCLEAR, 0));
+  if (pixels.Get() == nullptr) {
     CloseProgressPalette();
     FacadeShowMessage(kMsgNoMemory);
     return;
@@ -257,19 +273,19 @@ void FacadeDeleteInPicture() {
   // The pixel centres come from the bitmap the host converted, whatever pixel counts the element keeps.
   const PictureFrame frame{picture.destBox.xMin, picture.destBox.yMin, picture.destBox.xMax, picture.destBox.yMax,
                            source.header.width, source.header.height};
-  MaskRasterByPolygon(source.header, source.Pixels(), reinterpret_cast<unsigned char*>(*pixels), frame,
-                      polygon.Nodes(), last, polygon.box, FacadeDialogs.deleteOutside != 0, white);
+  MaskRasterByPolygon(source.header, source.Pixels(), pixels.Bytes(), frame, polygon.Nodes(), last, polygon.box,
+                      FacadeDialogs.deleteOutside != 0, white);
   BoundaryPolygonFree(polygon);
-  GSHandle result = BuildResultBlock(source, target, fileSize, reinterpret_cast<unsigned char*>(*pixels));
-  BMKillHandle(&pixels);
-  if (result == nullptr)
+  OwnedHandle result(BuildResultBlock(source, target, fileSize, pixels.Bytes()));
+  pixels.Reset();
+  if (result.Get() == nullptr)
     return;
   ZR_String name(picture.name);
   const API_Box& box = picture.destBox;
   API_Elem_Head placed{};
   bool deleteFill = fillIndex != 0;
   if (FacadeDialogs.substitute != 0) {
-    const GSErrCode err = PlaceResultPicture(placed, box, name, result, picture.frameValue);
+    const GSErrCode err = PlaceResultPicture(placed, box, name, result.Get(), picture.frameValue);
     if (err == NoError) {
       if (ZR_DeleteElementByIndex(APIElem::Picture, pictureIndex) != NoError) {
         FacadeShowMessage(kMsgNotSubstituted);
@@ -282,12 +298,10 @@ void FacadeDeleteInPicture() {
     }
   } else {
     API_Coord3D corner{};
-    if (InputPlanPoint(0, nullptr, corner) != NoError) {
-      BMKillHandle(&result);
+    if (InputPlanPoint(0, nullptr, corner) != NoError)
       return;
-    }
     const API_Box rectangle{corner.x, corner.y, corner.x + (box.xMax - box.xMin), corner.y + (box.yMax - box.yMin)};
-    const GSErrCode err = PlaceResultPicture(placed, rectangle, name, result, picture.frameValue);
+    const GSErrCode err = PlaceResultPicture(placed, rectangle, name, result.Get(), picture.frameValue);
     if (err != NoError) {
       if (IsOutOfMemory(err))
         FacadeShowMessage(kMsgNoMemory);
@@ -297,5 +311,4 @@ void FacadeDeleteInPicture() {
   if (deleteFill && ZR_DeleteElementByIndex(APIElem::Fill, fillIndex) != NoError)
     FacadeShowMessage(kMsgFillNotDeleted);
   ZR_Rebuild(1);
-  BMKillHandle(&result);
 }

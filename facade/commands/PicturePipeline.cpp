@@ -17,10 +17,10 @@ namespace {
 
 // The normalised copy of a bitmap block: grey, levels stretched, written back by the image itself. The
 // block given is freed. Null after message 1 (no memory) or 13 (a block the image refuses).
-GSHandle NormaliseBlock(GSHandle& block) {
+GSHandle NormaliseBlock(OwnedHandle& block) {
   BmpImage image;
-  const int32_t loaded = image.Load(block);
-  BMKillHandle(&block);
+  const int32_t loaded = image.Load(block.Get());
+  block.Reset();
   if (loaded != 1) {
     FacadeShowMessage(loaded == 0 ? kMsgNoMemory : kMsgCorruptedPicture);
     return nullptr;
@@ -67,7 +67,7 @@ bool BlockAcceptable(GSConstHandle block, const API_PictureType& picture) {
 
 bool IsOutOfMemory(GSErrCode err) { return err == kFacadeOutOfMemory || err == APIERR_MEMFULL; }
 
-PictureSource::~PictureSource() { BMKillHandle(&block); }
+OwnedMemo::~OwnedMemo() { HostElementMemoFree(&memo); }
 
 bool GetSelectedPicture(int32_t& index) {
   ZR_List<API_Element> pictures;
@@ -86,64 +86,65 @@ bool GetSelectedPicture(int32_t& index) {
 
 bool PreparePicture(int32_t index, PictureSource& source) {
   OpenProgressPalette();
-  API_ElementMemo memo{};
+  // The progress palette closes on every way out, the host's out-of-memory exception included.
+  struct ClosesOnFailure {
+    bool done = false;
+    ~ClosesOnFailure() {
+      if (!done)
+        CloseProgressPalette();
+    }
+  } palette;
+  OwnedMemo memo;
   source.picture = API_Element{};
   source.picture.header.typeID = APIElem::Picture;
   source.picture.header.index = index;
-  if (HostElementGet(&source.picture) != NoError || ZR_GetElementMemoByIndex(&memo, APIElem::Picture, index) != NoError ||
-      memo.pictHdl == nullptr) {
-    HostElementMemoFree(&memo);
-    CloseProgressPalette();
+  if (HostElementGet(&source.picture) != NoError ||
+      ZR_GetElementMemoByIndex(&memo.memo, APIElem::Picture, index) != NoError || memo.memo.pictHdl == nullptr)
     return false;
-  }
   // Stored bitmaps and PICT data go through the intermediate kind first, as the host converts them.
   const int32_t stored = source.picture.picture.storedKind;
   GSErrCode err = NoError;
-  GSHandle converted = nullptr;
-  GSHandle data = reinterpret_cast<GSHandle>(memo.pictHdl);
+  OwnedHandle converted;
+  GSHandle data = reinterpret_cast<GSHandle>(memo.memo.pictHdl);
   if (stored == APIPictKind_PICT || stored == APIPictKind_Bitmap) {
-    GSHandle intermediate = ConvertKind(stored, data, APIPictKind_JPEG, err);
-    if (intermediate != nullptr) {
-      converted = ConvertKind(APIPictKind_JPEG, intermediate, APIPictKind_Bitmap, err);
-      BMKillHandle(&intermediate);
-    }
+    OwnedHandle intermediate(ConvertKind(stored, data, APIPictKind_JPEG, err));
+    if (intermediate.Get() != nullptr)
+      converted.Reset(ConvertKind(APIPictKind_JPEG, intermediate.Get(), APIPictKind_Bitmap, err));
   } else {
-    converted = ConvertKind(stored, data, APIPictKind_Bitmap, err);
+    converted.Reset(ConvertKind(stored, data, APIPictKind_Bitmap, err));
   }
-  HostElementMemoFree(&memo);
-  if (converted == nullptr) {
+  if (converted.Get() == nullptr) {
     CloseProgressPalette();
     FacadeShowMessage(IsOutOfMemory(err) ? kMsgNoMemory : kMsgNotConverted);
     return false;
   }
-  source.block = NormaliseBlock(converted);
-  if (source.block == nullptr) {
-    CloseProgressPalette();
+  source.block.Reset(NormaliseBlock(converted));
+  if (source.block.Get() == nullptr)
     return false;
-  }
-  if (!BlockAcceptable(source.block, source.picture.picture)) {
+  if (!BlockAcceptable(source.block.Get(), source.picture.picture)) {
     const API_PictureType& p = source.picture.picture;
     CloseProgressPalette();
     FacadeShowMessage(p.mirrored || p.rotAngle != 0.0 ? kMsgRotatedOrMirrored : kMsgCorruptedPicture);
-    BMKillHandle(&source.block);
+    source.block.Reset();
     return false;
   }
-  const auto* p = reinterpret_cast<const unsigned char*>(*source.block);
+  const unsigned char* p = source.block.Bytes();
   source.header = ReadRasterHeader(p + kBmpFileHeaderSize);
   source.dataOffset = BmpRead32(p + 10);
+  palette.done = true;
   return true;
 }
 
 GSHandle BuildResultBlock(const PictureSource& source, const RasterHeader& target, uint32_t fileSize,
                           const unsigned char* pixels) {
   const uint32_t paletteBytes = 4 * target.coloursUsed;
-  GSHandle result = BMAllocateHandle(static_cast<GSSize>(kBmpPaletteOffset + paletteBytes + target.imageSize), ALLCLEAR, 0);
-  if (result == nullptr) {
-    CloseProgressPalette();
+  OwnedHandle result(BMAllocateHandle(static_cast<GSSize>(kBmpPaletteOffset + paletteBytes + target.imageSize), ALLCLEAR, 0));
+  CloseProgressPalette();
+  if (result.Get() == nullptr) {
     FacadeShowMessage(kMsgNoMemory);
     return nullptr;
   }
-  auto* out = reinterpret_cast<unsigned char*>(*result);
+  unsigned char* out = result.Bytes();
   out[0] = 'B';
   out[1] = 'M';
   BmpWrite32(out + 2, fileSize);
@@ -152,7 +153,6 @@ GSHandle BuildResultBlock(const PictureSource& source, const RasterHeader& targe
   WriteRasterHeader(out + kBmpFileHeaderSize, target);
   std::memcpy(out + kBmpPaletteOffset, source.Palette(), paletteBytes);
   std::memcpy(out + kBmpPaletteOffset + paletteBytes, pixels, target.imageSize);
-  CloseProgressPalette();
   return NormaliseBlock(result);
 }
 

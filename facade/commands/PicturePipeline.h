@@ -4,13 +4,15 @@
 // and at the end the result block built, normalised again and placed as a new picture.
 //
 // Every function that ends the command on a failure has shown its message, closed the progress
-// palette and freed what it made; the caller only stops.
+// palette and freed what it made; the caller only stops. What the commands hold is owned by objects that
+// give it back also when the host's out-of-memory exception ends a command midway.
 #include <cstdint>
 
 #include "common/ZR_String.h"
 #include "facade/raster/BmpImage.h"
 #include "host/api/APIElements.h"
 #include "host/gsroot/GSTypes.h"
+#include "host/gsroot/MemoryManager.h"
 
 constexpr int32_t kFacadeStraighten = 3;
 constexpr int32_t kFacadeDelete = 4;
@@ -29,22 +31,47 @@ enum : int32_t {
   kMsgFileNotWritten = 43,
 };
 
+// A host handle the command owns: freed when the owner goes, also when the host's out-of-memory exception
+// unwinds the command.
+class OwnedHandle {
+public:
+  explicit OwnedHandle(GSHandle handle = nullptr) : handle_(handle) {}
+  ~OwnedHandle() { BMKillHandle(&handle_); }
+  OwnedHandle(const OwnedHandle&) = delete;
+  OwnedHandle& operator=(const OwnedHandle&) = delete;
+  GSHandle Get() const { return handle_; }
+  // Frees the one held and takes the new one.
+  void Reset(GSHandle handle = nullptr) {
+    BMKillHandle(&handle_);
+    handle_ = handle;
+  }
+  unsigned char* Bytes() const { return reinterpret_cast<unsigned char*>(*handle_); }
+
+private:
+  GSHandle handle_;
+};
+
+// An element memo the command owns.
+struct OwnedMemo {
+  API_ElementMemo memo{};
+  OwnedMemo() = default;
+  OwnedMemo(const OwnedMemo&) = delete;
+  OwnedMemo& operator=(const OwnedMemo&) = delete;
+  ~OwnedMemo();
+};
+
 // The selected picture: message 10 for none, 11 for several; true with its element index.
 bool GetSelectedPicture(int32_t& index);
 
 // The source after steps P1-P5: the picture element and its normalised bitmap block (owned).
 struct PictureSource {
   API_Element picture{};
-  GSHandle block = nullptr;
+  OwnedHandle block;
   RasterHeader header;
   uint32_t dataOffset = 0;
 
-  PictureSource() = default;
-  PictureSource(const PictureSource&) = delete;
-  PictureSource& operator=(const PictureSource&) = delete;
-  ~PictureSource();
-  const unsigned char* Palette() const { return reinterpret_cast<const unsigned char*>(*block) + kBmpPaletteOffset; }
-  const unsigned char* Pixels() const { return reinterpret_cast<const unsigned char*>(*block) + dataOffset; }
+  const unsigned char* Palette() const { return block.Bytes() + kBmpPaletteOffset; }
+  const unsigned char* Pixels() const { return block.Bytes() + dataOffset; }
 };
 
 // P1-P5: the progress palette opened, the picture read and converted, grey and levelled, checked. True

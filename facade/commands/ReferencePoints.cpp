@@ -13,6 +13,7 @@
 #include "common/ZR_String.h"
 #include "facade/FacadeMessages.h"
 #include "facade/commands/FacadeDialogs.h"
+#include "facade/commands/PicturePipeline.h"
 #include "freeform/services/FreeFormServices.h"
 #include "host/glue/HostCalls.h"
 #include "survey/services/SurveyServices.h"
@@ -93,13 +94,13 @@ GSErrCode PlaceFacadeObject(int32_t part, const API_Coord& position, const std::
                             int32_t createMessage, API_Elem_Head& placed) {
   placed = API_Elem_Head{};
   API_Element element{};
-  API_ElementMemo memo{};
   if (GSErrCode err = FacadeElementDefaults(element, APIElem::Object); err != NoError)
     return err;
   double a = 0, b = 0;
   int32_t count = 0;
-  GSHandle params = nullptr;
-  if (GSErrCode err = HostLibPartGetParams(part, &a, &b, &count, &params); err != NoError) {
+  OwnedMemo owned;
+  API_ElementMemo& memo = owned.memo;
+  if (GSErrCode err = HostLibPartGetParams(part, &a, &b, &count, &memo.params); err != NoError) {
     FacadeShowMessage(kMsgPartParameters);
     return err;
   }
@@ -111,11 +112,9 @@ GSErrCode PlaceFacadeObject(int32_t part, const API_Coord& position, const std::
   element.object.switch120 = true;
   std::memset(element.object.idText, 0, sizeof element.object.idText);
   std::strcpy(element.object.idText, kFacadeObjectId);
-  memo.params = params;
-  ZR_ParamAccessor accessor(params, false, true);
+  ZR_ParamAccessor accessor(memo.params, false, true);
   set(accessor);
   GSErrCode err = HostElementCreate(&element, &memo);
-  HostElementMemoFree(&memo);
   if (err != NoError) {
     FacadeShowMessage(createMessage);
     return err;

@@ -38,30 +38,29 @@ bool PointPairsUsable(const API_Coord plan[4], const API_Coord real[4]) {
   return true;
 }
 
-// The block in the file's format: a bitmap as it is, anything else converted by the host. Null after
-// message 38 when the host cannot convert it (a file of that name would otherwise hold a bitmap).
-GSHandle BlockForFile(GSHandle block, int32_t kind) {
+// The block in the file's format: a bitmap as it is, anything else converted by the host into `data`.
+// False after message 38 when the host cannot convert it (a file of that name would otherwise hold a
+// bitmap).
+bool BlockForFile(GSHandle block, int32_t kind, OwnedHandle& data) {
   if (kind == 1)
-    return block;
+    return true;
   GSHandle converted = nullptr;
-  if (!ZR_ConvertPictureByMime(1, block, kind, &converted) || converted == nullptr) {
-    BMKillHandle(&converted);
+  const bool done = ZR_ConvertPictureByMime(1, block, kind, &converted) && converted != nullptr;
+  data.Reset(converted);
+  if (!done) {
+    data.Reset();
     FacadeShowMessage(kMsgNotConverted);
-    return nullptr;
   }
-  return converted;
+  return done;
 }
 
 void SaveResultFile(const ZR_String& path, GSHandle block) {
   ZR_Location file(path.GetText());
   const int32_t kind = ZR_ImageTypeFromExtension(file.GetExtension().GetText());
-  GSHandle data = BlockForFile(block, kind);
-  if (data == nullptr)
+  OwnedHandle converted;
+  if (!BlockForFile(block, kind, converted))
     return;
-  const bool written = WriteBlockToFile(path.GetText(), data, kind == 5);
-  if (data != block)
-    BMKillHandle(&data);
-  if (!written) {
+  if (!WriteBlockToFile(path.GetText(), converted.Get() != nullptr ? converted.Get() : block, kind == 5)) {
     FacadeShowMessage(kMsgFileNotWritten);
     return;
   }
@@ -113,33 +112,29 @@ void FacadeStraighten() {
     FacadeShowMessage(kMsgUnusablePoints);
     return;
   }
-  GSHandle pixels = BMAllocateHandle(static_cast<GSSize>(frame.header.imageSize), 0, 0);
-  if (pixels == nullptr || RectifyRaster(transform, source.header, source.Pixels(), source.Palette(), frame,
-                                         reinterpret_cast<unsigned char*>(*pixels)) != NoError) {
-    BMKillHandle(&pixels);
+  OwnedHandle pixels(BMAllocateHandle(static_cast<GSSize>(frame.header.imageSize), 0, 0));
+  if (pixels.Get() == nullptr ||
+      RectifyRaster(transform, source.header, source.Pixels(), source.Palette(), frame, pixels.Bytes()) != NoError) {
     CloseProgressPalette();
     FacadeShowMessage(kMsgNoMemory);
     return;
   }
-  GSHandle result = BuildResultBlock(source, frame.header, frame.fileSize, reinterpret_cast<unsigned char*>(*pixels));
-  BMKillHandle(&pixels);
-  if (result == nullptr)
+  OwnedHandle result(BuildResultBlock(source, frame.header, frame.fileSize, pixels.Bytes()));
+  pixels.Reset();
+  if (result.Get() == nullptr)
     return;
   API_Coord3D corner{};
-  if (InputPlanPoint(0, nullptr, corner) != NoError) {
-    BMKillHandle(&result);
+  if (InputPlanPoint(0, nullptr, corner) != NoError)
     return;
-  }
   const API_Box rectangle{corner.x, corner.y, corner.x + frame.dX, corner.y + frame.dY};
   ZR_String path("");
   const bool chosen = ChooseResultFile(path);
   ZR_String name = chosen ? ZR_Location(path.GetText()).GetBaseName() : ZR_String(source.picture.picture.name);
   API_Elem_Head placed{};
-  const GSErrCode err = PlaceResultPicture(placed, rectangle, name, result, source.picture.picture.frameValue);
+  const GSErrCode err = PlaceResultPicture(placed, rectangle, name, result.Get(), source.picture.picture.frameValue);
   if (IsOutOfMemory(err))
     FacadeShowMessage(kMsgNoMemory);
   if (err == NoError && chosen)
-    SaveResultFile(path, result);
+    SaveResultFile(path, result.Get());
   ZR_Rebuild(1);
-  BMKillHandle(&result);
 }

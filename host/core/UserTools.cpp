@@ -1,6 +1,6 @@
 // The host's own drawing tools and its picture tool, played by the scripted user:
 //   picture FILE X0 Y0 X1 Y1 [rotate A] [mirror]
-//     places the photograph of an image file (read whole, never trusted: what the image library cannot
+//     places the photograph of an image file (a relative path lies under the home folder; read whole, never trusted: what the image library cannot
 //     read stops the session) as a picture element whose box runs from (X0, Y0) to (X1, Y1), kept in the
 //     element's memo in its own kind (GIF, TIFF, JPEG, PICT) or else as a bitmap block
 //   draw line X0 Y0 X1 Y1 [group N]
@@ -21,6 +21,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/Pictures.h"
 #include "host/core/Script.h"
+#include "host/io/FileSystem.h"
 
 namespace HostCore {
 
@@ -140,12 +141,16 @@ void PlacePicture(const ScriptLine& line) {
     Stop(line, "picture needs FILE X0 Y0 X1 Y1 [rotate A] [mirror]");
   ElementDatabase& db = ElementDatabase::Instance();
   db.CloseAnyStep();
+  // A relative path lies under the home folder, as the file dialogs' answers do.
+  std::filesystem::path file = a[0];
+  if (file.is_relative())
+    file = std::filesystem::path(IO::FileSystem::GetHome().ToNative()) / file;
   // Only an ordinary file of a photograph's size: a device or a huge file is no picture to place.
   std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(a[0], error);
-  if (error || !std::filesystem::is_regular_file(a[0], error) || size > kLargestPictureFile)
+  const std::uintmax_t size = std::filesystem::file_size(file, error);
+  if (error || !std::filesystem::is_regular_file(file, error) || size > kLargestPictureFile)
     Stop(line, "cannot read the picture file " + a[0]);
-  std::ifstream in(a[0], std::ios::binary);
+  std::ifstream in(file, std::ios::binary);
   if (!in)
     Stop(line, "cannot read the picture file " + a[0]);
   std::ostringstream bytes;

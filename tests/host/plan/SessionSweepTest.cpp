@@ -22,6 +22,7 @@ struct Fixture {
   const char* name;
   const char* addon;   // under the build's addons/
   const char* script;  // under the sources
+  const char* homeFile = nullptr;  // a file beside the script that the session finds in the home folder
 };
 
 // Test names and CTest names carry the fixture's name, not its bytes.
@@ -38,6 +39,10 @@ protected:
     options.script = (source / GetParam().script).string();
     options.out = (root / "out").string();
     options.home = (root / "home").string();
+    if (GetParam().homeFile != nullptr) {
+      fs::create_directories(root / "home");
+      fs::copy_file(fs::path(options.script).parent_path() / GetParam().homeFile, root / "home" / GetParam().homeFile);
+    }
     HostCore::ResetSession();
     blocks = GSRootTesting::LiveBlockCount();
   }
@@ -102,7 +107,8 @@ TEST_P(SessionSweep, EachRefusedOperationEndsTheSessionCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, SessionSweep,
                          ::testing::Values(Fixture{"Elements", "ElementsFixture.so", "tests/fixtures/elements/session.txt"},
-                                           Fixture{"Addon", "FixtureAddon.so", "tests/fixtures/addon/session.txt"}),
+                                           Fixture{"Addon", "FixtureAddon.so", "tests/fixtures/addon/session.txt"},
+                                           Fixture{"Facade", "Vistrano.so", "tests/fixtures/facade/session.txt", "photo.bmp"}),
                          [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
 
 }  // namespace
