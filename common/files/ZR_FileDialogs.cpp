@@ -98,6 +98,11 @@ ZR_String WithExtension(const ZR_String& name, const ZR_String& extension) {
   return name.ReplaceExtension(extension.GetText());
 }
 
+void AppendPopUpEntry(int16_t dialId, int16_t item, const char* text) {
+  DGPopUpInsertItem(dialId, item, DG_POPUP_BOTTOM);
+  DGPopUpSetItemText(dialId, item, DGPopUpGetItemCount(dialId, item), text);
+}
+
 ZR_String LastComponent(const ZR_String& path) { return ZR_Location(path.GetText()).GetFileName(); }
 
 int16_t SaveAsLibPartCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
@@ -118,9 +123,8 @@ int16_t SaveAsLibPartCallback(int16_t message, int16_t dialId, int16_t item, DGU
         if (ZR_String::EqualNoCase(folders[i].GetFileName().GetText(), "rfs"))
           folders.Delete(i);
       for (int32_t i = 0; i < folders.GetCount(); ++i) {
-        DGPopUpInsertItem(dialId, 6, DG_POPUP_BOTTOM);
         ZR_String label = i == 0 ? CommonText(56) : folders[i].GetFileName();
-        DGPopUpSetItemText(dialId, 6, DG_POPUP_BOTTOM, label.GetText());
+        AppendPopUpEntry(dialId, 6, label.GetText());
       }
       if (folders.GetCount() > 0)
         DGPopUpSelectItem(dialId, 6, 1);
@@ -128,8 +132,7 @@ int16_t SaveAsLibPartCallback(int16_t message, int16_t dialId, int16_t item, DGU
       for (int32_t i = 0; i < data->types->GetCount(); ++i) {
         const ZR_Dlg_Save_Type& type = (*data->types)[i];
         ZR_String label = type.description + " (*." + type.extension + ")";
-        DGPopUpInsertItem(dialId, 10, DG_POPUP_BOTTOM);
-        DGPopUpSetItemText(dialId, 10, DG_POPUP_BOTTOM, label.GetText());
+        AppendPopUpEntry(dialId, 10, label.GetText());
       }
       if (data->types->GetCount() > 0)
         DGPopUpSelectItem(dialId, 10, 1);

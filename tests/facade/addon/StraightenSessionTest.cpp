@@ -48,13 +48,18 @@ TEST_F(Straighten, TheResultIsPlacedAtRealSizeFromTheClickAndSavedAsPng) {
   const std::string png = ReadFile(LibraryFolder() / "Facade.png");
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_TRUE(Journalled("library item registered type 11 \"Facade.png\" " + (LibraryFolder() / "Facade.png").string()));
+  // The dialog opens on "Result.bmp" in the add-on's library, bitmaps first.
+  EXPECT_TRUE(Journalled("dialog 32752 item 4 edit \"Result.bmp\""));
+  EXPECT_TRUE(Journalled("dialog 32752 item 6 popup 1 \"Built-in Library\""));
+  EXPECT_TRUE(Journalled("dialog 32752 item 10 popup 1 \"Bitmap file (*.bmp)\""));
+  EXPECT_TRUE(Journalled("dialog 32752 item 10 popup 5 \"PNG file (*.png)\""));
   EXPECT_TRUE(Journalled("dialog 32401 open (modeless)"));
   EXPECT_TRUE(Journalled("dialog 32401 closed"));
 }
 
 TEST_F(Straighten, EachFormatIsWrittenAsItsKindWants) {
   // The save types in the dialog's order: bmp, jpg, tiff, psd, png, pict.
-  Play(Straightening(SaveAs("Result.bmp", 1)));
+  Play(Straightening(SaveAs("Result.txt", 1)));  // the chosen type's extension replaces another one
   const std::string bmp = ReadFile(LibraryFolder() / "Result.bmp");
   EXPECT_EQ(bmp, PictureData(Elements(31)[1]));  // the block itself, byte for byte
 
