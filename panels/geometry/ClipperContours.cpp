@@ -35,14 +35,24 @@ bool IsOutlineType(int32_t type) {
   return type == APIElem::Mesh || type == APIElem::Zone || type == APIElem::Fill || type == APIElem::PolyLine;
 }
 
-// The element and its memo by type and GUID; false for another type or a host failure.
-bool ReadOutlineElement(const API_Elem_Head& head, API_Element& element, API_ElementMemo& memo) {
-  if (!IsOutlineType(head.typeID))
-    return false;
-  if (ZR_GetElementByGuid(&element, head.guid, head.typeID) != NoError)
-    return false;
-  return ZR_GetElementMemo(&memo, element) == NoError;
-}
+// An outline element read by type and GUID with its memo (freed with the object) and polygon counts.
+struct OutlineElement {
+  API_Element element{};
+  API_ElementMemo memo{};
+  int32_t nCoords = 0, nContours = 0, nArcs = 0;
+  bool read = false;  // false for another type or a host failure
+
+  explicit OutlineElement(const API_Elem_Head& head) {
+    if (!IsOutlineType(head.typeID) || ZR_GetElementByGuid(&element, head.guid, head.typeID) != NoError ||
+        ZR_GetElementMemo(&memo, element) != NoError)
+      return;
+    read = true;
+    ZR_GetElementPolygonCounts(element, nCoords, nContours, nArcs);
+  }
+  ~OutlineElement() { HostElementMemoFree(&memo); }
+  OutlineElement(const OutlineElement&) = delete;
+  OutlineElement& operator=(const OutlineElement&) = delete;
+};
 
 const API_PolyArc* ArcBeginningAt(const API_PolyArc* arcs, int32_t arcCount, int32_t index) {
   for (int32_t k = 0; k < arcCount; ++k)
@@ -194,12 +204,11 @@ bool OutlineSelfIntersects(ZR_List<ZR_CoordLong>& points) {
 // --- Element outlines ------------------------------------------------------------------------------------
 
 bool ElementPolygonToPoints(ZR_List<ZR_CoordLong>& out, const API_Elem_Head& head, bool allContours) {
-  API_Element element{};
-  API_ElementMemo memo{};
-  if (!ReadOutlineElement(head, element, memo))
+  OutlineElement e(head);
+  if (!e.read)
     return false;
-  int32_t nCoords = 0, nContours = 0, nArcs = 0;
-  ZR_GetElementPolygonCounts(element, nCoords, nContours, nArcs);
+  const API_ElementMemo& memo = e.memo;
+  const int32_t nCoords = e.nCoords, nContours = e.nContours, nArcs = e.nArcs;
   const int32_t placeholder = out.GetCount();
   out.Insert(ZR_CoordLong{0.0, 0.0, 0}, -1);
   int32_t contourStart = placeholder;
@@ -242,7 +251,6 @@ bool ElementPolygonToPoints(ZR_List<ZR_CoordLong>& out, const API_Elem_Head& hea
       ++i;  // the next contour's first edge starts after the closing coordinate
     }
   }
-  HostElementMemoFree(&memo);
   return true;
 }
 
@@ -272,12 +280,11 @@ bool ContourIsClockwise(const API_Coord* coords, int32_t first, int32_t last, co
 
 bool ElementContourOrientations(ZR_List<bool>& out, const API_Elem_Head& head, bool allContours) {
   out.Clear();
-  API_Element element{};
-  API_ElementMemo memo{};
-  if (!ReadOutlineElement(head, element, memo))
+  OutlineElement e(head);
+  if (!e.read)
     return false;
-  int32_t nCoords = 0, nContours = 0, nArcs = 0;
-  ZR_GetElementPolygonCounts(element, nCoords, nContours, nArcs);
+  const API_ElementMemo& memo = e.memo;
+  const int32_t nCoords = e.nCoords, nContours = e.nContours, nArcs = e.nArcs;
   if (nCoords >= 2 && memo.coords != nullptr && memo.pends != nullptr) {
     const int32_t* ends = *memo.pends;
     const API_PolyArc* arcs = memo.parcs != nullptr ? *memo.parcs : nullptr;
@@ -289,7 +296,6 @@ bool ElementContourOrientations(ZR_List<bool>& out, const API_Elem_Head& head, b
       first = ends[c] + 1;
     }
   }
-  HostElementMemoFree(&memo);
   return true;
 }
 
