@@ -55,12 +55,17 @@ bool GetElementGuidTag(const API_Elem_Head& head, API_Guid& guid) {
   API_ElementUserData record{};
   if (HostElementUserDataGet(&head, &record) != NoError)
     return false;
-  if (record.dataHdl == nullptr)
+  const bool parsed = ParseElementGuidTag(record, guid);
+  BMKillHandle(&record.dataHdl);
+  return parsed;
+}
+
+bool ParseElementGuidTag(const API_ElementUserData& record, API_Guid& guid) {
+  if (record.dataHdl == nullptr || *record.dataHdl == nullptr)
     return false;
-  GSSize size = BMGetHandleSize(record.dataHdl);
+  const GSSize size = BMGetHandleSize(record.dataHdl);
   // The text is read only inside the block, whatever another add-on left there.
   ZR_String text(*record.dataHdl, static_cast<int32_t>(strnlen(*record.dataHdl, static_cast<std::size_t>(size))));
-  BMKillHandle(&record.dataHdl);
   ZR_GuidFromString(&guid, text.GetText());
   return true;
 }

@@ -27,6 +27,9 @@ bool SetElementGuidTag(const API_Elem_Head& head, const API_Guid& guid);
 // The GUID of the element's tag; false, with the GUID unchanged, when the host cannot read the
 // element's user data or it carries no block.
 bool GetElementGuidTag(const API_Elem_Head& head, API_Guid& guid);
+// The GUID of a tag's block: the text up to its first zero or the block's end; false (GUID unchanged)
+// for a record without a block.
+bool ParseElementGuidTag(const API_ElementUserData& record, API_Guid& guid);
 // Removes the element's user data; true when the host answered 0.
 bool ClearElementGuidTag(const API_Elem_Head& head);
 
