@@ -178,8 +178,7 @@ private:
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
   void ProcessBoundary(double yb);
-  void RemoveTerminating(double yb, double yt);
-  void BuildIntersectionTable(double dy);
+  void EndBoundary(double yb, double yt, double dy, bool inner);
   void AddSortedEdge(ClipEdge* edge, double dy);
   void OrderIntersections();
   void ProcessIntersections(double yb);
@@ -606,7 +605,14 @@ void Sweep::ProcessBoundary(double yb) {
   }
 }
 
-void Sweep::RemoveTerminating(double yb, double yt) {
+void Sweep::EndBoundary(double yb, double yt, double dy, bool inner) {
+  // One walk of the table: edges ending at the boundary leave it; every other edge gets its x at the top
+  // of the scanbeam and, when it can meet crossings, goes into the sorted edge table (which reads only
+  // the edges before it) and gets its rank among those edges.
+  intersections_.clear();
+  sorted_.clear();
+  sortedHead_ = -1;
+  ranked_.clear();
   for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
     if (edge->top.y == yb) {
       ClipEdge* prev = edge->prev;
@@ -624,12 +630,23 @@ void Sweep::RemoveTerminating(double yb, double yt) {
         if (prev->prev != nullptr && prev->prev->bundleState[kBelow] == kBundleTail)
           prev->bundleState[kBelow] = kBundleHead;
       }
-    } else if (edge->top.y == yt) {
+      continue;
+    }
+    if (edge->top.y == yt)
       edge->xt = edge->top.x;
-    } else {
+    else
       edge->xt = edge->bottom.x + edge->dx * (yt - edge->bottom.y);
+    if (inner &&
+        (edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject])) {
+      edge->rank = static_cast<int32_t>(ranked_.size());
+      ranked_.push_back(edge);
+      AddSortedEdge(edge, dy);
     }
   }
+  // Ascending height; crossings at one height keep the order in which they were found.
+  if (inner)
+    std::stable_sort(intersections_.begin(), intersections_.end(),
+                     [](const ClipIntersection& a, const ClipIntersection& b) { return a.y < b.y; });
 }
 
 void Sweep::AddSortedEdge(ClipEdge* edge, double dy) {
@@ -654,31 +671,11 @@ void Sweep::AddSortedEdge(ClipEdge* edge, double dy) {
     sorted_[static_cast<std::size_t>(owner)].previous = index;
 }
 
-void Sweep::BuildIntersectionTable(double dy) {
-  intersections_.clear();
-  sorted_.clear();
-  sortedHead_ = -1;
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    if (edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject])
-      AddSortedEdge(edge, dy);
-  }
-  // Ascending height; crossings at one height keep the order in which they were found.
-  std::stable_sort(intersections_.begin(), intersections_.end(),
-                   [](const ClipIntersection& a, const ClipIntersection& b) { return a.y < b.y; });
-}
-
 void Sweep::OrderIntersections() {
   // Each crossing swaps two edges (with their bundles) that must be neighbours at that moment. Where
   // several edges cross at one point the crossings come in an order that may pair edges that are not
   // yet neighbours; the first later crossing of neighbours is then handled first, which leaves the
-  // order unchanged wherever it was already right.
-  ranked_.clear();
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    if (edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject]) {
-      edge->rank = static_cast<int32_t>(ranked_.size());
-      ranked_.push_back(edge);
-    }
-  }
+  // order unchanged wherever it was already right. The ranks come from EndBoundary.
   auto neighbours = [](const ClipIntersection& c) { return c.edges[1]->rank == c.edges[0]->rank + 1; };
   for (std::size_t i = 0; i < intersections_.size(); ++i) {
     if (!neighbours(intersections_[i])) {
@@ -896,10 +893,9 @@ void Sweep::Run() {
       InsertLocalMinimum(localMinima_[nextMinimum++]);
     BuildBundles(yb);
     ProcessBoundary(yb);
-    RemoveTerminating(yb, yt);
+    EndBoundary(yb, yt, dy, inner);
     if (!inner)
       break;
-    BuildIntersectionTable(dy);
     ProcessIntersections(yb);
     PrepareNextScanbeam(yt);
   }
