@@ -225,22 +225,18 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
         }
       };
       // Along the longer axis slab by slab: the other coordinate's range in each slab, widened by noise.
-      if (std::fabs(dx) >= std::fabs(dy)) {
-        for (int64_t c = column(x0); c <= column(x1); ++c) {
-          const double s0 = std::max(x0, box.xMin + static_cast<double>(c) * cell);
-          const double s1 = std::min(x1, box.xMin + static_cast<double>(c + 1) * cell);
-          const double ya = a.y + dy * ((std::clamp(s0, std::min(a.x, b.x), std::max(a.x, b.x)) - a.x) / dx);
-          const double yb = a.y + dy * ((std::clamp(s1, std::min(a.x, b.x), std::max(a.x, b.x)) - a.x) / dx);
-          cells(c, row(std::min(ya, yb) - 3.0 * noise), row(std::max(ya, yb) + 3.0 * noise), true);
-        }
-      } else {
-        for (int64_t k = row(y0); k <= row(y1); ++k) {
-          const double s0 = std::max(y0, box.yMin + static_cast<double>(k) * cell);
-          const double s1 = std::min(y1, box.yMin + static_cast<double>(k + 1) * cell);
-          const double xa = a.x + dx * ((std::clamp(s0, std::min(a.y, b.y), std::max(a.y, b.y)) - a.y) / dy);
-          const double xb = a.x + dx * ((std::clamp(s1, std::min(a.y, b.y), std::max(a.y, b.y)) - a.y) / dy);
-          cells(k, column(std::min(xa, xb) - 3.0 * noise), column(std::max(xa, xb) + 3.0 * noise), false);
-        }
+      const bool alongX = std::fabs(dx) >= std::fabs(dy);
+      const double pa = alongX ? a.x : a.y, pb = alongX ? b.x : b.y, qa = alongX ? a.y : a.x;
+      const double dp = alongX ? dx : dy, dq = alongX ? dy : dx;
+      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
+      auto slab = [&](double v) { return alongX ? column(v) : row(v); };
+      auto across = [&](double v) { return alongX ? row(v) : column(v); };
+      for (int64_t c = slab(lo); c <= slab(hi); ++c) {
+        const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
+        const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
+        const double q0 = qa + dq * ((std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
+        const double q1 = qa + dq * ((std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
+        cells(c, across(std::min(q0, q1) - 3.0 * noise), across(std::max(q0, q1) + 3.0 * noise), alongX);
       }
     }
     if (insertions.empty())
