@@ -434,6 +434,7 @@ private:
   std::vector<ClipEdge*> picked_;   // edges visited at this boundary
   std::vector<ClipEdge*> later_;    // edges to visit at the next boundary
   std::vector<ClipEdge*> walk_;     // edges the boundary walk must pass
+  bool walkSorted_ = true;
   std::vector<std::pair<int32_t, ClipEdge*>> positions_;
   std::vector<Cluster> clusters_;
   std::vector<OrderNode*> movedNodes_;
@@ -798,6 +799,8 @@ void Sweep::Close(ClipEdge* left) {
 }
 
 void Sweep::SortByPosition(std::vector<ClipEdge*>& edges) {
+  if (edges.size() < 2)
+    return;
   positions_.clear();
   for (ClipEdge* edge : edges)
     positions_.push_back({OrderIndex::Rank(edge->node), edge});
@@ -812,6 +815,7 @@ void Sweep::BuildBundles(double yb) {
   // Walked from each picked edge on, and past every edge that ends here to the next one.
   SortByPosition(picked_);
   walk_.clear();
+  walkSorted_ = true;  // runs are walked left to right; only a tail found behind one breaks the order
   for (ClipEdge* start : picked_) {
     if (start->bundledAt == stamp_)
       continue;
@@ -832,6 +836,7 @@ void Sweep::BuildBundles(double yb) {
         if (e0->bundledAt != stamp_) {
           e0->bundledAt = stamp_;
           walk_.push_back(e0);
+          walkSorted_ = false;
         }
         Shift(e0);
         edge->bundle[kAbove][edge->type] ^= e0->bundle[kAbove][edge->type];
@@ -849,7 +854,8 @@ void Sweep::BuildBundles(double yb) {
 void Sweep::ProcessBoundary(double yb) {
   // Walked from each edge the bundles walked, on as long as a horizontal edge or an open contour
   // spans the walk; the parities come from the steady edge before the walk.
-  SortByPosition(walk_);
+  if (!walkSorted_)
+    SortByPosition(walk_);
   for (ClipEdge* start : walk_) {
     if (start->walkedAt == stamp_)
       continue;
