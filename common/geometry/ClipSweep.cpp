@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "host/gsroot/MemoryManager.h"
@@ -67,10 +68,12 @@ struct ClipPolygonNode {
   ClipPolygonNode* proxy;
 };
 
+struct OrderNode;
+
 // One edge of a bound. The flags are bytes so that the active edges of a scanbeam stay close together.
 struct ClipEdge {
-  double xb;  // x at the bottom of the current scanbeam
-  double xt;  // x at its top
+  double xb;  // x at the bottom of the current scanbeam, where read
+  double xt;  // x at its top, where read
   double dx;  // (top x − bottom x) / (top y − bottom y)
   API_Coord bottom;
   API_Coord top;
@@ -85,6 +88,22 @@ struct ClipEdge {
   int8_t bundle[2][2];  // [above, below][clip, subject]
   int8_t bundleSide[2];
   int8_t bundleState[2];
+  bool active;  // in the active edge table
+
+  // Where the edge stands in the table's index, the next edge ending at the same height, and a bound
+  // on the rounding error of its x at any height along it.
+  OrderNode* node;
+  ClipEdge* nextEnding;
+  double xError;
+  // The pair of this edge and the next one: its version (older wake-ups are void).
+  uint32_t pairVersion;
+  // Scanbeam stamps (boundary index + 1): picked for the boundary, walked by the bundles, walked by the
+  // boundary, moved below, pair found close.
+  int32_t pickedAt;
+  int32_t bundledAt;
+  int32_t walkedAt;
+  int32_t shiftedAt;
+  int32_t closeAt;
 };
 
 struct ClipLocalMin {
@@ -153,6 +172,156 @@ private:
   std::size_t next_ = 256;
 };
 
+// A node of the index over the active edge table: a treap in table order, with subtree sizes.
+struct OrderNode {
+  OrderNode* left;
+  OrderNode* right;
+  OrderNode* parent;
+  ClipEdge* edge;
+  uint32_t priority;
+  int32_t size;
+};
+
+// The active edge table's order as a balanced tree: positions in logarithmic time, and the search for
+// where a new bound goes without walking every edge before it.
+class OrderIndex {
+public:
+  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge) {
+    OrderNode* node = free_;
+    if (node != nullptr)
+      free_ = node->parent;
+    else
+      node = nodes_.New();
+    *node = {nullptr, nullptr, nullptr, edge, NextPriority(), 1};
+    edge->node = node;
+    if (root_ == nullptr) {
+      root_ = node;
+      return node;
+    }
+    OrderNode* at;
+    if (before == nullptr) {
+      at = Leftmost(root_);
+      at->left = node;
+    } else if (before->right == nullptr) {
+      at = before;
+      at->right = node;
+    } else {
+      at = Leftmost(before->right);
+      at->left = node;
+    }
+    node->parent = at;
+    for (OrderNode* a = at; a != nullptr; a = a->parent)
+      ++a->size;
+    while (node->parent != nullptr && node->parent->priority < node->priority)
+      RotateUp(node);
+    return node;
+  }
+
+  void Remove(OrderNode* node) {
+    while (node->left != nullptr || node->right != nullptr) {
+      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
+                             ? node->left
+                             : node->right;
+      RotateUp(child);
+    }
+    OrderNode* parent = node->parent;
+    if (parent == nullptr)
+      root_ = nullptr;
+    else if (parent->left == node)
+      parent->left = nullptr;
+    else
+      parent->right = nullptr;
+    for (OrderNode* a = parent; a != nullptr; a = a->parent)
+      --a->size;
+    node->parent = free_;
+    free_ = node;
+  }
+
+  static int32_t Rank(const OrderNode* node) {
+    int32_t rank = Size(node->left);
+    for (; node->parent != nullptr; node = node->parent)
+      if (node == node->parent->right)
+        rank += Size(node->parent->left) + 1;
+    return rank;
+  }
+
+  int32_t Count() const { return Size(root_); }
+
+  ClipEdge* Last() const {
+    const OrderNode* node = root_;
+    if (node == nullptr)
+      return nullptr;
+    while (node->right != nullptr)
+      node = node->right;
+    return node->edge;
+  }
+
+  // The first edge at a position in [first, last] for which `after` holds, where `after` holds from
+  // some position on within that range; positions past the range count as holding. Null for none.
+  template <typename After>
+  ClipEdge* FirstAfter(int32_t first, int32_t last, After after) const {
+    const OrderNode* node = root_;
+    const OrderNode* best = nullptr;
+    int32_t base = 0;
+    while (node != nullptr) {
+      const int32_t at = base + Size(node->left);
+      const bool holds = at > last || (at >= first && after(node->edge));
+      if (holds) {
+        best = node;
+        node = node->left;
+      } else {
+        base = at + 1;
+        node = node->right;
+      }
+    }
+    return best != nullptr ? best->edge : nullptr;
+  }
+
+private:
+  static int32_t Size(const OrderNode* node) { return node != nullptr ? node->size : 0; }
+  static OrderNode* Leftmost(OrderNode* node) {
+    while (node->left != nullptr)
+      node = node->left;
+    return node;
+  }
+  uint32_t NextPriority() {
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    return seed_;
+  }
+  void RotateUp(OrderNode* x) {
+    OrderNode* p = x->parent;
+    OrderNode* g = p->parent;
+    if (p->left == x) {
+      p->left = x->right;
+      if (x->right != nullptr)
+        x->right->parent = p;
+      x->right = p;
+    } else {
+      p->right = x->left;
+      if (x->left != nullptr)
+        x->left->parent = p;
+      x->left = p;
+    }
+    p->parent = x;
+    x->parent = g;
+    if (g == nullptr)
+      root_ = x;
+    else if (g->left == p)
+      g->left = x;
+    else
+      g->right = x;
+    p->size = 1 + Size(p->left) + Size(p->right);
+    x->size = 1 + Size(x->left) + Size(x->right);
+  }
+
+  RecordPool<OrderNode> nodes_;
+  OrderNode* root_ = nullptr;
+  OrderNode* free_ = nullptr;  // removed nodes, chained through their parent
+  uint32_t seed_ = 2463534242u;
+};
+
 // The sweep keeps the classic order of every table and every step. Tables kept sorted by insertion into
 // linked lists (local minima, scanbeams, crossings) are vectors sorted once, stably, so that they come
 // out in the same order; a merged contour is found by following its proxies instead of rewriting every
@@ -172,19 +341,64 @@ private:
     ClipEdge* bound;
   };
 
+  struct WakeUp {
+    double y;  // the lowest height at which the pair may touch
+    ClipEdge* left;
+    uint32_t version;
+    bool operator<(const WakeUp& other) const { return y > other.y; }  // lowest first in a heap
+  };
+  struct Cluster {
+    ClipEdge* first;
+    ClipEdge* last;
+    double lo;
+    double hi;
+  };
+
   void BuildBound(ClipEdge* edges, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
                   bool forward, int type);
   void BuildTables();
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
   void ProcessBoundary(double yb);
-  void RemoveTerminating(double yb, double yt);
-  void BuildIntersectionTable(double dy);
+  void VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], double& px, ClipPolygonNode*& cf);
+  void EndBoundary(double yb, double dy, bool inner);
+  void FindCrossings(double dy);
   void AddSortedEdge(ClipEdge* edge, double dy);
   void OrderIntersections();
   void ProcessIntersections(double yb);
   void SwapInActiveTable(ClipEdge* e0, ClipEdge* e1);
   void PrepareNextScanbeam(double yt);
+
+  // Bookkeeping of the ordered table.
+  double XAt(const ClipEdge* edge, double y) const {
+    if (y == edge->top.y)
+      return edge->top.x;
+    if (y == edge->bottom.y)
+      return edge->bottom.x;
+    return edge->bottom.x + edge->dx * (y - edge->bottom.y);
+  }
+  double XB(const ClipEdge* edge) const { return XAt(edge, yb_); }
+  void Activate(ClipEdge* edge);
+  void Deactivate(ClipEdge* edge);
+  void Pick(ClipEdge* edge);
+  void PickLater(ClipEdge* edge) { later_.push_back(edge); }
+  void Shift(ClipEdge* edge);
+  int BelowState(const ClipEdge* edge) const {
+    return edge->shiftedAt == stamp_ ? edge->bundleState[kBelow] : edge->bundleState[kAbove];
+  }
+  bool Steady(const ClipEdge* edge, double yb) const;
+  void MarkPair(ClipEdge* left) {
+    if (left != nullptr) {
+      ++left->pairVersion;
+      dirty_.push_back(left);
+    }
+  }
+  void EvaluatePairs();
+  void Close(ClipEdge* left);
+  static bool Ranked(const ClipEdge* edge) {
+    return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
+  }
+  void SortByPosition(std::vector<ClipEdge*>& edges);
 
   void AddLocalMin(ClipEdge* edge, double x, double y);
   void AddVertex(ClipPolygonNode* node, double x, double y, int side);
@@ -208,6 +422,25 @@ private:
   ClipEdge* aet_ = nullptr;
   ClipPolygonNode* outputs_ = nullptr;  // newest first
   int parity_[2] = {0, 0};
+  int startParity_[2] = {0, 0};
+
+  // Only edges where something happens are visited at a boundary: the others keep their state from one
+  // scanbeam to the next, so walking them changes nothing.
+  OrderIndex index_;
+  std::vector<ClipEdge*> endings_;  // per scanbeam height, the edges ending there
+  std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
+  std::vector<ClipEdge*> dirty_;    // left edges of pairs formed since they were last looked at
+  std::vector<ClipEdge*> close_;    // left edges of pairs that may touch within this scanbeam
+  std::vector<ClipEdge*> picked_;   // edges visited at this boundary
+  std::vector<ClipEdge*> later_;    // edges to visit at the next boundary
+  std::vector<ClipEdge*> walk_;     // edges the boundary walk must pass
+  bool walkSorted_ = true;
+  std::vector<std::pair<int32_t, ClipEdge*>> positions_;
+  std::vector<Cluster> clusters_;
+  std::vector<OrderNode*> movedNodes_;
+  int32_t stamp_ = 0;  // boundary index + 1
+  double yb_ = 0.0;
+  double yt_ = 0.0;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -294,6 +527,10 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     e[i].nextBound = nullptr;
     e[i].bundleSide[kClip] = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
     e[i].bundleSide[kSubject] = kLeft;
+    // Rounding of bottom x + dx · (y − bottom y) anywhere along the edge, generously bounded.
+    e[i].xError = 4.0 * DBL_EPSILON *
+                      (std::fabs(e[i].bottom.x) + std::fabs(e[i].top.x) + 8.0 * std::fabs(e[i].top.x - e[i].bottom.x)) +
+                  1e-300;
   }
   boundsByHeight_.push_back({vertices[first].y, e});
 }
@@ -415,10 +652,41 @@ int32_t Sweep::Emit(OutputSink& sink) {
 void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   // Each bound goes before the first active edge with a greater xb, or an equal xb and a greater dx.
   // The bounds come sorted the same way, so each one's place lies at or after the previous one's.
-  ClipEdge* prev = nullptr;
-  ClipEdge* cur = aet_;
+  // The table is in that order except where a neighbour pair may touch in this scanbeam: between such
+  // pairs the first bound's place is searched in the index instead of walking the table from its start.
+  const ClipEdge* first = minimum.firstBound;
+  auto after = [&](const ClipEdge* cur) {
+    const double x = XB(cur);
+    return first->xb < x || (first->xb == x && first->dx < cur->dx);
+  };
+  positions_.clear();
+  for (ClipEdge* left : close_) {
+    const ClipEdge* right = left->next;
+    if (!left->active || right == nullptr)
+      continue;
+    const double xl = XB(left);
+    const double xr = XB(right);
+    if (xr < xl || (xr == xl && right->dx < left->dx))
+      positions_.push_back({OrderIndex::Rank(left->node), left});
+  }
+  std::sort(positions_.begin(), positions_.end(),
+            [](const std::pair<int32_t, ClipEdge*>& a, const std::pair<int32_t, ClipEdge*>& b) { return a.first < b.first; });
+  int32_t from = 0;
+  int32_t to = index_.Count() - 1;
+  for (const auto& [rank, left] : positions_) {
+    if (rank < from)
+      continue;
+    if (after(left)) {
+      to = rank;
+      break;
+    }
+    from = rank + 1;
+  }
+  ClipEdge* cur = from <= to ? index_.FirstAfter(from, to, after) : nullptr;
+  ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
+
   for (ClipEdge* edge = minimum.firstBound; edge != nullptr; edge = edge->nextBound) {
-    while (cur != nullptr && !(edge->xb < cur->xb || (edge->xb == cur->xb && edge->dx < cur->dx))) {
+    while (cur != nullptr && !(edge->xb < XB(cur) || (edge->xb == XB(cur) && edge->dx < cur->dx))) {
       prev = cur;
       cur = cur->next;
     }
@@ -430,206 +698,450 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
       aet_ = edge;
     if (cur != nullptr)
       cur->prev = edge;
+    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge);
+    Activate(edge);
+    edge->shiftedAt = stamp_;
+    Pick(edge);
+    MarkPair(prev);
+    MarkPair(edge);
     prev = edge;
   }
 }
 
+void Sweep::Activate(ClipEdge* edge) {
+  edge->active = true;
+  const std::size_t at =
+      static_cast<std::size_t>(std::lower_bound(scanbeams_.begin(), scanbeams_.end(), edge->top.y) - scanbeams_.begin());
+  edge->nextEnding = endings_[at];
+  endings_[at] = edge;
+}
+
+void Sweep::Deactivate(ClipEdge* edge) {
+  edge->active = false;
+  ++edge->pairVersion;
+  if (edge->node != nullptr)
+    index_.Remove(edge->node);
+  edge->node = nullptr;
+}
+
+void Sweep::Pick(ClipEdge* edge) {
+  if (edge->pickedAt == stamp_)
+    return;
+  edge->pickedAt = stamp_;
+  picked_.push_back(edge);
+}
+
+void Sweep::Shift(ClipEdge* edge) {
+  // What the classic sweep does to every edge between scanbeams: the contour built above the last
+  // boundary is the one below the next. Done when the edge is next visited.
+  if (edge->shiftedAt == stamp_)
+    return;
+  edge->shiftedAt = stamp_;
+  edge->output[kBelow] = edge->output[kAbove];
+  edge->bundleState[kBelow] = edge->bundleState[kAbove];
+  edge->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
+  edge->bundle[kBelow][kSubject] = edge->bundle[kAbove][kSubject];
+  edge->output[kAbove] = nullptr;
+}
+
+bool Sweep::Steady(const ClipEdge* edge, double yb) const {
+  // An edge passing the next boundary alone, away from horizontal edges and bundles, keeps what it
+  // builds when its contour contributes there, and builds nothing otherwise; visiting it then changes
+  // nothing. Whether it contributes depends on the other polygon's parity beside it.
+  if (edge->top.y == yb || edge->bundleState[kAbove] != kUnbundled || !edge->bundle[kAbove][edge->type] ||
+      edge->bundle[kAbove][!edge->type])
+    return false;
+  if (edge->output[kAbove] == nullptr || op_ == kExclusiveOr)
+    return true;
+  const int other = edge->bundleSide[edge->type == kClip ? kSubject : kClip];
+  return op_ == kDifference || op_ == kIntersection ? other != 0 : other == 0;
+}
+
+void Sweep::EvaluatePairs() {
+  // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
+  // closes; until then it is left alone. Pairs that may touch within this scanbeam are close.
+  for (std::size_t i = 0; i < dirty_.size(); ++i) {
+    ClipEdge* left = dirty_[i];
+    const ClipEdge* right = left->next;
+    if (!left->active || right == nullptr)
+      continue;
+    const double gap = XAt(right, yb_) - XAt(left, yb_);
+    const double margin =
+        4.0 * (left->xError + right->xError) + 4.0 * DBL_EPSILON * (std::fabs(gap) + 2.0);
+    if (!(gap > margin)) {
+      Close(left);
+      continue;
+    }
+    const double closing = left->dx - right->dx;
+    if (!(closing > 0.0))
+      continue;
+    const double speed = closing * (1.0 + 4.0 * DBL_EPSILON) + DBL_EPSILON * (std::fabs(left->dx) + std::fabs(right->dx));
+    double rise = (gap - margin) / speed;
+    rise -= 4.0 * DBL_EPSILON * (std::fabs(yb_) + std::fabs(rise));
+    const double y = yb_ + rise;
+    if (!(rise > 0.0) || !(y > yt_)) {
+      Close(left);
+      continue;
+    }
+    wakeUps_.push_back({y, left, left->pairVersion});
+    std::push_heap(wakeUps_.begin(), wakeUps_.end());
+  }
+  dirty_.clear();
+}
+
+void Sweep::Close(ClipEdge* left) {
+  if (left->closeAt == stamp_)
+    return;
+  left->closeAt = stamp_;
+  close_.push_back(left);
+  Pick(left);
+  Pick(left->next);
+}
+
+void Sweep::SortByPosition(std::vector<ClipEdge*>& edges) {
+  if (edges.size() < 2)
+    return;
+  positions_.clear();
+  for (ClipEdge* edge : edges)
+    positions_.push_back({OrderIndex::Rank(edge->node), edge});
+  std::sort(positions_.begin(), positions_.end(),
+            [](const std::pair<int32_t, ClipEdge*>& a, const std::pair<int32_t, ClipEdge*>& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < edges.size(); ++i)
+    edges[i] = positions_[i].second;
+}
+
 void Sweep::BuildBundles(double yb) {
   // Coinciding edges above the boundary form one bundle; coinciding edges of one polygon cancel in pairs.
-  ClipEdge* e0 = aet_;
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    edge->bundle[kAbove][edge->type] = edge->top.y != yb;
-    edge->bundle[kAbove][!edge->type] = 0;
-    edge->bundleState[kAbove] = kUnbundled;
-    if (edge == aet_ || !edge->bundle[kAbove][edge->type])
+  // Walked from each picked edge on, and past every edge that ends here to the next one.
+  SortByPosition(picked_);
+  walk_.clear();
+  walkSorted_ = true;  // runs are walked left to right; only a tail found behind one breaks the order
+  for (ClipEdge* start : picked_) {
+    if (start->bundledAt == stamp_)
       continue;
-    if (std::fabs(e0->xb - edge->xb) <= DBL_EPSILON && std::fabs(e0->dx - edge->dx) <= DBL_EPSILON &&
-        e0->top.y != yb) {
-      edge->bundle[kAbove][edge->type] ^= e0->bundle[kAbove][edge->type];
-      edge->bundle[kAbove][!edge->type] = e0->bundle[kAbove][!edge->type];
-      edge->bundleState[kAbove] = kBundleHead;
-      e0->bundle[kAbove][kClip] = 0;
-      e0->bundle[kAbove][kSubject] = 0;
-      e0->bundleState[kAbove] = kBundleTail;
+    ClipEdge* e0 = start->prev != nullptr ? start->prev : start;
+    bool pastEnd = false;
+    for (ClipEdge* edge = start; edge != nullptr && (edge->pickedAt == stamp_ || pastEnd); edge = edge->next) {
+      edge->bundledAt = stamp_;
+      walk_.push_back(edge);
+      Shift(edge);
+      edge->bundle[kAbove][edge->type] = edge->top.y != yb;
+      edge->bundle[kAbove][!edge->type] = 0;
+      edge->bundleState[kAbove] = kUnbundled;
+      pastEnd = !edge->bundle[kAbove][edge->type];
+      if (edge == aet_ || pastEnd)
+        continue;
+      if (std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON && std::fabs(e0->dx - edge->dx) <= DBL_EPSILON &&
+          e0->top.y != yb) {
+        if (e0->bundledAt != stamp_) {
+          e0->bundledAt = stamp_;
+          walk_.push_back(e0);
+          walkSorted_ = false;
+        }
+        Shift(e0);
+        edge->bundle[kAbove][edge->type] ^= e0->bundle[kAbove][edge->type];
+        edge->bundle[kAbove][!edge->type] = e0->bundle[kAbove][!edge->type];
+        edge->bundleState[kAbove] = kBundleHead;
+        e0->bundle[kAbove][kClip] = 0;
+        e0->bundle[kAbove][kSubject] = 0;
+        e0->bundleState[kAbove] = kBundleTail;
+      }
+      e0 = edge;
     }
-    e0 = edge;
   }
 }
 
 void Sweep::ProcessBoundary(double yb) {
-  int horizontal[2] = {0, 0};
-  double px = -DBL_MAX;
-  ClipPolygonNode* cf = nullptr;
-
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    int exists[2];
-    exists[kClip] = edge->bundle[kAbove][kClip] + (edge->bundle[kBelow][kClip] << 1);
-    exists[kSubject] = edge->bundle[kAbove][kSubject] + (edge->bundle[kBelow][kSubject] << 1);
-    if (exists[kClip] == 0 && exists[kSubject] == 0)
+  // Walked from each edge the bundles walked, on as long as a horizontal edge or an open contour
+  // spans the walk; the parities come from the steady edge before the walk.
+  if (!walkSorted_)
+    SortByPosition(walk_);
+  for (ClipEdge* start : walk_) {
+    if (start->walkedAt == stamp_)
       continue;
-
-    edge->bundleSide[kClip] = parity_[kClip];
-    edge->bundleSide[kSubject] = parity_[kSubject];
-
-    const int pc = parity_[kClip];
-    const int ps = parity_[kSubject];
-    const int hc = horizontal[kClip] != 0;
-    const int hs = horizontal[kSubject] != 0;
-    const int ac = edge->bundle[kAbove][kClip];
-    const int as = edge->bundle[kAbove][kSubject];
-    const int bc = edge->bundle[kBelow][kClip];
-    const int bs = edge->bundle[kBelow][kSubject];
-    bool contributing;
-    int br, bl, tr, tl;
-    if (op_ == kDifference || op_ == kIntersection) {
-      contributing = (exists[kClip] && (ps || hs)) || (exists[kSubject] && (pc || hc)) ||
-                     (exists[kClip] && exists[kSubject] && pc == ps);
-      br = pc && ps;
-      bl = (pc ^ ac) && (ps ^ as);
-      tr = (pc ^ hc) && (ps ^ hs);
-      tl = (pc ^ hc ^ bc) && (ps ^ hs ^ bs);
-    } else if (op_ == kExclusiveOr) {
-      contributing = exists[kClip] || exists[kSubject];
-      br = pc ^ ps;
-      bl = (pc ^ ac) ^ (ps ^ as);
-      tr = (pc ^ hc) ^ (ps ^ hs);
-      tl = (pc ^ hc ^ bc) ^ (ps ^ hs ^ bs);
+    if (const ClipEdge* left = start->prev; left != nullptr) {
+      parity_[kClip] = left->bundleSide[kClip] ^ left->bundle[kAbove][kClip];
+      parity_[kSubject] = left->bundleSide[kSubject] ^ left->bundle[kAbove][kSubject];
     } else {
-      contributing = (exists[kClip] && (!ps || hs)) || (exists[kSubject] && (!pc || hc)) ||
-                     (exists[kClip] && exists[kSubject] && pc == ps);
-      br = pc || ps;
-      bl = (pc ^ ac) || (ps ^ as);
-      tr = (pc ^ hc) || (ps ^ hs);
-      tl = (pc ^ hc ^ bc) || (ps ^ hs ^ bs);
+      parity_[kClip] = startParity_[kClip];
+      parity_[kSubject] = startParity_[kSubject];
     }
-
-    parity_[kClip] ^= ac;
-    parity_[kSubject] ^= as;
-    if (exists[kClip])
-      horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][((exists[kClip] - 1) << 1) + parity_[kClip]];
-    if (exists[kSubject])
-      horizontal[kSubject] =
-          kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
-
-    const int vertexClass = tr + (tl << 1) + (br << 2) + (bl << 3);
-    if (!contributing)
-      continue;
-    const double xb = edge->xb;
-    ClipPolygonNode*& above = edge->output[kAbove];
-    ClipPolygonNode*& below = edge->output[kBelow];
-    switch (vertexClass) {
-      case kExternalMin:
-      case kInternalMin:
-        AddLocalMin(edge, xb, yb);
-        px = xb;
-        cf = above;
+    int horizontal[2] = {0, 0};
+    double px = -DBL_MAX;
+    ClipPolygonNode* cf = nullptr;
+    for (ClipEdge* edge = start; edge != nullptr; edge = edge->next) {
+      if (edge->bundledAt != stamp_ && horizontal[kClip] == 0 && horizontal[kSubject] == 0 && cf == nullptr)
         break;
-      case kExternalRight:
-        if (xb != px) {
-          AddVertex(cf, xb, yb, kRight);
-          px = xb;
-        }
-        above = cf;
-        cf = nullptr;
-        break;
-      case kInternalLeft:
-        if (xb != px) {
-          AddVertex(cf, xb, yb, kLeft);
-          px = xb;
-        }
-        above = cf;
-        cf = nullptr;
-        break;
-      case kExternalLeft:
-        AddVertex(below, xb, yb, kLeft);
-        px = xb;
-        cf = below;
-        break;
-      case kInternalRight:
-        AddVertex(below, xb, yb, kRight);
-        px = xb;
-        cf = below;
-        below = nullptr;
-        break;
-      case kExternalMax:
-        if (xb != px) {
-          AddVertex(cf, xb, yb, kLeft);
-          px = xb;
-        }
-        MergeContours(cf, below, kRight);
-        cf = nullptr;
-        break;
-      case kInternalMax:
-        if (xb != px) {
-          AddVertex(cf, xb, yb, kRight);
-          px = xb;
-        }
-        MergeContours(cf, below, kLeft);
-        cf = nullptr;
-        below = nullptr;
-        break;
-      case kInternalMaxAndMin:
-        if (xb != px) {
-          AddVertex(cf, xb, yb, kRight);
-          px = xb;
-        }
-        MergeContours(cf, below, kLeft);
-        below = nullptr;
-        AddLocalMin(edge, xb, yb);
-        cf = above;
-        break;
-      case kExternalMaxAndMin:
-        if (xb != px) {
-          AddVertex(cf, xb, yb, kLeft);
-          px = xb;
-        }
-        MergeContours(cf, below, kRight);
-        below = nullptr;
-        AddLocalMin(edge, xb, yb);
-        cf = above;
-        break;
-      case kLeftEdge:
-        if (edge->bottom.y == yb)
-          AddVertex(below, xb, yb, kLeft);
-        above = below;
-        px = xb;
-        break;
-      case kRightEdge:
-        if (edge->bottom.y == yb)
-          AddVertex(below, xb, yb, kRight);
-        above = below;
-        px = xb;
-        break;
-      default:
-        break;
+      edge->walkedAt = stamp_;
+      Shift(edge);
+      VisitBoundaryEdge(edge, yb, horizontal, px, cf);
+      if (!Steady(edge, yb))
+        PickLater(edge);
     }
   }
 }
 
-void Sweep::RemoveTerminating(double yb, double yt) {
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    if (edge->top.y == yb) {
-      ClipEdge* prev = edge->prev;
-      ClipEdge* next = edge->next;
-      if (prev != nullptr)
-        prev->next = next;
-      else
-        aet_ = next;
-      if (next != nullptr)
-        next->prev = prev;
-      // A bundle head that ends hands its output to the tail edge beside it.
-      if (edge->bundleState[kBelow] == kBundleHead && prev != nullptr && prev->bundleState[kBelow] == kBundleTail) {
-        prev->output[kBelow] = edge->output[kBelow];
-        prev->bundleState[kBelow] = kUnbundled;
-        if (prev->prev != nullptr && prev->prev->bundleState[kBelow] == kBundleTail)
-          prev->bundleState[kBelow] = kBundleHead;
+void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], double& px, ClipPolygonNode*& cf) {
+  int exists[2];
+  exists[kClip] = edge->bundle[kAbove][kClip] + (edge->bundle[kBelow][kClip] << 1);
+  exists[kSubject] = edge->bundle[kAbove][kSubject] + (edge->bundle[kBelow][kSubject] << 1);
+  if (exists[kClip] == 0 && exists[kSubject] == 0)
+    return;
+  edge->bundleSide[kClip] = parity_[kClip];
+  edge->bundleSide[kSubject] = parity_[kSubject];
+
+  const int pc = parity_[kClip];
+  const int ps = parity_[kSubject];
+  const int hc = horizontal[kClip] != 0;
+  const int hs = horizontal[kSubject] != 0;
+  const int ac = edge->bundle[kAbove][kClip];
+  const int as = edge->bundle[kAbove][kSubject];
+  const int bc = edge->bundle[kBelow][kClip];
+  const int bs = edge->bundle[kBelow][kSubject];
+  bool contributing;
+  int br, bl, tr, tl;
+  if (op_ == kDifference || op_ == kIntersection) {
+    contributing = (exists[kClip] && (ps || hs)) || (exists[kSubject] && (pc || hc)) ||
+                   (exists[kClip] && exists[kSubject] && pc == ps);
+    br = pc && ps;
+    bl = (pc ^ ac) && (ps ^ as);
+    tr = (pc ^ hc) && (ps ^ hs);
+    tl = (pc ^ hc ^ bc) && (ps ^ hs ^ bs);
+  } else if (op_ == kExclusiveOr) {
+    contributing = exists[kClip] || exists[kSubject];
+    br = pc ^ ps;
+    bl = (pc ^ ac) ^ (ps ^ as);
+    tr = (pc ^ hc) ^ (ps ^ hs);
+    tl = (pc ^ hc ^ bc) ^ (ps ^ hs ^ bs);
+  } else {
+    contributing = (exists[kClip] && (!ps || hs)) || (exists[kSubject] && (!pc || hc)) ||
+                   (exists[kClip] && exists[kSubject] && pc == ps);
+    br = pc || ps;
+    bl = (pc ^ ac) || (ps ^ as);
+    tr = (pc ^ hc) || (ps ^ hs);
+    tl = (pc ^ hc ^ bc) || (ps ^ hs ^ bs);
+  }
+
+  parity_[kClip] ^= ac;
+  parity_[kSubject] ^= as;
+  if (exists[kClip])
+    horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][((exists[kClip] - 1) << 1) + parity_[kClip]];
+  if (exists[kSubject])
+    horizontal[kSubject] =
+        kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
+
+  const int vertexClass = tr + (tl << 1) + (br << 2) + (bl << 3);
+  if (!contributing)
+    return;
+  const double xb = XB(edge);
+  ClipPolygonNode*& above = edge->output[kAbove];
+  ClipPolygonNode*& below = edge->output[kBelow];
+  switch (vertexClass) {
+    case kExternalMin:
+    case kInternalMin:
+      AddLocalMin(edge, xb, yb);
+      px = xb;
+      cf = above;
+      break;
+    case kExternalRight:
+      if (xb != px) {
+        AddVertex(cf, xb, yb, kRight);
+        px = xb;
       }
-    } else if (edge->top.y == yt) {
-      edge->xt = edge->top.x;
-    } else {
-      edge->xt = edge->bottom.x + edge->dx * (yt - edge->bottom.y);
+      above = cf;
+      cf = nullptr;
+      break;
+    case kInternalLeft:
+      if (xb != px) {
+        AddVertex(cf, xb, yb, kLeft);
+        px = xb;
+      }
+      above = cf;
+      cf = nullptr;
+      break;
+    case kExternalLeft:
+      AddVertex(below, xb, yb, kLeft);
+      px = xb;
+      cf = below;
+      break;
+    case kInternalRight:
+      AddVertex(below, xb, yb, kRight);
+      px = xb;
+      cf = below;
+      below = nullptr;
+      break;
+    case kExternalMax:
+      if (xb != px) {
+        AddVertex(cf, xb, yb, kLeft);
+        px = xb;
+      }
+      MergeContours(cf, below, kRight);
+      cf = nullptr;
+      break;
+    case kInternalMax:
+      if (xb != px) {
+        AddVertex(cf, xb, yb, kRight);
+        px = xb;
+      }
+      MergeContours(cf, below, kLeft);
+      cf = nullptr;
+      below = nullptr;
+      break;
+    case kInternalMaxAndMin:
+      if (xb != px) {
+        AddVertex(cf, xb, yb, kRight);
+        px = xb;
+      }
+      MergeContours(cf, below, kLeft);
+      below = nullptr;
+      AddLocalMin(edge, xb, yb);
+      cf = above;
+      break;
+    case kExternalMaxAndMin:
+      if (xb != px) {
+        AddVertex(cf, xb, yb, kLeft);
+        px = xb;
+      }
+      MergeContours(cf, below, kRight);
+      below = nullptr;
+      AddLocalMin(edge, xb, yb);
+      cf = above;
+      break;
+    case kLeftEdge:
+      if (edge->bottom.y == yb)
+        AddVertex(below, xb, yb, kLeft);
+      above = below;
+      px = xb;
+      break;
+    case kRightEdge:
+      if (edge->bottom.y == yb)
+        AddVertex(below, xb, yb, kRight);
+      above = below;
+      px = xb;
+      break;
+    default:
+      break;
+  }
+}
+
+void Sweep::EndBoundary(double yb, double dy, bool inner) {
+  // Edges ending at the boundary leave the table, in table order.
+  intersections_.clear();
+  sorted_.clear();
+  sortedHead_ = -1;
+  ranked_.clear();
+  for (std::size_t i = 0, n = picked_.size(); i < n; ++i) {
+    ClipEdge* edge = picked_[i];
+    if (!edge->active || edge->top.y != yb)
+      continue;
+    ClipEdge* prev = edge->prev;
+    ClipEdge* next = edge->next;
+    if (prev != nullptr)
+      prev->next = next;
+    else
+      aet_ = next;
+    if (next != nullptr)
+      next->prev = prev;
+    // A bundle head that ends hands its output to the tail edge beside it.
+    if (edge->bundleState[kBelow] == kBundleHead && prev != nullptr && BelowState(prev) == kBundleTail) {
+      Shift(prev);
+      prev->output[kBelow] = edge->output[kBelow];
+      prev->bundleState[kBelow] = kUnbundled;
+      if (prev->prev != nullptr && BelowState(prev->prev) == kBundleTail)
+        prev->bundleState[kBelow] = kBundleHead;
+    }
+    Deactivate(edge);
+    MarkPair(prev);
+  }
+  EvaluatePairs();
+  if (inner)
+    FindCrossings(dy);
+}
+
+void Sweep::FindCrossings(double dy) {
+  // Crossings happen only where two edges that can meet them change order by the top of the scanbeam,
+  // which only close pairs can. Around each such pair the run of edges whose tops are out of order is
+  // grown until every edge before it ends left of every edge in it, and every edge after it right of
+  // them: the sorted edge table built over such runs alone finds the same crossings in the same order.
+  positions_.clear();
+  for (ClipEdge* left : close_) {
+    if (!left->active || left->next == nullptr)
+      continue;
+    ClipEdge* a = left;
+    while (a != nullptr && !Ranked(a))
+      a = a->prev;
+    ClipEdge* b = left->next;
+    while (b != nullptr && !Ranked(b))
+      b = b->next;
+    if (a != nullptr && b != nullptr && XAt(a, yt_) > XAt(b, yt_))
+      positions_.push_back({OrderIndex::Rank(a->node), a});
+  }
+  if (positions_.empty())
+    return;
+  std::sort(positions_.begin(), positions_.end(),
+            [](const std::pair<int32_t, ClipEdge*>& a, const std::pair<int32_t, ClipEdge*>& b) { return a.first < b.first; });
+  auto previous = [](ClipEdge* e) {
+    for (e = e->prev; e != nullptr && !Ranked(e); e = e->prev) {
+    }
+    return e;
+  };
+  auto following = [](ClipEdge* e) {
+    for (e = e->next; e != nullptr && !Ranked(e); e = e->next) {
+    }
+    return e;
+  };
+  clusters_.clear();
+  for (const auto& [rank, a] : positions_) {
+    if (!clusters_.empty() && rank <= OrderIndex::Rank(clusters_.back().last->node))
+      continue;
+    ClipEdge* b = following(a);
+    const double xa = XAt(a, yt_);
+    const double xb = XAt(b, yt_);
+    Cluster run{a, b, std::min(xa, xb), std::max(xa, xb)};
+    for (bool grew = true; grew;) {
+      grew = false;
+      if (ClipEdge* p = previous(run.first); p != nullptr) {
+        if (!clusters_.empty() && p == clusters_.back().last) {
+          if (clusters_.back().hi > run.lo) {
+            run.first = clusters_.back().first;
+            run.lo = std::min(run.lo, clusters_.back().lo);
+            run.hi = std::max(run.hi, clusters_.back().hi);
+            clusters_.pop_back();
+            grew = true;
+          }
+        } else if (const double x = XAt(p, yt_); x > run.lo) {
+          run.first = p;
+          run.hi = std::max(run.hi, x);
+          grew = true;
+        }
+      }
+      if (ClipEdge* n = following(run.last); n != nullptr) {
+        if (const double x = XAt(n, yt_); x < run.hi) {
+          run.last = n;
+          run.lo = std::min(run.lo, x);
+          grew = true;
+        }
+      }
+    }
+    clusters_.push_back(run);
+  }
+  for (const Cluster& run : clusters_) {
+    sortedHead_ = -1;
+    for (ClipEdge* edge = run.first;; edge = edge->next) {
+      if (Ranked(edge)) {
+        edge->xb = XB(edge);
+        edge->xt = XAt(edge, yt_);
+        edge->rank = static_cast<int32_t>(ranked_.size());
+        ranked_.push_back(edge);
+        AddSortedEdge(edge, dy);
+      }
+      if (edge == run.last)
+        break;
     }
   }
+  // Ascending height; crossings at one height keep the order in which they were found.
+  std::stable_sort(intersections_.begin(), intersections_.end(),
+                   [](const ClipIntersection& a, const ClipIntersection& b) { return a.y < b.y; });
 }
 
 void Sweep::AddSortedEdge(ClipEdge* edge, double dy) {
@@ -654,31 +1166,11 @@ void Sweep::AddSortedEdge(ClipEdge* edge, double dy) {
     sorted_[static_cast<std::size_t>(owner)].previous = index;
 }
 
-void Sweep::BuildIntersectionTable(double dy) {
-  intersections_.clear();
-  sorted_.clear();
-  sortedHead_ = -1;
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    if (edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject])
-      AddSortedEdge(edge, dy);
-  }
-  // Ascending height; crossings at one height keep the order in which they were found.
-  std::stable_sort(intersections_.begin(), intersections_.end(),
-                   [](const ClipIntersection& a, const ClipIntersection& b) { return a.y < b.y; });
-}
-
 void Sweep::OrderIntersections() {
   // Each crossing swaps two edges (with their bundles) that must be neighbours at that moment. Where
   // several edges cross at one point the crossings come in an order that may pair edges that are not
   // yet neighbours; the first later crossing of neighbours is then handled first, which leaves the
-  // order unchanged wherever it was already right.
-  ranked_.clear();
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
-    if (edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject]) {
-      edge->rank = static_cast<int32_t>(ranked_.size());
-      ranked_.push_back(edge);
-    }
-  }
+  // order unchanged wherever it was already right. The ranks come from EndBoundary.
   auto neighbours = [](const ClipIntersection& c) { return c.edges[1]->rank == c.edges[0]->rank + 1; };
   for (std::size_t i = 0; i < intersections_.size(); ++i) {
     if (!neighbours(intersections_[i])) {
@@ -816,6 +1308,8 @@ void Sweep::ProcessIntersections(double yb) {
     if (e1->bundle[kAbove][kSubject])
       e0->bundleSide[kSubject] = !e0->bundleSide[kSubject];
 
+    PickLater(e0);
+    PickLater(e1);
     SwapInActiveTable(e0, e1);
   }
 }
@@ -831,6 +1325,15 @@ void Sweep::SwapInActiveTable(ClipEdge* e0, ClipEdge* e1) {
       prev = prev->prev;
     } while (prev != nullptr && prev->bundleState[kAbove] == kBundleTail);
   }
+  // The index keeps its nodes; the moved edges take them over in their new order.
+  std::size_t moved = 0;
+  ClipEdge* first = prev != nullptr ? prev->next : aet_;
+  for (ClipEdge* edge = first;; edge = edge->next) {
+    movedNodes_.resize(std::max(movedNodes_.size(), moved + 1));
+    movedNodes_[moved++] = edge->node;
+    if (edge == e1)
+      break;
+  }
   if (prev == nullptr) {
     aet_->prev = e1;
     e1->next = aet_;
@@ -843,44 +1346,58 @@ void Sweep::SwapInActiveTable(ClipEdge* e0, ClipEdge* e1) {
   e0->next->prev = prev;
   e1->next->prev = e1;
   e0->next = next;
+
+  ClipEdge* edge = prev != nullptr ? prev->next : aet_;
+  for (std::size_t i = 0; i < moved; ++i, edge = edge->next) {
+    edge->node = movedNodes_[i];
+    edge->node->edge = edge;
+    MarkPair(edge);
+  }
+  MarkPair(prev);
 }
 
 void Sweep::PrepareNextScanbeam(double yt) {
-  ClipEdge* next = nullptr;
-  for (ClipEdge* edge = aet_; edge != nullptr; edge = next) {
-    next = edge->next;
+  // Bounds go on with their next edge, which takes over what the ending one was building. Every other
+  // edge moves its state below the next boundary when it is next visited.
+  for (ClipEdge* edge = endings_[static_cast<std::size_t>(stamp_)]; edge != nullptr; edge = edge->nextEnding) {
     ClipEdge* succ = edge->succ;
-    if (edge->top.y == yt && succ != nullptr) {
-      // The bound goes on with its next edge, which takes over what this one was building.
-      succ->output[kBelow] = edge->output[kAbove];
-      succ->bundleState[kBelow] = edge->bundleState[kAbove];
-      succ->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
-      succ->bundle[kBelow][kSubject] = edge->bundle[kAbove][kSubject];
-      ClipEdge* prev = edge->prev;
-      if (prev != nullptr)
-        prev->next = succ;
-      else
-        aet_ = succ;
-      if (next != nullptr)
-        next->prev = succ;
-      succ->prev = prev;
-      succ->next = next;
-    } else {
-      edge->output[kBelow] = edge->output[kAbove];
-      edge->bundleState[kBelow] = edge->bundleState[kAbove];
-      edge->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
-      edge->bundle[kBelow][kSubject] = edge->bundle[kAbove][kSubject];
-      edge->xb = edge->xt;
-    }
+    if (!edge->active || succ == nullptr || edge->top.y != yt)
+      continue;
+    succ->output[kBelow] = edge->output[kAbove];
+    succ->bundleState[kBelow] = edge->bundleState[kAbove];
+    succ->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
+    succ->bundle[kBelow][kSubject] = edge->bundle[kAbove][kSubject];
+    ClipEdge* prev = edge->prev;
+    ClipEdge* next = edge->next;
+    if (prev != nullptr)
+      prev->next = succ;
+    else
+      aet_ = succ;
+    if (next != nullptr)
+      next->prev = succ;
+    succ->prev = prev;
+    succ->next = next;
     edge->output[kAbove] = nullptr;
+
+    succ->node = edge->node;
+    succ->node->edge = succ;
+    edge->node = nullptr;
+    edge->active = false;
+    ++edge->pairVersion;
+    Activate(succ);
+    succ->shiftedAt = stamp_ + 1;
+    PickLater(succ);
+    MarkPair(prev);
+    MarkPair(succ);
   }
 }
 
 void Sweep::Run() {
   BuildTables();
   // The difference counts the clip inside out.
-  parity_[kClip] = op_ == kDifference ? kRight : kLeft;
-  parity_[kSubject] = kLeft;
+  startParity_[kClip] = op_ == kDifference ? kRight : kLeft;
+  startParity_[kSubject] = kLeft;
+  endings_.assign(scanbeams_.size(), nullptr);
 
   std::size_t nextMinimum = 0;
   double yt = 0.0;
@@ -892,14 +1409,41 @@ void Sweep::Run() {
       yt = scanbeams_[i];
       dy = yt - yb;
     }
-    if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb)
+    stamp_ = static_cast<int32_t>(i);
+    yb_ = yb;
+    yt_ = inner ? yt : yb;
+
+    // What happens at this boundary: edges left unsteady or crossed, pairs close by now, the new
+    // bounds and the edges ending here.
+    picked_.clear();
+    for (ClipEdge* edge : later_)
+      if (edge->active)
+        Pick(edge);
+    later_.clear();
+    for (ClipEdge* left : close_)
+      MarkPair(left);
+    close_.clear();
+    EvaluatePairs();
+    while (!wakeUps_.empty() && wakeUps_.front().y <= yt_) {
+      std::pop_heap(wakeUps_.begin(), wakeUps_.end());
+      const WakeUp wakeUp = wakeUps_.back();
+      wakeUps_.pop_back();
+      if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr)
+        Close(wakeUp.left);
+    }
+    if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb) {
       InsertLocalMinimum(localMinima_[nextMinimum++]);
+      EvaluatePairs();
+    }
+    for (ClipEdge* edge = endings_[i - 1]; edge != nullptr; edge = edge->nextEnding)
+      if (edge->active)
+        Pick(edge);
+
     BuildBundles(yb);
     ProcessBoundary(yb);
-    RemoveTerminating(yb, yt);
+    EndBoundary(yb, dy, inner);
     if (!inner)
       break;
-    BuildIntersectionTable(dy);
     ProcessIntersections(yb);
     PrepareNextScanbeam(yt);
   }

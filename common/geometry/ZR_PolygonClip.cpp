@@ -162,7 +162,29 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     }
     rings.erase(std::remove_if(rings.begin(), rings.end(), [](const Ring& ring) { return ring.size() < 3; }),
                 rings.end());
-    std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) { return a.p.x < b.p.x; });
+  }
+
+  // The vertices in a grid of about one vertex a cell; each edge reads the cells along it.
+  const double width = std::max(box.xMax - box.xMin, noise), height = std::max(box.yMax - box.yMin, noise);
+  const double cell = std::max(std::sqrt(width * height / static_cast<double>(vertices.size())), 4.0 * noise);
+  const int64_t columns = std::min<int64_t>(static_cast<int64_t>(width / cell) + 1, 1 << 20);
+  const int64_t rows = std::min<int64_t>(static_cast<int64_t>(height / cell) + 1, 1 << 20);
+  auto column = [&](double x) {
+    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((x - box.xMin) / cell)), 0, columns - 1);
+  };
+  auto row = [&](double y) {
+    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - box.yMin) / cell)), 0, rows - 1);
+  };
+  std::vector<int32_t> start(static_cast<std::size_t>(columns * rows + 1), 0);
+  for (const Vertex& v : vertices)
+    ++start[static_cast<std::size_t>(column(v.p.x) * rows + row(v.p.y)) + 1];
+  for (std::size_t c = 1; c < start.size(); ++c)
+    start[c] += start[c - 1];
+  std::vector<API_Coord> inCell(vertices.size());
+  {
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (const Vertex& v : vertices)
+      inCell[static_cast<std::size_t>(fill[static_cast<std::size_t>(column(v.p.x) * rows + row(v.p.y))]++)] = v.p;
   }
 
   struct Insertion {
@@ -184,19 +206,37 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
       const double length2 = dx * dx + dy * dy;
       if (length2 == 0.0)
         continue;
-      auto from = std::lower_bound(vertices.begin(), vertices.end(), x0,
-                                   [](const Vertex& v, double x) { return v.p.x < x; });
-      for (auto v = from; v != vertices.end() && v->p.x <= x1; ++v) {
-        const API_Coord& p = v->p;
-        if (p.y < y0 || p.y > y1 || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
-          continue;
+      auto test = [&](const API_Coord& p) {
+        if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1 || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
+          return;
         const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
         if (cross * cross > noise * noise * length2)
-          continue;
+          return;
         const double t = (dx * (p.x - a.x) + dy * (p.y - a.y)) / length2;
         if (t <= 0.0 || t >= 1.0)
-          continue;
+          return;
         insertions.push_back({i, t, p});
+      };
+      auto cells = [&](int64_t c, int64_t lo, int64_t hi, bool byColumn) {
+        for (int64_t k = lo; k <= hi; ++k) {
+          const std::size_t at = static_cast<std::size_t>(byColumn ? c * rows + k : k * rows + c);
+          for (int32_t v = start[at]; v < start[at + 1]; ++v)
+            test(inCell[static_cast<std::size_t>(v)]);
+        }
+      };
+      // Along the longer axis slab by slab: the other coordinate's range in each slab, widened by noise.
+      const bool alongX = std::fabs(dx) >= std::fabs(dy);
+      const double pa = alongX ? a.x : a.y, pb = alongX ? b.x : b.y, qa = alongX ? a.y : a.x;
+      const double dp = alongX ? dx : dy, dq = alongX ? dy : dx;
+      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
+      auto slab = [&](double v) { return alongX ? column(v) : row(v); };
+      auto across = [&](double v) { return alongX ? row(v) : column(v); };
+      for (int64_t c = slab(lo); c <= slab(hi); ++c) {
+        const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
+        const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
+        const double q0 = qa + dq * ((std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
+        const double q1 = qa + dq * ((std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
+        cells(c, across(std::min(q0, q1) - 3.0 * noise), across(std::max(q0, q1) + 3.0 * noise), alongX);
       }
     }
     if (insertions.empty())
@@ -507,6 +547,13 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
       continue;
     SetContour(outers[i], pieces[i].points);
   }
+  // The outer contours from the smallest, in output order among equal areas.
+  std::vector<std::size_t> bySize;
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (!pieces[i].hole)
+      bySize.push_back(i);
+  std::stable_sort(bySize.begin(), bySize.end(),
+                   [&pieces](std::size_t a, std::size_t b) { return pieces[a].area < pieces[b].area; });
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& hole = pieces[i];
     if (!hole.hole)
@@ -515,15 +562,13 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
     int32_t owner = outersInWalk[w] == 1 ? outerOfWalk[w] : -1;
     if (owner < 0) {
       // The smallest outer contour around it (an outer contour may lie in a hole of a larger one).
-      for (std::size_t o = 0; o < pieces.size(); ++o) {
+      for (const std::size_t o : bySize) {
         const Piece& outer = pieces[o];
         const double noise = std::max(rounding.Noise(outer.box), rounding.Noise(hole.box));
-        if (outer.hole || !BoxInside(hole.box, outer.box, noise))
-          continue;
-        if (owner >= 0 && outer.area >= pieces[static_cast<std::size_t>(owner)].area)
-          continue;
-        if (HoleInside(hole, outers[o], noise))
+        if (BoxInside(hole.box, outer.box, noise) && HoleInside(hole, outers[o], noise)) {
           owner = static_cast<int32_t>(o);
+          break;
+        }
       }
     }
     // A hole outside every outer contour is rounding's leftover: it holds nothing and is not returned.
