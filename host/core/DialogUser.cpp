@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "host/core/HostCore.h"
+#include "host/core/Addons.h"
 #include "host/core/Palettes.h"
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
@@ -52,6 +53,9 @@ void PlayPalette(const ScriptLine& line) {
         throw ScriptStop(Prefix(line) + "palette " + id + " is not registered with the palette manager");
       return;
     }
+  // A palette's dialog belongs to the add-on that registered it: its callbacks run as that add-on's.
+  const auto registration = FindPalette(dialId);
+  AddonCall call(registration ? registration->addon : CallingAddon());
   DGHost::PerformSteps(dialId, line.args, 1, line.number);
 }
 

@@ -1,6 +1,7 @@
 // The palette manager: registration of modeless dialogs and the messages the host sends them.
 #include <map>
 
+#include "host/core/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/core/Palettes.h"
 
@@ -29,8 +30,10 @@ bool SendPaletteMessage(int32_t referenceId, int32_t message) {
   if (!registration)
     return false;
   Journal("palette message " + std::to_string(message) + " to " + std::to_string(referenceId));
-  if (registration->callback != nullptr)
+  if (registration->callback != nullptr) {
+    AddonCall call(registration->addon);
     registration->callback(referenceId, message, 0);
+  }
   return true;
 }
 
@@ -38,7 +41,7 @@ bool SendPaletteMessage(int32_t referenceId, int32_t message) {
 
 // Registering an id again replaces its callback and flags.
 HOST_CORE_OPERATION(HostPaletteRegister, (int32_t referenceId, APIPaletteControlCallBackProc callback, int32_t flags)) {
-  HostCore::Registry()[referenceId] = HostCore::PaletteRegistration{callback, flags};
+  HostCore::Registry()[referenceId] = HostCore::PaletteRegistration{callback, flags, HostCore::CallingAddon()};
   HostCore::Journal("palette registered " + std::to_string(referenceId) + " flags " + std::to_string(flags));
   return NoError;
 }

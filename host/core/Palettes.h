@@ -10,6 +10,7 @@ namespace HostCore {
 struct PaletteRegistration {
   APIPaletteControlCallBackProc callback = nullptr;  // may be null: the palette takes no messages
   int32_t flags = 0;
+  int32_t addon = -1;  // the add-on that registered it: the user's steps in the palette are that add-on's calls
 };
 
 std::optional<PaletteRegistration> FindPalette(int32_t referenceId);
