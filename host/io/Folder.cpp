@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,28 @@ GSErrCode Folder::DeleteFile(const char* name) const {
     default: break;
   }
   return unlink(entry.ToNative().c_str()) == 0 ? NoError : detail::ErrorFromErrno(errno);
+}
+
+GSErrCode Folder::Rename(const char* oldName, const char* newName, int32_t option) const {
+  (void)option;  // the one rename the add-ons use
+  if (status_ != NoError)
+    return status_;
+  auto plainName = [](const char* name) {
+    return name != nullptr && *name != '\0' && std::string(name) != "." && std::string(name) != ".." &&
+           std::string(name).find_first_of("/\\") == std::string::npos;
+  };
+  if (!plainName(oldName) || !plainName(newName))
+    return ErrNotFound;  // names, not paths: nothing outside this folder is touched
+  Location from = location_, to = location_;
+  if (GSErrCode err = from.AppendName(oldName); err != NoError)
+    return err;
+  if (GSErrCode err = to.AppendName(newName); err != NoError)
+    return err;
+  if (TypeAt(from.ToNative()) != ItemFile)
+    return ErrNotFound;
+  if (std::string(oldName) != newName && TypeAt(to.ToNative()) != ItemMissing)
+    return ErrAccessDenied;
+  return std::rename(from.ToNative().c_str(), to.ToNative().c_str()) == 0 ? NoError : detail::ErrorFromErrno(errno);
 }
 
 }  // namespace IO

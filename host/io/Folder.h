@@ -39,6 +39,11 @@ public:
   // when a folder has that name.
   GSErrCode DeleteFile(const char* name) const;
 
+  // Renames the file oldName of this folder to newName (both names, not paths): ErrNotFound when there
+  // is no such file, ErrAccessDenied when another entry already has the new name (nothing is replaced).
+  // The option is the add-ons' only one (2); its meaning is the host's.
+  GSErrCode Rename(const char* oldName, const char* newName, int32_t option) const;
+
 private:
   Location location_;
   GSErrCode status_ = NoError;

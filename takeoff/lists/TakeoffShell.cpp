@@ -12,6 +12,7 @@
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
 #include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -158,6 +159,11 @@ void TakeoffPaletteClose(ToolboxPalette& palette) {
 
 void TakeoffPaletteDispatch(int16_t item) {
   switch (item) {
+    case 3: {
+      FileManagementData data;
+      FileManagementDialog(data);
+      break;
+    }
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
     default: break;  // the other commands come with their own parts of the add-on
   }

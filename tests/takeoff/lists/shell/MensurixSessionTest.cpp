@@ -103,4 +103,30 @@ TEST_F(MensurixSession, AnOpenedProjectKeepsItsDatabase) {
   EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:Listino.txt\0", 37));
 }
 
+// The database files from the palette, in German: a new empty database, renamed, made current; the
+// journal shows the dialogs as a German user sees them, and the project then names the new database.
+TEST_F(MensurixSession, DatabaseFilesInGerman) {
+  std::string settings = "$Language: 3\r\n";
+  for (char& c : settings)  // the shared settings file keeps each byte with its halves swapped
+    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
+  WriteFile(root / "home/settings/SelvoPlug-ins.cfg", settings);
+  ASSERT_EQ(Run("menu 32503 1\n"
+                "palette 32403 click 3\n"
+                "dialog 32515 click 12\n"
+                "dialog 32518 text 4 \"Neu\" click 1\n"
+                "dialog 32515 select 5 1 click 10\n"
+                "dialog 32519 text 6 \"Kosten\" click 1\n"
+                "dialog 32515 select 5 1 click 9\n"
+                "dialog 32515 click 1\n"
+                "save\n"),
+            0)
+      << messages << journal;
+  for (const char* text : {"\"Dateiverwaltung...\"", "\"Neue leere Datei anlegen\"", "\"Name der neuen Datei:\"",
+                           "\"Datei umbenennen\"", "\"Bisheriger Name:\"", "\"Aktuelle Datei:\""})
+    EXPECT_NE(journal.find(text), std::string::npos) << text << "\nin:\n" << journal;
+  EXPECT_EQ(ReadFile(root / "home/addons/Mensurix_DATA/Kosten.txt"), "Created By Mensurix\r\n");
+  EXPECT_FALSE(fs::exists(root / "home/addons/Mensurix_DATA/Neu.txt"));
+  EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:Kosten.txt\0", 36));
+}
+
 }  // namespace

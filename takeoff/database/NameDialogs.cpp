@@ -1,0 +1,176 @@
+#include "takeoff/database/NameDialogs.h"
+
+#include "common/ZR_Dialogs.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_Location.h"
+#include "common/skeleton/ZR_Skeleton.h"
+#include "host/dg/DG.h"
+#include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/quantities/TakeoffData.h"
+
+namespace {
+
+constexpr int32_t kAlreadyExistsEntry = 24;
+constexpr int32_t kYesEntry = 25;
+constexpr int32_t kNoEntry = 26;
+
+ZR_String ItemText(int16_t dialId, int16_t item) {
+  char buffer[256] = {};
+  DGGetItemText(dialId, item, buffer, static_cast<int32_t>(sizeof buffer));
+  return ZR_String(buffer);
+}
+
+void FillExisting(ZR_List<ZR_String>& existing) { ListDatabaseFiles(false, nullptr, existing); }
+
+// The dialog's fixed texts: title from the title list, labels from the main list.
+void SetTexts(int16_t dialId, int32_t titleEntry, std::initializer_list<std::pair<int16_t, int32_t>> labels) {
+  DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, titleEntry).GetText());
+  DGSetItemText(dialId, 2, TakeoffString(TakeoffMainList, 1).GetText());
+  for (const auto& [item, entry] : labels)
+    DGSetItemText(dialId, item, TakeoffString(TakeoffMainList, entry).GetText());
+}
+
+int16_t NewNameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& data = *reinterpret_cast<NameDialogData*>(userData);
+  if (message == DG_MSG_INIT) {
+    data.dialogId = dialId;
+    SetTexts(dialId, 15, {{3, 109}});
+    FillExisting(data.existing);
+    DGSetFocus(dialId, 4);
+  } else if (message == DG_MSG_CLICK && item == DG_OK) {
+    ZR_String name("");
+    if (!CheckDatabaseName(NameCheckKind::NewName, ItemText(dialId, 4), data.existing, ZR_String(""), name))
+      return 0;
+    data.name = name;
+    return DG_OK;
+  } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
+    return DG_CANCEL;
+  } else if (message == DG_MSG_CLOSE) {
+    data.dialogId = 0;
+  }
+  return 0;
+}
+
+int16_t RenameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& data = *reinterpret_cast<RenameDialogData*>(userData);
+  if (message == DG_MSG_INIT) {
+    data.dialogId = dialId;
+    SetTexts(dialId, 14, {{3, 107}, {5, 108}});
+    DGSetItemText(dialId, 4, data.previousName.GetText());
+    FillExisting(data.existing);
+    DGSetFocus(dialId, 6);
+  } else if (message == DG_MSG_CLICK && item == DG_OK) {
+    ZR_String name("");
+    if (!CheckDatabaseName(NameCheckKind::Rename, ItemText(dialId, 6), data.existing, data.previousName, name))
+      return 0;
+    data.newName = name;
+    return DG_OK;
+  } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
+    return DG_CANCEL;
+  } else if (message == DG_MSG_CLOSE) {
+    data.dialogId = 0;
+  }
+  return 0;
+}
+
+int16_t ImportedNameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& data = *reinterpret_cast<ImportedNameDialogData*>(userData);
+  if (message == DG_MSG_INIT) {
+    data.dialogId = dialId;
+    SetTexts(dialId, 15, {{3, 109}});
+    DGSetItemText(dialId, 5, ZR_GetLangString(TakeoffItalianList, 4).GetText());
+    DGSetItemValLong(dialId, 5, 1);
+    FillExisting(data.existing);
+    DGSetFocus(dialId, 4);
+  } else if (message == DG_MSG_CLICK && item == DG_OK) {
+    data.useImported = DGGetItemValLong(dialId, 5) != 0;
+    ZR_String name("");
+    if (!CheckDatabaseName(NameCheckKind::Imported, ItemText(dialId, 4), data.existing, ZR_String(""), name))
+      return 0;
+    data.name = name;
+    return DG_OK;
+  } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
+    return DG_CANCEL;
+  } else if (message == DG_MSG_CLOSE) {
+    data.dialogId = 0;
+  }
+  return 0;
+}
+
+int16_t Run(int16_t resId, DGDialCallBack callback, void* data) {
+  int16_t result = 0;
+  ZR_ModalDialog(resId, callback, reinterpret_cast<DGUserData>(data), &result);
+  return result;
+}
+
+// The data folder's file of that base name, as it is spelt on disk ("" when there is none).
+ZR_String FileOnDisk(const ZR_String& baseName) {
+  ZR_List<ZR_String> files;
+  ListDatabaseFiles(true, nullptr, files);
+  for (int32_t i = 0; i < files.GetCount(); ++i)
+    if (ZR_String::EqualNoCase(ZR_Location(files[i].GetText()).GetBaseName().GetText(), baseName.GetText()))
+      return files[i];
+  return ZR_String("");
+}
+
+}  // namespace
+
+bool CheckDatabaseName(NameCheckKind kind, const ZR_String& typed, const ZR_List<ZR_String>& existing,
+                       const ZR_String& previousName, ZR_String& name) {
+  name = typed;
+  const int32_t dot = name.FindChar('.', 0);
+  if (dot >= 0)
+    name = name.Mid(0, dot);
+  if (name.GetLength() == 0) {
+    TakeoffShowError(19, -1);
+    return false;
+  }
+  if (name.FindChar('/', 0) >= 0 || name.FindChar('\\', 0) >= 0) {
+    TakeoffShowError(11, -1);
+    return false;
+  }
+  if (IsDefaultDatabaseName(name)) {
+    TakeoffShowError(18, -1);
+    return false;
+  }
+  const ZR_String currentBase = ZR_Location(TakeoffModel.databaseName.GetText()).GetBaseName();
+  if (kind != NameCheckKind::Rename && TakeoffModel.databaseName.GetLength() > 0 &&
+      ZR_String::EqualNoCase(name.GetText(), currentBase.GetText())) {
+    TakeoffShowError(22, -1);
+    return false;
+  }
+  // Renaming a file to its own name in other letter case touches no other file.
+  if (kind == NameCheckKind::Rename &&
+      ZR_String::EqualNoCase(name.GetText(), ZR_Location(previousName.GetText()).GetBaseName().GetText()))
+    return true;
+  int32_t at = -1;
+  for (int32_t i = 0; i < existing.GetCount() && at < 0; ++i)
+    if (ZR_String::EqualNoCase(existing[i].GetText(), name.GetText()))
+      at = i;
+  if (at < 0)
+    return true;
+  const int16_t answer = DGAlert(DG_ALERT_QUESTION, "", TakeoffString(TakeoffMainList, kAlreadyExistsEntry).GetText(), "",
+                                 TakeoffString(TakeoffMainList, kYesEntry).GetText(),
+                                 TakeoffString(TakeoffMainList, kNoEntry).GetText(), nullptr);
+  if (answer != 1)
+    return false;
+  name = existing[at];
+  if (kind == NameCheckKind::Rename) {
+    const ZR_String onDisk = FileOnDisk(name);
+    if (onDisk.GetLength() > 0)
+      ZR_DeleteFile(DataFolderFile(onDisk).GetText());
+  }
+  return true;
+}
+
+int16_t NewNameDialog(NameDialogData& data) { return Run(NewNameDialogId, &NewNameCallback, &data); }
+
+int16_t RenameDialog(RenameDialogData& data, const ZR_String& previousName) {
+  data.previousName = previousName;
+  return Run(RenameDialogId, &RenameCallback, &data);
+}
+
+int16_t ImportedNameDialog(ImportedNameDialogData& data) {
+  return Run(ImportedNameDialogId, &ImportedNameCallback, &data);
+}
