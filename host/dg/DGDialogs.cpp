@@ -277,6 +277,15 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
     Journal(DialogName(dialog) + " set " + std::to_string(item) + " " + text);
     switch (kind) {
       case ItemKind::Integer: case ItemKind::Real: {
+        // A number field does not take what lies outside its limits: the value typed is refused and
+        // the one there stays.
+        const bool limited = kind == ItemKind::Real ? state->hasDoubleLimits : state->hasLongLimits;
+        const double low = kind == ItemKind::Real ? state->minDouble : state->minLong;
+        const double high = kind == ItemKind::Real ? state->maxDouble : state->maxLong;
+        if (limited && (value < low || value > high)) {
+          Journal(DialogName(dialog) + " item " + std::to_string(item) + " refuses " + text);
+          return 0;
+        }
         double previous = state->real;
         if (kind == ItemKind::Real) SetDouble(*state, value); else SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_CHANGE, item, reinterpret_cast<DGMessageData>(&previous));

@@ -42,7 +42,8 @@ void SetScriptedUser(ScriptedUser user);
 // Performs the user's steps in an open dialog, words[first...]:
 //   click N        a button, icon button, picture, check box or radio button (item -1: the close box)
 //   modclick N     the same with the modifier key DG_MOD_OPTION held
-//   set N VALUE    a number field, bar, pop-up or attribute control takes VALUE (then DG_MSG_CHANGE)
+//   set N VALUE    a number field, bar, pop-up or attribute control takes VALUE (then DG_MSG_CHANGE); a number
+//                  field with limits refuses a value beyond them and keeps its own
 //   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
 //   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
 // Steps after the one that closes the dialog are refused. A step the dialog cannot take (no such item,

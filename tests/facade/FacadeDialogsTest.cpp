@@ -69,6 +69,11 @@ TEST_F(FacadeDialogRuns, AlignmentKindLengthsAndModifyChoices) {
   EXPECT_EQ((std::vector<double>(FacadeDialogs.lengths, FacadeDialogs.lengths + 5)),
             (std::vector<double>{10, 6, 8, 5, 9}));
   EXPECT_EQ(DGHost::LastClosedDialog(32505)->Item(3).text, "Alignment Line length:");
+  // The fields take -9999999 to 9999999: a value beyond is refused and the one there stays.
+  Script("dialog 32505 set 4 10000000 set 6 -9999999 click 1\n");
+  EXPECT_TRUE(RunAlignmentLengthsDialog());
+  EXPECT_EQ(FacadeDialogs.lengths[0], 10);
+  EXPECT_EQ(FacadeDialogs.lengths[1], -9999999);
 
   // "Move node..." closes the dialog as OK does, with choice 2.
   Script("dialog 32506 click 4\ndialog 32506 click 3\ndialog 32506 click 2\n");

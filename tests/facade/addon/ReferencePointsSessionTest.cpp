@@ -129,3 +129,21 @@ TEST_F(ReferencePoints, ModifyAlignmentFollowsItsObjectThroughSeveralChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReferencePoints, AMissingLibraryIsAskedForOnceAndTheChosenFolderServes) {
+  // The add-on alone, its library elsewhere: the user points at it and the command goes on.
+  fs::create_directories(root / "bare");
+  fs::copy_file(options.addons[0], root / "bare/Vistrano.so");
+  fs::copy(fs::path(std::getenv("SELVO_SOURCE_DIR")) / "resources/facade/library", root / "parts");
+  options.addons = {(root / "bare/Vistrano.so").string()};
+  Play(PhotoAndPalette() + "palette 32400 click 1\nfolder " + (root / "parts").string() +
+       "\nclick 1 1\nclick 2 1\nclick 2 2\nclick 1 2\ndialog 32501 click 2\npalette 32400 click 1\ncancel\n");
+  EXPECT_TRUE(Reports().empty());
+  EXPECT_EQ(Count("folder dialog \"Vistrano: Library Selection\""), 1);  // the second command finds the part
+  EXPECT_TRUE(Journalled("library folder added " + (root / "parts").string()));
+  EXPECT_EQ(Elements(6).size(), 4u);
+}
+
+}  // namespace
