@@ -9,6 +9,7 @@
 #include "panels/geometry/OutlinePoints.h"
 #include "panels/shell/CoveringShell.h"
 #include "panels/shell/CoveringStrings.h"
+#include "panels/shell/HostAccess.h"
 #include <cmath>
 
 CoveringContext Covering;
@@ -84,6 +85,25 @@ GSErrCode CoveringContext::InputObjectPlacement() {
   angle = ZR_Segment2D{{first.x, first.y}, {second.x, second.y}}.GetAngle(1e-7);
   angleLength = std::hypot(second.x - first.x, second.y - first.y);
   return NoError;
+}
+
+void CoveringContext::ShiftPerimeterPoints(const API_Coord& point) {
+  for (ZR_List<ZR_CoordLong>* region : {&cutRegion1, &cutRegion2})
+    for (int32_t i = 0; i < region->GetCount(); ++i) {
+      (*region)[i].x -= point.x;
+      (*region)[i].y -= point.y;
+    }
+}
+
+bool CoveringContext::SetInEditing(bool editing, bool rebuild) {
+  if (ParamAccessorSelect(accessor, CoveringParamName(ParamInEditing)) < 0 ||
+      accessor.SetDouble(nullptr, editing ? 1.0 : 0.0) < 0)
+    return false;
+  if (UpdateElementMemo(elementHead, &memo) != NoError)
+    return false;
+  if (rebuild)
+    ZR_Rebuild(0);
+  return true;
 }
 
 bool CoveringContext::TransferParam(int32_t index, double& value, int16_t direction) {

@@ -35,6 +35,13 @@ public:
   // are set; the host's error otherwise (a failure other than a cancel is also reported as status 4).
   GSErrCode InputObjectPlacement();
 
+  // Subtracts the point from every entry of the two cut regions.
+  void ShiftPerimeterPoints(const API_Coord& point);
+  // "in_editing" of the covering being worked on set to the flag and its memo written back, then with
+  // rebuild a rebuild asked (its answer ignored); false when the parameter is missing or cannot be set or
+  // the memo cannot be written.
+  bool SetInEditing(bool editing, bool rebuild);
+
   // Parameter transfers by covering parameter number (direction 1 writes, 0 reads).
   bool TransferParam(int32_t index, double& value, int16_t direction);
   bool TransferParam(int32_t index, ZR_String& value, int16_t direction);
