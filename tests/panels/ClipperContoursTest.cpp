@@ -278,3 +278,51 @@ TEST_F(PlacementInput, OriginAngleAndLengthFromTwoClicks) {
 }
 
 }  // namespace
+
+#include <random>
+
+#include "common/geometry/ZR_Segment2D.h"
+
+namespace {
+
+// Every pair tested: what the self-crossing test must answer.
+bool EveryPairReference(const ZR_List<ZR_CoordLong>& points) {
+  for (int32_t j = 0; j + 1 < points.GetCount(); ++j)
+    for (int32_t k = j + 1; k + 1 < points.GetCount(); ++k) {
+      API_Coord at{};
+      if (ZR_Segment2D{{points[j].x, points[j].y}, {points[j + 1].x, points[j + 1].y}}.CrossPoint(
+              ZR_Segment2D{{points[k].x, points[k].y}, {points[k + 1].x, points[k + 1].y}}, at))
+        return true;
+    }
+  return false;
+}
+
+TEST(ClipperContours, SelfCrossingAgreesWithEveryPairOnSeededOutlines) {
+  std::mt19937 random(20261216);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int crossing = 0, simple = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int n = 4 + static_cast<int>(unit(random) * 200);
+    ZR_List<ZR_CoordLong> points;
+    const int kind = round % 3;
+    for (int i = 0; i < n; ++i) {
+      if (kind == 0) {  // anywhere: mostly crossing
+        points.Insert({unit(random) * 10, unit(random) * 10, 15}, -1);
+      } else {          // a star by increasing angle: simple unless the radius jumps (kind 2 lets it)
+        const double angle = 6.283185307179586 * (i + 0.5 * unit(random)) / n;
+        const double radius = kind == 1 ? 5 + unit(random) : 1 + 9 * unit(random);
+        points.Insert({radius * std::cos(angle), radius * std::sin(angle), 15}, -1);
+      }
+    }
+    ZR_CoordLong closing = points[0];
+    closing.code = -1;
+    points.Insert(closing, -1);
+    const bool expected = EveryPairReference(points);
+    (expected ? crossing : simple) += 1;
+    ASSERT_EQ(OutlineSelfIntersects(points), expected) << "round " << round << " n " << n;
+  }
+  EXPECT_GT(crossing, 100);
+  EXPECT_GT(simple, 100);
+}
+
+}  // namespace
