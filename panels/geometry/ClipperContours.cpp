@@ -1,6 +1,8 @@
 #include "panels/geometry/ClipperContours.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "common/ZR_Elements.h"
@@ -59,6 +61,46 @@ const API_PolyArc* ArcBeginningAt(const API_PolyArc* arcs, int32_t arcCount, int
     if (arcs[k].begIndex == index)
       return &arcs[k];
   return nullptr;
+}
+
+// Whether two of the segments v(j)-v(j+1) cross (CrossPoint: segments sharing an end point do not count).
+// The same answer as testing every pair: each segment is listed in every cell of a uniform grid that its
+// box touches, and two segments that cross meet in a cell both are listed in, so only pairs sharing a cell
+// are tested.
+bool AnySegmentsCross(const std::vector<API_Coord>& v) {
+  if (v.size() < 3)
+    return false;
+  const std::size_t segments = v.size() - 1;
+  double minX = v[0].x, minY = v[0].y, maxX = v[0].x, maxY = v[0].y;
+  for (const API_Coord& p : v) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return false;
+    minX = std::min(minX, p.x); maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
+  }
+  // About twice as many cells as segments: an outline runs along a band of cells, a few segments each.
+  const auto side = static_cast<std::size_t>(std::clamp(std::sqrt(2.0 * static_cast<double>(segments)), 1.0, 2048.0));
+  const double cellX = (maxX - minX) / side > 0.0 ? (maxX - minX) / side : 1.0;
+  const double cellY = (maxY - minY) / side > 0.0 ? (maxY - minY) / side : 1.0;
+  auto column = [&](double x) { return std::min(side - 1, static_cast<std::size_t>(std::max(0.0, (x - minX) / cellX))); };
+  auto row = [&](double y) { return std::min(side - 1, static_cast<std::size_t>(std::max(0.0, (y - minY) / cellY))); };
+  std::vector<std::vector<uint32_t>> cells(side * side);
+  for (std::size_t j = 0; j < segments; ++j) {
+    const std::size_t c0 = column(std::min(v[j].x, v[j + 1].x)), c1 = column(std::max(v[j].x, v[j + 1].x));
+    const std::size_t r0 = row(std::min(v[j].y, v[j + 1].y)), r1 = row(std::max(v[j].y, v[j + 1].y));
+    for (std::size_t r = r0; r <= r1; ++r)
+      for (std::size_t c = c0; c <= c1; ++c)
+        cells[r * side + c].push_back(static_cast<uint32_t>(j));
+  }
+  for (const std::vector<uint32_t>& cell : cells)
+    for (std::size_t a = 0; a < cell.size(); ++a)
+      for (std::size_t b = a + 1; b < cell.size(); ++b) {
+        API_Coord at{};
+        const uint32_t j = cell[a], k = cell[b];
+        if (ZR_Segment2D{v[j], v[j + 1]}.CrossPoint(ZR_Segment2D{v[k], v[k + 1]}, at))
+          return true;
+      }
+  return false;
 }
 
 }  // namespace
@@ -190,12 +232,7 @@ bool OutlineSelfIntersects(ZR_List<ZR_CoordLong>& points) {
     }
     i += 1;
   }
-  bool crosses = false;
-  for (std::size_t j = 0; j + 1 < v.size() && !crosses; ++j)
-    for (std::size_t k = j + 1; k + 1 < v.size() && !crosses; ++k) {
-      API_Coord at{};
-      crosses = ZR_Segment2D{v[j], v[j + 1]}.CrossPoint(ZR_Segment2D{v[k], v[k + 1]}, at);
-    }
+  const bool crosses = AnySegmentsCross(v);
   if (arcClosing)
     points.Insert(closing, -1);
   return crosses;

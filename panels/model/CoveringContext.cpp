@@ -4,6 +4,13 @@
 #include "common/ZR_LibPart.h"
 #include "host/glue/HostCalls.h"
 #include "panels/model/CoveringParamNames.h"
+#include "common/ZR_Input.h"
+#include "common/geometry/ZR_Segment2D.h"
+#include "panels/geometry/OutlinePoints.h"
+#include "panels/shell/CoveringShell.h"
+#include "panels/shell/CoveringStrings.h"
+#include "panels/shell/HostAccess.h"
+#include <cmath>
 
 CoveringContext Covering;
 
@@ -52,6 +59,51 @@ void CoveringContext::CopyLayerAndLevel(const TData& data, const TDataMask& mask
 void CoveringContext::ClearBox() {
   box[0] = box[1] = box[2] = DBL_MAX;
   box[3] = box[4] = box[5] = -DBL_MAX;
+}
+
+void CoveringContext::BuildBoxContour(bool clockwise, ZR_List<ZR_CoordLong>& out) const {
+  ::BuildBoxContour(box, clockwise, out);
+}
+
+GSErrCode CoveringContext::InputObjectPlacement() {
+  const ZR_String position = CoveringText(CoveringPrompts, 1);
+  const ZR_String rotation = CoveringText(CoveringPrompts, 2);
+  API_Coord3D first{}, second{};
+  API_Neig firstNeig{}, secondNeig{};
+  // The second click draws a rubber-band line from the first.
+  const ZR_LineSecondClick secondClick{rotation.GetText(), nullptr, 0, nullptr, nullptr, 0, &ZR_DrawRubberLine, nullptr};
+  const GSErrCode err = ZR_GetLine(&first, &second, &firstNeig, &secondNeig, position.GetText(), nullptr, nullptr,
+                                   nullptr, nullptr, 0, nullptr, nullptr, secondClick, true);
+  if (err != NoError) {
+    if (err != APIERR_CANCEL)
+      CoveringShowError(4, -1);
+    return err;
+  }
+  originX = first.x;
+  originY = first.y;
+  originZ = 0.0;
+  angle = ZR_Segment2D{{first.x, first.y}, {second.x, second.y}}.GetAngle(1e-7);
+  angleLength = std::hypot(second.x - first.x, second.y - first.y);
+  return NoError;
+}
+
+void CoveringContext::ShiftPerimeterPoints(const API_Coord& point) {
+  for (ZR_List<ZR_CoordLong>* region : {&cutRegion1, &cutRegion2})
+    for (int32_t i = 0; i < region->GetCount(); ++i) {
+      (*region)[i].x -= point.x;
+      (*region)[i].y -= point.y;
+    }
+}
+
+bool CoveringContext::SetInEditing(bool editing, bool rebuild) {
+  if (ParamAccessorSelect(accessor, CoveringParamName(ParamInEditing)) < 0 ||
+      accessor.SetDouble(nullptr, editing ? 1.0 : 0.0) < 0)
+    return false;
+  if (UpdateElementMemo(elementHead, &memo) != NoError)
+    return false;
+  if (rebuild)
+    ZR_Rebuild(0);
+  return true;
 }
 
 bool CoveringContext::TransferParam(int32_t index, double& value, int16_t direction) {

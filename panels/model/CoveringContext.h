@@ -29,6 +29,19 @@ public:
   // The empty box: minima DBL_MAX, maxima -DBL_MAX.
   void ClearBox();
 
+  // The outline box as a closed contour from its lower left corner, clockwise or not.
+  void BuildBoxContour(bool clockwise, ZR_List<ZR_CoordLong>& out) const;
+  // Asks the user for the layout origin and a second point giving the angle: origin, angle and length
+  // are set; the host's error otherwise (a failure other than a cancel is also reported as status 4).
+  GSErrCode InputObjectPlacement();
+
+  // Subtracts the point from every entry of the two cut regions.
+  void ShiftPerimeterPoints(const API_Coord& point);
+  // "in_editing" of the covering being worked on set to the flag and its memo written back, then with
+  // rebuild a rebuild asked (its answer ignored); false when the parameter is missing or cannot be set or
+  // the memo cannot be written.
+  bool SetInEditing(bool editing, bool rebuild);
+
   // Parameter transfers by covering parameter number (direction 1 writes, 0 reads).
   bool TransferParam(int32_t index, double& value, int16_t direction);
   bool TransferParam(int32_t index, ZR_String& value, int16_t direction);

@@ -183,3 +183,146 @@ TEST_F(ElementOutlines, EveryContourComesBackClockwise) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OutlineLists, BoxContourBothWays) {
+  const double box[6] = {0, 0, 0, 2, 1, 0};
+  ZR_List<ZR_CoordLong> out;
+  BuildBoxContour(box, true, out);
+  const std::vector<std::pair<double, double>> clockwise = {{0, 0}, {0, 1}, {2, 1}, {2, 0}, {0, 0}};
+  const std::vector<std::pair<double, double>> other = {{0, 0}, {2, 0}, {2, 1}, {0, 1}, {0, 0}};
+  for (const auto& [flag, expected] : {std::pair{true, clockwise}, std::pair{false, other}}) {
+    BuildBoxContour(box, flag, out);
+    ASSERT_EQ(out.GetCount(), 5);
+    for (int32_t i = 0; i < 5; ++i) {
+      EXPECT_EQ(out[i].x, expected[static_cast<std::size_t>(i)].first) << flag << i;
+      EXPECT_EQ(out[i].y, expected[static_cast<std::size_t>(i)].second) << flag << i;
+    }
+    EXPECT_EQ(Codes(out), (std::vector<int32_t>{15, 15, 15, 15, -1}));
+  }
+}
+
+TEST(OutlineLists, NormalizingMovesACentreBeforeItsPointAndCloses) {
+  ZR_List<ZR_CoordLong> points = Points({{0, 0, 0}, {2, 0, 15}, {3, 1, 0}, {2, 1, 900}, {2, 2, 3015}, {0, 2, -1}});
+  NormalizeOutlinePoints(points);
+  EXPECT_EQ(Codes(points), (std::vector<int32_t>{15, 15, 900, 3015, 3015, 15, -1}));
+  EXPECT_EQ(points[2].x, 2.0);  // the centre
+  EXPECT_EQ(points[3].x, 3.0);  // the point on the arc
+  EXPECT_EQ(points[6].x, 0.0);
+  EXPECT_EQ(points[6].y, 0.0);
+}
+
+TEST(OutlineLists, TheTwoHalvesOfASplitArcMeetAtTheSplitPoint) {
+  // A half circle of radius 1 from (1,0) over (0,1) to (-1,0); the split falls on (0,1).
+  const ZR_List<ZR_CoordLong> arc = Points({{1, 0, 15}, {0, 0, 900}, {0, 1, 0}, {-1, 0, 3015}});
+  ZR_List<ZR_CoordLong> first, second;
+  SplitArcFirstPiece(arc, first, 2);
+  SplitArcSecondPiece(arc, second, 2);
+  ASSERT_EQ(first.GetCount(), 3);
+  ASSERT_EQ(second.GetCount(), 3);
+  EXPECT_EQ(Codes(first), (std::vector<int32_t>{15, 900, 3015}));
+  EXPECT_EQ(Codes(second), (std::vector<int32_t>{900, 3015, 3015}));
+  EXPECT_EQ(first[0].x, 0.0);
+  EXPECT_EQ(first[0].y, 1.0);
+  EXPECT_EQ(second[2].x, 0.0);
+  EXPECT_EQ(second[2].y, 1.0);
+  EXPECT_NEAR(first[2].x, kR, 1e-12);   // the quarter points of the half circle
+  EXPECT_NEAR(first[2].y, kR, 1e-12);
+  EXPECT_NEAR(second[1].x, -kR, 1e-12);
+  EXPECT_NEAR(second[1].y, kR, 1e-12);
+}
+
+TEST(OutlineLists, LocalPointsGoToThePlanAndBack) {
+  API_Element object{};
+  object.header.typeID = APIElem::Object;
+  object.object.pos = {5.0, 3.0};
+  object.object.angle = 0.7;
+  object.object.reflected = true;
+  ZR_List<ZR_CoordLong> local = Points({{1, 2, 15}, {-3, 0.5, 900}, {4, 4, 7}});
+  ZR_List<ZR_CoordLong> plan;
+  LocalPointsToPlan(object, 2, local, &plan);
+  ASSERT_EQ(plan.GetCount(), 2);
+  for (int32_t i = 0; i < 2; ++i) {
+    API_Coord back{};
+    ZR_PlanToLocal(back, {plan[i].x, plan[i].y}, object.object.pos, object.object.angle, true, 1.0, 1.0);
+    EXPECT_NEAR(back.x, local[i].x, 1e-12);
+    EXPECT_NEAR(back.y, local[i].y, 1e-12);
+    EXPECT_EQ(plan[i].code, local[i].code);
+  }
+  LocalPointsToPlan(object, 1, local, nullptr);
+  EXPECT_EQ(local[0].x, plan[0].x);
+  EXPECT_EQ(local[1].x, -3.0);  // beyond the count: untouched
+}
+
+using PlacementInput = PanelsSession;
+
+TEST_F(PlacementInput, OriginAngleAndLengthFromTwoClicks) {
+  Script("click 1 1\nclick 2 2\n");
+  ASSERT_EQ(Covering.InputObjectPlacement(), NoError);
+  EXPECT_EQ(Covering.originX, 1.0);
+  EXPECT_EQ(Covering.originY, 1.0);
+  EXPECT_NEAR(Covering.angle, M_PI / 4, 1e-12);
+  EXPECT_NEAR(Covering.angleLength, std::sqrt(2.0), 1e-12);
+  EXPECT_TRUE(HostCore::JournalContains("Define the position of the object"));
+  EXPECT_TRUE(HostCore::JournalContains("Define a rotation angle for the object"));
+
+  Script("cancel\n");
+  EXPECT_EQ(Covering.InputObjectPlacement(), APIERR_CANCEL);
+  EXPECT_TRUE(DGHost::Alerts().empty());
+
+  HostCore::RefuseOperation("IPOI", APIERR_GENERAL);
+  EXPECT_EQ(Covering.InputObjectPlacement(), APIERR_GENERAL);
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts().back().largeText, "An error occurred during insertion of a point");
+}
+
+}  // namespace
+
+#include <random>
+
+#include "common/geometry/ZR_Segment2D.h"
+
+namespace {
+
+// Every pair tested: what the self-crossing test must answer.
+bool EveryPairReference(const ZR_List<ZR_CoordLong>& points) {
+  for (int32_t j = 0; j + 1 < points.GetCount(); ++j)
+    for (int32_t k = j + 1; k + 1 < points.GetCount(); ++k) {
+      API_Coord at{};
+      if (ZR_Segment2D{{points[j].x, points[j].y}, {points[j + 1].x, points[j + 1].y}}.CrossPoint(
+              ZR_Segment2D{{points[k].x, points[k].y}, {points[k + 1].x, points[k + 1].y}}, at))
+        return true;
+    }
+  return false;
+}
+
+TEST(ClipperContours, SelfCrossingAgreesWithEveryPairOnSeededOutlines) {
+  std::mt19937 random(20261216);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int crossing = 0, simple = 0;
+  for (int round = 0; round < 600; ++round) {
+    const int n = 4 + static_cast<int>(unit(random) * 200);
+    ZR_List<ZR_CoordLong> points;
+    const int kind = round % 3;
+    for (int i = 0; i < n; ++i) {
+      if (kind == 0) {  // anywhere: mostly crossing
+        points.Insert({unit(random) * 10, unit(random) * 10, 15}, -1);
+      } else {          // a star by increasing angle: simple unless the radius jumps (kind 2 lets it)
+        const double angle = 6.283185307179586 * (i + 0.5 * unit(random)) / n;
+        const double radius = kind == 1 ? 5 + unit(random) : 1 + 9 * unit(random);
+        points.Insert({radius * std::cos(angle), radius * std::sin(angle), 15}, -1);
+      }
+    }
+    ZR_CoordLong closing = points[0];
+    closing.code = -1;
+    points.Insert(closing, -1);
+    const bool expected = EveryPairReference(points);
+    (expected ? crossing : simple) += 1;
+    ASSERT_EQ(OutlineSelfIntersects(points), expected) << "round " << round << " n " << n;
+  }
+  EXPECT_GT(crossing, 100);
+  EXPECT_GT(simple, 100);
+}
+
+}  // namespace

@@ -182,3 +182,53 @@ TEST(CoveringRecords, TransferRecordsCarryTheirFieldsBothWays) {
 }
 
 }  // namespace
+
+#include "PanelsSession.h"
+#include "panels/shell/HostAccess.h"
+
+namespace {
+
+using CoveringEditing = PanelsSession;
+
+TEST_F(CoveringEditing, TheEditingFlagIsWrittenIntoTheCovering) {
+  AddLibrary("parts", {{"Brevanto FLOOR", "{\"name\": \"Brevanto FLOOR\", \"parameters\": ["
+                                          "{\"name\": \"in_editing\", \"type\": \"boolean\", \"value\": 0}]}"},
+                       {"Plain", "{\"name\": \"Plain\", \"parameters\": []}"}});
+  CoveringContext& c = Covering;
+  c.elementHead = CreateObject(1, 0);
+  ASSERT_EQ(GetElementAndMemoByHead(&c.element, &c.memo, c.elementHead), NoError);
+  c.accessor.Attach(c.memo.params, true, true);
+  ASSERT_TRUE(c.SetInEditing(true, true));
+  EXPECT_TRUE(HostCore::JournalContains("rebuild 0"));
+  c.ReleaseMemo();
+  int32_t count = 0;
+  HostElementGetCount(APIElem::Object, &count);
+  API_Element element{};
+  API_ElementMemo memo{};
+  ASSERT_EQ(GetElementAndMemo(&element, &memo, APIElem::Object, count), NoError);
+  EXPECT_EQ(ZR_ParamAccessor(memo.params, true, true).GetDouble("in_editing"), 1.0);
+  HostElementMemoFree(&memo);
+
+  // A covering part without the parameter: nothing is written.
+  c.elementHead = CreateObject(2, 0);
+  ASSERT_EQ(GetElementAndMemoByHead(&c.element, &c.memo, c.elementHead), NoError);
+  c.accessor.Attach(c.memo.params, true, true);
+  const std::size_t changes = JournalWith("element changed").size();
+  EXPECT_FALSE(c.SetInEditing(true, false));
+  EXPECT_EQ(JournalWith("element changed").size(), changes);
+  c.ReleaseMemo();
+  EXPECT_EQ(c.accessor.params, nullptr);
+}
+
+TEST(CoveringContextRegions, ShiftingThePerimeterMovesBothCutRegions) {
+  CoveringContext context;
+  context.cutRegion1.Insert({3, 4, 15}, -1);
+  context.cutRegion2.Insert({-1, 2, -1}, -1);
+  context.ShiftPerimeterPoints({1, 1});
+  EXPECT_EQ(context.cutRegion1[0].x, 2.0);
+  EXPECT_EQ(context.cutRegion1[0].y, 3.0);
+  EXPECT_EQ(context.cutRegion2[0].x, -2.0);
+  EXPECT_EQ(context.cutRegion2[0].code, -1);
+}
+
+}  // namespace
