@@ -90,10 +90,9 @@ struct ClipEdge {
   int8_t bundleState[2];
   bool active;  // in the active edge table
 
-  // Where the edge stands in the table's index, the next edge ending at the same height, and a bound
-  // on the rounding error of its x at any height along it.
+  // Where the edge stands in the table's index, and a bound on the rounding error of its x at any
+  // height along it.
   OrderNode* node;
-  ClipEdge* nextEnding;
   double xError;
   // The pair of this edge and the next one: its version (older wake-ups are void).
   uint32_t pairVersion;
@@ -427,7 +426,12 @@ private:
   // Only edges where something happens are visited at a boundary: the others keep their state from one
   // scanbeam to the next, so walking them changes nothing.
   OrderIndex index_;
-  std::vector<ClipEdge*> endings_;  // per scanbeam height, the edges ending there
+  struct Ending {
+    double y;
+    ClipEdge* edge;
+  };
+  std::vector<Ending> endings_;        // heap of the active edges by the height where they end
+  std::vector<ClipEdge*> endingNext_;  // the edges without a next one that end at the next boundary
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
   std::vector<ClipEdge*> dirty_;    // left edges of pairs formed since they were last looked at
   std::vector<ClipEdge*> close_;    // left edges of pairs that may touch within this scanbeam
@@ -710,10 +714,8 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
 
 void Sweep::Activate(ClipEdge* edge) {
   edge->active = true;
-  const std::size_t at =
-      static_cast<std::size_t>(std::lower_bound(scanbeams_.begin(), scanbeams_.end(), edge->top.y) - scanbeams_.begin());
-  edge->nextEnding = endings_[at];
-  endings_[at] = edge;
+  endings_.push_back({edge->top.y, edge});
+  std::push_heap(endings_.begin(), endings_.end(), [](const Ending& a, const Ending& b) { return a.y > b.y; });
 }
 
 void Sweep::Deactivate(ClipEdge* edge) {
@@ -787,6 +789,14 @@ void Sweep::EvaluatePairs() {
     std::push_heap(wakeUps_.begin(), wakeUps_.end());
   }
   dirty_.clear();
+  // Wake-ups of pairs that changed since stay in the heap until their height; drop them once they
+  // outnumber the live ones, so that the heap stays as small as the table.
+  if (wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
+    wakeUps_.erase(std::remove_if(wakeUps_.begin(), wakeUps_.end(),
+                                  [](const WakeUp& w) { return !w.left->active || w.version != w.left->pairVersion; }),
+                   wakeUps_.end());
+    std::make_heap(wakeUps_.begin(), wakeUps_.end());
+  }
 }
 
 void Sweep::Close(ClipEdge* left) {
@@ -1359,10 +1369,19 @@ void Sweep::SwapInActiveTable(ClipEdge* e0, ClipEdge* e1) {
 void Sweep::PrepareNextScanbeam(double yt) {
   // Bounds go on with their next edge, which takes over what the ending one was building. Every other
   // edge moves its state below the next boundary when it is next visited.
-  for (ClipEdge* edge = endings_[static_cast<std::size_t>(stamp_)]; edge != nullptr; edge = edge->nextEnding) {
+  auto later = [](const Ending& a, const Ending& b) { return a.y > b.y; };
+  endingNext_.clear();
+  while (!endings_.empty() && endings_.front().y <= yt) {
+    std::pop_heap(endings_.begin(), endings_.end(), later);
+    ClipEdge* edge = endings_.back().edge;
+    endings_.pop_back();
     ClipEdge* succ = edge->succ;
-    if (!edge->active || succ == nullptr || edge->top.y != yt)
+    if (!edge->active)
       continue;
+    if (succ == nullptr) {
+      endingNext_.push_back(edge);
+      continue;
+    }
     succ->output[kBelow] = edge->output[kAbove];
     succ->bundleState[kBelow] = edge->bundleState[kAbove];
     succ->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
@@ -1397,7 +1416,6 @@ void Sweep::Run() {
   // The difference counts the clip inside out.
   startParity_[kClip] = op_ == kDifference ? kRight : kLeft;
   startParity_[kSubject] = kLeft;
-  endings_.assign(scanbeams_.size(), nullptr);
 
   std::size_t nextMinimum = 0;
   double yt = 0.0;
@@ -1435,7 +1453,7 @@ void Sweep::Run() {
       InsertLocalMinimum(localMinima_[nextMinimum++]);
       EvaluatePairs();
     }
-    for (ClipEdge* edge = endings_[i - 1]; edge != nullptr; edge = edge->nextEnding)
+    for (ClipEdge* edge : endingNext_)
       if (edge->active)
         Pick(edge);
 

@@ -548,6 +548,63 @@ TEST(PolygonClipDifferential, FarFromTheOriginShiftedMirroredAndIdenticalCopies)
   }
 }
 
+// An x-monotone band whose lower and upper edges are random walks on the grid.
+Ring Band(Random& r, const Grid& g, int columns) {
+  Ring lower, upper;
+  int y = 0;
+  for (int x = 0; x <= columns; ++x) {
+    y += r.Int(-2, 2);
+    lower.push_back(g.At(x, y));
+    upper.push_back(g.At(x, y + r.Int(1, 6)));
+  }
+  lower.insert(lower.end(), upper.rbegin(), upper.rend());
+  return lower;
+}
+
+// A comb of `teeth` teeth one unit wide and apart, standing `height` high on a spine one unit high;
+// transposed, its teeth lie flat.
+Ring Comb(const Grid& g, int teeth, int height, bool transposed) {
+  auto at = [&](int x, int y) { return transposed ? g.At(y, x) : g.At(x, y); };
+  Ring points{at(0, 0), at(2 * teeth - 1, 0)};
+  for (int i = teeth - 1; i >= 0; --i) {
+    points.push_back(at(2 * i + 1, height));
+    points.push_back(at(2 * i, height));
+    if (i > 0) {
+      points.push_back(at(2 * i, 1));
+      points.push_back(at(2 * i - 1, 1));
+    }
+  }
+  return points;
+}
+
+TEST(PolygonClipDifferential, WideOutlinesWhereMostEdgesPassEachBoundary) {
+  // Many edges cross every scanbeam and nothing happens to most of them at a boundary: random-walk
+  // bands over each other, upright teeth crossed by flat ones (long horizontal edges spanning many
+  // edges), and a comb against itself moved by a tooth (long coinciding edges), near the origin and at
+  // survey coordinates. The reference integrates the same coordinates moved back to the origin.
+  Random random(8080);
+  const Grid grid{0.37};
+  struct Case {
+    std::string name;
+    Contours subject, clip;
+  };
+  std::vector<Case> cases;
+  for (int i = 0; i < 4; ++i)
+    cases.push_back({"bands " + std::to_string(i), {Band(random, grid, 150)}, Moved({Band(random, grid, 150)}, 0.0, 1.5)});
+  cases.push_back({"upright and flat teeth", {Comb(grid, 30, 40, false)}, Moved({Comb(grid, 20, 60, true)}, -3.0, 0.6)});
+  cases.push_back({"teeth moved by one tooth", {Comb(grid, 30, 40, false)}, Moved({Comb(grid, 30, 40, false)}, 0.74, 0.0)});
+  cases.push_back({"teeth moved up", {Comb(grid, 30, 40, false)}, Moved({Comb(grid, 30, 40, false)}, 0.0, 0.37)});
+  for (const double offset : {0.0, 1.3e6}) {
+    for (const Case& c : cases) {
+      const Contours subject = Moved(c.subject, offset, offset);
+      const Contours clip = Moved(c.clip, offset, offset);
+      CheckPair(subject, clip, c.name + " at " + std::to_string(offset),
+                [&](int32_t operation) { return StripArea(c.subject, c.clip, operation); },
+                1e-9 * BoxArea(c.subject, c.clip), 8 * DBL_EPSILON * (offset + 100.0));
+    }
+  }
+}
+
 TEST(PolygonClipDifferential, OutlinesThatBrokeTheResultSet) {
   struct Case {
     const char* name;
