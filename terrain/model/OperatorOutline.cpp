@@ -69,8 +69,25 @@ ZR_Arc ArcOf(const API_Coord& begin, const API_Coord& end, double angle, API_Coo
   return arc;
 }
 
-ZR_Coord3DLong Node3D(const API_Coord& p, int32_t status) { return {p.x, p.y, 0.0, status}; }
 ZR_CoordLong Node2D(const API_Coord& p, int32_t status) { return {p.x, p.y, status}; }
+
+// The same node, at z 0, to both node lists.
+void AppendNode(ZR_List<ZR_Coord3DLong>& nodes3D, ZR_List<ZR_CoordLong>& nodes2D, const API_Coord& p, int32_t status) {
+  nodes3D.Insert({p.x, p.y, 0.0, status}, -1);
+  nodes2D.Insert(Node2D(p, status), -1);
+}
+
+// Reads the operator element and starts both node lists with its first vertex; its vertex count, or -1
+// when it cannot be read.
+int32_t StartOutline(OperatorElement& op, const API_Elem_Head& head, ZR_List<ZR_Coord3DLong>& nodes3D,
+                     ZR_List<ZR_CoordLong>& nodes2D) {
+  if (!op.Read(head))
+    return -1;
+  const int32_t n = op.VertexCount();
+  if (n >= 1)
+    AppendNode(nodes3D, nodes2D, op.Coord(1), 0);
+  return n;
+}
 
 }  // namespace
 
@@ -80,13 +97,9 @@ bool BaseCls::ReadOperatorPolygon() {
   primPolys.Clear();
   closed = false;
   OperatorElement op;
-  if (!op.Read(operatorHead))
+  const int32_t n = StartOutline(op, operatorHead, nodes3D, nodes2D);
+  if (n < 0)
     return false;
-  const int32_t n = op.VertexCount();
-  if (n >= 1) {
-    nodes3D.Insert(Node3D(op.Coord(1), 0), -1);
-    nodes2D.Insert(Node2D(op.Coord(1), 0), -1);
-  }
   for (int32_t i = 1; i < n; ++i) {
     const API_Coord begin = op.Coord(i);
     const API_Coord end = op.Coord(i + 1);
@@ -94,14 +107,11 @@ bool BaseCls::ReadOperatorPolygon() {
       if (const API_PolyArc* arc = op.ArcFrom(i)) {
         API_Coord middle{};
         ZR_Arc a = ArcOf(begin, end, arc->arcAngle, middle);
-        for (auto [p, status] : {std::pair{middle, 2}, std::pair{end, 0}}) {
-          nodes3D.Insert(Node3D(p, status), -1);
-          nodes2D.Insert(Node2D(p, status), -1);
-        }
+        AppendNode(nodes3D, nodes2D, middle, 2);
+        AppendNode(nodes3D, nodes2D, end, 0);
         primPolys.Insert(PrimPoly(begin, end, middle, {a.centreX, a.centreY}, a.radius), -1);
       } else {
-        nodes3D.Insert(Node3D(end, 0), -1);
-        nodes2D.Insert(Node2D(end, 0), -1);
+        AppendNode(nodes3D, nodes2D, end, 0);
         primPolys.Insert(PrimPoly(begin, end), -1);
       }
     }
@@ -122,13 +132,9 @@ bool BaseCls::ReadOperatorPrimitives(bool reverse3D, bool buildPrims, bool allCo
   prims.Clear();
   ZR_List<Prim> local;
   OperatorElement op;
-  if (!op.Read(operatorHead))
+  const int32_t n = StartOutline(op, operatorHead, nodes3D, nodes2D);
+  if (n < 0)
     return false;
-  const int32_t n = op.VertexCount();
-  if (n >= 1) {
-    nodes3D.Insert(Node3D(op.Coord(1), 0), -1);
-    nodes2D.Insert(Node2D(op.Coord(1), 0), -1);
-  }
   int32_t contour = 1;
   int32_t first = 0;
   bool counterClockwise = true;
@@ -141,14 +147,12 @@ bool BaseCls::ReadOperatorPrimitives(bool reverse3D, bool buildPrims, bool allCo
       if (arc != nullptr) {
         API_Coord middle{};
         ArcOf(begin, end, arc->arcAngle, middle);
-        nodes3D.Insert(Node3D(middle, 2), -1);
-        nodes2D.Insert(Node2D(middle, 2), -1);
+        AppendNode(nodes3D, nodes2D, middle, 2);
         prim.SetArc(begin, end, middle);
       } else {
         prim.SetLine(begin, end);
       }
-      nodes3D.Insert(Node3D(end, 0), -1);
-      nodes2D.Insert(Node2D(end, 0), -1);
+      AppendNode(nodes3D, nodes2D, end, 0);
       local.Insert(prim, -1);
       primSegs.Insert(PrimSeg{begin, end, arc == nullptr}, -1);
     }
@@ -176,9 +180,7 @@ bool BaseCls::ReadOperatorPrimitives(bool reverse3D, bool buildPrims, bool allCo
       break;
     // The next contour's first node: its own first point, which closeContours then overwrites with its
     // last.
-    const API_Coord next = op.Coord(i + 2);
-    nodes3D.Insert(Node3D(next, 0), -1);
-    nodes2D.Insert(Node2D(next, 0), -1);
+    AppendNode(nodes3D, nodes2D, op.Coord(i + 2), 0);
     first = nodes3D.GetCount() - 1;
     ++contour;
     i += 2;
