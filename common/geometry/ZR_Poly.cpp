@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/geometry/ZR_Segment2D.h"
 
@@ -457,4 +458,66 @@ void ZR_Poly::GetEdgeArc(ZR_Arc& out, int32_t edge) const {
   const int32_t index = arcIndex[PositiveModulo(edge - 1, m)];
   if (index >= 0)
     out = arcs[index];
+}
+
+bool ZR_Poly::IsSelfCrossing() const {
+  ZR_Poly chords;
+  if (arcs.GetCount() > 0)
+    SegmentArcs(chords, 12, 0.001);
+  const ZR_Poly& tested = arcs.GetCount() > 0 ? chords : *this;
+  const int32_t n = tested.GetNodeCount();
+  if (n < 3)
+    return false;
+  // Two edges can only cross in a cell of a grid over the contour that both pass through. Each edge is
+  // entered in the cells its path crosses, column by column (with a margin, so that a crossing found by
+  // rounding at a cell's border is among the pairs tested); only edges sharing a cell are tested, which
+  // keeps the work near linear for contours whose edges are short against the whole.
+  constexpr double kMargin = 1e-7;
+  double left = tested.nodes[0].x, right = left, bottom = tested.nodes[0].y, top = bottom;
+  for (int32_t k = 1; k < n; ++k) {
+    left = std::min(left, tested.nodes[k].x);
+    right = std::max(right, tested.nodes[k].x);
+    bottom = std::min(bottom, tested.nodes[k].y);
+    top = std::max(top, tested.nodes[k].y);
+  }
+  const double width = std::max(right - left, kMargin);
+  const double height = std::max(top - bottom, kMargin);
+  // Square cells, about one per edge.
+  const double side = std::max(std::sqrt(width * height / n), std::max(width, height) / n);
+  const int32_t columns = std::clamp(static_cast<int32_t>(width / side) + 1, 1, 4 * n);
+  const int32_t rows = std::clamp(static_cast<int32_t>(height / side) + 1, 1, 4 * n);
+  auto column = [&](double x) { return std::clamp(static_cast<int32_t>((x - left) / side), 0, columns - 1); };
+  auto row = [&](double y) { return std::clamp(static_cast<int32_t>((y - bottom) / side), 0, rows - 1); };
+  std::vector<std::vector<int32_t>> cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+  for (int32_t k = 0; k < n; ++k) {
+    const API_Coord& a = tested.nodes[k];
+    const API_Coord& b = tested.nodes[(k + 1) % n];
+    const int32_t first = column(std::min(a.x, b.x) - kMargin);
+    const int32_t last = column(std::max(a.x, b.x) + kMargin);
+    for (int32_t c = first; c <= last; ++c) {
+      // The part of the edge within this column: its y range there.
+      double x0 = std::max(std::min(a.x, b.x), left + c * side);
+      double x1 = std::min(std::max(a.x, b.x), left + (c + 1) * side);
+      double y0 = std::min(a.y, b.y);
+      double y1 = std::max(a.y, b.y);
+      if (std::fabs(b.x - a.x) > kMargin && x0 <= x1) {
+        double ya = a.y + (b.y - a.y) * (x0 - a.x) / (b.x - a.x);
+        double yb = a.y + (b.y - a.y) * (x1 - a.x) / (b.x - a.x);
+        y0 = std::min(ya, yb);
+        y1 = std::max(ya, yb);
+      }
+      for (int32_t r = row(y0 - kMargin), to = row(y1 + kMargin); r <= to; ++r)
+        cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(c)]
+            .push_back(k);
+    }
+  }
+  for (const std::vector<int32_t>& cell : cells)
+    for (std::size_t i = 0; i < cell.size(); ++i)
+      for (std::size_t j = i + 1; j < cell.size(); ++j) {
+        const int32_t e = cell[i];
+        const int32_t f = cell[j];
+        if (ZR_SegmentsCross(tested.nodes[e], tested.nodes[(e + 1) % n], tested.nodes[f], tested.nodes[(f + 1) % n]))
+          return true;
+      }
+  return false;
 }

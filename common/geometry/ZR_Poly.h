@@ -69,6 +69,9 @@ public:
   // -1 apart, 0 crossing or touching, 1 the other lies within this, 2 this lies within the other. With
   // a touching flag, touching edges are reported there and the scan goes on.
   int32_t RelateTo(const ZR_Poly& other, double& tolerance, bool* touching) const;
+  // Whether two edges of the closed contour (the last one back to node 0; arcs as at least twelve
+  // chords within 0.001 of the arc) cross; edges that share an end point do not cross.
+  bool IsSelfCrossing() const;
   // 0 leaves the contour unchanged, 1 makes it clockwise, any other value counter-clockwise.
   void Orient(int32_t wanted);
 

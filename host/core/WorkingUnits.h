@@ -6,5 +6,7 @@ namespace HostCore {
 
 API_WorkingUnitPrefs WorkingUnits();
 void SetWorkingUnits(const API_WorkingUnitPrefs& units);
+// The chords per curve that "GMWA" answers (1..3600; a new project has 12).
+void SetArcChords(int16_t chords);
 
 }  // namespace HostCore

@@ -71,6 +71,16 @@ public:
   // Lowers the terrain's skirt so that it reaches below the level (a depth: 1.0 - level), and refits the
   // companion slab; nothing for a level of 0 or above or a skirt that reaches below it already.
   bool ExtendTerrainSkirt(const double& level);
+  // The first contour of the operator polyline (operatorHead's type and index) as nodes (an arc as its
+  // middle point, status 2, and its end) and primitive polygons; equal consecutive points give one node.
+  bool ReadOperatorPolygon();
+  // The operator fill's outline as nodes, segments and, with buildPrims, primitives running
+  // counter-clockwise; with reverse3D a counter-clockwise outline gives clockwise nodes3D and no prims.
+  bool ReadOperatorPrimitives(bool reverse3D, bool buildPrims, bool allContours, bool closeContours,
+                              bool markContourEnds);
+  // The oriented primitives of the outline held in primPolys, read through a fill that exists only
+  // during the call.
+  bool CreateOutlineFill(int16_t story);
   // Subtracts the offset from every node of the cut lines.
   virtual void TranslateNodes(const API_Coord& offset);
   int32_t CountArcPolys() const;
@@ -107,6 +117,12 @@ public:
 
   // Subtracts the offset from the edge lines, then from the cut lines.
   void TranslateNodes(const API_Coord& offset) override;
+  // The closed outline of the two sides joined by the end and start caps (endCap, startCap); false when
+  // it crosses itself or a side is empty.
+  bool BuildOutline();
+  // Splits prims at the caps into the left and right edge lines, appended to leftEdge and rightEdge;
+  // prims keeps the right line's primitives.
+  bool BuildEdgeLines();
 
   ZR_List<PrimPoly> leftPolys;
   ZR_List<PrimPoly> rightPolys;
