@@ -15,12 +15,6 @@ constexpr int32_t kAlreadyExistsEntry = 24;
 constexpr int32_t kYesEntry = 25;
 constexpr int32_t kNoEntry = 26;
 
-ZR_String ItemText(int16_t dialId, int16_t item) {
-  char buffer[256] = {};
-  DGGetItemText(dialId, item, buffer, static_cast<int32_t>(sizeof buffer));
-  return ZR_String(buffer);
-}
-
 void FillExisting(ZR_List<ZR_String>& existing) { ListDatabaseFiles(false, nullptr, existing); }
 
 // The dialog's fixed texts: title from the title list, labels from the main list.
@@ -40,7 +34,7 @@ int16_t NewNameCallback(int16_t message, int16_t dialId, int16_t item, DGUserDat
     DGSetFocus(dialId, 4);
   } else if (message == DG_MSG_CLICK && item == DG_OK) {
     ZR_String name("");
-    if (!CheckDatabaseName(NameCheckKind::NewName, ItemText(dialId, 4), data.existing, ZR_String(""), name))
+    if (!CheckDatabaseName(NameCheckKind::NewName, ZR_GetItemText(dialId, 4), data.existing, ZR_String(""), name))
       return 0;
     data.name = name;
     return DG_OK;
@@ -62,7 +56,7 @@ int16_t RenameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData
     DGSetFocus(dialId, 6);
   } else if (message == DG_MSG_CLICK && item == DG_OK) {
     ZR_String name("");
-    if (!CheckDatabaseName(NameCheckKind::Rename, ItemText(dialId, 6), data.existing, data.previousName, name))
+    if (!CheckDatabaseName(NameCheckKind::Rename, ZR_GetItemText(dialId, 6), data.existing, data.previousName, name))
       return 0;
     data.newName = name;
     return DG_OK;
@@ -86,7 +80,7 @@ int16_t ImportedNameCallback(int16_t message, int16_t dialId, int16_t item, DGUs
   } else if (message == DG_MSG_CLICK && item == DG_OK) {
     data.useImported = DGGetItemValLong(dialId, 5) != 0;
     ZR_String name("");
-    if (!CheckDatabaseName(NameCheckKind::Imported, ItemText(dialId, 4), data.existing, ZR_String(""), name))
+    if (!CheckDatabaseName(NameCheckKind::Imported, ZR_GetItemText(dialId, 4), data.existing, ZR_String(""), name))
       return 0;
     data.name = name;
     return DG_OK;
@@ -173,4 +167,34 @@ int16_t RenameDialog(RenameDialogData& data, const ZR_String& previousName) {
 
 int16_t ImportedNameDialog(ImportedNameDialogData& data) {
   return Run(ImportedNameDialogId, &ImportedNameCallback, &data);
+}
+
+namespace {
+
+int16_t PriceChoiceCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& data = *reinterpret_cast<PriceChoiceData*>(userData);
+  if (message == DG_MSG_INIT) {
+    data.dialogId = dialId;
+    DGSetDialogTitle(dialId, ZR_GetLangString(TakeoffItalianList, 14).GetText());
+    DGSetItemText(dialId, DG_CANCEL, TakeoffString(TakeoffMainList, 1).GetText());
+    for (int32_t i = 0; data.prices != nullptr && i < data.prices->GetCount(); ++i) {
+      DGPopUpInsertItem(dialId, 3, DG_POPUP_BOTTOM);
+      DGPopUpSetItemText(dialId, 3, static_cast<int16_t>(i + 1), (*data.prices)[i].GetText());
+    }
+    DGPopUpSelectItem(dialId, 3, 1);
+  } else if (message == DG_MSG_CLICK && (item == DG_OK || item == DG_CANCEL)) {
+    if (item == DG_OK)
+      data.chosen = static_cast<int16_t>(DGPopUpGetSelected(dialId, 3) - 1);
+    return item;
+  } else if (message == DG_MSG_CLOSE) {
+    data.dialogId = 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int16_t ChoosePriceDialog(PriceChoiceData& data, const ZR_List<ZR_String>& prices) {
+  data.prices = &prices;
+  return Run(PriceChoiceDialogId, &PriceChoiceCallback, &data);
 }
