@@ -1,7 +1,7 @@
 #pragma once
-// The host's file dialogs in one call each: the save dialog for one file type, and the open and save
-// dialogs over file types registered with the host. Each answers whether the user chose a file and
-// changes no output when not.
+// The host's file dialogs in one call each: the save dialog for one file type, the open and save dialogs
+// over file types registered with the host, and the save-as-library-part dialog. Each answers whether the
+// user chose something and changes no output when not.
 #include <cstdint>
 
 #include "common/ZR_List.h"
@@ -31,3 +31,9 @@ bool ZR_OpenFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, cons
 // The same as a save dialog, with defaultFile pre-selected when given.
 bool ZR_SaveFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, const ZR_Location* defaultFile,
                        const char* title, const ZR_List<FTM::GeneralID>* types, int32_t* filterIndex);
+
+// "Save as Library Part": the user names a new part, picks one of the loaded libraries (the first
+// offered as the built-in library; folders named "rfs" are not offered) and a file type. On OK path is
+// the library folder joined with the name, carrying the chosen type's extension, and the answer is true;
+// otherwise path is unchanged. No loaded library keeps OK from closing the dialog.
+bool ZR_SaveAsLibPartDialog(ZR_String& path, const ZR_List<ZR_Dlg_Save_Type>& types, ZR_String initialName);
