@@ -82,6 +82,16 @@ ZR_String ZR_GetItemText(int16_t dialId, int16_t item) {
   return ZR_String(buffer.data());
 }
 
+ZR_String ZR_GetListTabItemText(int16_t dialId, int16_t item, int16_t column, int16_t row) {
+  if (row == 0)
+    row = DGListGetSelected(dialId, item);
+  if (row < 1 || row > DGListGetItemCount(dialId, item))
+    return ZR_String("");
+  std::vector<char> buffer(10001, '\0');
+  DGListGetTabItemText(dialId, item, row, column, buffer.data(), static_cast<int32_t>(buffer.size()));
+  return ZR_String(buffer.data());
+}
+
 void ZR_SetItemsHelpIndex(int16_t dialId) {
   if (dialId == 0)
     return;

@@ -29,6 +29,9 @@ void ZR_SetItemPairValLong(int16_t dialId, int16_t item1, int16_t item2, int32_t
 ZR_String ZR_GetPopUpItemText(int16_t dialId, int16_t item, int16_t index);
 // The item's text, at most 10000 characters.
 ZR_String ZR_GetItemText(int16_t dialId, int16_t item);
+// The text of a column of a list box row (row 0: the selected row); "" when there is no such row. At
+// most 10000 characters.
+ZR_String ZR_GetListTabItemText(int16_t dialId, int16_t item, int16_t column, int16_t row);
 // Sets the help index of items 1..12 of the dialog to the language offset + 1; nothing for dialog 0.
 void ZR_SetItemsHelpIndex(int16_t dialId);
 

@@ -127,19 +127,23 @@ bool ZR_FindLibPartLocation(const char* name, int32_t type, ZR_Location& locatio
   return found;
 }
 
-void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* type) {
+int32_t ZR_FindLibPartSection(const ZR_List<ZR_LibPartSection>& sections, const char* type) {
   if (type == nullptr || std::strlen(type) != 4)
-    return;
+    return -1;
   const int32_t code = (static_cast<int32_t>(static_cast<unsigned char>(type[0])) << 24) |
                        (static_cast<int32_t>(static_cast<unsigned char>(type[1])) << 16) |
                        (static_cast<int32_t>(static_cast<unsigned char>(type[2])) << 8) |
                        static_cast<int32_t>(static_cast<unsigned char>(type[3]));
-  for (int32_t i = 0; i < sections.GetCount(); ++i) {
-    if (sections[i].header.sectType == code) {
-      sections.Delete(i);
-      return;
-    }
-  }
+  for (int32_t i = 0; i < sections.GetCount(); ++i)
+    if (sections[i].header.sectType == code)
+      return i;
+  return -1;
+}
+
+void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* type) {
+  const int32_t at = ZR_FindLibPartSection(sections, type);
+  if (at >= 0)
+    sections.Delete(at);
 }
 
 bool ZR_ShowPictureInItem(const DGUserUpdateData* update, int32_t index, bool fromFile) {

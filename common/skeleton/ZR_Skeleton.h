@@ -32,6 +32,8 @@ bool ZR_GetLibPartParentId(const char* name, int32_t type, ZR_String& parentId);
 bool ZR_IsLibPartDerivedFrom(int32_t index, const char* name, bool& derived);
 // The file location of the part found by name (cut at its first ".") and type.
 bool ZR_FindLibPartLocation(const char* name, int32_t type, ZR_Location& location);
+// The index of the first section of that four-character type in the list; -1 when none.
+int32_t ZR_FindLibPartSection(const ZR_List<ZR_LibPartSection>& sections, const char* type);
 // Removes the first section of that four-character type from the list; nothing when none matches.
 void ZR_DeleteLibPartSection(ZR_List<ZR_LibPartSection>& sections, const char* type);
 

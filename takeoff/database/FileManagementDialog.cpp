@@ -36,10 +36,7 @@ void FillList(FileManagementData& data) {
     DGDisableItem(dialId, item);
 }
 
-ZR_String SelectedName(const FileManagementData& data) {
-  const int16_t row = DGListGetSelected(data.dialogId, FileList);
-  return row >= 1 && row <= data.names.GetCount() ? data.names[row - 1] : ZR_String("");
-}
+ZR_String SelectedName(const FileManagementData& data) { return ZR_GetListTabItemText(data.dialogId, FileList, 1, 0); }
 
 void UseSelectedFile(FileManagementData& data) {
   const int16_t dialId = data.dialogId;

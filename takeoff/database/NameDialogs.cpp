@@ -15,12 +15,6 @@ constexpr int32_t kAlreadyExistsEntry = 24;
 constexpr int32_t kYesEntry = 25;
 constexpr int32_t kNoEntry = 26;
 
-ZR_String ItemText(int16_t dialId, int16_t item) {
-  char buffer[256] = {};
-  DGGetItemText(dialId, item, buffer, static_cast<int32_t>(sizeof buffer));
-  return ZR_String(buffer);
-}
-
 void FillExisting(ZR_List<ZR_String>& existing) { ListDatabaseFiles(false, nullptr, existing); }
 
 // The dialog's fixed texts: title from the title list, labels from the main list.
@@ -31,64 +25,66 @@ void SetTexts(int16_t dialId, int32_t titleEntry, std::initializer_list<std::pai
     DGSetItemText(dialId, item, TakeoffString(TakeoffMainList, entry).GetText());
 }
 
-int16_t NewNameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<NameDialogData*>(userData);
-  if (message == DG_MSG_INIT) {
-    data.dialogId = dialId;
-    SetTexts(dialId, 15, {{3, 109}});
-    FillExisting(data.existing);
-    DGSetFocus(dialId, 4);
-  } else if (message == DG_MSG_CLICK && item == DG_OK) {
-    ZR_String name("");
-    if (!CheckDatabaseName(NameCheckKind::NewName, ItemText(dialId, 4), data.existing, ZR_String(""), name))
-      return 0;
-    data.name = name;
-    return DG_OK;
-  } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
-    return DG_CANCEL;
-  } else if (message == DG_MSG_CLOSE) {
-    data.dialogId = 0;
-  }
-  return 0;
-}
+// What tells the three name dialogs apart: title, labels, the name item, and what they read and write.
+template <typename Data>
+struct NameDialogTraits;
 
-int16_t RenameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<RenameDialogData*>(userData);
-  if (message == DG_MSG_INIT) {
-    data.dialogId = dialId;
-    SetTexts(dialId, 14, {{3, 107}, {5, 108}});
+template <>
+struct NameDialogTraits<NameDialogData> {
+  static constexpr NameCheckKind kind = NameCheckKind::NewName;
+  static constexpr int32_t title = 15;
+  static constexpr int16_t nameItem = 4;
+  static void Init(int16_t dialId, NameDialogData&) { SetTexts(dialId, title, {{3, 109}}); }
+  static void BeforeCheck(int16_t, NameDialogData&) {}
+  static ZR_String Previous(const NameDialogData&) { return ZR_String(""); }
+  static ZR_String& Name(NameDialogData& data) { return data.name; }
+};
+
+template <>
+struct NameDialogTraits<RenameDialogData> {
+  static constexpr NameCheckKind kind = NameCheckKind::Rename;
+  static constexpr int32_t title = 14;
+  static constexpr int16_t nameItem = 6;
+  static void Init(int16_t dialId, RenameDialogData& data) {
+    SetTexts(dialId, title, {{3, 107}, {5, 108}});
     DGSetItemText(dialId, 4, data.previousName.GetText());
-    FillExisting(data.existing);
-    DGSetFocus(dialId, 6);
-  } else if (message == DG_MSG_CLICK && item == DG_OK) {
-    ZR_String name("");
-    if (!CheckDatabaseName(NameCheckKind::Rename, ItemText(dialId, 6), data.existing, data.previousName, name))
-      return 0;
-    data.newName = name;
-    return DG_OK;
-  } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
-    return DG_CANCEL;
-  } else if (message == DG_MSG_CLOSE) {
-    data.dialogId = 0;
   }
-  return 0;
-}
+  static void BeforeCheck(int16_t, RenameDialogData&) {}
+  static ZR_String Previous(const RenameDialogData& data) { return data.previousName; }
+  static ZR_String& Name(RenameDialogData& data) { return data.newName; }
+};
 
-int16_t ImportedNameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<ImportedNameDialogData*>(userData);
-  if (message == DG_MSG_INIT) {
-    data.dialogId = dialId;
-    SetTexts(dialId, 15, {{3, 109}});
+template <>
+struct NameDialogTraits<ImportedNameDialogData> {
+  static constexpr NameCheckKind kind = NameCheckKind::Imported;
+  static constexpr int32_t title = 15;
+  static constexpr int16_t nameItem = 4;
+  static void Init(int16_t dialId, ImportedNameDialogData&) {
+    SetTexts(dialId, title, {{3, 109}});
     DGSetItemText(dialId, 5, ZR_GetLangString(TakeoffItalianList, 4).GetText());
     DGSetItemValLong(dialId, 5, 1);
+  }
+  // The switch is taken before the name is checked, as the user left it.
+  static void BeforeCheck(int16_t dialId, ImportedNameDialogData& data) { data.useImported = DGGetItemValLong(dialId, 5) != 0; }
+  static ZR_String Previous(const ImportedNameDialogData&) { return ZR_String(""); }
+  static ZR_String& Name(ImportedNameDialogData& data) { return data.name; }
+};
+
+template <typename Data>
+int16_t NameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  using Traits = NameDialogTraits<Data>;
+  auto& data = *reinterpret_cast<Data*>(userData);
+  if (message == DG_MSG_INIT) {
+    data.dialogId = dialId;
+    Traits::Init(dialId, data);
     FillExisting(data.existing);
-    DGSetFocus(dialId, 4);
+    DGSetFocus(dialId, Traits::nameItem);
   } else if (message == DG_MSG_CLICK && item == DG_OK) {
-    data.useImported = DGGetItemValLong(dialId, 5) != 0;
+    Traits::BeforeCheck(dialId, data);
     ZR_String name("");
-    if (!CheckDatabaseName(NameCheckKind::Imported, ItemText(dialId, 4), data.existing, ZR_String(""), name))
+    if (!CheckDatabaseName(Traits::kind, ZR_GetItemText(dialId, Traits::nameItem), data.existing, Traits::Previous(data), name))
       return 0;
-    data.name = name;
+    Traits::Name(data) = name;
     return DG_OK;
   } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
     return DG_CANCEL;
@@ -164,13 +160,43 @@ bool CheckDatabaseName(NameCheckKind kind, const ZR_String& typed, const ZR_List
   return true;
 }
 
-int16_t NewNameDialog(NameDialogData& data) { return Run(NewNameDialogId, &NewNameCallback, &data); }
+int16_t NewNameDialog(NameDialogData& data) { return Run(NewNameDialogId, &NameCallback<NameDialogData>, &data); }
 
 int16_t RenameDialog(RenameDialogData& data, const ZR_String& previousName) {
   data.previousName = previousName;
-  return Run(RenameDialogId, &RenameCallback, &data);
+  return Run(RenameDialogId, &NameCallback<RenameDialogData>, &data);
 }
 
 int16_t ImportedNameDialog(ImportedNameDialogData& data) {
-  return Run(ImportedNameDialogId, &ImportedNameCallback, &data);
+  return Run(ImportedNameDialogId, &NameCallback<ImportedNameDialogData>, &data);
+}
+
+namespace {
+
+int16_t PriceChoiceCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& data = *reinterpret_cast<PriceChoiceData*>(userData);
+  if (message == DG_MSG_INIT) {
+    data.dialogId = dialId;
+    DGSetDialogTitle(dialId, ZR_GetLangString(TakeoffItalianList, 14).GetText());
+    DGSetItemText(dialId, DG_CANCEL, TakeoffString(TakeoffMainList, 1).GetText());
+    for (int32_t i = 0; data.prices != nullptr && i < data.prices->GetCount(); ++i) {
+      DGPopUpInsertItem(dialId, 3, DG_POPUP_BOTTOM);
+      DGPopUpSetItemText(dialId, 3, static_cast<int16_t>(i + 1), (*data.prices)[i].GetText());
+    }
+    DGPopUpSelectItem(dialId, 3, 1);
+  } else if (message == DG_MSG_CLICK && (item == DG_OK || item == DG_CANCEL)) {
+    if (item == DG_OK)
+      data.chosen = static_cast<int16_t>(DGPopUpGetSelected(dialId, 3) - 1);
+    return item;
+  } else if (message == DG_MSG_CLOSE) {
+    data.dialogId = 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int16_t ChoosePriceDialog(PriceChoiceData& data, const ZR_List<ZR_String>& prices) {
+  data.prices = &prices;
+  return Run(PriceChoiceDialogId, &PriceChoiceCallback, &data);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The small dialogs that name a database file of the data folder: a new file's name, a new name for a
-// file, and the name of an imported price list with the switch that makes it current.
+// The small dialogs of the database files: a new file's name, a new name for a file, the name of an
+// imported price list with the switch that makes it current, and the choice of an import's price column.
 #include <cstdint>
 
 #include "common/ZR_List.h"
@@ -50,3 +50,15 @@ enum class NameCheckKind { NewName, Rename, Imported };
 // True with the name to use; false keeps the dialog open.
 bool CheckDatabaseName(NameCheckKind kind, const ZR_String& typed, const ZR_List<ZR_String>& existing,
                        const ZR_String& previousName, ZR_String& name);
+
+// The price column an import takes when a file has several: chosen index 0-based.
+struct PriceChoiceData {
+  int16_t dialogId = 0;
+  int16_t chosen = 0;
+  const ZR_List<ZR_String>* prices = nullptr;  // the caller's
+};
+
+constexpr int16_t PriceChoiceDialogId = 32527;
+
+// Dialog 32527 over the price names (the first preselected); 1 OK with the chosen index set, 2 Cancel.
+int16_t ChoosePriceDialog(PriceChoiceData& data, const ZR_List<ZR_String>& prices);

@@ -6,8 +6,12 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/core/HostCore.h"
+#include "common/ZR_LibPart.h"
+#include "host/core/Library.h"
+#include "host/dg/DGHost.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/Script.h"
 #include "host/io/FileSystem.h"
@@ -88,6 +92,58 @@ TEST_F(FileDialogs, SaveStartsInTheFolderWithTheDefaultFile) {
   EXPECT_EQ(std::string(chosen.GetPath().GetText()), Under("list.txt"));
   EXPECT_TRUE(HostCore::JournalContains("save-file dialog \"Save list\" \"Tab-separated text (*.txt)\" in " +
                                         Under("out") + " flags 3 -> " + Under("list.txt")));
+}
+
+// "Save as Library Part" over libraries made in the test: the first is offered as the built-in library,
+// a folder named RFS is not offered, and the type's extension is put on the name.
+TEST_F(FileDialogs, SaveAsLibraryPart) {
+  std::string error;
+  for (const char* folder : {"builtin", "RFS", "office"}) {
+    fs::create_directories(home / folder);
+    ASSERT_TRUE(HostCore::AddLibraryFolder((home / folder).string(), error)) << error;
+  }
+  // The host's order, its marked library first: that one is offered as the built-in library.
+  ZR_List<ZR_Location> libraries;
+  ASSERT_TRUE(ZR_GetLibraryList(libraries));
+  std::vector<std::string> offered;
+  for (int32_t i = 0; i < libraries.GetCount(); ++i)
+    if (!ZR_String::EqualNoCase(libraries[i].GetFileName().GetText(), "rfs"))
+      offered.push_back(libraries[i].GetPath().GetText());
+  ASSERT_EQ(offered.size(), 2u);
+  ZR_List<ZR_Dlg_Save_Type> gsm;
+  gsm.Insert(ZR_Dlg_Save_Type("ArchiCAD Object", "gsm"), -1);
+  struct Case {
+    const char* initial;
+    const char* script;
+    std::size_t library;
+    const char* name;
+  };
+  const std::vector<Case> cases = {
+      {"Untitled", "dialog 32752 click 1\n", 0, "Untitled.gsm"},
+      {"x", "dialog 32752 text 4 \"plan.GSM\" click 1\n", 0, "plan.GSM"},
+      {"x", "dialog 32752 text 4 \"plan.txt\" select 6 2 click 1\n", 1, "plan.gsm"},
+      {"/some/where/Chair", "dialog 32752 select 10 1 click 1\n", 0, "Chair.gsm"},
+  };
+  for (const Case& c : cases) {
+    Script(c.script);
+    ZR_String path("unchanged");
+    ASSERT_TRUE(ZR_SaveAsLibPartDialog(path, gsm, c.initial)) << c.script;
+    EXPECT_EQ(std::string(path.GetText()), offered[c.library] + "\\" + c.name) << c.script;
+  }
+  const auto shown = DGHost::LastClosedDialog(32752);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->title, "Save as Library Part");
+  EXPECT_EQ(shown->Item(6).popUp.entries,
+            (std::vector<std::string>{"Built-in Library", fs::path(offered[1]).filename().string()}));
+  EXPECT_EQ(shown->Item(10).popUp.entries, (std::vector<std::string>{"ArchiCAD Object (*.gsm)"}));
+
+  // Without a library OK cannot close it; Cancel leaves the path as it was.
+  HostCore::ResetSession();
+  HostCore::InstallHostInProcess();
+  Script("dialog 32752 click 1 click 2\n");
+  ZR_String path("unchanged");
+  EXPECT_FALSE(ZR_SaveAsLibPartDialog(path, gsm, "Untitled"));
+  EXPECT_STREQ(path.GetText(), "unchanged");
 }
 
 }  // namespace

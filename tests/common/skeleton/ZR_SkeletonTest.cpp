@@ -174,6 +174,10 @@ TEST_F(Skeleton, DeletingASectionRemovesOnlyTheFirstOfItsType) {
   ZR_List<ZR_LibPartSection> sections;
   ASSERT_TRUE(ZR_GetLibPartSections(HostCore::FindLibraryPart("Stool"), sections));
   const int32_t before = sections.GetCount();
+  const int32_t first = ZR_FindLibPartSection(sections, "GIFF");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(sections[first].header.subIdent, 0);
+  EXPECT_EQ(ZR_FindLibPartSection(sections, "3DSC"), -1);
   ZR_DeleteLibPartSection(sections, "GIFF");
   ASSERT_EQ(sections.GetCount(), before - 1);
   int32_t left = 0;

@@ -113,4 +113,20 @@ TEST_F(NameDialogsTest, DialogsGiveTheirNamesBack) {
   EXPECT_EQ(DGHost::LastClosedDialog(32530)->Item(5).value, 1) << "opens ticked";
 }
 
+TEST_F(NameDialogsTest, PriceChoice) {
+  ZR_List<ZR_String> prices;
+  for (const char* name : {"Prezzo 1", "Prezzo 2", "Prezzo 3"})
+    prices.Insert(ZR_String(name), -1);
+  Script("dialog 32527 select 3 3 click 1\ndialog 32527 select 3 2 click 2\n");
+  PriceChoiceData data;
+  EXPECT_EQ(ChoosePriceDialog(data, prices), 1);
+  EXPECT_EQ(data.chosen, 2);
+  const auto shown = DGHost::LastClosedDialog(32527);
+  EXPECT_EQ(shown->title, "Scegli Prezzo");
+  EXPECT_EQ(shown->Item(3).popUp.entries, (std::vector<std::string>{"Prezzo 1", "Prezzo 2", "Prezzo 3"}));
+  PriceChoiceData cancelled;
+  EXPECT_EQ(ChoosePriceDialog(cancelled, prices), 2);
+  EXPECT_EQ(cancelled.chosen, 0);
+}
+
 }  // namespace
