@@ -45,18 +45,23 @@ function(selvo_test)
     ENVIRONMENT_MODIFICATION "SELVO_BINARY_DIR=set:${CMAKE_BINARY_DIR}")
 endfunction()
 
-# selvo_addon(NAME Glendomar SOURCES ... LIBS ... [RESOURCES dir...]): an add-on library
+# selvo_addon(NAME Glendomar SOURCES ... LIBS ... [RESOURCES dir...] [LIBRARY_BESIDE]): an add-on library
 # (build/addons/<NAME>.so, without the "lib" prefix) that links the common library and the glue, with
-# the common library's resources (resources/common) and its own RESOURCES folders compiled in.
+# the common library's resources (resources/common) and its own RESOURCES folders compiled in. With
+# LIBRARY_BESIDE the library/ folders are not built in: the add-on's library is installed beside it.
 # -Bsymbolic keeps each add-on's calls on its own copy of the glue and of the common library's globals,
 # as separate add-on files are.
 function(selvo_addon)
-  cmake_parse_arguments(A "" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
+  cmake_parse_arguments(A "LIBRARY_BESIDE" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   add_library(${A_NAME} MODULE ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/addons)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} selvo_common selvo_glue)
   target_link_options(${A_NAME} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
-  selvo_embed_resources(${A_NAME} ${CMAKE_SOURCE_DIR}/resources/common ${A_RESOURCES})
+  if(A_LIBRARY_BESIDE)
+    selvo_embed_resources(${A_NAME} --library-beside ${CMAKE_SOURCE_DIR}/resources/common ${A_RESOURCES})
+  else()
+    selvo_embed_resources(${A_NAME} ${CMAKE_SOURCE_DIR}/resources/common ${A_RESOURCES})
+  endif()
 endfunction()
 
 # selvo_embed_resources(target dir...): compiles the resource folders (string lists, dialogs, files,
@@ -66,6 +71,10 @@ function(selvo_embed_resources target)
   set(dirs)
   set(inputs)
   foreach(dir ${ARGN})
+    if(dir STREQUAL "--library-beside")
+      list(APPEND dirs ${dir})
+      continue()
+    endif()
     get_filename_component(dir ${dir} ABSOLUTE)
     list(APPEND dirs ${dir})
     file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/*)

@@ -1,6 +1,5 @@
 // Menus: registration, handlers, and the user's menu picks (script action "menu").
 #include <map>
-#include <tuple>
 #include <utility>
 
 #include "host/core/Addons.h"
@@ -16,9 +15,6 @@ namespace {
 
 struct MenuState {
   std::vector<RegisteredMenu> menus;
-  // 'SMIT' texts of the calling add-on's menus by (add-on, menu, item), kept also for the language
-  // menus it has not registered, so that a language change finds them set.
-  std::map<std::tuple<int32_t, int16_t, int32_t>, std::string> itemTexts;
   std::map<std::pair<int32_t, int16_t>, APIMenuCommandProc> handlers;  // (add-on, menu) -> handler
 };
 
@@ -121,8 +117,8 @@ GSErrCode SetMenuItemText(void* par1, void* par2) {
     std::string& item = menu.items[static_cast<std::size_t>(ref->itemIndex - 1)];
     const std::size_t codes = item.find('^');
     item = text + (codes == std::string::npos ? std::string() : item.substr(codes));
-    Journal("menu item " + std::to_string(ref->menuResID) + " " + std::to_string(ref->itemIndex) + " reads \"" +
-            ShownText(item) + "\"");
+    Journal("menu " + std::to_string(ref->menuResID) + " item " + std::to_string(ref->itemIndex) + " text \"" +
+            ShownText(text) + "\"");
   }
   return NoError;
 }
@@ -199,29 +195,3 @@ HOST_CORE_OPERATION(HostMenuInstallHandler, (int16_t menuResID, APIMenuCommandPr
   HostCore::Journal("menu handler installed " + std::to_string(menuResID));
   return NoError;
 }
-
-namespace {
-
-// 'SMIT': one item text of one of the calling add-on's menus.
-GSErrCode SetMenuItemText(void* par1, void* par2) {
-  const auto* ref = static_cast<const API_MenuItemRef*>(par1);
-  const char* text = static_cast<const char*>(par2);
-  int32_t addon = HostCore::CallingAddon();
-  if (ref == nullptr || text == nullptr || ref->itemIndex < 1 || HostCore::FindAddon(addon) == nullptr)
-    return APIERR_BADPARS;
-  HostCore::State().itemTexts[{addon, ref->menuResID, ref->itemIndex}] = text;
-  for (HostCore::RegisteredMenu& menu : HostCore::State().menus)
-    if (menu.addon == addon && menu.menuResID == ref->menuResID) {
-      if (ref->itemIndex > static_cast<int32_t>(menu.items.size()))
-        return APIERR_BADPARS;
-      menu.items[static_cast<std::size_t>(ref->itemIndex - 1)] = text;
-      HostCore::Journal("menu " + std::to_string(ref->menuResID) + " item " + std::to_string(ref->itemIndex) +
-                        " text \"" + HostCore::ShownText(text) + "\"");
-    }
-  return NoError;
-}
-
-const bool itemTextsRegistered =
-    (HostCore::RegisterRequest(HostCore::RequestKind::Interface, HostOps::FourCC("SMIT"), SetMenuItemText), true);
-
-}  // namespace

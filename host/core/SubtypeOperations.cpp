@@ -59,6 +59,11 @@ HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
     parts.push_back(std::move(part));
   }
   const std::size_t count = parts.size();
+  // An add-on that embeds no parts adds no library: it would pass for one of its own, loaded.
+  if (count == 0) {
+    HostCore::Journal("embedded library of " + owner->name + ": no parts");
+    return NoError;
+  }
   HostCore::LibraryStore::AppendFolder(owner->file + " (embedded)", std::move(parts));
   HostCore::Journal("embedded library registered " + owner->name + " " + std::to_string(count) + " parts");
   return NoError;

@@ -1,7 +1,10 @@
 // selvo-rc: turns the resource folders of an add-on into one C++ source file that registers them as
 // the add-on's resource module when its library is attached.
 //
-//   selvo-rc --out FILE DIR...
+//   selvo-rc --out FILE [--library-beside] DIR...
+//
+// With --library-beside the library/ subfolders are left out: the add-on's library travels as a folder
+// beside it, which the user may move or lose, not as parts built into it.
 //
 // Each DIR may hold these subfolders (anything else is an error):
 //   strings/<base>.<lang>.txt  string list base + language offset (lang: it 0, en 1, fr 2, de 3, es 4);
@@ -134,7 +137,7 @@ void CollectLibrary(const fs::path& folder, std::vector<Item>& items, int32_t& n
     items.push_back({"LIBP", ++next, file.filename().string(), ReadWholeFile(file), file.string()});
 }
 
-std::vector<Item> Collect(const std::vector<fs::path>& folders) {
+std::vector<Item> Collect(const std::vector<fs::path>& folders, bool libraryBeside) {
   std::vector<Item> items;
   int32_t nextLibraryPart = 0;
   const std::map<std::string, std::string> numbered = {
@@ -154,8 +157,10 @@ std::vector<Item> Collect(const std::vector<fs::path>& folders) {
       std::string name = sub.filename().string();
       if (name == "strings")
         CollectStrings(sub, items);
-      else if (name == "library")
-        CollectLibrary(sub, items, nextLibraryPart);
+      else if (name == "library") {
+        if (!libraryBeside)
+          CollectLibrary(sub, items, nextLibraryPart);
+      }
       else if (auto kind = numbered.find(name); kind != numbered.end())
         CollectNumbered(sub, kind->second, items);
       else
@@ -221,19 +226,22 @@ std::string Generate(const std::vector<Item>& items) {
 int main(int argc, char** argv) {
   std::optional<fs::path> output;
   std::vector<fs::path> folders;
+  bool libraryBeside = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--out" && i + 1 < argc)
       output = argv[++i];
+    else if (arg == "--library-beside")
+      libraryBeside = true;
     else
       folders.emplace_back(arg);
   }
   if (!output) {
-    std::cerr << "usage: selvo-rc --out FILE DIR...\n";
+    std::cerr << "usage: selvo-rc --out FILE [--library-beside] DIR...\n";
     return 2;
   }
   try {
-    std::string text = Generate(Collect(folders));
+    std::string text = Generate(Collect(folders, libraryBeside));
     // Rewrite only on change, so that an unchanged table does not rebuild the add-on.
     std::ifstream existing(*output, std::ios::binary);
     std::ostringstream old;

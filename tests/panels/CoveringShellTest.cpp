@@ -17,7 +17,7 @@ protected:
     const API_MenuParams params{menuId, item};
     CoveringHandleMenu(handlerId != 0 ? handlerId : menuId, &params);
   }
-  static std::vector<std::string> ItemOneTexts() { return JournalWith("menu item "); }
+  static std::vector<std::string> ItemOneTexts() { return JournalWith("item 1 text"); }
   static bool PaletteVisible() {
     return CoveringPalette.dialogId != 0 && DGIsModelessDialogVisible(CoveringPalette.dialogId) == 1;
   }
@@ -84,7 +84,7 @@ TEST_F(CoveringShell, ItemOneOpensHidesAndShowsThePaletteAndTheMenuFollows) {
   ASSERT_NE(CoveringPalette.dialogId, 0);
   EXPECT_FALSE(CoveringPalette.firstOpen);
   EXPECT_TRUE(PaletteVisible());
-  EXPECT_EQ(ItemOneTexts().back(), "menu item 32501 1 reads \"Close Brevanto Palette\"");
+  EXPECT_EQ(ItemOneTexts().back(), "menu 32501 item 1 text \"Close Brevanto Palette\"");
   const DGHost::DialogState palette = *DGHost::FindDialog(CoveringPalette.dialogId);
   EXPECT_EQ(palette.width, 82);
   EXPECT_EQ(palette.height, 264);
@@ -93,10 +93,10 @@ TEST_F(CoveringShell, ItemOneOpensHidesAndShowsThePaletteAndTheMenuFollows) {
 
   PickMenu(32501, 1);
   EXPECT_FALSE(PaletteVisible());
-  EXPECT_EQ(ItemOneTexts().back(), "menu item 32501 1 reads \"Open Brevanto Palette\"");
+  EXPECT_EQ(ItemOneTexts().back(), "menu 32501 item 1 text \"Open Brevanto Palette\"");
   PickMenu(32501, 1);
   EXPECT_TRUE(PaletteVisible());
-  EXPECT_EQ(ItemOneTexts().back(), "menu item 32501 1 reads \"Close Brevanto Palette\"");
+  EXPECT_EQ(ItemOneTexts().back(), "menu 32501 item 1 text \"Close Brevanto Palette\"");
 
   // Every way of closing it lets item 1 open it anew.
   for (const char* how : {"closebox", "event", "free"}) {
@@ -228,7 +228,7 @@ TEST_F(CoveringShell, GermanMenusTooltipsMessagesAndDialogs) {
   EXPECT_TRUE(HostCore::JournalContains("menu registered 32503 at 13 \"Brevanto\""));
   EXPECT_TRUE(HostCore::JournalContains("names 32523 \"Decke\""));
   PickMenu(32503, 1);
-  EXPECT_EQ(ItemOneTexts().back(), "menu item 32503 1 reads \"Brevanto-Palette schlie\xc3\x9f" "en\"");
+  EXPECT_EQ(ItemOneTexts().back(), "menu 32503 item 1 text \"Brevanto-Palette schlie\xc3\x9f" "en\"");
   EXPECT_EQ(DGHost::FindDialog(CoveringPalette.dialogId)->Item(4).helpIndex, 4);
   EXPECT_EQ(std::string(CoveringText(CoveringPaletteTips, 4).GetText()), "BODEN/DECKE MIT PLATTEN BELEGEN");
   CoveringShowError(4, -1);

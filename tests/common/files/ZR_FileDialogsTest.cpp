@@ -128,7 +128,7 @@ TEST_F(FileDialogs, SaveAsLibraryPart) {
     Script(c.script);
     ZR_String path("unchanged");
     ASSERT_TRUE(ZR_SaveAsLibPartDialog(path, gsm, c.initial)) << c.script;
-    EXPECT_EQ(std::string(path.GetText()), offered[c.library] + "\\" + c.name) << c.script;
+    EXPECT_EQ(std::string(path.GetText()), offered[c.library] + "/" + c.name) << c.script;
   }
   const auto shown = DGHost::LastClosedDialog(32752);
   ASSERT_TRUE(shown.has_value());

@@ -79,9 +79,9 @@ TEST_F(MensurixSession, LoadsOpensItsPaletteAndStoresTheReference) {
                            "menu registered 32501 at 13 \"Mensurix\"\n",
                            "project event handler installed for mask -1\n",
                            "dialog 32401 open (modeless)\n",
-                           "menu item 32501 1 reads \"Close Mensurix Palette\"\n",
+                           "menu 32501 item 1 text \"Close Mensurix Palette\"\n",
                            "dialog 32401 click 4\n",
-                           "menu item 32501 1 reads \"Open Mensurix Palette\"\n",
+                           "menu 32501 item 1 text \"Open Mensurix Palette\"\n",
                            "addon Mensurix freed its data\n"})
     EXPECT_NE(journal.find(line), std::string::npos) << line << "\nin:\n" << journal;
   EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:\0", 26));
