@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/geometry/ZR_PointOnEdge.h"
 #include "common/geometry/ZR_Segment2D.h"
 
 namespace {
@@ -336,34 +337,7 @@ int32_t ZR_Poly::LocatePoint(const API_Coord& p, int32_t& edge, double tolerance
     return -1;
   bool inside = false;
   for (int32_t k = 1; k <= m; ++k) {
-    const API_Coord& a = nodes[k - 1];
-    const API_Coord& b = nodes[k % n];
-    const double lo = std::min(a.y, b.y);
-    const double hi = std::max(a.y, b.y);
-    const double xMin = std::min(a.x, b.x);
-    const double xMax = std::max(a.x, b.x);
-    bool hit = false;
-    if (p.y <= lo + t && std::fabs(p.y - lo) < t) {
-      // The ray runs along the edge's lower end: only a vertex or a horizontal edge is hit there.
-      const bool horizontal = b.y - t < a.y && a.y <= b.y + t;
-      if (!horizontal)
-        hit = (std::fabs(p.x - a.x) <= t && std::fabs(p.y - a.y) <= t) ||
-              (std::fabs(p.x - b.x) <= t && std::fabs(p.y - b.y) <= t);
-      else
-        hit = xMin - t <= p.x && p.x <= xMax + t;
-    } else if (p.y > lo + t && p.y <= hi + t && p.x <= xMax + t) {
-      const bool horizontal = b.y - t <= a.y && a.y <= b.y + t;
-      if (!horizontal) {
-        const double x = a.x + (b.x - a.x) * (p.y - a.y) / (b.y - a.y);
-        if (std::fabs(x - p.x) < t)
-          hit = true;
-        else if (ZR_EqualWithin(a.x, b.x, t) || p.x <= x + t)
-          inside = !inside;
-      } else {
-        hit = xMin - t <= p.x;
-      }
-    }
-    if (hit) {
+    if (ZR_LocateOnEdge(nodes[k - 1], nodes[k % n], p, t, inside)) {
       edge = k;
       return 0;
     }

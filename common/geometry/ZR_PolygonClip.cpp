@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "common/geometry/ClipSweep.h"
+#include "common/geometry/ZR_PointOnEdge.h"
 #include "host/gsroot/OutOfMemoryException.h"
 
 namespace {
@@ -457,13 +460,99 @@ struct Piece {
   int32_t walk;
 };
 
+// Locates many points against one outer contour, as ZR_Poly::LocatePoint does: only edges whose height
+// range, widened by the tolerance, holds a point can decide about it, so the edges are filed in rows of
+// height (each row in contour order) and a point reads its own row. Tolerances beyond half the reach the
+// rows were filed with, and points without a height, go to LocatePoint itself.
+class EdgeRows {
+public:
+  EdgeRows(const ZR_Poly& contour, double reach) : contour_(contour), reach_(reach) {
+    const int32_t n = contour.nodes.GetCount();
+    const int32_t m = contour.GetEdgeCount();
+    if (n == 0 || m == 0)
+      return;
+    double y0 = HUGE_VAL, y1 = -HUGE_VAL;
+    for (int32_t i = 0; i < n; ++i) {
+      y0 = std::min(y0, contour.nodes[i].y);
+      y1 = std::max(y1, contour.nodes[i].y);
+    }
+    if (!(y0 <= y1) || !std::isfinite(y0) || !std::isfinite(y1))
+      return;
+    y0_ = y0;
+    // Rows of about eight edges, fewer where long edges would be filed many times over.
+    for (rows_ = std::clamp<int64_t>(m / 8, 1, 4096);; rows_ = std::max<int64_t>(rows_ / 2, 1)) {
+      height_ = y1 > y0 ? (y1 - y0) / static_cast<double>(rows_) : 1.0;
+      int64_t filed = 0;
+      for (int32_t k = 1; k <= m; ++k)
+        filed += Span(contour.nodes[k - 1], contour.nodes[k % n]);
+      if (filed <= 16 * static_cast<int64_t>(m) + 64 || rows_ == 1)
+        break;
+    }
+    start_.assign(static_cast<std::size_t>(rows_ + 1), 0);
+    for (int32_t k = 1; k <= m; ++k) {
+      const auto [lo, hi] = Rows(contour.nodes[k - 1], contour.nodes[k % n]);
+      for (int64_t r = lo; r <= hi; ++r)
+        ++start_[static_cast<std::size_t>(r + 1)];
+    }
+    for (std::size_t r = 1; r < start_.size(); ++r)
+      start_[r] += start_[r - 1];
+    edges_.resize(static_cast<std::size_t>(start_.back()));
+    std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+    for (int32_t k = 1; k <= m; ++k) {
+      const auto [lo, hi] = Rows(contour.nodes[k - 1], contour.nodes[k % n]);
+      for (int64_t r = lo; r <= hi; ++r)
+        edges_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = k;
+    }
+  }
+
+  // 1 inside, 0 on the boundary, -1 outside.
+  int32_t Locate(const API_Coord& p, double tolerance) const {
+    const double t = std::fabs(tolerance);
+    if (start_.empty() || t > 0.5 * reach_ || !std::isfinite(p.y)) {
+      int32_t edge = 0;
+      return contour_.LocatePoint(p, edge, tolerance);
+    }
+    const int32_t n = contour_.nodes.GetCount();
+    const std::size_t r = static_cast<std::size_t>(Row(p.y));
+    bool inside = false;
+    for (int32_t i = start_[r]; i < start_[r + 1]; ++i) {
+      const int32_t k = edges_[static_cast<std::size_t>(i)];
+      if (ZR_LocateOnEdge(contour_.nodes[k - 1], contour_.nodes[k % n], p, t, inside))
+        return 0;
+    }
+    return inside ? 1 : -1;
+  }
+
+private:
+  int64_t Row(double y) const {
+    const double r = std::floor((y - y0_) / height_);
+    if (!(r > 0.0))
+      return 0;
+    return r >= static_cast<double>(rows_) ? rows_ - 1 : static_cast<int64_t>(r);
+  }
+  std::pair<int64_t, int64_t> Rows(const API_Coord& a, const API_Coord& b) const {
+    return {Row(std::min(a.y, b.y) - reach_), Row(std::max(a.y, b.y) + reach_)};
+  }
+  int64_t Span(const API_Coord& a, const API_Coord& b) const {
+    const auto [lo, hi] = Rows(a, b);
+    return hi - lo + 1;
+  }
+
+  const ZR_Poly& contour_;
+  double reach_;
+  double y0_ = 0.0;
+  double height_ = 1.0;
+  int64_t rows_ = 1;
+  std::vector<int32_t> start_;
+  std::vector<int32_t> edges_;
+};
+
 // Whether the hole lies inside the outer contour: the first hole vertex that is not on the outer
 // contour's boundary (within rounding noise of the coordinates) decides; a hole touching it everywhere
 // lies inside.
-bool HoleInside(const Piece& hole, const ZR_Poly& outer, double noise) {
-  int32_t edge = 0;
+bool HoleInside(const Piece& hole, const EdgeRows& outer, double noise) {
   for (const API_Coord& p : hole.points) {
-    const int32_t where = outer.LocatePoint(p, edge, noise);
+    const int32_t where = outer.Locate(p, noise);
     if (where != 0)
       return where > 0;
   }
@@ -471,7 +560,7 @@ bool HoleInside(const Piece& hole, const ZR_Poly& outer, double noise) {
   for (std::size_t i = 0; i < n; ++i) {
     const API_Coord& a = hole.points[i];
     const API_Coord& b = hole.points[(i + 1) % n];
-    const int32_t where = outer.LocatePoint({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}, edge, noise);
+    const int32_t where = outer.Locate({(a.x + b.x) * 0.5, (a.y + b.y) * 0.5}, noise);
     if (where != 0)
       return where > 0;
   }
@@ -554,6 +643,7 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
       bySize.push_back(i);
   std::stable_sort(bySize.begin(), bySize.end(),
                    [&pieces](std::size_t a, std::size_t b) { return pieces[a].area < pieces[b].area; });
+  std::vector<std::unique_ptr<EdgeRows>> rowsOf(pieces.size());  // built for an outer contour when first asked
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& hole = pieces[i];
     if (!hole.hole)
@@ -565,7 +655,11 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
       for (const std::size_t o : bySize) {
         const Piece& outer = pieces[o];
         const double noise = std::max(rounding.Noise(outer.box), rounding.Noise(hole.box));
-        if (BoxInside(hole.box, outer.box, noise) && HoleInside(hole, outers[o], noise)) {
+        if (!BoxInside(hole.box, outer.box, noise))
+          continue;
+        if (rowsOf[o] == nullptr)
+          rowsOf[o] = std::make_unique<EdgeRows>(outers[o], 4.0 * rounding.Noise(outer.box));
+        if (HoleInside(hole, *rowsOf[o], noise)) {
           owner = static_cast<int32_t>(o);
           break;
         }
