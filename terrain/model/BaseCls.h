@@ -81,6 +81,12 @@ public:
   // The oriented primitives of the outline held in primPolys, read through a fill that exists only
   // during the call.
   bool CreateOutlineFill(int16_t story);
+  // The chain of primPolys at the distance, on the right of its direction with side set (then running
+  // backwards) or on the left; loops the offset makes are taken out by the host's regularisation.
+  void OffsetPrimPolys(bool side, const double& distance, ZR_List<PrimPoly>& out);
+  // Removes the loops of an offset chain of primPolys through the band between the two; the chain stays
+  // as it is when that cannot be done.
+  void RegularizeOffset(bool side, ZR_List<PrimPoly>& chain);
   // Subtracts the offset from every node of the cut lines.
   virtual void TranslateNodes(const API_Coord& offset);
   int32_t CountArcPolys() const;
@@ -131,6 +137,20 @@ public:
   ZR_List<ZR_Coord3DLong> leftEdge;
   ZR_List<ZR_Coord3DLong> rightEdge;
 };
+
+// Joins a line and an arc of an offset chain at record k (the line first with lineFirst): at their
+// crossing nearest to both ends, or the arc is dropped.
+void JoinLineArc(ZR_List<PrimPoly>& chain, int32_t& k, bool lineFirst);
+// The crossing of a line with an arc (line given), or of two arcs (line null, nextArc given).
+bool PrimPolyCrossing(const PrimPoly* line, const PrimPoly& arc, const PrimPoly* nextArc, bool lineFirst,
+                      API_Coord& out);
+// A chain as points: vertices 0, arc centres 1, arc points 2, the last -1; and back.
+void PrimPolysToPoints(const ZR_List<PrimPoly>& chain, ZR_List<ZR_CoordLong>& out);
+void PointsToPrimPolys(const ZR_List<ZR_CoordLong>& points, ZR_List<PrimPoly>& out);
+// Whether every required point is a point of the list within 1e-5.
+bool PointsContainAll(const ZR_List<ZR_CoordLong>& points, const ZR_List<ZR_CoordLong>& required);
+// Removes the outline's records from the chain, and the records that touch the outline's ends.
+void RemoveOutlineRecords(ZR_List<PrimPoly>& chain, const ZR_List<PrimPoly>& outline);
 
 // The same edges in the opposite direction: the records in reverse order, each with begin and end swapped.
 void ReversePrimPolys(ZR_List<PrimPoly>& list);

@@ -98,7 +98,7 @@ TEST_F(Reactions, AfterPlateauDeletionsTheTerrainTakesTheSkirtOfThePlateausLeft)
   API_Element terrain = Mesh(0, 0, 10, {0, 0, 0, 0}, 4, 20);
   API_Element slab = Slab(terrain);
   Group deep = MakeGroup(7, &terrain, -12);
-  Group left = MakeGroup(7, &terrain, -3);
+  MakeGroup(7, &terrain, -3);  // the deepest plateau left: its level gives the skirt
   MakeGroup(7, &terrain, 2);  // above level 0: no depth
   Group elsewhere = MakeGroup(7, nullptr, -30);
   Delete(deep.result);

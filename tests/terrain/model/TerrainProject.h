@@ -112,9 +112,10 @@ protected:
       if (terrain != nullptr)
         tag.terrainLink = ZR_GuidToString(terrain->header.guid);
       EXPECT_TRUE(tag.Write(kind, member->header));
-      if (linked)
+      if (linked) {
         EXPECT_TRUE(StoreResultLinks(*member, g.result.header.guid, g.cut.header.guid, g.fill.header.guid,
                                      static_cast<int16_t>(kind)));
+      }
     }
     if (terrain != nullptr) {
       BaseCls tool;
