@@ -28,11 +28,11 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text) {
   while (reader->Read()) {
     switch (reader->Kind()) {
       case ZR_XMLDetail::NodeKind::Element: {
+        if (current == nullptr)
+          return ZR_XML_AfterRoot;
         if (firstElement) {
           firstElement = false;
         } else {
-          if (current == nullptr)
-            return ZR_XML_AfterRoot;
           if (depth >= ZR_XML_MaxDepth)
             return ZR_XML_TooDeep;
           ZR_XML_Node child;
@@ -62,6 +62,9 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text) {
       case ZR_XMLDetail::NodeKind::ElementEnd: {
         if (current == nullptr)
           return ZR_XML_AfterRoot;
+        // Before the first element there is nothing to close, not even a root without a name.
+        if (firstElement)
+          return ZR_XML_UnmatchedEndTag;
         const char* name = reader->Name();
         // An end tag closes every element left open inside the one it names.
         ZR_XML_Node* match = current;

@@ -42,7 +42,8 @@ using APIMenuCommandProc = GSErrCode (*)(const API_MenuParams* menuParams);
 constexpr int32_t MenuCode_UserDef = 13;  // the add-on's own menu in the menu bar
 
 // Project events, one bit each, as HostNotifyProjectEvents masks them and its handlers receive them.
-// The host sends: PreSave and Save around every save, Close when the session ends.
+// The host sends: Open once the add-ons are loaded on a project read from a file, PreSave and Save
+// around every save, Close when the session ends.
 constexpr int32_t APINotify_New = 0x1;
 constexpr int32_t APINotify_NewAndReset = 0x2;
 constexpr int32_t APINotify_Open = 0x4;
@@ -50,6 +51,14 @@ constexpr int32_t APINotify_PreSave = 0x8;
 constexpr int32_t APINotify_Save = 0x10;
 constexpr int32_t APINotify_Close = 0x20;
 constexpr int32_t APINotify_AllEvents = -1;
+// An add-on's data block in the project (HostRequest291/293): version and platform sign as the add-on
+// set them, the bytes in a handle (the host copies it on storing, hands a new one on reading).
+struct API_ModulData {
+  int32_t dataVersion;
+  int16_t platformSign;
+  GSHandle dataHdl;
+};
+
 using APIProjectEventHandlerProc = GSErrCode (*)(int32_t notification);
 
 using APICheckEnvironmentProc = int32_t (*)(API_EnvirParams* envir);

@@ -147,6 +147,7 @@ struct API_ObjectType {
   double bottomLevel;          // zones: base level
   double height;               // zones: height
   API_PolyCounts poly;         // zones: outline
+  API_Guid owner;              // windows and doors: the wall they are placed in
 };
 
 // Slabs (8) and roofs (9).

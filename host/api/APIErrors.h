@@ -23,3 +23,5 @@ constexpr GSErrCode APIERR_LINKNOTFOUND = static_cast<GSErrCode>(0x810600DFu); /
 constexpr GSErrCode APIERR_OTHERREVISION = static_cast<GSErrCode>(0x810600D2u);
 // 'COMP': two different parts.
 constexpr GSErrCode APIERR_UNIDSDIFFER = static_cast<GSErrCode>(0x810600D3u);
+// HostRequest293: the project holds no data block of that module for the add-on.
+constexpr GSErrCode APIERR_NOMODULEDATA = static_cast<GSErrCode>(0x81060104u);

@@ -16,3 +16,4 @@
 #include "host/api/APIAttributes.h"
 #include "host/api/APIPalette.h"
 #include "host/api/APIPictures.h"
+#include "host/api/APIQuantities.h"

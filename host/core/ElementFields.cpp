@@ -89,7 +89,7 @@ const std::vector<Field>& PartFields(int32_t typeID) {
   static const std::vector<Field> object = {O(pen), O(ltypeInd), O(attribute108), O(sectFill), O(sectPen1),
       O(sectPen2), O(sectPen0), O(switch120), O(switch121), O(switch122), O(reflected), O(switch124),
       O(useObjPens), O(word126), O(angle), O(level), O(xRatio), O(yRatio), O(afterRatio1), O(afterRatio2),
-      O(idText), O(libInd), O(pos), O(offset), O(word308), O(bottomLevel), O(height), O(poly)};
+      O(idText), O(libInd), O(pos), O(offset), O(word308), O(bottomLevel), O(height), O(poly), O(owner)};
   static const std::vector<Field> slab = {S(pen), S(ltypeInd), S(attribute108), S(sectFill), S(topMat),
       S(bottomMat), S(sideMat), S(thickness), S(level), S(idText), S(poly)};
   static const std::vector<Field> mesh = {M(ltypeInd), M(contPen), M(levelPen), M(planTriangleDisplay),

@@ -157,6 +157,13 @@ public:
     }
   }
 
+  // A project read from a file is opened once every add-on has started, as the host's own opening of a
+  // project comes after its add-ons are loaded.
+  void Opened() {
+    if (!options_.project.empty())
+      HostCore::SendProjectEvent(APINotify_Open);
+  }
+
   void Play() {
     try {
       HostCore::PlayScript();
@@ -229,6 +236,7 @@ int Run(const RunOptions& options, std::ostream& messages) {
   try {
     session.Prepare();
     session.LoadAddons();
+    session.Opened();
     session.Play();
   } catch (const Failure& failure) {
     Stop(failure.what(), messages);

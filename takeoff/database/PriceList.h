@@ -65,6 +65,8 @@ bool CodeLess(const void* a, const void* b, void* user);        // first text of
 bool SecondTextLess(const void* a, const void* b, void* user);  // second text of a before b's
 bool NameEqualsNoCase(const void* element, const void* key);    // first text == key ignoring case
 bool ShortEquals(const void* element, const void* key);         // two int16_t values
+// Two host element records (or heads) with the same type, variation, index, GUID, story and layer.
+bool ElementHeadEquals(const void* element, const void* key);
 
 // Index 0..23 of the element-kind switches for a host element type and object variation; -1 for any
 // other type.

@@ -1,5 +1,7 @@
 #include "takeoff/database/PriceList.h"
 
+#include <cstring>
+
 #include "host/api/APIElements.h"
 #include "host/api/HostOperations.h"
 #include "takeoff/lists/TakeoffSettings.h"
@@ -82,6 +84,13 @@ bool NameEqualsNoCase(const void* element, const void* key) {
 
 bool ShortEquals(const void* element, const void* key) {
   return *static_cast<const int16_t*>(element) == *static_cast<const int16_t*>(key);
+}
+
+bool ElementHeadEquals(const void* element, const void* key) {
+  const auto& a = *static_cast<const API_Elem_Head*>(element);
+  const auto& b = *static_cast<const API_Elem_Head*>(key);
+  return a.typeID == b.typeID && a.variationID == b.variationID && a.index == b.index &&
+         std::memcmp(&a.guid, &b.guid, sizeof a.guid) == 0 && a.story == b.story && a.layer == b.layer;
 }
 
 int32_t ElementKindIndex(int32_t elementType, int32_t variation) {

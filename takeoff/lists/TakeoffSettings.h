@@ -58,6 +58,8 @@ public:
   void ResetSettingsDefaults();
   // Every field that shapes a list to the built-in list defaults, both bands included.
   void ResetListDefaults();
+  // Chooses every story (highest first) and every layer (in the layer table's name order).
+  void SelectAllStoriesAndLayers();
   // The nine column titles from the add-on's main string list in the current language.
   void SetDefaultColumnTitles();
   void SetColumnTitle(int32_t index, const ZR_String& text);

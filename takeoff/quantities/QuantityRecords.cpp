@@ -83,6 +83,7 @@ void CQuantity::Set(const API_Element& element, const MeasuredElement& measured)
   elementType = element.header.typeID;
   variation = element.header.variationID;
   std::memcpy(&headerValue, reinterpret_cast<const uint8_t*>(&element.header) + 72, sizeof headerValue);
+  unmeasured = measured.failed;
   skinCount = 0;
   skinNumbers.Clear();
   skinValues.Clear();
@@ -280,9 +281,14 @@ void CQuantity::EvaluateComponents() {
     FormulaTokenize(i < formulas.GetCount() ? formulas[i] : ZR_String(""), tokens);
     const ZR_String written = FormulaValueText(tokens, components[i].unit);
     CFormulaNumEnum state = NumValid;
-    double value = EvaluateFormula(tokens, state);
-    value = RoundViaText(value, TakeoffSettings.quantityDecimals);
-    const bool skipped = ApplySkipCondition(i, value);
+    double value = 0.0;
+    bool skipped = false;
+    if (unmeasured) {
+      state = NumUndefined;
+    } else {
+      value = RoundViaText(EvaluateFormula(tokens, state), TakeoffSettings.quantityDecimals);
+      skipped = ApplySkipCondition(i, value);
+    }
     descriptions.Insert(skipped ? ZR_String("") : written, -1);
     results.Insert(value, -1);
     states.Insert(state, -1);

@@ -45,6 +45,8 @@ struct MeasuredElement {
   int32_t skinCount = 0;
   const int16_t* skinNumbers = nullptr;
   const double* skinValues = nullptr;
+  // The host could not measure the element: its components' values are unknown, not zero.
+  bool failed = false;
 };
 
 // The links of one element as read from its user data, index i of each list belonging to one link.
@@ -93,6 +95,7 @@ public:
   int32_t variation = 0;
   int32_t headerValue = 0;
   QuantitySlots slots{};
+  bool unmeasured = false;  // the host's measuring failed: every component is undefined
   int32_t skinCount = 0;
   ZR_List<short> skinNumbers;
   ZR_List<double> skinValues;

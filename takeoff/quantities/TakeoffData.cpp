@@ -9,10 +9,11 @@
 #include "takeoff/database/Units.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/quantities/ComponentLinks.h"
+#include "takeoff/quantities/ElementMeasuring.h"
 
 TakeoffData TakeoffModel;
 ComponentLinkLists TakeoffLinks;
-TakeoffData::MeasureElementProc TakeoffData::measureElement = nullptr;
+TakeoffData::MeasureElementProc TakeoffData::measureElement = &MeasureElementOfType;
 
 void TakeoffData::StripDescriptionQuotes() {
   for (int32_t i = 0; i < components.GetCount(); ++i) {

@@ -52,8 +52,38 @@ public:
   // Reorders the records by the list settings' element switches; records of kinds switched off go.
   void SortQuantitiesByKind(int32_t counts[24]);
 
+  // --- Measuring, one member per host type -------------------------------------------------------------
+  // Each measures the collected element at position, reads its links and appends its quantity record;
+  // objects without links may be dropped (position steps back).
+  void AddWallQuantities(int32_t& position, bool withLinks);
+  void AddColumnQuantities(int32_t& position, bool withLinks);
+  void AddBeamQuantities(int32_t& position, bool withLinks);
+  void AddOpeningQuantities(int32_t& position, bool withLinks);
+  void AddObjectQuantities(int32_t& position, bool withLinks);
+  void AddLampQuantities(int32_t& position, bool withLinks);
+  void AddSlabQuantities(int32_t& position, bool withLinks);
+  void AddRoofQuantities(int32_t& position, bool withLinks);
+  void AddMeshQuantities(int32_t& position, bool withLinks);
+  void AddZoneQuantities(int32_t& position, bool withLinks);
+  void AddFillQuantities(int32_t& position, bool withLinks);
+  void AddLineQuantities(int32_t& position, bool withLinks);
+  void AddPolylineQuantities(int32_t& position, bool withLinks);
+  void AddArcQuantities(int32_t& position, bool withLinks);
+  void AddSplineQuantities(int32_t& position, bool withLinks);
+  void AddCurtainWallQuantities(int32_t& position, bool withLinks);
+  void AddCWFrameQuantities(int32_t& position, bool withLinks);
+  void AddCWPanelQuantities(int32_t& position, bool withLinks);
+  void AddCWJunctionQuantities(int32_t& position, bool withLinks);
+
+  // --- Collection for the lists -----------------------------------------------------------------------
+  // The selection, or the elements of the switched-on kinds of the floor plan and then of each chosen
+  // database; the floor plan is current again afterwards.
+  void CollectElements();
+  void CollectElementsOfKind(int32_t type, int32_t kindSwitch, int32_t database, bool storyFilter);
+
   // Measures the collected element at position (the per-type measuring of the host's quantities); it
-  // may remove the element and step position back. Null measures nothing.
+  // may remove the element and step position back. Null measures nothing; by default the member of the
+  // element's type.
   using MeasureElementProc = void (*)(TakeoffData& model, int32_t& position, bool withLinks);
   static MeasureElementProc measureElement;
 

@@ -63,6 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"TextAfterClosedRoot", "<A></A>tail<!--c-->", ZR_XML_AfterRoot, 0},
         BuildCase{"CdataAndCommentsAddNothing", "<A><![CDATA[x<y]]><!--c--><B/></A>", ZR_XML_Complete, 1},
         BuildCase{"EmptyDocument", "", ZR_XML_Complete, 0},
+        BuildCase{"EndTagBeforeAnyElement", "</><A/>", ZR_XML_UnmatchedEndTag, 0},
+        // Declarations irrXML would cut outside the text are refused before it reads them.
+        BuildCase{"DeclarationTooShort", "<A><!x><B/></A>", ZR_XML_Complete, 0},
+        BuildCase{"DeclarationUnbalanced", "<A><!<<B/></A>", ZR_XML_Complete, 0},
+        BuildCase{"DeclarationInsideInstructionText", "<A><?x><!x?><B/></A>", ZR_XML_Complete, 0},
+        BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Complete, 0},
+        BuildCase{"EmptySection", "<A><![CDATA[]]><B/></A>", ZR_XML_Complete, 1},
+        BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Complete, 2},
+        BuildCase{"AttributeNameRunsToTheEnd", "<A><B c", ZR_XML_Complete, 1},
         BuildCase{"TruncatedDocument", "<A><B x=\"1", ZR_XML_Complete, 1}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.label; });
 

@@ -1,0 +1,322 @@
+// The host's measured quantities of an element, derived from the element's own geometry in the element
+// database every time they are asked for (areas and perimeters of outlines through Boost.Geometry, arc
+// edges added exactly). The stand-in's elements are prisms: a wall is its reference line times its
+// thickness and height, slabs and roofs are flat, so top and bottom surfaces are the outline's area.
+//
+// Fields the stand-in cannot derive stay 0: walls' conditional values, skin heights and thicknesses,
+// insulation and air; columns' veneer values; beams' holes; slabs' and roofs' conditional values, roof
+// ridge/valley/gable/hip/eave/peak and connection lengths; meshes' top and edge surfaces; zones' wall,
+// door, window, extrusion and inset values; windows' and doors' sill and head heights and nominal sizes;
+// curtain walls, frames, panels, junctions and accessories (the stand-in has no curtain-wall geometry).
+// Composite skins: the stand-in's attributes hold no composite structures, so every wall, slab and roof
+// answers 0 skins.
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/ring.hpp>
+
+#include "host/core/ElementDatabase.h"
+#include "host/core/HostCore.h"
+
+using HostCore::ElementDatabase;
+using HostCore::SlotRef;
+using HostCore::StoredElement;
+
+namespace {
+
+namespace bg = boost::geometry;
+using Point = bg::model::d2::point_xy<double>;
+using Ring = bg::model::ring<Point, false, false>;  // counter-clockwise, open: orientation is read back
+
+// One closed contour of a memo polygon: its signed area (counter-clockwise positive) and its length,
+// arc edges measured along the arc.
+struct ContourMeasure {
+  double signedArea = 0.0;
+  double length = 0.0;
+};
+
+double ArcOf(const std::vector<API_PolyArc>& arcs, int32_t from) {
+  for (const API_PolyArc& arc : arcs)
+    if (arc.begIndex == from)
+      return arc.arcAngle;
+  return 0.0;
+}
+
+ContourMeasure MeasureContour(const HostCore::StoredMemo& memo, int32_t first, int32_t last) {
+  ContourMeasure m;
+  Ring ring;
+  for (int32_t i = first; i <= last; ++i) {
+    const API_Coord& c = memo.coords[static_cast<std::size_t>(i)];
+    if (i == last && i > first && c.x == memo.coords[static_cast<std::size_t>(first)].x &&
+        c.y == memo.coords[static_cast<std::size_t>(first)].y)
+      break;  // the repeated first vertex closes the contour
+    ring.push_back(Point(c.x, c.y));
+  }
+  if (ring.size() < 2)
+    return m;
+  // Boost's area of a counter-clockwise ring is positive; a clockwise one comes out negative.
+  m.signedArea = bg::area(ring);
+  const int32_t n = static_cast<int32_t>(ring.size());
+  for (int32_t k = 0; k < n; ++k) {
+    const int32_t from = first + k;
+    const Point& a = ring[static_cast<std::size_t>(k)];
+    const Point& b = ring[static_cast<std::size_t>((k + 1) % n)];
+    const double chord = bg::distance(a, b);
+    const double angle = ArcOf(memo.parcs, from);
+    if (std::abs(angle) < 1e-12 || chord == 0.0) {
+      m.length += chord;
+      continue;
+    }
+    // A circular segment over the chord: radius from the chord and the angle; its area joins the
+    // contour's on the side the arc bulges to.
+    const double r = chord / (2.0 * std::sin(std::abs(angle) / 2.0));
+    m.length += r * std::abs(angle);
+    const double segment = r * r / 2.0 * (std::abs(angle) - std::sin(std::abs(angle)));
+    m.signedArea += angle > 0 ? segment : -segment;
+  }
+  return m;
+}
+
+// The outline of a memo polygon: area of the first contour less its holes, the first contour's length,
+// the holes' lengths and areas.
+struct Outline {
+  double area = 0.0;
+  double perimeter = 0.0;
+  double holesArea = 0.0;
+  double holesPerimeter = 0.0;
+  double grossArea = 0.0;
+};
+
+Outline MeasureOutline(const HostCore::StoredMemo& memo) {
+  Outline o;
+  for (std::size_t c = 1; c < memo.pends.size(); ++c) {
+    const int32_t first = memo.pends[c - 1] + 1;
+    const int32_t last = memo.pends[c];
+    if (first < 1 || last >= static_cast<int32_t>(memo.coords.size()) || last < first)
+      continue;
+    const ContourMeasure m = MeasureContour(memo, first, last);
+    if (c == 1) {
+      o.grossArea = std::abs(m.signedArea);
+      o.perimeter = m.length;
+    } else {
+      o.holesArea += std::abs(m.signedArea);
+      o.holesPerimeter += m.length;
+    }
+  }
+  o.area = o.grossArea - o.holesArea;
+  return o;
+}
+
+double Distance(const API_Coord& a, const API_Coord& b) { return bg::distance(Point(a.x, a.y), Point(b.x, b.y)); }
+
+// The windows and doors placed in a wall: their openings' widths and heights.
+struct Openings {
+  double windowsWidth = 0.0, windowsSurf = 0.0, doorsWidth = 0.0, doorsSurf = 0.0;
+};
+
+Openings OpeningsOf(const StoredElement& wall, const HostCore::DatabaseKey& db) {
+  Openings o;
+  for (const SlotRef& ref : ElementDatabase::Instance().LiveElements(db)) {
+    if (ref.typeID != APIElem::Window && ref.typeID != APIElem::Door)
+      continue;
+    const StoredElement* e = ElementDatabase::Instance().Find(ref);
+    if (e == nullptr || std::memcmp(&e->record.window.owner, &wall.record.header.guid, sizeof(API_Guid)) != 0)
+      continue;
+    const double w = e->record.window.xRatio, h = e->record.window.yRatio;
+    (ref.typeID == APIElem::Window ? o.windowsWidth : o.doorsWidth) += w;
+    (ref.typeID == APIElem::Window ? o.windowsSurf : o.doorsSurf) += w * h;
+  }
+  return o;
+}
+
+void MeasureWall(const StoredElement& e, const HostCore::DatabaseKey& db, API_WallQuantity& q) {
+  const API_WallType& w = e.record.wall;
+  double footprint = 0.0, perimeter = 0.0, length = 0.0;
+  if (w.wallKind == 2) {  // polygonal: the outline in the memo
+    const Outline o = MeasureOutline(e.memo);
+    footprint = o.area;
+    perimeter = o.perimeter;
+    length = Distance(w.begC, w.endC);
+  } else {
+    length = Distance(w.begC, w.endC);
+    const double meanThickness = w.wallKind == 1 ? (w.thickness + w.endThickness) / 2.0 : w.thickness;
+    footprint = length * meanThickness;
+    perimeter = 2.0 * length + w.thickness + (w.wallKind == 1 ? w.endThickness : w.thickness);
+  }
+  const Openings openings = OpeningsOf(e, db);
+  const double holes = openings.windowsSurf + openings.doorsSurf;
+  q.length = length;
+  q.centerLength = length;
+  q.length12 = length;
+  q.length34 = length;
+  q.area = footprint;
+  q.perimeter = perimeter;
+  q.minHeight = w.height;
+  q.maxHeight = w.height;
+  q.grossVolume = footprint * w.height;
+  q.grossSurf1 = length * w.height;
+  q.grossSurf2 = length * w.height;
+  q.windowsWidth = openings.windowsWidth;
+  q.windowsSurf = openings.windowsSurf;
+  q.doorsWidth = openings.doorsWidth;
+  q.doorsSurf = openings.doorsSurf;
+  q.volume = q.grossVolume - holes * w.thickness;
+  q.surface1 = q.grossSurf1 - holes;
+  q.surface2 = q.grossSurf2 - holes;
+  q.surface3 = 2.0 * w.thickness * w.height;  // the two ends
+}
+
+// The wall a window or door is placed in; its thickness is the opening's depth.
+double OwnerThickness(const StoredElement& opening) {
+  ElementDatabase& db = ElementDatabase::Instance();
+  const auto ref = db.FindGuid(opening.record.window.owner);
+  if (!ref || ref->typeID != APIElem::Wall)
+    return 0.0;
+  const StoredElement* wall = db.Find(*ref);
+  return wall != nullptr ? wall->record.wall.thickness : 0.0;
+}
+
+void MeasureOpening(const StoredElement& e, bool second, void* record) {
+  const double w = e.record.window.xRatio, h = e.record.window.yRatio;
+  const double depth = OwnerThickness(e);
+  if (!second) {
+    auto& q = *static_cast<API_OpeningQuantity*>(record);
+    q.surface = w * h;
+    q.volume = w * h * depth;
+    return;
+  }
+  auto& q = *static_cast<API_OpeningSecondQuantity*>(record);
+  q.width1 = q.width2 = w;
+  q.height1 = q.height2 = h;
+  q.surface1 = q.surface2 = w * h;
+  q.grossSurf = w * h;
+  q.volume = w * h * depth;
+  q.grossVolume = q.volume;
+}
+
+template <typename Q>
+void MeasurePlate(const StoredElement& e, Q& q) {
+  const Outline o = MeasureOutline(e.memo);
+  const double t = e.record.slab.thickness;
+  q.topSurface = q.bottomSurface = o.area;
+  q.perimeter = o.perimeter;
+  q.holesSurf = o.holesArea;
+  q.holesPrm = o.holesPerimeter;
+  q.edgeSurface = (o.perimeter + o.holesPerimeter) * t;
+  q.volume = o.area * t;
+  q.grossTopSurf = q.grossBotSurf = o.grossArea;
+  q.grossEdgeSurf = o.perimeter * t;
+  q.grossVolume = o.grossArea * t;
+}
+
+void MeasureMesh(const StoredElement& e, API_MeshQuantity& q) {
+  const Outline o = MeasureOutline(e.memo);
+  q.bottomSurface = o.area;
+  q.perimeter = o.perimeter;
+  q.holesSurf = o.holesArea;
+  q.holesPrm = o.holesPerimeter;
+  // Our rule: the surface is taken as the plane at the mean height of the outline's points, so the
+  // volume is the area times that height over the lowest point.
+  const auto& z = e.memo.meshPolyZ;
+  if (z.size() > 1) {
+    double low = z[1], sum = 0.0;
+    for (std::size_t i = 1; i < z.size(); ++i) {
+      low = std::min(low, z[i]);
+      sum += z[i];
+    }
+    q.volume = o.area * (sum / static_cast<double>(z.size() - 1) - low);
+  }
+}
+
+void MeasureZone(const StoredElement& e, API_ZoneQuantity& q) {
+  const Outline o = MeasureOutline(e.memo);
+  q.area = o.area;
+  q.netarea = o.area;
+  q.calcArea = o.area;
+  q.perimeter = o.perimeter;
+  q.netperimeter = o.perimeter;
+  q.holesPrm = o.holesPerimeter;
+  q.baseLevel = e.record.zone.bottomLevel;
+  q.height = e.record.zone.height;
+  q.volume = o.area * e.record.zone.height;
+}
+
+void MeasureFill(const StoredElement& e, API_FillQuantity& q) {
+  const Outline o = MeasureOutline(e.memo);
+  q.surface = o.area;
+  q.perimeter = o.perimeter;
+  q.holesSurf = o.holesArea;
+  q.holesPrm = o.holesPerimeter;
+}
+
+void MeasureColumn(const StoredElement& e, API_ColumnQuantity& q) {
+  const double w = e.record.column.width, h = e.record.column.height;  // square section of width w
+  q.area = w * w;
+  q.perimeter = 4.0 * w;
+  q.minHeight = q.maxHeight = h;
+  q.coreVolume = q.coreGrossVolume = w * w * h;
+  q.coreSurface = q.coreGrossSurf = 4.0 * w * h;
+  q.coreTopSurf = q.coreBotSurf = w * w;
+}
+
+void MeasureBeam(const StoredElement& e, API_BeamQuantity& q) {
+  const double length = Distance(e.record.beam.begC, e.record.beam.endC);
+  const double w = e.record.beam.width, h = e.record.beam.height;
+  q.leftLength = q.rightLength = length;
+  q.topSurface = q.bottomSurface = length * w;
+  q.edgeSurfaceLeft = q.edgeSurfaceRight = length * h;
+  q.edgeSurface = 2.0 * length * h;
+  q.volume = length * w * h;
+}
+
+// Objects and lamps: the placed box of A x B footprint and the element's height field.
+void MeasureObject(const StoredElement& e, API_ObjectQuantity& q) {
+  const double a = std::abs(e.record.object.xRatio), b = std::abs(e.record.object.yRatio);
+  const double c = std::abs(e.record.object.height);
+  q.surface = 2.0 * (a * b + b * c + c * a);
+  q.volume = a * b * c;
+}
+
+}  // namespace
+
+HOST_CORE_OPERATION(HostElementGetQuantities,
+                    (int32_t typeID, int32_t index, const API_QuantityPars* pars, void* quantities,
+                     int32_t* skinCount, int16_t*** skinNumbers, double*** skinValues, void*, void*)) {
+  if (pars == nullptr || quantities == nullptr)
+    return APIERR_BADPARS;
+  if (skinCount != nullptr)
+    *skinCount = 0;
+  if (skinNumbers != nullptr)
+    *skinNumbers = nullptr;
+  if (skinValues != nullptr)
+    *skinValues = nullptr;
+  ElementDatabase& db = ElementDatabase::Instance();
+  API_Elem_Head head{};
+  head.typeID = typeID;
+  head.index = index;
+  SlotRef ref;
+  if (GSErrCode err = db.Resolve(head, ref); err != NoError)
+    return err;
+  const StoredElement& e = *db.Find(ref);
+  switch (typeID) {
+    case APIElem::Wall: MeasureWall(e, ref.database, *static_cast<API_WallQuantity*>(quantities)); break;
+    case APIElem::Column: MeasureColumn(e, *static_cast<API_ColumnQuantity*>(quantities)); break;
+    case APIElem::Beam: MeasureBeam(e, *static_cast<API_BeamQuantity*>(quantities)); break;
+    case APIElem::Window: case APIElem::Door: MeasureOpening(e, pars->secondRecord != 0, quantities); break;
+    case APIElem::Object: case APIElem::Lamp: MeasureObject(e, *static_cast<API_ObjectQuantity*>(quantities)); break;
+    case APIElem::Slab: MeasurePlate(e, *static_cast<API_SlabQuantity*>(quantities)); break;
+    case APIElem::Roof: MeasurePlate(e, *static_cast<API_RoofQuantity*>(quantities)); break;
+    case APIElem::Mesh: MeasureMesh(e, *static_cast<API_MeshQuantity*>(quantities)); break;
+    case APIElem::Zone: MeasureZone(e, *static_cast<API_ZoneQuantity*>(quantities)); break;
+    case APIElem::Fill: MeasureFill(e, *static_cast<API_FillQuantity*>(quantities)); break;
+    case APIElem::CurtainWall: case APIElem::CurtainWallFrame: case APIElem::CurtainWallPanel:
+    case APIElem::CurtainWallJunction: case APIElem::CurtainWallAccessory:
+      break;  // no curtain-wall geometry in the stand-in: the record stays zero
+    default:
+      return APIERR_BADPARS;
+  }
+  return NoError;
+}

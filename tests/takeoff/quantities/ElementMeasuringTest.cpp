@@ -1,0 +1,280 @@
+// Measuring collected elements through the host's quantities (computed by the host from each element's
+// geometry) and the lengths of the line kinds, down to the quantity records and their linked components.
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+#include "host/api/APIDatabase.h"
+#include "host/api/HostOperations.h"
+#include "host/core/HostCore.h"
+#include "takeoff/quantities/ElementMeasuring.h"
+#include "tests/takeoff/quantities/QuantityFixture.h"
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+template <typename T>
+T** HandleOf(const std::vector<T>& items) {
+  GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLCLEAR, 0);
+  if (!items.empty())
+    std::memcpy(*h, items.data(), items.size() * sizeof(T));
+  return reinterpret_cast<T**>(h);
+}
+
+class ElementMeasuringTest : public QuantityFixture {
+protected:
+  void SetUp() override {
+    QuantityFixture::SetUp();
+    TakeoffData::measureElement = &MeasureElementOfType;
+  }
+
+  static API_Element Create(API_Element e, const std::vector<std::vector<API_Coord>>& contours = {},
+                            const std::vector<API_PolyArc>& arcs = {}) {
+    API_ElementMemo memo{};
+    if (!contours.empty()) {
+      std::vector<API_Coord> coords{{0, 0}};
+      std::vector<int32_t> ends{0};
+      for (const auto& contour : contours) {
+        coords.insert(coords.end(), contour.begin(), contour.end());
+        coords.push_back(contour.front());
+        ends.push_back(static_cast<int32_t>(coords.size() - 1));
+      }
+      memo.coords = HandleOf(coords);
+      memo.pends = HandleOf(ends);
+      if (!arcs.empty())
+        memo.parcs = HandleOf(arcs);
+    }
+    EXPECT_EQ(HostElementCreate(&e, contours.empty() ? nullptr : &memo), NoError);
+    HostElementMemoFree(&memo);
+    return e;
+  }
+
+  static API_Element Wall(double length, double thickness, double height) {
+    API_Element e{};
+    e.header.typeID = APIElem::Wall;
+    e.wall.thickness = e.wall.endThickness = thickness;
+    e.wall.height = height;
+    e.wall.endC = {length, 0};
+    return Create(e);
+  }
+
+  static API_Element Opening(int32_t type, const API_Element& wall, double width, double height) {
+    API_Element e{};
+    e.header.typeID = type;
+    e.window.xRatio = width;
+    e.window.yRatio = height;
+    e.window.owner = wall.header.guid;
+    return Create(e);
+  }
+
+  static API_Element Box(int32_t type, double a, double b, double c) {
+    API_Element e{};
+    e.header.typeID = type;
+    e.object.xRatio = a;
+    e.object.yRatio = b;
+    e.object.height = c;
+    return Create(e);
+  }
+
+  static API_Element Arc(double r, double ratio, double begin, double end, bool whole) {
+    API_Element e{};
+    e.header.typeID = APIElem::Arc;
+    e.arc.r = r;
+    e.arc.ratio = ratio;
+    e.arc.begAng = begin;
+    e.arc.endAng = end;
+    e.arc.whole = whole;
+    return Create(e);
+  }
+
+  static void Collect(const std::vector<API_Element>& elements) {
+    for (const API_Element& e : elements) {
+      TakeoffModel.elements.Insert(e, -1);
+      TakeoffModel.elementDatabases.Insert(-1, -1);
+    }
+  }
+
+  static int32_t CurrentDatabase() {
+    API_DatabaseInfo info{};
+    EXPECT_EQ(HostDatabaseRequest(HostOps::FourCC("GDAT"), &info, nullptr), NoError);
+    return info.typeID;
+  }
+};
+
+TEST_F(ElementMeasuringTest, WallVolumesAndSurfacesNetOfItsWindow) {
+  const API_Element plain = Wall(5, 0.3, 3);
+  const API_Element pierced = Wall(5, 0.3, 3);
+  const API_Element window = Opening(APIElem::Window, pierced, 1, 2);
+  Collect({plain, pierced, window});
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 3);
+  const API_WallQuantity& a = TakeoffModel.quantities[0].slots.wall;
+  EXPECT_NEAR(a.volume, 4.5, 1e-12);
+  EXPECT_NEAR(a.surface1, 15.0, 1e-12);
+  EXPECT_NEAR(a.surface2, 15.0, 1e-12);
+  EXPECT_NEAR(a.length, 5.0, 1e-12);
+  EXPECT_NEAR(a.area, 1.5, 1e-12);
+  const API_WallQuantity& b = TakeoffModel.quantities[1].slots.wall;
+  EXPECT_NEAR(b.volume, 3.9, 1e-12);
+  EXPECT_NEAR(b.grossVolume, 4.5, 1e-12);
+  EXPECT_NEAR(b.surface1, 13.0, 1e-12);
+  EXPECT_NEAR(b.grossSurf1, 15.0, 1e-12);
+  EXPECT_NEAR(b.windowsSurf, 2.0, 1e-12);
+  const CQuantity& w = TakeoffModel.quantities[2];
+  EXPECT_NEAR(w.slots.window.surface, 2.0, 1e-12);
+  EXPECT_NEAR(w.slots.window.volume, 0.6, 1e-12);
+  EXPECT_NEAR(w.slots.second.width1, 1.0, 1e-12);
+  EXPECT_NEAR(w.slots.second.height1, 2.0, 1e-12);
+  EXPECT_NEAR(w.slots.second.volume, 0.6, 1e-12);
+  EXPECT_EQ(CurrentDatabase(), APIWind::FloorPlan);
+}
+
+TEST_F(ElementMeasuringTest, LinkedFormulaReadsTheHostsVolume) {
+  TakeoffModel.components.Insert(Comp("01.001", "Masonry", "Masonry", "mc", 10.0), -1);
+  const API_Element wall = Wall(5, 0.3, 3);
+  SetUserData(wall.header, Record(CUData()) + Record(Link("01.001", "\"volume\"*2")));
+  Collect({wall});
+  TakeoffModel.ComputeQuantities(true);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 1);
+  const CQuantity& q = TakeoffModel.quantities[0];
+  ASSERT_EQ(q.results.GetCount(), 1);
+  EXPECT_EQ(q.states[0], NumValid);
+  EXPECT_DOUBLE_EQ(q.results[0], 9.0);
+}
+
+// A request the host refuses must not list the element as measuring zero: its values are unknown.
+TEST_F(ElementMeasuringTest, RefusedMeasuringMakesTheComponentsUndefined) {
+  TakeoffModel.components.Insert(Comp("01.001", "Masonry", "Masonry", "mc", 10.0), -1);
+  const API_Element wall = Wall(5, 0.3, 3);
+  SetUserData(wall.header, Record(CUData()) + Record(Link("01.001", "\"volume\"*2")));
+  Collect({wall});
+  HostCore::RefuseOperation("HostElementGetQuantities", APIERR_REFUSED);
+  TakeoffModel.ComputeQuantities(true);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 1);
+  const CQuantity& q = TakeoffModel.quantities[0];
+  ASSERT_EQ(q.states.GetCount(), 1);
+  EXPECT_EQ(q.states[0], NumUndefined);
+  EXPECT_EQ(q.results[0], 0.0);
+}
+
+TEST_F(ElementMeasuringTest, PlatesZonesAndFillsMeasureTheirOutline) {
+  API_Element slab{};
+  slab.header.typeID = APIElem::Slab;
+  slab.slab.thickness = 0.2;
+  const std::vector<std::vector<API_Coord>> outline = {{{0, 0}, {4, 0}, {4, 3}, {0, 3}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}};
+  API_Element zone{};
+  zone.header.typeID = APIElem::Zone;
+  zone.zone.height = 2.5;
+  API_Element fill{};
+  fill.header.typeID = APIElem::Fill;
+  Collect({Create(slab, outline), Create(zone, outline), Create(fill, outline)});
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 3);
+  const API_SlabQuantity& s = TakeoffModel.quantities[0].slots.slab;
+  EXPECT_NEAR(s.topSurface, 11.0, 1e-12);
+  EXPECT_NEAR(s.grossTopSurf, 12.0, 1e-12);
+  EXPECT_NEAR(s.holesSurf, 1.0, 1e-12);
+  EXPECT_NEAR(s.perimeter, 14.0, 1e-12);
+  EXPECT_NEAR(s.holesPrm, 4.0, 1e-12);
+  EXPECT_NEAR(s.volume, 2.2, 1e-12);
+  EXPECT_NEAR(s.edgeSurface, 18.0 * 0.2, 1e-12);
+  const API_ZoneQuantity& z = TakeoffModel.quantities[1].slots.zone;
+  EXPECT_NEAR(z.area, 11.0, 1e-12);
+  EXPECT_NEAR(z.volume, 27.5, 1e-12);
+  EXPECT_NEAR(z.netarea, 11.0, 1e-12);
+  const API_FillQuantity& f = TakeoffModel.quantities[2].slots.fill;
+  EXPECT_NEAR(f.surface, 11.0, 1e-12);
+  EXPECT_NEAR(f.holesPrm, 4.0, 1e-12);
+}
+
+TEST_F(ElementMeasuringTest, LengthsOfTheLineKinds) {
+  API_Element line{};
+  line.header.typeID = APIElem::Line;
+  line.line.endC = {3, 4};
+  API_Element square{};
+  square.header.typeID = APIElem::PolyLine;
+  square.polyLine.closed = true;
+  // A 2 x 1 rectangle whose bottom edge bulges by a half circle over its chord of 2.
+  API_Element bulged{};
+  bulged.header.typeID = APIElem::PolyLine;
+  bulged.polyLine.closed = true;
+  struct Case {
+    const char* name;
+    API_Element element;
+    double length;
+  };
+  const std::vector<Case> cases = {
+      {"line (0,0)-(3,4)", Create(line), 5.0},
+      {"unit square, its hole adds nothing", Create(square, {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {{0.2, 0.2}, {0.2, 0.4}, {0.4, 0.4}}}), 4.0},
+      {"half-circle edge over a chord of 2", Create(bulged, {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}, {{1, 2, -kPi}}), 4.0 + kPi},
+      {"whole circle of radius 1", Arc(1, 1, 0, 0, true), 2 * kPi},
+      {"whole ellipse of radius 2 and ratio 2", Arc(2, 2, 0, 0, true), 2 * kPi * std::sqrt(2.5)},
+      {"arc with equal begin and end angles", Arc(2, 1, 1, 1, false), 4 * kPi},
+      {"quarter arc", Arc(2, 1, 0, kPi / 2, false), kPi},
+      {"arc across zero", Arc(1, 1, 3 * kPi / 2, kPi / 2, false), kPi},
+  };
+  for (const Case& c : cases)
+    Collect({c.element});
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), static_cast<int32_t>(cases.size()));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    bool isReal = true;
+    EXPECT_NEAR(TakeoffModel.quantities[static_cast<int32_t>(i)].GetValue("length", isReal), cases[i].length, 1e-9)
+        << cases[i].name;
+  }
+}
+
+TEST_F(ElementMeasuringTest, UnreadablePolylineIsNotListed) {
+  API_Element polyline{};
+  polyline.header.typeID = APIElem::PolyLine;
+  API_Element line{};
+  line.header.typeID = APIElem::Line;
+  line.line.endC = {1, 0};
+  Collect({Create(polyline, {{{0, 0}, {1, 0}, {1, 1}}}), Create(line)});
+  HostCore::RefuseOperation("HostElementMemoGet", APIERR_REFUSED);
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 1);
+  EXPECT_EQ(TakeoffModel.quantities[0].elementType, APIElem::Line);
+}
+
+TEST_F(ElementMeasuringTest, SplineMeasuresAlongItsCurve) {
+  // Two fit points 3 apart, directions along the chord: a straight curve.
+  API_ElementMemo memo{};
+  memo.coords = HandleOf(std::vector<API_Coord>{{0, 0}, {0, 0}, {3, 0}});
+  memo.bezierDirs = HandleOf(std::vector<API_SplineDir>{{0, 1, 0}, {1, 0, 0}});
+  API_Element spline{};
+  spline.header.typeID = APIElem::Spline;
+  ASSERT_EQ(HostElementCreate(&spline, &memo), NoError);
+  HostElementMemoFree(&memo);
+  bool failed = true;
+  // The curve stops at parameter 0.999, a hair before the last point.
+  EXPECT_NEAR(SplineLength(spline, failed), 3.0, 0.01);
+  EXPECT_FALSE(failed);
+  HostCore::RefuseOperation("HostElementMemoGet", APIERR_REFUSED);
+  EXPECT_EQ(SplineLength(spline, failed), 0.0);
+  EXPECT_TRUE(failed);
+}
+
+TEST_F(ElementMeasuringTest, EmptyObjectsDropOnlyWithoutLinks) {
+  const API_Element empty = Box(APIElem::Object, 0, 0, 0);
+  const API_Element lamp = Box(APIElem::Lamp, 0, 0, 0);
+  const API_Element box = Box(APIElem::Object, 1, 2, 3);
+  Collect({empty, box, lamp});
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 2);
+  EXPECT_EQ(TakeoffModel.elements.GetCount(), 2);
+  EXPECT_EQ(TakeoffModel.elementDatabases.GetCount(), 2);
+  EXPECT_NEAR(TakeoffModel.quantities[0].slots.object.volume, 6.0, 1e-12);
+  EXPECT_NEAR(TakeoffModel.quantities[0].slots.object.surface, 22.0, 1e-12);
+  EXPECT_EQ(TakeoffModel.quantities[1].elementType, APIElem::Lamp);
+
+  TakeoffModel = TakeoffData();
+  TakeoffModel.quantityNames.Fill();
+  Collect({empty, box, lamp});
+  TakeoffModel.ComputeQuantities(true);
+  EXPECT_EQ(TakeoffModel.quantities.GetCount(), 3);
+  EXPECT_EQ(TakeoffModel.elements.GetCount(), 3);
+}
+
+}  // namespace
