@@ -15,6 +15,7 @@ packages=(
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
   libmuparser-dev         # the formula evaluator benchmark's reference
+  file                    # the picture tests compare image types with what file(1) finds
 )
 missing=()
 for p in "${packages[@]}"; do
