@@ -16,6 +16,7 @@ packages=(
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
   libmuparser-dev         # the formula evaluator benchmark's reference
   python3                 # draws the facade example's photograph (scripts/draw-facade.py)
+  file                    # the picture tests compare image types with what file(1) finds
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -5,9 +5,12 @@
 
 #include <Magick++.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,6 +152,43 @@ TEST_F(Pictures, RecognisesImagesMadeByAnImageLibrary) {
     GSHandle data = HandleOf(MakeImage(m.format, 8, 4));
     EXPECT_EQ(ZR_ImageTypeFromData(m.path, data), m.code) << m.format;
     BMKillHandle(&data);
+  }
+}
+
+// The type told from a file's bytes (or, for PNG and marked-less JPEG, its extension) is the one the
+// system's `file` finds in it.
+TEST_F(Pictures, TypesAgreeWithTheFileCommand) {
+  std::string jpegWithoutMark = MakeImage("JPEG", 8, 4);
+  jpegWithoutMark.replace(6, 4, "Exif");
+  struct Made {
+    std::string bytes;
+    const char* name;
+    std::vector<std::string> mimes;  // what `file` may answer for the type we tell
+  } made[] = {{MakeImage("BMP", 8, 4), "a.x", {"image/bmp", "image/x-ms-bmp"}},
+              {MakeImage("GIF", 8, 4), "b.x", {"image/gif"}},
+              {MakeImage("JPEG", 8, 4), "c.x", {"image/jpeg"}},
+              {MakeImage("TIFF", 8, 4), "d.x", {"image/tiff"}},
+              {MakeImage("PNG", 8, 4), "e.png", {"image/png"}},
+              {jpegWithoutMark, "f.JPG", {"image/jpeg"}}};
+  const std::map<int32_t, std::string> ours = {{ZR_Image_BMP, "image/bmp"}, {ZR_Image_GIF, "image/gif"},
+                                               {ZR_Image_JPEG, "image/jpeg"}, {ZR_Image_TIFF, "image/tiff"},
+                                               {ZR_Image_PNG, "image/png"}};
+  for (const Made& m : made) {
+    const std::string path = Write(m.name, m.bytes);
+    FILE* pipe = ::popen(("file --brief --mime-type '" + path + "'").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char answer[128] = {};
+    const bool read = std::fgets(answer, sizeof answer, pipe) != nullptr;
+    ::pclose(pipe);
+    ASSERT_TRUE(read) << m.name;
+    std::string mime(answer);
+    mime.erase(mime.find_last_not_of("\r\n") + 1);
+    GSHandle data = HandleOf(m.bytes);
+    const int32_t code = ZR_ImageTypeFromData(path.c_str(), data);
+    BMKillHandle(&data);
+    ASSERT_EQ(ours.count(code), 1u) << m.name << " gave " << code;
+    EXPECT_NE(std::find(m.mimes.begin(), m.mimes.end(), mime), m.mimes.end()) << m.name << ": file says " << mime;
+    EXPECT_TRUE(ours.at(code) == mime || (code == ZR_Image_BMP && mime == "image/x-ms-bmp")) << m.name << ": " << code;
   }
 }
 
