@@ -135,9 +135,20 @@ std::vector<API_Coord> RingPoints(GEOSContextHandle_t geos, const GEOSGeometry* 
 
 }  // namespace
 
+namespace {
+GSErrCode refusal = NoError;
+}  // namespace
+
+void RefuseNextRegularization(GSErrCode code) { refusal = code; }
+
 GSErrCode RegularizePolygon2DData(const Polygon2DData& poly, std::vector<Polygon2DData>& result, bool keepArcs,
                                   int32_t fillRule) {
   result.clear();
+  if (refusal != NoError) {
+    const GSErrCode code = refusal;
+    refusal = NoError;
+    return code;
+  }
   if (CheckPolygon2DDataIntegrity(&poly) != NoError || poly.nContours < 1 || !keepArcs || fillRule != 1)
     return ErrIrregularPolygon;
   const API_Coord* v = VertexArray(poly);

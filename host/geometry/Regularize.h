@@ -13,4 +13,8 @@ namespace Geometry {
 GSErrCode RegularizePolygon2DData(const Polygon2DData& poly, std::vector<Polygon2DData>& result, bool keepArcs,
                                   int32_t fillRule);
 
+// The stand-in's hook for tests, as the host's refuse action is for its operations: the next call of
+// RegularizePolygon2DData answers code (NoError: no refusal) and leaves its result empty.
+void RefuseNextRegularization(GSErrCode code);
+
 }  // namespace Geometry

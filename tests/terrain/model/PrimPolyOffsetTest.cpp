@@ -8,6 +8,7 @@
 #include "TerrainProject.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/BaseCls.h"
+#include "host/geometry/Regularize.h"
 
 namespace {
 
@@ -107,6 +108,23 @@ TEST_F(PrimPolyOffset, LoopsAreTakenOutAndArcsStayArcs) {
     EXPECT_NEAR(wider[k].radius, 1, 1e-6);  // inward: to the left of a counter-clockwise half turn
   }
   EXPECT_EQ(arcs, 1);
+}
+
+TEST_F(PrimPolyOffset, ARefusedRegularisationLeavesTheJoinedChain) {
+  // The U-turn offset into its turn makes a loop that the clean-up takes out; refused, the joined chain
+  // comes back as it was: the moved lines, joined.
+  BaseCls uturn;
+  uturn.primPolys.Insert(PrimPoly({0, 0}, {10, 0}), -1);
+  uturn.primPolys.Insert(PrimPoly({10, 0}, {10, 4}, {12, 2}, {10, 2}, 2), -1);
+  uturn.primPolys.Insert(PrimPoly({10, 4}, {0, 4}), -1);
+  Geometry::RefuseNextRegularization(-2130311167);
+  ZR_List<PrimPoly> joined;
+  uturn.OffsetPrimPolys(false, 3.0, joined);
+  ZR_List<PrimPoly> cleaned;
+  uturn.OffsetPrimPolys(false, 3.0, cleaned);  // the refusal holds for one call only
+  const std::vector<std::vector<double>> moved = {{0, 3, 10, 3}, {10, 3, 10, 1}, {10, 1, 0, 1}};
+  EXPECT_EQ(Ends(joined), moved);
+  EXPECT_NE(Ends(cleaned), moved);
 }
 
 TEST_F(PrimPolyOffset, RandomChainsKeepTheirDistance) {
