@@ -20,22 +20,14 @@
 #include "host/core/Project.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/shell/Shell.h"
+#include "tests/support/AddonSession.h"
 
 namespace FacadeSession {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using AddonSessionSupport::ReadFile;
+using AddonSessionSupport::WriteFile;
 
 inline uint32_t Read32(const std::string& b, std::size_t at) {
   return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
@@ -87,19 +79,14 @@ inline int32_t GreyAt(const std::string& block, int32_t x, int32_t y) {
   return static_cast<unsigned char>(block[54 + 4 * index + 1]);
 }
 
-class Session : public ::testing::Test {
+class Session : public AddonSessionSupport::AddonSession {
 protected:
+  Session() : AddonSession("facade", "Vistrano.so") {}
   void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-facade-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    options.addons = {std::string(std::getenv("SELVO_BINARY_DIR")) + "/addons/Vistrano.so"};
-    options.home = (root / "home").string();
-    options.out = (root / "out").string();
+    AddonSession::SetUp();
     // A photograph of 40 x 30 pixels: dark on the left, light on the right.
     WriteFile(root / "photo.bmp", BitmapFile(40, 30, [](int32_t x, int32_t) { return x < 20 ? 0x303030u : 0xC8C8C8u; }));
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // The photograph placed in the plan at (0, 0)-(4, 3), with the palette open.
   std::string PhotoAndPalette(const std::string& extra = "") const {
@@ -112,13 +99,9 @@ protected:
            "dialog 32501 set 4 0 set 6 0 set 9 6 set 11 0 set 14 6 set 16 4 set 19 0 set 21 4 click 1\n";
   }
 
+  // Plays the script and reads the saved project, when there is one.
   int Run(const std::string& script) {
-    WriteFile(root / "session.txt", script);
-    options.script = (root / "session.txt").string();
-    std::ostringstream out;
-    const int status = HostShell::Run(options, out);
-    messages = out.str();
-    journal = ReadFile(root / "out/journal.txt");
+    const int status = AddonSession::Run(script);
     project = nlohmann::json();
     if (fs::exists(root / "out/project.json"))
       project = nlohmann::json::parse(ReadFile(root / "out/project.json"));
@@ -175,10 +158,6 @@ protected:
 
   fs::path LibraryFolder() const { return root / "home/addons/Vistrano.lib"; }
 
-  fs::path root;
-  HostShell::RunOptions options;
-  std::string messages;
-  std::string journal;
   nlohmann::json project;
 };
 

@@ -13,44 +13,18 @@
 
 #include "host/core/Project.h"
 #include "host/shell/Shell.h"
+#include "tests/support/AddonSession.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using AddonSessionSupport::ReadFile;
+using AddonSessionSupport::WriteFile;
 
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class MensurixSession : public ::testing::Test {
+class MensurixSession : public AddonSessionSupport::AddonSession {
 protected:
-  void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-mensurix-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    options.addons = {std::string(std::getenv("SELVO_BINARY_DIR")) + "/addons/Mensurix.so"};
-    options.home = (root / "home").string();
-    options.out = (root / "out").string();
-  }
-  void TearDown() override { fs::remove_all(root); }
-
-  int Run(const std::string& script) {
-    WriteFile(root / "session.txt", script);
-    options.script = (root / "session.txt").string();
-    std::ostringstream out;
-    const int status = HostShell::Run(options, out);
-    messages = out.str();
-    journal = ReadFile(root / "out/journal.txt");
-    return status;
-  }
+  MensurixSession() : AddonSession("mensurix", "Mensurix.so") {}
 
   // The reference the saved project holds for Mensurix.
   std::string StoredReference(const std::string& file = "project.json") {
@@ -65,11 +39,6 @@ protected:
       }
     return "<none>";
   }
-
-  fs::path root;
-  HostShell::RunOptions options;
-  std::string messages;
-  std::string journal;
 };
 
 TEST_F(MensurixSession, LoadsOpensItsPaletteAndStoresTheReference) {
