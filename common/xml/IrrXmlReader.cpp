@@ -63,50 +63,99 @@ private:
   irr::io::IrrXMLReader* reader_;
 };
 
-// irrXML scans for the end of an end tag, comment or section without looking at the end of its buffer, so
-// an unterminated one makes it read past the text. Such a document is malformed anyway: refuse it first.
-// A declaration "<!...>" (comments included) irrXML ends at the '>' that balances the '<'s met inside it,
-// and it cuts the comment's text out as if it were at least "<!--" and "-->" long: a shorter one, or one
-// left unbalanced, would make it read outside the text.
-bool EveryMarkupIsClosed(const char* text) {
-  const std::string_view all(text);
-  std::size_t at = 0;
-  while ((at = all.find('<', at)) != std::string_view::npos) {
-    std::string_view rest = all.substr(at);
-    if (rest.substr(0, 2) == "<!" && rest.substr(0, 3) != "<![") {
-      int open = 1;
-      std::size_t p = at + 2;
-      for (; p < all.size() && open > 0; ++p) {
-        if (all[p] == '>')
-          --open;
-        else if (all[p] == '<')
-          ++open;
-      }
-      if (open > 0 || p < at + 7)
+// irrXML walks its buffer with several scans that do not look for its end, and cuts some texts out with
+// lengths it never checks. Before it sees a document, the same walk is made here, node by node as irrXML
+// makes it, and a document that would take it past the text's end (the zero byte) or give a text a
+// negative length is refused; such a document is malformed anyway. The guard behind the text stays as a
+// second line of defence.
+bool IrrXmlStaysInside(const char* text) {
+  const std::string_view s(text);
+  const std::size_t n = s.size();
+  auto at = [&s, n](std::size_t i) { return i < n ? s[i] : '\0'; };
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  std::size_t p = 0;
+  while (p < n) {
+    while (p < n && s[p] != '<')
+      ++p;
+    if (p >= n)
+      return true;
+    const std::size_t open = p++;
+    const char kind = at(p);
+    if (kind == '/' || kind == '?') {
+      // End tags and processing instructions run to the next '>', looking for nothing else.
+      while (p < n && s[p] != '>')
+        ++p;
+      if (p >= n)
         return false;
-      at = p;
-      continue;
-    }
-    // irrXML takes any "<![" for a CDATA section and looks for its "]]>" from the eighth character on;
-    // one that ends before the ninth would give its text a negative length.
-    if (rest.substr(0, 3) == "<![") {
-      const std::size_t end = all.find("]]>", at + 7);
-      if (end == std::string_view::npos || end < at + 9)
+      ++p;
+    } else if (kind == '!' && at(p + 1) == '[') {
+      // Any "<![" is taken for a CDATA section: eight characters skipped, then "]]>" looked for.
+      for (int count = 0; p < n && count < 8; ++count)
+        ++p;
+      if (p >= n)
+        return true;
+      const std::size_t begin = p;
+      while (p < n && !(s[p] == '>' && s[p - 1] == ']' && s[p - 2] == ']'))
+        ++p;
+      if (p >= n)
+        return true;
+      if (p - 2 < begin)
         return false;
-      at = end + 3;
-      continue;
-    }
-    // Tags, end tags and processing instructions irrXML ends at their first '>'.
-    const std::size_t end = all.find('>', at + 1);
-    if (end == std::string_view::npos) {
-      // An open tag cut short reads safely (the guard behind the text stops it); an end tag does not.
-      if (rest.substr(0, 2) != "</" && rest.substr(0, 2) != "<?") {
-        ++at;
-        continue;
+      ++p;
+    } else if (kind == '!') {
+      // A declaration ends at the '>' that balances the '<'s met inside it; its text is cut as if it
+      // were a comment at least "<!--" and "-->" long.
+      ++p;
+      int depth = 1;
+      while (depth > 0) {
+        if (p >= n)
+          return false;
+        if (s[p] == '>')
+          --depth;
+        else if (s[p] == '<')
+          ++depth;
+        ++p;
       }
-      return false;
+      if (p < open + 7)
+        return false;
+    } else {
+      // An opening tag: its name up to a blank or '>', then attributes until '>' or a '/', which ends
+      // the tag and takes the character after it along.
+      while (p < n && s[p] != '>' && !blank(s[p]))
+        ++p;
+      if (p >= n)
+        return false;
+      bool closed = false;
+      while (!closed && at(p) != '>') {
+        if (p >= n)
+          return false;
+        if (blank(s[p])) {
+          ++p;
+        } else if (s[p] == '/') {
+          ++p;
+          closed = true;
+        } else {
+          while (p < n && !blank(s[p]) && s[p] != '=')
+            ++p;
+          if (p >= n)
+            return false;
+          ++p;
+          while (p < n && s[p] != '"' && s[p] != '\'')
+            ++p;
+          if (p >= n)
+            return true;  // irrXML stops at the end of the text
+          const char quote = s[p++];
+          while (p < n && s[p] != quote)
+            ++p;
+          if (p >= n)
+            return true;
+          ++p;
+        }
+      }
+      if (p >= n)
+        return false;  // the step past the tag's last character would leave the text
+      ++p;
     }
-    at = end + 1;
   }
   return true;
 }
@@ -114,7 +163,7 @@ bool EveryMarkupIsClosed(const char* text) {
 }  // namespace
 
 std::unique_ptr<XmlReader> XmlReader::Create(const char* text) {
-  if (text == nullptr || !EveryMarkupIsClosed(text))
+  if (text == nullptr || !IrrXmlStaysInside(text))
     return nullptr;
   // A text handed over as a C string is 8-bit; irrXML would read one that starts with a 16-bit byte-order
   // mark as 16-bit text, in pairs of bytes that the string does not have.

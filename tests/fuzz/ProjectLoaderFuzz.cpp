@@ -3,6 +3,7 @@
 // changes, a JSON-aware mutator changes what a project file is made of: a value's kind (number, text,
 // list, object, null), its size (the edges of 16-, 32- and 64-bit fields, fractions, 1e308, counts
 // far beyond the file), whole items copied or dropped, keys renamed.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -40,7 +41,11 @@ nlohmann::json Replacement(std::mt19937& random, const nlohmann::json& old) {
       return edges[random() % (sizeof edges / sizeof edges[0])];
     case 1:  // the same number, one kind over
       if (old.is_number_integer()) return old.get<double>() + 0.5;
-      if (old.is_number()) return static_cast<int64_t>(old.get<double>() * 1000);
+      if (old.is_number()) {
+        // Only a product that an integer holds: converting any other is undefined.
+        const double scaled = old.get<double>() * 1000;
+        return std::fabs(scaled) < 9.2e18 ? nlohmann::json(static_cast<int64_t>(scaled)) : nlohmann::json(scaled);
+      }
       return old.is_string() ? nlohmann::json(old.get<std::string>().size()) : nlohmann::json(old.dump());
     case 2:  // wrapped
       return nlohmann::json::array({old});

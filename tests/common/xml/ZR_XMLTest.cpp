@@ -64,14 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"CdataAndCommentsAddNothing", "<A><![CDATA[x<y]]><!--c--><B/></A>", ZR_XML_Complete, 1},
         BuildCase{"EmptyDocument", "", ZR_XML_Complete, 0},
         BuildCase{"EndTagBeforeAnyElement", "</><A/>", ZR_XML_UnmatchedEndTag, 0},
-        // Declarations irrXML would cut outside the text are refused before it reads them.
+        // Documents irrXML would read past their end, or cut a text of negative length from, are refused
+        // before it reads them.
         BuildCase{"DeclarationTooShort", "<A><!x><B/></A>", ZR_XML_Complete, 0},
         BuildCase{"DeclarationUnbalanced", "<A><!<<B/></A>", ZR_XML_Complete, 0},
         BuildCase{"DeclarationInsideInstructionText", "<A><?x><!x?><B/></A>", ZR_XML_Complete, 0},
         BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Complete, 0},
         BuildCase{"EmptySection", "<A><![CDATA[]]><B/></A>", ZR_XML_Complete, 1},
-        BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Complete, 2},
-        BuildCase{"AttributeNameRunsToTheEnd", "<A><B c", ZR_XML_Complete, 1},
+        BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Complete, 0},
+        BuildCase{"AttributeNameRunsToTheEnd", "<A><B c", ZR_XML_Complete, 0},
+        // irrXML ends a tag at a '/' and steps over the character after it, here into a declaration.
+        BuildCase{"SlashEndsTheTag", "<A><\t/R<!>", ZR_XML_Complete, 0},
         BuildCase{"TruncatedDocument", "<A><B x=\"1", ZR_XML_Complete, 1}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.label; });
 
