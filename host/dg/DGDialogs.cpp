@@ -295,7 +295,11 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
           Stop(LinePrefix(line) + where + " has no entry " + text);
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_CHANGE, item);
-      case ItemKind::UserControl: case ItemKind::ScrollBar:
+      case ItemKind::UserControl:
+        // A user control (the unit pop-up, say) reports the value picked as a change.
+        SetLong(dialog, *state, static_cast<int32_t>(value));
+        return Send(dialId, DG_MSG_CHANGE, item);
+      case ItemKind::ScrollBar:
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_TRACK, item);
       default:
