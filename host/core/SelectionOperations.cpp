@@ -112,8 +112,8 @@ HOST_CORE_OPERATION(HostNotifyGetParentElement, (API_Element* element, API_Eleme
   return NoError;
 }
 
-HOST_CORE_OPERATION(HostNotifyGetTransform, (API_EditPars* pars)) {
-  const API_EditPars* transform = Db().NotifiedTransform();
+HOST_CORE_OPERATION(HostNotifyGetTransform, (API_ActTranPars* pars)) {
+  const API_ActTranPars* transform = Db().NotifiedTransform();
   if (pars == nullptr || transform == nullptr)
     return APIERR_BADPARS;
   *pars = *transform;
