@@ -92,6 +92,7 @@ HOST_CORE_OPERATION(HostUndoClose, ()) { return Db().CloseStep(); }
 
 HOST_CORE_OPERATION(HostNotifyElementObserver, (API_ElementEventProc handler)) {
   Db().SetObserverHandler(handler);
+  HostCore::Journal(handler != nullptr ? "element observer installed" : "element observer removed");
   return NoError;
 }
 
@@ -99,6 +100,7 @@ HOST_CORE_OPERATION(HostNotifyCatchNewElements, (int32_t typeID, API_ElementEven
   if (typeID < 0 || typeID > APIElem::Last)
     return APIERR_BADPARS;
   Db().CatchNewElements(typeID, handler);
+  HostCore::Journal("new elements of type " + std::to_string(typeID) + " caught");
   return NoError;
 }
 
