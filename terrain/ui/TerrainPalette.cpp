@@ -168,23 +168,7 @@ int16_t TerrainPaletteCallback(int16_t message, int16_t dialId, int16_t item, DG
 }
 
 GSErrCode TerrainPaletteManagerCallback(int32_t dialId, int32_t message, intptr_t) {
-  if (dialId == 0 || dialId != TerrainPalette.dialogId)
-    return NoError;
-  switch (message) {
-    case APIPalMsg_Close:
-      DGModelessClose(TerrainPalette.dialogId);
-      break;
-    case APIPalMsg_Hide:
-    case APIPalMsg_Show:
-      TerrainPalette.SetHidden(message == APIPalMsg_Hide);
-      break;
-    case APIPalMsg_DisableItems:
-    case APIPalMsg_EnableItems:
-      TerrainPalette.EnableItems(message == APIPalMsg_EnableItems);
-      break;
-    default:
-      break;
-  }
+  TerrainPalette.AnswerPaletteManager(dialId, message);
   return NoError;
 }
 
