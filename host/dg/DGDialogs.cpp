@@ -128,6 +128,8 @@ std::string ItemShown(const ItemState& item) {
       }
       return line + " " + std::to_string(item.list.selected) + " [" + (rows.empty() ? rows : rows.substr(1)) + "]";
     }
+    case ItemKind::PushMenu:
+      return line + " " + std::to_string(item.pushSelected) + (item.pushChecked ? " checked" : "");
     case ItemKind::Picture:
     case ItemKind::Icon:
     case ItemKind::UserItem:
@@ -225,7 +227,7 @@ bool IsClickable(ItemKind kind) {
   switch (kind) {
     case ItemKind::Button: case ItemKind::IconButton: case ItemKind::Picture: case ItemKind::Icon:
     case ItemKind::StaticText: case ItemKind::UserItem: case ItemKind::CheckBox: case ItemKind::IconCheckBox:
-    case ItemKind::Radio: case ItemKind::IconRadio:
+    case ItemKind::Radio: case ItemKind::IconRadio: case ItemKind::PushMenu:
       return true;
     default:
       return false;
@@ -323,6 +325,19 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
       Stop(LinePrefix(line) + where + " has no entry " + text);
     Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
     SetLong(dialog, *state, entry);
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
+  if (verb == "choose") {
+    std::string text = Argument(words, at++, line, "an entry number");
+    int32_t entry = 0;
+    if (kind != ItemKind::PushMenu)
+      Stop(LinePrefix(line) + where + " is not a push menu");
+    if (!ParseNumber(text, entry) || entry < 1 ||
+        entry > static_cast<int32_t>(state->definition.entryIcons.size()))
+      Stop(LinePrefix(line) + where + " has no entry " + text);
+    Journal(DialogName(dialog) + " choose " + std::to_string(item) + " " + text);
+    state->pushSelected = static_cast<int16_t>(entry);
+    state->pushChecked = true;
     return Send(dialId, DG_MSG_CHANGE, item);
   }
   if (verb == "text") {
@@ -507,6 +522,14 @@ int16_t DGModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userDat
     PerformSteps(dialId, answer.words, 1, answer.line);
   }
   return TheManager().lastClosed.at(resId).closingItem;
+}
+
+void DGAbortModalDialog(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr || !dialog->state.modal)
+    return;
+  Journal(DialogName(*dialog) + " aborted");
+  CloseDialog(dialId, 0);
 }
 
 int16_t DGModelessInit(int16_t resId, DGDialCallBack callback, DGUserData userData, int16_t /*growType*/) {
