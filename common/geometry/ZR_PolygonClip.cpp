@@ -151,29 +151,41 @@ uint64_t BitsOf(double v) { return std::bit_cast<uint64_t>(v + 0.0); }
 
 bool LexicographicLess(const API_Coord& a, const API_Coord& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 
-// Points filed in square cells; only the cells that hold a point are stored.
+// Points filed in square cells; only the cells that hold a point are stored, in an open-addressing
+// table of a cell's key with its stretch of the point list (one cache line read a lookup; the last
+// lookup is remembered, as edges along a ring read the same cells in turn).
 class PointGrid {
 public:
-  PointGrid(const std::vector<API_Coord>& points, const ZR_Box& box, double cell)
-      : box_(box), cell_(cell), cells_(points.size()) {
-    constexpr int64_t kMost = int64_t{1} << 31;
-    columns_ = static_cast<int64_t>(std::min((box.xMax - box.xMin) / cell + 1.0, static_cast<double>(kMost)));
-    rows_ = static_cast<int64_t>(std::min((box.yMax - box.yMin) / cell + 1.0, static_cast<double>(kMost)));
-    std::vector<int32_t> cellOf(points.size());
+  PointGrid(const std::vector<API_Coord>& points, const ZR_Box& box, double cell) : box_(box), cell_(cell) {
+    constexpr double kMost = 2147483647.0;
+    columns_ = static_cast<int64_t>(std::min((box.xMax - box.xMin) / cell + 1.0, kMost));
+    rows_ = static_cast<int64_t>(std::min((box.yMax - box.yMin) / cell + 1.0, kMost));
+    std::size_t capacity = 16;
+    while (capacity < 2 * points.size())
+      capacity <<= 1;
+    slots_.assign(capacity, Slot{kEmpty, 0, 0});
+    mask_ = capacity - 1;
+    std::vector<uint32_t> slotOf(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-      cellOf[i] = cells_.Insert(static_cast<uint64_t>(Column(points[i].x)), static_cast<uint64_t>(Row(points[i].y)));
-      if (static_cast<std::size_t>(cellOf[i]) + 2 > start_.size())
-        start_.resize(static_cast<std::size_t>(cellOf[i]) + 2, 0);
-      ++start_[static_cast<std::size_t>(cellOf[i]) + 1];
+      const uint64_t key = Key(Column(points[i].x), Row(points[i].y));
+      std::size_t s = Hash(key);
+      while (slots_[s].key != kEmpty && slots_[s].key != key)
+        s = (s + 1) & mask_;
+      slots_[s].key = key;
+      ++slots_[s].count;
+      slotOf[i] = static_cast<uint32_t>(s);
     }
-    for (std::size_t c = 1; c < start_.size(); ++c)
-      start_[c] += start_[c - 1];
+    int32_t next = 0;
+    for (Slot& slot : slots_) {
+      slot.start = next;
+      next += slot.count;
+    }
     members_.resize(points.size());
-    if (start_.empty())
-      return;
-    std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
+    std::vector<int32_t> fill(slots_.size());
+    for (std::size_t s = 0; s < slots_.size(); ++s)
+      fill[s] = slots_[s].start;
     for (std::size_t i = 0; i < points.size(); ++i)
-      members_[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = static_cast<int32_t>(i);
+      members_[static_cast<std::size_t>(fill[slotOf[i]]++)] = static_cast<int32_t>(i);
   }
 
   int64_t Column(double x) const {
@@ -182,25 +194,54 @@ public:
   int64_t Row(double y) const {
     return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - box_.yMin) / cell_)), 0, rows_ - 1);
   }
-  double Cell() const { return cell_; }
 
   // Calls f with the index of every point in the cell, in index order.
   template <class F>
   void ForEachIn(int64_t column, int64_t row, F&& f) const {
-    const int32_t c = cells_.Find(static_cast<uint64_t>(column), static_cast<uint64_t>(row));
-    if (c < 0)
+    const uint64_t key = Key(column, row);
+    if (key != lastKey_) {
+      lastKey_ = key;
+      last_ = nullptr;
+      for (std::size_t s = Hash(key); slots_[s].key != kEmpty; s = (s + 1) & mask_) {
+        if (slots_[s].key == key) {
+          last_ = &slots_[s];
+          break;
+        }
+      }
+    }
+    if (last_ == nullptr)
       return;
-    for (int32_t k = start_[static_cast<std::size_t>(c)]; k < start_[static_cast<std::size_t>(c) + 1]; ++k)
+    for (int32_t k = last_->start; k < last_->start + last_->count; ++k)
       f(members_[static_cast<std::size_t>(k)]);
   }
 
 private:
+  struct Slot {
+    uint64_t key;
+    int32_t start, count;
+  };
+  static constexpr uint64_t kEmpty = ~uint64_t{0};  // no cell has it: columns and rows stay below 2^31
+
+  static uint64_t Key(int64_t column, int64_t row) {
+    return static_cast<uint64_t>(column) << 32 | static_cast<uint64_t>(row);
+  }
+  // Blocks of 4 x 4 cells are hashed and the cells of a block lie side by side, so that the
+  // neighbouring cells an edge or a point reads share cache lines.
+  std::size_t Hash(uint64_t key) const {
+    const uint64_t block = key >> 2 & ~(uint64_t{3} << 30);
+    uint64_t h = block * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>((h << 4) | (key >> 30 & 12) | (key & 3)) & mask_;
+  }
+
   ZR_Box box_;
   double cell_;
   int64_t columns_ = 1, rows_ = 1;
-  PairIds cells_;
-  std::vector<int32_t> start_;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
   std::vector<int32_t> members_;
+  mutable uint64_t lastKey_ = kEmpty;
+  mutable const Slot* last_ = nullptr;
 };
 
 // Computed points of one place can differ in their last bits: points within rounding noise of each
@@ -233,13 +274,13 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     return false;
   const double noise = rounding.Noise(box);
 
-  // Cells of about one point each where the points spread over the box, of about one edge where they lie
+  // Cells of about one point each where the points spread over the box, of a few edges where they lie
   // along curves (a cell of the box's area shared out would hold a long stretch of such a curve); never
   // so small that a point within rounding noise of another lies beyond the next cell, nor so many that
   // one edge crosses more than about a million.
   const double width = std::max(box.xMax - box.xMin, noise), height = std::max(box.yMax - box.yMin, noise);
   const double count = static_cast<double>(points.size());
-  const double cell = std::max({std::min(std::sqrt(width * height / count), length / count), 4.0 * noise,
+  const double cell = std::max({std::min(std::sqrt(width * height / count), 4.0 * length / count), 4.0 * noise,
                                 std::max(width, height) / 1048576.0});
   std::unique_ptr<PointGrid> grid = std::make_unique<PointGrid>(points, box, cell);
 
