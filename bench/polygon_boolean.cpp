@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "common/geometry/ZR_PolygonClip.h"
+#include "panels/geometry/PolygonClipper.h"
 
 namespace {
 
@@ -122,6 +123,7 @@ Outline Band(Random& r, int n, double level, double shift) {
 // One pair of inputs in every library's form.
 struct Inputs {
   ZR_HPoly subject, clip;
+  ZR_List<Poly2D> coveringSubject, coveringClip;
   ClipperLib::Paths clipperSubject, clipperClip;
   BMulti boostSubject, boostClip;
   GEOSGeometry* geosSubject = nullptr;
@@ -141,6 +143,18 @@ ZR_HPoly ToHPoly(const Outline& points) {
   ZR_HPoly polygon;
   polygon[0].SetFromCoords(list, true);
   return polygon;
+}
+
+ZR_List<Poly2D> ToPoly2D(const Outline& points) {
+  Poly2D poly;
+  poly.closed = true;
+  poly.vertices.SetSize(static_cast<int32_t>(points.size()));
+  for (std::size_t i = 0; i < points.size(); ++i)
+    poly.vertices[static_cast<int32_t>(i)] = points[i];
+  poly.count = static_cast<int32_t>(points.size());
+  ZR_List<Poly2D> list;
+  list.Insert(poly, -1);
+  return list;
 }
 
 ClipperLib::Paths ToClipper(const Outline& points) {
@@ -195,6 +209,8 @@ const Inputs& InputsOf(int family, int n) {
   Inputs& inputs = cache[{family, n}];
   inputs.subject = ToHPoly(a);
   inputs.clip = ToHPoly(b);
+  inputs.coveringSubject = ToPoly2D(a);
+  inputs.coveringClip = ToPoly2D(b);
   inputs.clipperSubject = ToClipper(a);
   inputs.clipperClip = ToClipper(b);
   inputs.boostSubject = ToBoost(a);
@@ -234,6 +250,29 @@ void BM_Selvo(benchmark::State& state) {
   ZR_List<ZR_HPoly> result;
   inputs.subject.Clip(operation, inputs.clip, result);
   Label(state, AreaOf(result));
+}
+
+// The covering add-on's clipper: the same sweep, its raw chains as contours.
+void BM_CoveringClip(benchmark::State& state) {
+  const int32_t operation = static_cast<int32_t>(state.range(1));
+  const Inputs& inputs = InputsOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
+  for (auto _ : state) {
+    ZR_List<Poly2D> result;
+    ClipPolygons(operation, inputs.coveringSubject, inputs.coveringClip, result);
+    benchmark::DoNotOptimize(result.GetCount());
+  }
+  ZR_List<Poly2D> result;
+  ClipPolygons(operation, inputs.coveringSubject, inputs.coveringClip, result);
+  double area = 0.0;
+  for (int32_t c = 0; c < result.GetCount(); ++c) {
+    const Poly2D& poly = result[c];
+    for (int32_t i = 0; i < poly.count; ++i) {
+      const API_Coord& a = poly.vertices[i];
+      const API_Coord& b = poly.vertices[(i + 1) % poly.count];
+      area += (a.x * b.y - b.x * a.y) / 2.0;
+    }
+  }
+  Label(state, area);
 }
 
 void BM_Clipper(benchmark::State& state) {
@@ -328,6 +367,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Selvo)->Apply(Sizes);
+BENCHMARK(BM_CoveringClip)->Apply(Sizes);
 BENCHMARK(BM_Clipper)->Apply(Sizes);
 BENCHMARK(BM_BoostGeometry)->Apply(Sizes);
 BENCHMARK(BM_Geos)->Apply(Sizes);
