@@ -10,7 +10,7 @@
 // Item kinds: button, iconbutton, checkbox, iconcheckbox, radio, iconradio, text (static), edit (text
 // field), integer, real, popup, bar, scrollbar, picture, icon, useritem, usercontrol, separator, groupbox.
 // Options: text="...", icon=N, picture=N, group=N, value=N, min=N, max=N (limits of numbers and bars),
-// maxlength=N, help=N, hidden, disabled. The text is UTF-8 in the file and Windows-1252 in the dialog.
+// maxlength=N, help=N, hidden, disabled, filter (a text field asks DG_MSG_FILTERCHAR). The text is UTF-8 in the file and Windows-1252 in the dialog.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +37,7 @@ struct ItemDefinition {
   bool hasLimits = false;
   double min = 0.0, max = 0.0;
   int32_t maxLength = 0;  // 0: no limit
+  bool filtersCharacters = false;  // a text field that asks its dialog about every typed character
   bool hidden = false;
   bool disabled = false;
 };
