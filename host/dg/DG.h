@@ -20,6 +20,9 @@ constexpr int16_t DG_MSG_CHANGE = 6;  // a value changed; msgData: the radio sel
                                       // pointer to the previous double of a number field
 constexpr int16_t DG_MSG_TRACK = 7;   // a value is being dragged (scroll bar)
 constexpr int16_t DG_MSG_UPDATE = 16; // a user item is to be drawn; msgData points to DGUserUpdateData
+// A character is typed into a text field that filters them (definition option "filter"); msgData the
+// character (Windows-1252); a non-zero answer refuses it. The number is the stand-in's own.
+constexpr int16_t DG_MSG_FILTERCHAR = 20;
 
 constexpr int16_t DG_ALL_ITEMS = 0;
 constexpr int16_t DG_CLOSEBOX = -1;   // the window's close box (0xFFFF)

@@ -351,6 +351,18 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
       Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
     std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
     Journal(DialogName(dialog) + " text " + std::to_string(item) + " \"" + utf8 + "\"");
+    if (state->definition.filtersCharacters) {
+      // Typed one character at a time: the dialog may refuse each.
+      const std::string name = DialogName(dialog);
+      std::string kept;
+      for (char c : text) {
+        if (Send(dialId, DG_MSG_FILTERCHAR, item, static_cast<DGMessageData>(static_cast<unsigned char>(c))) != 0)
+          Journal(name + " item " + std::to_string(item) + " refuses '" + std::string(1, c) + "'");
+        else
+          kept.push_back(c);
+      }
+      text = kept;
+    }
     DGSetItemText(dialId, item, text.c_str());
     return Send(dialId, DG_MSG_CHANGE, item);
   }

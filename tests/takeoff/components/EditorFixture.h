@@ -33,13 +33,7 @@ class EditorFixture : public PriceListFixture {
 protected:
   void SetUp() override {
     PriceListFixture::SetUp();
-    TakeoffModel = TakeoffData();
-    std::string error;
-    ASSERT_TRUE(HostCore::InstallBuiltInLibrary(Glue::OwnResourceModule(),
-                                                IO::FileSystem::GetHome().ToNative() + "/addons/Mensurix Library", error));
-    dataFolder = GetDataFolder().GetText();
-    std::filesystem::remove_all(dataFolder);
-    std::filesystem::create_directories(dataFolder);
+    ASSERT_NO_FATAL_FAILURE(UseAddOnFolders(dataFolder));
     Open(kFixture);
   }
   void TearDown() override {

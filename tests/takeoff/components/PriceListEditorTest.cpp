@@ -60,13 +60,20 @@ TEST_F(PriceListEditor, NewFillsTheFieldsAndSaveWaitsForThem) {
   EXPECT_EQ(steps[0].Item(21).text, "");
   EXPECT_EQ(steps[1].Item(37).icon, EditorIcon::SaveOff);
   EXPECT_EQ(steps[2].Item(37).icon, EditorIcon::Save);
+
+  // Without unit names the pop-up is hidden and New leaves the unit empty.
+  Open(kOwnOrigin + kChapterLines);
+  Run("dialog 32501 click 32 click 36 click 1\n");
+  EXPECT_FALSE(steps[0].Item(29).visible);
+  EXPECT_EQ(steps[0].Item(28).text, "");
 }
 
 TEST_F(PriceListEditor, ModifyOpensWithTheStoredFields) {
   Open(kFixture + "004\tBed of gravel\tGravel\tm3\t2\r\n");
   // The lime plaster's brief is its description's first characters: "custom" unticked. The gravel's
   // brief was typed by hand: ticked.
-  Run("dialog 32501 select 6 1 select 6 1 select 6 1 click 33 click 36 click 4 click 4 select 6 3 click 33 click 36 click 1\n");
+  Run("dialog 32501 select 6 1 select 6 1 select 6 1 click 33 click 36 click 4 click 4 select 6 3 click 33 set 29 1 "
+      "click 36 click 1\n");
   const auto& lime = steps[3];
   EXPECT_EQ((std::vector<std::string>{lime.Item(21).text, lime.Item(23).text, lime.Item(25).text, lime.Item(28).text}),
             (std::vector<std::string>{"002.001.001", "Lime plaster on brick WALL", "Lime plaster", "m2"}));
@@ -77,6 +84,10 @@ TEST_F(PriceListEditor, ModifyOpensWithTheStoredFields) {
   EXPECT_EQ(gravel.Item(21).text, "004");
   EXPECT_EQ(gravel.Item(26).value, 1);
   EXPECT_TRUE(gravel.Item(25).enabled);
+  // The unit pop-up offers the list's unit names; picking the first puts it into the unit field.
+  EXPECT_EQ(gravel.Item(28).text, "m3");
+  EXPECT_EQ(steps[9].Item(28).text, "m2");
+  EXPECT_TRUE(steps[9].Item(29).visible);
 }
 
 TEST_F(PriceListEditor, TheRowBeingModifiedKeepsTheTypedValues) {
