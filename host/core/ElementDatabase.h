@@ -151,8 +151,9 @@ public:
   std::vector<DatabaseKey> Databases() const;
 
   // A new slot of the element's type in db; fills index, GUID (new unless given and unused), element
-  // number and stamp.
-  SlotRef Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode = APINotifyElement::New);
+  // number and stamp. The copy of an observed element (copyOf) is observed too.
+  SlotRef Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode = APINotifyElement::New,
+              const API_Guid* copyOf = nullptr);
   // Replaces (or with nullopt deletes) the element of a slot, recording the former state for undo and
   // queueing `notifyCode` (0: none).
   void Put(const SlotRef& ref, std::optional<StoredElement> element, int32_t notifyCode);
@@ -178,6 +179,9 @@ public:
   bool StepOpen() const { return open_ != nullptr; }
   // Closes an open step (also one the add-on left open) so that the user's next action starts anew.
   void CloseAnyStep();
+  // Closes the user's own edit: the steps the add-ons open while they react to its notifications join
+  // it, so that one undo takes back the edit and every reaction to it.
+  void CloseUserEdit();
   bool Undo(std::string& name);
   bool Redo(std::string& name);
   // Before an area outside the elements (the attributes, say) changes: the change joins the open step,
@@ -271,6 +275,7 @@ private:
 
   std::unique_ptr<Step> open_;
   bool openImplicit_ = false;
+  bool joinReactions_ = false;  // while a user's edit delivers its notifications
   std::vector<Step> done_;
   std::vector<Step> undone_;
 
