@@ -64,20 +64,68 @@ TEST(FootprintClassification, WholeCutAndOutside) {
   EXPECT_EQ(ClipElementToOutline(outline, Footprint(1, 1, 1.5, 1.5), nullptr, false), kFootprintCut);
 }
 
+ZR_List<API_Coord> Coords(std::initializer_list<API_Coord> points) {
+  ZR_List<API_Coord> list;
+  for (const API_Coord& p : points)
+    list.Insert(p, -1);
+  return list;
+}
+
 TEST(FootprintClassification, TheFixtureGrid) {
   const ZR_List<Poly2D> outline = FixtureOutline();
   PanelMatrixLayout layout;
   ASSERT_TRUE(ComputePanelMatrixLayout(0, 0, 5, 3, 0, 0, 0, 0.5, 0.5, layout));
-  int32_t counts[3] = {};  // outside, whole, cut
+  ZR_List<API_Coord> centres, offsets;
   for (int32_t number = 1; number <= layout.CellCount(); ++number) {
     int32_t i = 0, j = 0;
     ASSERT_TRUE(layout.CellOf(number, i, j));
-    const int32_t code = ClipElementToOutline(outline, Footprint(i * 0.5, j * 0.5, i * 0.5 + 0.5, j * 0.5 + 0.5), nullptr, false);
-    ++counts[code == kFootprintOutside ? 0 : code];
+    centres.Insert({i * 0.5 + 0.25, j * 0.5 + 0.25}, -1);
+    offsets.Insert({0.0, 0.0}, -1);
   }
+  LayoutCodes codes;
+  ASSERT_TRUE(ClassifyFootprints(outline, centres, offsets, 0.25, 0.25, {0, 0}, 0.0, 0.001, codes));
+  ASSERT_EQ(codes.panels.GetCount(), 77);
+  ASSERT_EQ(codes.supports.GetCount(), 77);
+  ASSERT_EQ(codes.beams.GetCount(), 154);
+  int32_t counts[3] = {};  // outside, whole, cut
+  for (int32_t k = 0; k < 77; ++k)
+    ++counts[codes.panels[k] == kFootprintOutside ? 0 : codes.panels[k]];
   EXPECT_EQ(counts[1], 54);
   EXPECT_EQ(counts[2], 6);
   EXPECT_EQ(counts[0], 17);
+}
+
+TEST(FootprintClassification, SliversStructureAndTurn) {
+  const ZR_List<Poly2D> outline = FixtureOutline();
+  // Panels cut to 0.001 (no more than the minimum area: outside) and to 0.0011 (cut), their supports
+  // across the outline's edge; a whole panel whose support sits on the outline's corner, and one whose
+  // support is moved out of it.
+  const ZR_List<API_Coord> centres = Coords({{5.248, 1.25}, {5.2478, 1.25}, {0.25, 0.25}, {3.25, 0.75}});
+  const ZR_List<API_Coord> offsets = Coords({{0, 0}, {0, 0}, {0, 0}, {0, -0.6}});
+  LayoutCodes codes;
+  ASSERT_TRUE(ClassifyFootprints(outline, centres, offsets, 0.25, 0.25, {0, 0}, 0.0, 0.001, codes));
+  const int32_t panels[] = {kFootprintOutside, kFootprintCut, kFootprintWhole, kFootprintWhole};
+  const int32_t supports[] = {kFootprintCut, kFootprintCut, kFootprintCut, kFootprintOutside};
+  for (int32_t k = 0; k < 4; ++k) {
+    EXPECT_EQ(codes.panels[k], panels[k]) << k;
+    EXPECT_EQ(codes.supports[k], supports[k]) << k;
+  }
+  // The beams of the corner panel run along the outline's edges, half outside; those of the panel at
+  // (3.25, 0.75) lie inside.
+  EXPECT_EQ(codes.beams[4], kFootprintCut);
+  EXPECT_EQ(codes.beams[5], kFootprintCut);
+  EXPECT_EQ(codes.beams[6], kFootprintWhole);
+  EXPECT_EQ(codes.beams[7], kFootprintWhole);
+
+  // Turned a quarter about the origin, the corner panel leaves the outline; a panel inside turned about
+  // its own centre stays whole.
+  const ZR_List<API_Coord> corner = Coords({{0.25, 0.25}});
+  const ZR_List<API_Coord> none = Coords({{0, 0}});
+  ASSERT_TRUE(ClassifyFootprints(outline, corner, none, 0.25, 0.25, {0, 0}, M_PI / 2, 0.001, codes));
+  EXPECT_EQ(codes.panels[0], kFootprintOutside);
+  ASSERT_TRUE(ClassifyFootprints(outline, Coords({{3.25, 0.75}}), none, 0.25, 0.25, {3.25, 0.75}, M_PI / 2, 0.001, codes));
+  EXPECT_EQ(codes.panels[0], kFootprintWhole);
+  EXPECT_FALSE(ClassifyFootprints(outline, corner, ZR_List<API_Coord>(), 0.25, 0.25, {0, 0}, 0, 0.001, codes));
 }
 
 TEST(PanelNumbering, TheQuadrantFormulasAgreeWithTheMatrix) {
