@@ -43,6 +43,11 @@ public:
   bool OffsetOuterContour(ZR_List<ZR_CoordLong>& points, double distance, bool sign);
   bool OffsetHoles(ZR_List<ZR_CoordLong>& points, double distance, bool sign);
 
+  // The panel matrix of the covering being worked on built again in its memo's parameters; the
+  // cancelled flag cleared. False when the matrix cannot be built (a missing or mistyped parameter, a
+  // matrix too large).
+  bool RebuildPanelMatrix(bool& cancelled);
+
   // Subtracts the point from every entry of the two cut regions.
   void ShiftPerimeterPoints(const API_Coord& point);
   // "in_editing" of the covering being worked on set to the flag and its memo written back, then with
