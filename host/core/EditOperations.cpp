@@ -55,6 +55,27 @@ bool MakeTransform(const API_EditPars& pars, Transform& t) {
   return true;
 }
 
+// What observers are told of an edit made through HostElementEdit.
+API_ActTranPars TransformationOf(const API_EditPars& pars) {
+  using HostOps::FourCC;
+  API_ActTranPars tran{};
+  tran.typeID = pars.typeID;
+  tran.withDelete = pars.withDelete;
+  tran.theOrigo = Plan(pars.origC);
+  if (pars.typeID == FourCC("DRAG")) {
+    tran.theDisp = {pars.endC.x - pars.begC.x, pars.endC.y - pars.begC.y};
+    tran.theDispZ = pars.endC.z - pars.begC.z;
+  } else if (pars.typeID == FourCC("ROTZ")) {
+    const double a = Angle(tran.theOrigo, Plan(pars.endC)) - Angle(tran.theOrigo, Plan(pars.begC));
+    tran.theCosSin = {std::cos(a), std::sin(a)};
+  } else if (pars.typeID == FourCC("MIRR")) {
+    tran.theAxeVect = {pars.endC.x - pars.origC.x, pars.endC.y - pars.origC.y};
+  } else if (pars.typeID == FourCC("ELEV")) {
+    tran.theDispZ = pars.elevation;
+  }
+  return tran;
+}
+
 double TurnAngle(double angle, const Transform& t) { return (t.mirror ? -angle : angle) + t.rotation; }
 
 void Apply(StoredElement& e, const Transform& t) {
@@ -147,7 +168,7 @@ HOST_CORE_OPERATION(HostElementEdit, (GSHandle neigs, int32_t count, const API_E
         if (groups.count(Db().Find(ref)->record.header.groupGuid) != 0)
           edited.insert(ref);
   }
-  Db().SetPendingTransform(*pars);
+  Db().SetPendingTransform(TransformationOf(*pars));
   for (std::size_t i = 0; i < refs.size(); ++i) {
     StoredElement next = *Db().Find(refs[i]);
     Apply(next, t);

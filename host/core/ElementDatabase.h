@@ -196,8 +196,8 @@ public:
   bool IsObserved(const API_Guid& guid) const { return observed_.count(guid) != 0; }
   // Inside delivery: the element before the change of the event being delivered.
   const StoredElement* NotifiedParent() const { return notifiedParent_; }
-  const API_EditPars* NotifiedTransform() const { return notifiedTransform_; }
-  void SetPendingTransform(const API_EditPars& pars) { pendingTransform_ = pars; }
+  const API_ActTranPars* NotifiedTransform() const { return notifiedTransform_; }
+  void SetPendingTransform(const API_ActTranPars& pars) { pendingTransform_ = pars; }
 
   // --- Selection ---
   std::vector<API_Neig>& Selection() { return selection_; }
@@ -248,7 +248,7 @@ private:
     SlotRef ref;
     API_Elem_Head head;
     std::shared_ptr<const StoredElement> parent;
-    std::optional<API_EditPars> transform;
+    std::optional<API_ActTranPars> transform;
   };
 
   std::shared_ptr<const StoredElement>& SlotOf(const SlotRef& ref);
@@ -280,8 +280,8 @@ private:
   std::vector<Event> events_;
   bool delivering_ = false;
   const StoredElement* notifiedParent_ = nullptr;
-  const API_EditPars* notifiedTransform_ = nullptr;
-  std::optional<API_EditPars> pendingTransform_;
+  const API_ActTranPars* notifiedTransform_ = nullptr;
+  std::optional<API_ActTranPars> pendingTransform_;
 
   std::vector<API_Neig> selection_;
 };

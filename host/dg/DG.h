@@ -60,6 +60,9 @@ struct DGMousePosData {
 // until the callback answers a closing item, then DG_MSG_CLOSE. Answers the closing item; 0 when the
 // dialog has no definition.
 int16_t DGModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userData);
+// Closes an open modal dialog at once, as no item closed it: DG_MSG_CLOSE with item 0, and DGModalDialog
+// answers 0. Nothing for an unknown or modeless dialog.
+void DGAbortModalDialog(int16_t dialId);
 // Opens modeless dialog resId of the current resource module (shown, DG_MSG_INIT sent). Answers its
 // dialog id, 0 when it cannot be opened.
 int16_t DGModelessInit(int16_t resId, DGDialCallBack callback, DGUserData userData, int16_t growType = 1);
@@ -146,6 +149,17 @@ int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int
 void DGListSelectItem(int16_t dialId, int16_t item, int16_t position);
 int16_t DGListGetSelected(int16_t dialId, int16_t item);
 int16_t DGListGetItemCount(int16_t dialId, int16_t item);
+
+// The item's rectangle in dialog coordinates (right = left + width, bottom = top + height); all 0 for an
+// unknown item. Moving shifts it by (dx, dy) and keeps its size.
+void DGGetItemRect(int16_t dialId, int16_t item, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom);
+void DGMoveItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy);
+
+// Push menus (an icon button dropping a menu of icon entries, numbered from 1): the entry the user chose
+// last (0: none yet), and its check mark (0 clears it). Choosing an entry checks it and sends DG_MSG_CHANGE.
+int16_t DGPushMenuGetSelected(int16_t dialId, int16_t item);
+void DGPushMenuCheck(int16_t dialId, int16_t item, int16_t check);
+bool DGPushMenuIsChecked(int16_t dialId, int16_t item);
 
 // Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
 void DGRedrawItem(int16_t dialId, int16_t item);

@@ -426,3 +426,39 @@ int16_t DGListGetItemCount(int16_t dialId, int16_t item) {
   ListState* list = FindList(dialId, item);
   return list != nullptr ? static_cast<int16_t>(list->rows.size()) : 0;
 }
+
+void DGGetItemRect(int16_t dialId, int16_t item, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) {
+  const ItemState* state = FindItem(dialId, item);
+  const ItemDefinition none;
+  const ItemDefinition& d = state != nullptr ? state->definition : none;
+  if (left != nullptr) *left = d.x;
+  if (top != nullptr) *top = d.y;
+  if (right != nullptr) *right = static_cast<int16_t>(d.x + d.width);
+  if (bottom != nullptr) *bottom = static_cast<int16_t>(d.y + d.height);
+}
+
+void DGMoveItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr || (dx == 0 && dy == 0))
+    return;
+  state->definition.x = static_cast<int16_t>(state->definition.x + dx);
+  state->definition.y = static_cast<int16_t>(state->definition.y + dy);
+  Journal("dialog " + std::to_string(Find(dialId)->state.resId) + " item " + std::to_string(item) + " moved to (" +
+          std::to_string(state->definition.x) + ", " + std::to_string(state->definition.y) + ")");
+}
+
+int16_t DGPushMenuGetSelected(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->definition.kind == ItemKind::PushMenu ? state->pushSelected : 0;
+}
+
+void DGPushMenuCheck(int16_t dialId, int16_t item, int16_t check) {
+  ItemState* state = FindItem(dialId, item);
+  if (state != nullptr && state->definition.kind == ItemKind::PushMenu)
+    state->pushChecked = check != 0;
+}
+
+bool DGPushMenuIsChecked(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->definition.kind == ItemKind::PushMenu && state->pushChecked;
+}
