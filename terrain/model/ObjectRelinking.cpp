@@ -94,14 +94,18 @@ std::map<int32_t, int32_t> FoundParts() {
 // Every existing element of the type, read.
 template <typename Visit>
 void ForEachElement(int32_t type, Visit visit) {
-  int32_t count = 0;
-  if (HostElementGetCount(type, &count) != NoError)
-    return;
-  for (int32_t index = 1; index <= count; ++index) {
-    API_Element element{};
-    if (ZR_GetElementByIndex(&element, type, index) == NoError)
-      visit(element);
-  }
+  ZR_List<API_Element> elements;
+  CollectElementsOfType(type, elements);
+  for (int32_t i = 0; i < elements.GetCount(); ++i)
+    visit(elements[i]);
+}
+
+// The tag kind of a relinked object (17 for a road's longitudinal section); 0 for any other object.
+int32_t RelinkKindOf(const std::map<int32_t, int32_t>& parts, const API_Element& object) {
+  auto found = parts.find(object.object.libInd);
+  if (found == parts.end())
+    return 0;
+  return found->second == 6 && IsRoadSection(object) ? 17 : found->second;
 }
 
 // The database of the floor plan while a view's is current: numbers and GUIDs are the plan's.
@@ -175,15 +179,26 @@ ZR_String& IdentityRefOf(ElementTag& tag, int32_t kind) { return kind == 5 ? tag
 
 // --- Upgrade -------------------------------------------------------------------------------------------
 
-void UpgradeSimpleTags(int32_t type, int32_t kind) {
+// Survey points (kind 1) keep their level and code; lines (2) and outlines (3) carry no fields.
+void ConvertSimpleTags(int32_t type, int32_t kind, bool upgrade) {
   ForEachElement(type, [&](const API_Element& element) {
     ElementTag tag;
-    if (!tag.ReadVersion1(kind, element.header))
+    if (!(upgrade ? tag.ReadVersion1(kind, element.header) : tag.ReadFromHead(kind, element.header)))
       return;
     if (kind != 1)
       tag.Clear();
-    tag.Rewrite(kind, element.header);
+    if (upgrade)
+      tag.Rewrite(kind, element.header);
+    else
+      tag.WriteVersion1(kind, element.header);
   });
+}
+
+// Survey points, survey lines and outlines.
+void ConvertSurveyTags(bool upgrade) {
+  ConvertSimpleTags(APIElem::Hotspot, 1, upgrade);
+  ConvertSimpleTags(APIElem::Line, 2, upgrade);
+  ConvertSimpleTags(APIElem::Fill, 3, upgrade);
 }
 
 void UpgradeTerrainTags(ZR_List<ZR_String>& oldTexts, ZR_List<ZR_String>& newTexts, const Databases& databases) {
@@ -220,12 +235,9 @@ void UpgradeTerrainTags(ZR_List<ZR_String>& oldTexts, ZR_List<ZR_String>& newTex
 void UpgradeObjects(const ZR_List<ZR_String>& newTexts, const ZR_List<ZR_String>& oldTexts, const Databases& databases) {
   const std::map<int32_t, int32_t> parts = FoundParts();
   ForEachElement(APIElem::Object, [&](API_Element& object) {
-    auto found = parts.find(object.object.libInd);
-    if (found == parts.end())
+    const int32_t kind = RelinkKindOf(parts, object);
+    if (kind == 0)
       return;
-    int32_t kind = found->second;
-    if (kind == 6 && IsRoadSection(object))
-      kind = 17;
     ElementTag tag;
     if (kind == 13 || kind == 14) {
       tag.Rewrite(kind, object.header);
@@ -357,16 +369,6 @@ void RebuildAllContourLines() {
 
 // --- Downgrade -----------------------------------------------------------------------------------------
 
-void DowngradeSimpleTags(int32_t type, int32_t kind) {
-  ForEachElement(type, [&](const API_Element& element) {
-    ElementTag tag;
-    if (!tag.ReadFromHead(kind, element.header))
-      return;
-    if (kind != 1)
-      tag.Clear();
-    tag.WriteVersion1(kind, element.header);
-  });
-}
 
 void DowngradeTerrainTags(ZR_List<ZR_String>& newTexts, ZR_List<ZR_String>& oldTexts, const Databases& databases) {
   newTexts.Clear();
@@ -399,12 +401,9 @@ void DowngradeTerrainTags(ZR_List<ZR_String>& newTexts, ZR_List<ZR_String>& oldT
 void DowngradeObjects(const ZR_List<ZR_String>& olderTexts, const Databases& databases, const ZR_List<ZR_String>& currentTexts) {
   const std::map<int32_t, int32_t> parts = FoundParts();
   ForEachElement(APIElem::Object, [&](API_Element& object) {
-    auto found = parts.find(object.object.libInd);
-    if (found == parts.end())
+    const int32_t kind = RelinkKindOf(parts, object);
+    if (kind == 0)
       return;
-    int32_t kind = found->second;
-    if (kind == 6 && IsRoadSection(object))
-      kind = 17;
     ElementTag tag;
     if (kind == 13 || kind == 14) {
       tag.WriteVersion1(kind, object.header);
@@ -513,9 +512,7 @@ void RelinkUpgrade() {
   Databases databases;
   if (!EnterPlan(databases))
     return;
-  UpgradeSimpleTags(APIElem::Hotspot, 1);
-  UpgradeSimpleTags(APIElem::Line, 2);
-  UpgradeSimpleTags(APIElem::Fill, 3);
+  ConvertSurveyTags(true);
   ZR_List<ZR_String> oldTexts, newTexts;
   UpgradeTerrainTags(oldTexts, newTexts, databases);
   UpgradeObjects(newTexts, oldTexts, databases);
@@ -530,9 +527,7 @@ void RelinkDowngrade() {
   Databases databases;
   if (!EnterPlan(databases))
     return;
-  DowngradeSimpleTags(APIElem::Hotspot, 1);
-  DowngradeSimpleTags(APIElem::Line, 2);
-  DowngradeSimpleTags(APIElem::Fill, 3);
+  ConvertSurveyTags(false);
   ZR_List<ZR_String> olderTexts, currentTexts;
   DowngradeTerrainTags(olderTexts, currentTexts, databases);
   DowngradeObjects(olderTexts, databases, currentTexts);
