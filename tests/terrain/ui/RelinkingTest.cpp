@@ -177,6 +177,56 @@ TEST_F(Relinking, ContourNamesFollowTheTerrainAndAnUnconvertedTerrainLeavesTheOb
   EXPECT_EQ(MacroName(contours), expected);
 }
 
+TEST_F(Relinking, RoadSectionsInSectionAndElevationViewsGoBothWays) {
+  const API_Element road = Mesh(30, 0, 5, {0, 0, 0, 0}, 0);  // stands for the road the sections name
+  const int32_t number = NumberOf(road);
+  std::vector<API_Element> sections;
+  int32_t id = 70;
+  for (int32_t markerType : {APIElem::SectionMarker, APIElem::ElevationMarker}) {
+    API_Element marker{};
+    marker.header.typeID = markerType;
+    marker.marker.databaseId[0] = ++id;
+    ASSERT_EQ(HostElementCreate(&marker, nullptr), NoError);
+    API_DatabaseInfo view{};
+    view.typeID = markerType == APIElem::SectionMarker ? APIWind::Section : APIWind::Elevation;
+    view.databaseId[0] = id;
+    ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDAT"), &view, nullptr), NoError);
+    sections.push_back(Object("GD3_ROAD", [&](ZR_ParamAccessor& p) {
+      p.SetDouble("sezione", 1);
+      p.SetDouble("IDoriginal", number);
+    }));
+    ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+  }
+  auto inView = [&](std::size_t k, auto check) {
+    API_DatabaseInfo view{};
+    view.typeID = k == 0 ? APIWind::Section : APIWind::Elevation;
+    view.databaseId[0] = 71 + static_cast<int32_t>(k);
+    ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDAT"), &view, nullptr), NoError);
+    check(sections[k]);
+    ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+  };
+  RelinkUpgrade();
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    inView(k, [&](const API_Element& section) {
+      EXPECT_EQ(Text(CurrentTag(17, section).roadLink), Guid(road)) << k;  // the plan's element of that number
+    });
+  // The downgrade writes the numbers back in both kinds of view.
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    inView(k, [&](const API_Element& section) {
+      API_Element read = Read(section);
+      API_ElementMemo memo{};
+      ASSERT_EQ(ZR_GetElementMemo(&memo, read), NoError);
+      ZR_ParamAccessor(memo.params, true, true).SetDouble("IDoriginal", 0);
+      API_Element mask;
+      std::memset(&mask, 0xFF, sizeof mask);
+      ASSERT_EQ(ZR_ChangeElement(&read, &memo, &mask), NoError);
+      HostElementMemoFree(&memo);
+    });
+  RelinkDowngrade();
+  for (std::size_t k = 0; k < sections.size(); ++k)
+    inView(k, [&](const API_Element& section) { EXPECT_EQ(Number(section, "IDoriginal"), number) << k; });
+}
+
 TEST_F(Relinking, OnlyTheGivenIdentityFormsAreConverted) {
   struct Case {
     const char* identity;
