@@ -2,9 +2,9 @@
 // point code fields.
 #include "TerrainShellSession.h"
 
-#include "common/ZR_Dialogs.h"
 #include <fstream>
 
+#include "common/ZR_Dialogs.h"
 #include "common/ZR_Elements.h"
 #include "common/ZR_Location.h"
 #include "terrain/model/AddonLayers.h"
