@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/core/Addons.h"
 #include "host/core/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
@@ -478,8 +479,16 @@ bool ElementDatabase::Redo(std::string& name) {
 
 // --- Notifications -----------------------------------------------------------------------------------
 
+void ElementDatabase::SetObserverHandler(API_ElementEventProc handler) {
+  observerHandler_ = handler;
+  if (handler != nullptr)
+    handlerOwners_[handler] = CallingAddon();
+}
+
 void ElementDatabase::CatchNewElements(int32_t typeID, API_ElementEventProc handler) {
   newElementHandlers_[typeID] = handler;
+  if (handler != nullptr)
+    handlerOwners_[handler] = CallingAddon();
 }
 
 void ElementDatabase::Queue(int32_t code, const SlotRef& ref, const std::shared_ptr<const StoredElement>& before) {
@@ -514,21 +523,31 @@ void ElementDatabase::Deliver() {
   };
   API_ElementEventProc series = observerHandler_ != nullptr ? observerHandler_ : handlerFor(events.front());
   API_Elem_Head none{};
+  // Each notification reaches its handler as a call of the add-on that installed it.
+  auto notify = [this](API_ElementEventProc handler, int32_t code, const API_Elem_Head* head) {
+    auto owner = handlerOwners_.find(handler);
+    if (owner != handlerOwners_.end() && owner->second >= 0) {
+      AddonCall call(owner->second);
+      handler(code, head);
+    } else {
+      handler(code, head);
+    }
+  };
   Journal("notify series of " + std::to_string(events.size()));
   if (series != nullptr)
-    series(APINotifyElement::SeriesBegin, &none);
+    notify(series, APINotifyElement::SeriesBegin, &none);
   for (const Event& e : events) {
     API_ElementEventProc handler = handlerFor(e);
     if (handler == nullptr)
       continue;
     notifiedParent_ = e.parent.get();
     notifiedTransform_ = e.transform ? &*e.transform : nullptr;
-    handler(e.code, &e.head);
+    notify(handler, e.code, &e.head);
     notifiedParent_ = nullptr;
     notifiedTransform_ = nullptr;
   }
   if (series != nullptr)
-    series(APINotifyElement::SeriesEnd, &none);
+    notify(series, APINotifyElement::SeriesEnd, &none);
   delivering_ = false;
   // Reactions may have changed elements in steps of their own; their events come as a new series.
   if (open_ == nullptr)
@@ -1007,6 +1026,7 @@ void ElementDatabase::Reset() {
   ResetData();
   observerHandler_ = nullptr;
   newElementHandlers_.clear();
+  handlerOwners_.clear();
   observed_.clear();
 }
 

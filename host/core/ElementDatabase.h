@@ -194,7 +194,8 @@ public:
   int32_t UndoDepth() const { return static_cast<int32_t>(done_.size()); }
 
   // --- Notifications ---
-  void SetObserverHandler(API_ElementEventProc handler) { observerHandler_ = handler; }
+  // The handlers are called as the add-on that installed them (the one calling at installation).
+  void SetObserverHandler(API_ElementEventProc handler);
   void CatchNewElements(int32_t typeID, API_ElementEventProc handler);
   void Observe(const API_Guid& guid) { observed_.insert(guid); }
   bool IsObserved(const API_Guid& guid) const { return observed_.count(guid) != 0; }
@@ -280,6 +281,7 @@ private:
   std::vector<Step> undone_;
 
   API_ElementEventProc observerHandler_ = nullptr;
+  std::map<API_ElementEventProc, int32_t> handlerOwners_;  // handler -> the add-on that installed it
   std::map<int32_t, API_ElementEventProc> newElementHandlers_;
   std::unordered_set<API_Guid> observed_;
   std::vector<Event> events_;

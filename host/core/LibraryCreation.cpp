@@ -152,7 +152,12 @@ GSErrCode LibraryList(void* par1, void*) {
   if (par1 == nullptr)
     return APIERR_BADPARS;
   auto& list = *static_cast<API_LibraryList*>(par1);
-  const auto& folders = TheLibrary().folders;
+  std::vector<Folder> folders;
+  for (const Folder& folder : TheLibrary().folders)
+    if (!folder.unlisted)
+      folders.push_back(folder);
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const Folder& a, const Folder& b) { return a.position < b.position; });
   int32_t count = static_cast<int32_t>(folders.size());
   GSHandle entries = BMAllocateHandle(static_cast<GSSize>(count * sizeof(API_LibraryInfo)), ALLCLEAR, 0);
   if (entries == nullptr)

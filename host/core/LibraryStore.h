@@ -43,6 +43,8 @@ struct Part {
 struct Folder {
   std::string path;
   bool builtIn = false;  // an add-on's own library: it comes with the add-on, never with the project
+  bool unlisted = false;  // taken out of the library list ("SLIB"): its parts read as missing
+  int32_t position = 0;   // its place in the list the host hands out ("GLIB")
 };
 
 struct Library {

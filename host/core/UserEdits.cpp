@@ -40,13 +40,7 @@ namespace {
 double Real(const ScriptLine& line, std::size_t at) {
   if (at >= line.args.size())
     Stop(line, "edit " + line.args[0] + ": a number is missing");
-  const std::string& word = line.args[at];
-  double value = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
-      std::fabs(value) > 1e9)
-    Stop(line, "\"" + word + "\" is not a number the plan takes");
-  return value;
+  return ScriptReal(line, line.args[at]);
 }
 
 void Count(const ScriptLine& line, std::size_t least, std::size_t most) {

@@ -27,6 +27,7 @@ CommandManager ownManager;
 CommandManager* activeManager = &ownManager;
 
 constexpr int32_t kStatusDatabase = 42;
+constexpr int32_t kUnknownDocument = 163;  // entry of the dialog text list: "unknown document!"
 
 // Object tag kinds the observers attach to, in the order they are tried.
 constexpr int32_t kObservedObjectKinds[] = {6, 7, 5, 8, 10, 9, 11, 13, 14, 15, 12};
@@ -93,11 +94,33 @@ void CommandManager::Wall() {}
 void CommandManager::RetainingWall() {}
 void CommandManager::Calculate() {}
 void CommandManager::UnlinkFromTerrain() {}
-void CommandManager::ShowHideLayers() {}
 void CommandManager::EditCoordinates() {}
 void CommandManager::UpdateData() {}
 void CommandManager::SpotHeights() {}
-void CommandManager::Help() {}
+
+void CommandManager::ShowHideLayers() {
+  TerrainLastStatus = 0;
+  LayerState state;
+  TheAddonLayers.GetState(3, state);
+  LayerState previous;
+  // Hidden operators are shown and unlocked; shown ones are hidden (flag 4 set with them).
+  if (state.hidden)
+    TheAddonLayers.ChangeState(previous, 3, false, false, false);
+  else
+    TheAddonLayers.ChangeState(previous, 3, true, false, true);
+  if (ZR_Is3DWindowFront())
+    ZR_Rebuild(1);
+}
+
+void CommandManager::Help() {
+  TerrainLastStatus = 0;
+  ZR_Location manual = ZR_GetAddOnLocation(false);
+  manual.SetFileName(TerrainManualName);
+  if (ZR_OpenDocument(manual))
+    return;
+  const ZR_String message = ZR_BuildMessage(TerrainText(TerrainDialogTexts, kUnknownDocument).GetText(), true, ": ", true);
+  ZR_Alert(-1, "", message.GetText(), "");
+}
 
 void CommandManager::DefaultSettings() {
   TerrainLastStatus = 0;

@@ -2,8 +2,12 @@
 // point code fields.
 #include "TerrainShellSession.h"
 
+#include <fstream>
+
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Elements.h"
+#include "common/ZR_Location.h"
+#include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/ui/ToolDialog.h"
 
@@ -73,6 +77,37 @@ TEST_F(TerrainCommands, SavesRefreshTheContourPartsOnlyBetweenAnOlderFormSaveAnd
   for (int32_t bit : {64, 128, 1024, 0x40000})
     EXPECT_EQ(TerrainHandleProjectEvent(bit), NoError);
   EXPECT_EQ(UndoSteps(), afterDowngrade + 2);
+}
+
+TEST_F(TerrainCommands, ShowHideLayersTogglesTheOperatorsLayerAndTwiceRestoresIt) {
+  TheAddonLayers.CreateAll();
+  LayerState visible;
+  visible.hidden = false;
+  ASSERT_EQ(TheAddonLayers.SetState(3, visible), NoError);
+  LayerState state;
+  TheCommandManager().ShowHideLayers();
+  TheAddonLayers.GetState(3, state);
+  EXPECT_EQ(state.Flags(), visible.Flags() | 1 | 4);  // hidden, with flag 4
+  TheCommandManager().ShowHideLayers();
+  TheAddonLayers.GetState(3, state);
+  EXPECT_EQ(state.Flags(), visible.Flags());
+  EXPECT_FALSE(HostCore::JournalContains("rebuild 1"));  // the plan is in front
+}
+
+TEST_F(TerrainCommands, HelpOpensTheManualBesideTheAddOnOrSaysItIsMissing) {
+  TheCommandManager().Help();
+  ASSERT_FALSE(DGHost::Alerts().empty());
+  EXPECT_EQ(DGHost::Alerts().back().largeText, "Error: unknown document!");
+  EXPECT_EQ(DGHost::Alerts().back().kind, -1);
+
+  ZR_Location manual = ZR_GetAddOnLocation(false);
+  manual.SetFileName("Glendomar.pdf");
+  std::filesystem::create_directories(std::filesystem::path(manual.GetPath().GetText()).parent_path());
+  std::ofstream(manual.GetPath().GetText()) << "%PDF-1.4\n";
+  const std::size_t alerts = DGHost::Alerts().size();
+  TheCommandManager().Help();
+  EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  EXPECT_EQ(JournalWith("shell open").size(), 1u);
 }
 
 TEST_F(TerrainCommands, TagTextSuffixesFollowTheFirstUnderscore) {
