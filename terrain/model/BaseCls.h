@@ -92,6 +92,12 @@ public:
   int32_t CountArcPolys() const;
   // The terrain (source) undergoes the cut ("SSUU") and the fill ("SADD") object.
   bool LinkCutAndFill(const API_Guid& cut, const API_Guid& fill);
+  // Every node gets the terrain's level at its x and y (measured through the host, one measurement),
+  // and minLevel and maxLevel the range the measurement found; false when it could not be made.
+  bool ApplyTerrainLevels(ZR_List<ZR_Coord3DLong>& nodes);
+  // The terrain's level at the point (0.0 when it cannot be measured); minLevel and maxLevel become the
+  // range under the unit square from the point.
+  bool GetTerrainLevelAt(const API_Coord& point, double& level);
 
   API_Element source{};
   double box[6];
@@ -129,6 +135,10 @@ public:
   // Splits prims at the caps into the left and right edge lines, appended to leftEdge and rightEdge;
   // prims keeps the right line's primitives.
   bool BuildEdgeLines();
+  using BaseCls::ApplyTerrainLevels;
+  // The terrain's levels for both edge lines in one measurement; false (the lines unchanged) when it
+  // cannot be made or leftEdge is empty.
+  bool ApplyTerrainLevels();
 
   ZR_List<PrimPoly> leftPolys;
   ZR_List<PrimPoly> rightPolys;
