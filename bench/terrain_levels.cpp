@@ -88,7 +88,8 @@ void Load(const Fixture& f, MeshModel& model, ZR_List<ZR_Coord3DLong>& nodes) {
     nodes[static_cast<int32_t>(i)] = f.nodes[i];
 }
 
-void BM_MeshModel(benchmark::State& state) {
+// With assign clear, the floor and range step alone, which reads every vertex.
+void RunMeshModel(benchmark::State& state, bool assign) {
   const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   MeshModel model;
   ZR_List<ZR_Coord3DLong> nodes;
@@ -98,10 +99,14 @@ void BM_MeshModel(benchmark::State& state) {
     state.ResumeTiming();
     double lowest = 0, highest = 0;
     model.LevelRange(lowest, highest);
-    model.AssignNodeLevels(nodes, lowest);
+    if (assign)
+      model.AssignNodeLevels(nodes, lowest);
     benchmark::DoNotOptimize(nodes[0].z);
   }
 }
+
+void BM_MeshModel(benchmark::State& state) { RunMeshModel(state, true); }
+void BM_RangeOnly(benchmark::State& state) { RunMeshModel(state, false); }
 
 void BM_CgalLocate(benchmark::State& state) {
   const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
@@ -156,28 +161,11 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_MeshModel)->Apply(Sizes);
+BENCHMARK(BM_RangeOnly)->Apply(Sizes);
 BENCHMARK(BM_CgalLocate)->Apply(Sizes);
 BENCHMARK(BM_CgalBuildAndLocate)->Apply(Sizes);
 BENCHMARK(BM_PlainScan)->Args({1000, 10000})->Args({1000, 100000})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-
-namespace {
-// The floor and range step alone, which reads every vertex.
-void BM_RangeOnly(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  MeshModel model;
-  ZR_List<ZR_Coord3DLong> nodes;
-  for (auto _ : state) {
-    state.PauseTiming();
-    Load(f, model, nodes);
-    state.ResumeTiming();
-    double lowest = 0, highest = 0;
-    model.LevelRange(lowest, highest);
-    benchmark::DoNotOptimize(lowest);
-  }
-}
-BENCHMARK(BM_RangeOnly)->Apply(Sizes);
-}
 BENCHMARK_MAIN();
