@@ -99,6 +99,21 @@ public:
   // range under the unit square from the point.
   bool GetTerrainLevelAt(const API_Coord& point, double& level);
 
+  // Places the derived tool's object through a library part made from the terrain's 3D model (the
+  // working part "tmpCL.gsm" rewritten, then copied under the terrain's name); value2..value5 go to
+  // CreateObject, value1 and value4 != 0 to AfterCreateObject. The object tool's defaults are as before
+  // on every path once read. True when the object was created.
+  bool PlaceObject(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5);
+  // "CL", zeros and the terrain's compact identity: 45 characters.
+  void MakeTerrainPartName(ZR_String& name);
+  // The 3D window's model of the terrain alone saved as "tmpCL.gsm" in the library folder, its scripts
+  // rewritten for `name`; path gets the file's path.
+  bool SaveTerrainAsTempPart(const ZR_String& name, ZR_String& path);
+  bool SetTempPart2DScript();
+  bool RewriteTempPart3DScript(const ZR_String& name);
+  // The part `name` from the sections of "tmpCL.gsm", in its folder, sized to the terrain's box.
+  bool CreatePartFromTemp(const ZR_String& name);
+
   API_Element source{};
   double box[6];
   ElementTag tag;
