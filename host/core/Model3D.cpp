@@ -3,14 +3,19 @@
 // and additions leave the target unchanged.
 #include "host/core/Model3D.h"
 
+#include <bit>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <unordered_set>
 #include <unordered_map>
 
 #include "host/api/APIErrors.h"
 #include "host/core/HostCore.h"
 #include "host/core/Views.h"
+#include "host/core/LibraryStore.h"
 #include "host/core/WorkingUnits.h"
+#include "host/gsroot/Guid.h"
 
 namespace HostCore {
 
@@ -157,6 +162,97 @@ bool ElementBodies(const StoredElement& element, std::vector<Body3D>& bodies, st
     default:
       return true;
   }
+}
+
+namespace {
+
+void PutLE(std::string& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// The form of a saved model is ours. Its 3D script places the triangles of binary section 1 as they
+// stood in the project; the transformations before it are the neutral ones:
+//   ! <file>: ...                         (a comment naming the file, first and last line)
+//   MULX 1 / MULY 1 / MULZ 1 / ADDX 0 / ADDY 0 / ADDZ 0 / BINARY 1 / DEL 6
+// Binary section "3DBN" 1, little-endian: the 32-bit triangle count, then per triangle its three
+// corners as x, y, z doubles.
+std::string ModelScript(const std::string& file) {
+  std::string script;
+  for (const std::string line : {"! " + file + ": the model of the 3D window, its triangles in data section 1",
+                                 std::string("MULX 1"), std::string("MULY 1"), std::string("MULZ 1"),
+                                 std::string("ADDX 0"), std::string("ADDY 0"), std::string("ADDZ 0"),
+                                 std::string("BINARY 1"), std::string("DEL 6"), "! end of " + file})
+    script += line + "\r\n";
+  return script;
+}
+
+}  // namespace
+
+bool Window3DShowsSelectionOnly();
+
+GSErrCode SaveModel3D(const std::string& path) {
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  const std::string folder = target.parent_path().string();
+  if (target.filename().empty() || !std::filesystem::is_directory(folder, ec))
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  std::unordered_set<API_Guid> selected;
+  for (const API_Neig& n : db.Selection())
+    selected.insert(n.guid);
+  API_DatabaseInfo plan{};
+  plan.typeID = APIWind::FloorPlan;
+  std::string triangles;
+  uint32_t count = 0;
+  API_Box3D box{};
+  bool any = false;
+  for (const SlotRef& ref : db.LiveElements(ElementDatabase::KeyOf(plan))) {
+    const StoredElement* element = db.Find(ref);
+    if (Window3DShowsSelectionOnly() && selected.count(element->record.header.guid) == 0)
+      continue;
+    std::vector<Geometry::Body3D> bodies;
+    std::string error;
+    if (!ElementBodies(*element, bodies, error)) {
+      Journal("3D model refused: " + error);
+      return APIERR_GENERAL;
+    }
+    for (const Geometry::Body3D& body : bodies)
+      for (const auto& t : body.triangles) {
+        for (int32_t i : t) {
+          const API_Coord3D& v = body.vertices[static_cast<std::size_t>(i)];
+          for (double c : {v.x, v.y, v.z})
+            PutLE(triangles, std::bit_cast<uint64_t>(c), 8);
+          if (!any)
+            box = {v.x, v.y, v.z, v.x, v.y, v.z};
+          box = {std::min(box.xMin, v.x), std::min(box.yMin, v.y), std::min(box.zMin, v.z),
+                 std::max(box.xMax, v.x), std::max(box.yMax, v.y), std::max(box.zMax, v.z)};
+          any = true;
+        }
+        ++count;
+      }
+  }
+  std::string binary;
+  PutLE(binary, count, 4);
+  binary += triangles;
+
+  LibraryStore::Part part;
+  part.fileName = target.filename().string();
+  part.name = target.stem().string();
+  part.type = API_LibType_Object;
+  part.identity = "{" + GS::Guid::Generate().ToString() + "}-{" + GS::Guid::Generate().ToString() + "}";
+  part.a = any ? box.xMax - box.xMin : 1.0;
+  part.b = any ? box.yMax - box.yMin : 1.0;
+  part.isPlaceable = true;
+  part.sections = {LibraryStore::Section{LibraryStore::kParamSectionType, 0, {}},
+                   LibraryStore::Section{"2DSC", 0, "PROJECT2 3, 270, 2\r\n"},
+                   LibraryStore::Section{"3DSC", 0, ModelScript(part.fileName)},
+                   LibraryStore::Section{"3DBN", 1, binary}};
+  std::string file;
+  if (LibraryStore::StorePart(std::move(part), folder, 0, file) == 0)
+    return APIERR_GENERAL;
+  Journal("3D model saved " + file + " (" + std::to_string(count) + " triangles)");
+  return NoError;
 }
 
 }  // namespace HostCore

@@ -245,4 +245,6 @@ const bool registered = [] {
 
 }  // namespace
 
+bool Window3DShowsSelectionOnly() { return View().selectionOnly; }
+
 }  // namespace HostCore

@@ -185,3 +185,22 @@ bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterNa
 // The save-file dialog for one file of one type, likewise; the flags are the host's and only journalled.
 bool DGGetSaveFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
                    int32_t fileType, const IO::Location* startFolder, int32_t flags);
+
+// --- Units --------------------------------------------------------------------------------------------
+
+// The unit settings number texts are formatted with, after the project's number format.
+struct DGUnitData {
+  int32_t reserved[5];     // the first five 32-bit fields: the host's own, zero here
+  int32_t numberDecimals;  // sixth: decimals of a plain number (value type 3); the project's default is 2
+  char decimalSeparator;   // '.' or ','
+};
+// Value types of DGDoubleToStringUnit.
+constexpr int16_t DG_ET_NUMBER = 3;  // a plain number, in no unit
+
+// The current unit settings.
+void DGGetUnit(DGUnitData* unit);
+// Formats the value of the type with the settings into text (at most size - 1 characters and a
+// terminating zero): fixed decimals, fewer where the text would not fit, the settings' decimal
+// separator. Answers the length; -1 (and "") for a value type the host does not format here, a value
+// that is not finite or a buffer of no room.
+int32_t DGDoubleToStringUnit(const DGUnitData* unit, double value, int16_t valueType, char* text, int32_t size);

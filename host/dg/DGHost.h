@@ -133,6 +133,9 @@ const std::vector<AlertRecord>& Alerts();
 // Closes every dialog without messages and forgets alerts, observer and last closed states (a new session).
 void Reset();
 
+// The project's number format: the decimal separator ('.' or ',') DGGetUnit hands out.
+void SetDecimalSeparator(char separator);
+
 // --- Definitions --------------------------------------------------------------------------------------
 
 // The definition of dialog resId in the current resource module; false (with the reason) when there is

@@ -56,6 +56,11 @@ public:
   static char KindCharacter(int32_t kind);
   // The terrain identity text composed from guid and headerValue.
   ZR_String ComposeTerrainId() const;
+  // terrainId without its first '_' (unchanged when it has none), into out; answers out.
+  ZR_String& CompactTerrainId(ZR_String& out) const;
+  // Whether terrainId is an identity as the tag writes it: the 36-character GUID text, '_' and three
+  // decimal digits.
+  bool TerrainIdIsWellFormed() const;
 
   ZR_String code;
   int32_t number;
