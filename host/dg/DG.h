@@ -139,6 +139,8 @@ constexpr int16_t DG_LIST_BOTTOM = -1;
 void DGListInsertItem(int16_t dialId, int16_t item, int16_t position);
 void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position);
 void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, const char* text);
+// The icon shown in the row's first tab field (the stand-in records its id); 0 removes it.
+void DGListSetItemIcon(int16_t dialId, int16_t item, int16_t position, int16_t iconId);
 // Writes at most size - 1 characters and a terminating zero; answers the length written.
 int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, char* buffer, int32_t size);
 void DGListSelectItem(int16_t dialId, int16_t item, int16_t position);

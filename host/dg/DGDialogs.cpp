@@ -297,7 +297,16 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
           Stop(LinePrefix(line) + where + " has no entry " + text);
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_CHANGE, item);
-      case ItemKind::UserControl: case ItemKind::ScrollBar:
+      case ItemKind::UserControl: {
+        // A user control (a pen or unit pop-up) reports the pick while it is tracked and then as a change;
+        // owners listen to one or the other.
+        SetLong(dialog, *state, static_cast<int32_t>(value));
+        const int16_t answer = Send(dialId, DG_MSG_TRACK, item);
+        if (answer != 0 || TheManager().open.count(dialId) == 0)
+          return answer;
+        return Send(dialId, DG_MSG_CHANGE, item);
+      }
+      case ItemKind::ScrollBar:
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_TRACK, item);
       default:

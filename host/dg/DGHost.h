@@ -63,6 +63,7 @@ struct PopUpState {
 struct ListState {
   std::vector<std::vector<std::string>> rows;
   int16_t selected = 0;
+  std::vector<int16_t> icons;  // per row: the icon of its first tab field, 0 for none
 };
 
 struct ItemState {
