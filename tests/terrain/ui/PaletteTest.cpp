@@ -53,8 +53,8 @@ protected:
     ASSERT_NE(TerrainPalette.dialogId, 0);
   }
   static std::pair<int16_t, int16_t> Position(int16_t item) {
-    const DGHost::ItemState& state = DGHost::FindDialog(TerrainPalette.dialogId)->Item(item);
-    return {state.definition.x, state.definition.y};
+    const DGHost::DialogState dialog = *DGHost::FindDialog(TerrainPalette.dialogId);
+    return {dialog.Item(item).definition.x, dialog.Item(item).definition.y};
   }
   static std::pair<int16_t, int16_t> Size() {
     const DGHost::DialogState dialog = *DGHost::FindDialog(TerrainPalette.dialogId);
