@@ -3,7 +3,9 @@
 
 #include "ElementFixture.h"
 #include "host/core/HostCore.h"
+#include "host/core/Project.h"
 #include "host/core/WorkingUnits.h"
+#include "host/dg/DG.h"
 
 namespace {
 
@@ -168,6 +170,38 @@ TEST_F(Model3D, RebuildReadsTheOptionByteOnly) {
   int32_t code = 0x100;
   ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("RBLD"), &code, nullptr), NoError);
   EXPECT_TRUE(HostCore::JournalContains("rebuild 0"));
+}
+
+TEST_F(Model3D, TheDecimalSeparatorIsPartOfTheProject) {
+  const std::string plain = HostCore::SaveProject();
+  EXPECT_EQ(plain.find("decimalSeparator"), std::string::npos) << "a project with the point keeps its form";
+  HostCore::SetDecimalSeparator(',');
+  const std::string comma = HostCore::SaveProject();
+  HostCore::SetDecimalSeparator('.');
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(comma, error)) << error;
+  DGUnitData unit{};
+  DGGetUnit(&unit);
+  EXPECT_EQ(unit.decimalSeparator, ',');
+  EXPECT_EQ(HostCore::SaveProject(), comma);
+}
+
+TEST_F(Model3D, TheProjectionIsPartOfTheProject) {
+  API_3DProjectionInfo p{};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GP3D"), &p, nullptr), NoError);
+  p.azimuth = 123.5;
+  p.tranmat[3] = 7.25;
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("CP3D"), &p, nullptr), NoError);
+  const std::string saved = HostCore::SaveProject();
+  HostCore::ResetSession();
+  HostCore::InstallHostInProcess();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  API_3DProjectionInfo loaded{};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GP3D"), &loaded, nullptr), NoError);
+  EXPECT_EQ(loaded.azimuth, 123.5);
+  EXPECT_EQ(loaded.tranmat[3], 7.25);
+  EXPECT_EQ(HostCore::SaveProject(), saved);
 }
 
 }  // namespace
