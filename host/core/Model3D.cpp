@@ -179,7 +179,7 @@ void PutLE(std::string& out, uint64_t value, int bytes) {
 // corners as x, y, z doubles.
 std::string ModelScript(const std::string& file) {
   std::string script;
-  for (const std::string line : {"! " + file + ": the model of the 3D window, its triangles in data section 1",
+  for (const std::string& line : {"! " + file + ": the model of the 3D window, its triangles in data section 1",
                                  std::string("MULX 1"), std::string("MULY 1"), std::string("MULZ 1"),
                                  std::string("ADDX 0"), std::string("ADDY 0"), std::string("ADDZ 0"),
                                  std::string("BINARY 1"), std::string("DEL 6"), "! end of " + file})

@@ -1,9 +1,15 @@
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "ElementFixture.h"
 #include "host/core/HostCore.h"
+#include "host/core/Library.h"
+#include "host/core/Project.h"
 #include "host/core/WorkingUnits.h"
+#include "host/dg/DG.h"
 
 namespace {
 
@@ -161,6 +167,37 @@ TEST_F(Model3D, SlabOperatorsCutTheModelAndLetGoWhenUnlinked) {
   EXPECT_EQ(heights(), (std::set<double>{0, 10}));
 }
 
+TEST_F(Model3D, SavingTheModelWritesWhatThe3DWindowShowsAsALibraryPart) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("selvo-model-" + std::to_string(::getpid()));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  API_Element shown = Mesh({{0, 0, 1}, {4, 0, 1}, {4, 3, 1}, {0, 3, 1}}, {}, 0.0, 1.0);
+  Mesh({{10, 0, 1}, {14, 0, 1}, {14, 3, 1}, {10, 3, 1}}, {{{12, 1, 2}}}, 0.0, 1.0);
+  API_Neig neig{};
+  neig.guid = shown.header.guid;
+  GSHandle neigs = HandleOf(std::vector<API_Neig>{neig});
+  ASSERT_EQ(HostSelectionSet(neigs, 1, true), NoError);
+  BMKillHandle(&neigs);
+  ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("SS3D"), nullptr, nullptr), NoError);
+  const std::string path = (folder / "model.gsm").string();
+  API_FileSavePars file{17, path.c_str()};
+  API_SaveOptions options{};
+  for (int round = 0; round < 2; ++round)
+    ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("SAVE"), &file, &options), NoError);
+  // The selected box: two top and two bottom triangles and eight on its sides.
+  EXPECT_TRUE(HostCore::JournalContains("3D model saved " + path + " (12 triangles)"));
+  const int32_t part = HostCore::FindLibraryPart("model");
+  ASSERT_GE(part, 1);
+  EXPECT_EQ(HostCore::LibraryPartCount(), part) << "saved again, the part is replaced";
+  ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("SA3D"), nullptr, nullptr), NoError);
+  ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("SAVE"), &file, &options), NoError);
+  EXPECT_TRUE(HostCore::JournalContains("3D model saved " + path + " (28 triangles)")) << "both meshes: the second has four triangles on top and below";
+  file.path = "/no/such/folder/model.gsm";
+  EXPECT_EQ(HostAutomationRequest(HostOps::FourCC("SAVE"), &file, &options), APIERR_BADPARS);
+  fs::remove_all(folder);
+}
+
 TEST_F(Model3D, RebuildReadsTheOptionByteOnly) {
   uint8_t option = 1;
   ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("RBLD"), &option, nullptr), NoError);
@@ -168,6 +205,38 @@ TEST_F(Model3D, RebuildReadsTheOptionByteOnly) {
   int32_t code = 0x100;
   ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("RBLD"), &code, nullptr), NoError);
   EXPECT_TRUE(HostCore::JournalContains("rebuild 0"));
+}
+
+TEST_F(Model3D, TheDecimalSeparatorIsPartOfTheProject) {
+  const std::string plain = HostCore::SaveProject();
+  EXPECT_EQ(plain.find("decimalSeparator"), std::string::npos) << "a project with the point keeps its form";
+  HostCore::SetDecimalSeparator(',');
+  const std::string comma = HostCore::SaveProject();
+  HostCore::SetDecimalSeparator('.');
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(comma, error)) << error;
+  DGUnitData unit{};
+  DGGetUnit(&unit);
+  EXPECT_EQ(unit.decimalSeparator, ',');
+  EXPECT_EQ(HostCore::SaveProject(), comma);
+}
+
+TEST_F(Model3D, TheProjectionIsPartOfTheProject) {
+  API_3DProjectionInfo p{};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GP3D"), &p, nullptr), NoError);
+  p.azimuth = 123.5;
+  p.tranmat[3] = 7.25;
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("CP3D"), &p, nullptr), NoError);
+  const std::string saved = HostCore::SaveProject();
+  HostCore::ResetSession();
+  HostCore::InstallHostInProcess();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  API_3DProjectionInfo loaded{};
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GP3D"), &loaded, nullptr), NoError);
+  EXPECT_EQ(loaded.azimuth, 123.5);
+  EXPECT_EQ(loaded.tranmat[3], 7.25);
+  EXPECT_EQ(HostCore::SaveProject(), saved);
 }
 
 }  // namespace
