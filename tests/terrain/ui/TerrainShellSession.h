@@ -20,28 +20,21 @@
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
+#include "tests/support/InProcessAddon.h"
 #include "terrain/model/TerrainMonitor.h"
 #include "terrain/model/TerrainStartup.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/TerrainPalette.h"
 
-class TerrainShellSession : public ::testing::Test {
+class TerrainShellSession : public InProcessAddon {
 protected:
+  TerrainShellSession() : InProcessAddon("terrain-ui", ZR_AddOnConfig{"Glendomar", "Glendomar_30"}) {}
+
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("selvo-terrain-ui-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home);
-    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    ZR_AddOn = ZR_AddOnConfig{"Glendomar", "Glendomar_30"};
-    ZR_CustomTexts.Clear();
-    ZR_Language = 1;
-    ZR_Language_Ext = ZR_NoExtendedLanguage;
-    ZR_LanguageOffset = ZR_EnglishOffset;
-    ZR_ReadSettings(0, false);
+    InProcessAddon::SetUp();
+    if (HasFatalFailure())
+      return;
     TerrainPalette.Reset();
     TerrainFirstUseFlag = true;
     TerrainLanguageAsked = false;
@@ -58,7 +51,7 @@ protected:
     TerrainPalette.Reset();
     SetCommandManager(nullptr);
     TheTerrainMonitor.reactions = &DefaultEditReactions();
-    std::filesystem::remove_all(home);
+    InProcessAddon::TearDown();
   }
 
   // The add-on's library folder among the host's libraries.
@@ -69,7 +62,6 @@ protected:
         << error;
   }
 
-  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
   // Plays the next line of the script as the user's own step.
   static void PlayNext() {
     HostCore::ScriptLine line;
@@ -82,15 +74,6 @@ protected:
     TerrainHandleMenu(handlerId != 0 ? handlerId : menuId, &params);
   }
 
-  // The journal lines that contain the fragment, in order.
-  static std::vector<std::string> JournalWith(const std::string& fragment) {
-    std::vector<std::string> lines;
-    for (const std::string& line : HostCore::JournalLines())
-      if (line.find(fragment) != std::string::npos)
-        lines.push_back(line);
-    return lines;
-  }
-
   // The last of them; "" when there is none.
   static std::string LastWith(const std::string& fragment) {
     const std::vector<std::string> lines = JournalWith(fragment);
@@ -100,6 +83,4 @@ protected:
   static bool PaletteVisible() {
     return TerrainPalette.dialogId != 0 && DGIsModelessDialogVisible(TerrainPalette.dialogId) == 1;
   }
-
-  std::filesystem::path home;
 };
