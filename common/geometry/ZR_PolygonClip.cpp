@@ -1,8 +1,10 @@
 #include "common/geometry/ZR_PolygonClip.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -96,63 +98,237 @@ private:
   Rounding rounding_;
 };
 
+// Dense ids for pairs of 64-bit words, 0, 1, 2, ... in order of first insertion (open addressing; the
+// table is sized for the number of pairs it will hold, so it never fills).
+class PairIds {
+public:
+  explicit PairIds(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < 2 * expected)
+      capacity <<= 1;
+    keys_.resize(capacity);
+    ids_.assign(capacity, -1);
+    mask_ = capacity - 1;
+  }
+
+  int32_t Insert(uint64_t a, uint64_t b) {
+    for (std::size_t s = Slot(a, b);; s = (s + 1) & mask_) {
+      if (ids_[s] < 0) {
+        keys_[s] = {a, b};
+        return ids_[s] = count_++;
+      }
+      if (keys_[s].first == a && keys_[s].second == b)
+        return ids_[s];
+    }
+  }
+
+  int32_t Find(uint64_t a, uint64_t b) const {
+    for (std::size_t s = Slot(a, b);; s = (s + 1) & mask_) {
+      if (ids_[s] < 0)
+        return -1;
+      if (keys_[s].first == a && keys_[s].second == b)
+        return ids_[s];
+    }
+  }
+
+  int32_t Count() const { return count_; }
+
+private:
+  std::size_t Slot(uint64_t a, uint64_t b) const {
+    uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    return static_cast<std::size_t>(h) & mask_;
+  }
+
+  std::vector<std::pair<uint64_t, uint64_t>> keys_;
+  std::vector<int32_t> ids_;
+  std::size_t mask_ = 0;
+  int32_t count_ = 0;
+};
+
+// The bits of a coordinate, with both zeros one value (they compare equal).
+uint64_t BitsOf(double v) { return std::bit_cast<uint64_t>(v + 0.0); }
+
+bool LexicographicLess(const API_Coord& a, const API_Coord& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
+// Points filed in square cells; only the cells that hold a point are stored, in an open-addressing
+// table of a cell's key with its stretch of the point list (one cache line read a lookup; the last
+// lookup is remembered, as edges along a ring read the same cells in turn).
+class PointGrid {
+public:
+  PointGrid(const std::vector<API_Coord>& points, const ZR_Box& box, double cell) : box_(box), cell_(cell) {
+    constexpr double kMost = 2147483647.0;
+    columns_ = static_cast<int64_t>(std::min((box.xMax - box.xMin) / cell + 1.0, kMost));
+    rows_ = static_cast<int64_t>(std::min((box.yMax - box.yMin) / cell + 1.0, kMost));
+    std::size_t capacity = 16;
+    while (capacity < 2 * points.size())
+      capacity <<= 1;
+    slots_.assign(capacity, Slot{kEmpty, 0, 0});
+    mask_ = capacity - 1;
+    std::vector<uint32_t> slotOf(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const uint64_t key = Key(Column(points[i].x), Row(points[i].y));
+      std::size_t s = Hash(key);
+      while (slots_[s].key != kEmpty && slots_[s].key != key)
+        s = (s + 1) & mask_;
+      slots_[s].key = key;
+      ++slots_[s].count;
+      slotOf[i] = static_cast<uint32_t>(s);
+    }
+    int32_t next = 0;
+    for (Slot& slot : slots_) {
+      slot.start = next;
+      next += slot.count;
+    }
+    members_.resize(points.size());
+    std::vector<int32_t> fill(slots_.size());
+    for (std::size_t s = 0; s < slots_.size(); ++s)
+      fill[s] = slots_[s].start;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      members_[static_cast<std::size_t>(fill[slotOf[i]]++)] = static_cast<int32_t>(i);
+  }
+
+  int64_t Column(double x) const {
+    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((x - box_.xMin) / cell_)), 0, columns_ - 1);
+  }
+  int64_t Row(double y) const {
+    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - box_.yMin) / cell_)), 0, rows_ - 1);
+  }
+
+  // Calls f with the index of every point in the cell, in index order.
+  template <class F>
+  void ForEachIn(int64_t column, int64_t row, F&& f) const {
+    const uint64_t key = Key(column, row);
+    if (key != lastKey_) {
+      lastKey_ = key;
+      last_ = nullptr;
+      for (std::size_t s = Hash(key); slots_[s].key != kEmpty; s = (s + 1) & mask_) {
+        if (slots_[s].key == key) {
+          last_ = &slots_[s];
+          break;
+        }
+      }
+    }
+    if (last_ == nullptr)
+      return;
+    for (int32_t k = last_->start; k < last_->start + last_->count; ++k)
+      f(members_[static_cast<std::size_t>(k)]);
+  }
+
+private:
+  struct Slot {
+    uint64_t key;
+    int32_t start, count;
+  };
+  static constexpr uint64_t kEmpty = ~uint64_t{0};  // no cell has it: columns and rows stay below 2^31
+
+  static uint64_t Key(int64_t column, int64_t row) {
+    return static_cast<uint64_t>(column) << 32 | static_cast<uint64_t>(row);
+  }
+  // Blocks of 4 x 4 cells are hashed and the cells of a block lie side by side, so that the
+  // neighbouring cells an edge or a point reads share cache lines.
+  std::size_t Hash(uint64_t key) const {
+    const uint64_t block = key >> 2 & ~(uint64_t{3} << 30);
+    uint64_t h = block * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>((h << 4) | (key >> 30 & 12) | (key & 3)) & mask_;
+  }
+
+  ZR_Box box_;
+  double cell_;
+  int64_t columns_ = 1, rows_ = 1;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::vector<int32_t> members_;
+  mutable uint64_t lastKey_ = kEmpty;
+  mutable const Slot* last_ = nullptr;
+};
+
 // Computed points of one place can differ in their last bits: points within rounding noise of each
 // other become one. And the sweep writes a vertex where an input vertex lies, but does not cut an output
 // edge that passes through a vertex of another contour (or of its own): a hole's corner on its outer
 // contour's edge, two outlines meeting corner to edge. Such a vertex is added to the edge it lies on
 // (within rounding noise), so that every place where contours meet is a vertex of each.
-void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
-  struct Vertex {
-    API_Coord p;
+// Returns whether any point may now occur more than once among the rings (rings that meet).
+bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
+  struct Where {
     int32_t ring;
     int32_t index;
   };
-  std::vector<Vertex> vertices;
+  std::vector<API_Coord> points;
+  std::vector<Where> where;
   ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  double length = 0.0;
   for (std::size_t r = 0; r < rings.size(); ++r) {
-    for (std::size_t i = 0; i < rings[r].size(); ++i) {
-      const API_Coord& p = rings[r][i];
-      vertices.push_back({p, static_cast<int32_t>(r), static_cast<int32_t>(i)});
+    const Ring& ring = rings[r];
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const API_Coord& p = ring[i];
+      const API_Coord& q = ring[(i + 1) % ring.size()];
+      points.push_back(p);
+      where.push_back({static_cast<int32_t>(r), static_cast<int32_t>(i)});
       box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
+      length += std::hypot(q.x - p.x, q.y - p.y);
     }
   }
-  if (vertices.empty())
-    return;
+  if (points.empty())
+    return false;
   const double noise = rounding.Noise(box);
-  std::sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) {
-    return a.p.x != b.p.x ? a.p.x < b.p.x : a.p.y < b.p.y;
-  });
 
-  // Points within rounding noise of each other are one place computed twice:
-  // each group of them becomes its first point.
-  std::vector<int32_t> group(vertices.size());
-  for (std::size_t i = 0; i < vertices.size(); ++i)
+  // Cells of about one point each where the points spread over the box, of a few edges where they lie
+  // along curves (a cell of the box's area shared out would hold a long stretch of such a curve); never
+  // so small that a point within rounding noise of another lies beyond the next cell, nor so many that
+  // one edge crosses more than about a million.
+  const double width = std::max(box.xMax - box.xMin, noise), height = std::max(box.yMax - box.yMin, noise);
+  const double count = static_cast<double>(points.size());
+  const double cell = std::max({std::min(std::sqrt(width * height / count), 4.0 * length / count), 4.0 * noise,
+                                std::max(width, height) / 1048576.0});
+  std::unique_ptr<PointGrid> grid = std::make_unique<PointGrid>(points, box, cell);
+
+  // Points within rounding noise of each other are one place computed twice: each group of them becomes
+  // its least point (by x, then y).
+  std::vector<int32_t> group(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i)
     group[i] = static_cast<int32_t>(i);
   auto root = [&group](int32_t i) {
     while (group[static_cast<std::size_t>(i)] != i)
       i = group[static_cast<std::size_t>(i)] = group[static_cast<std::size_t>(group[static_cast<std::size_t>(i)])];
     return i;
   };
-  bool snapped = false;
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    for (std::size_t j = i + 1; j < vertices.size() && vertices[j].p.x - vertices[i].p.x <= noise; ++j) {
-      if (std::fabs(vertices[j].p.y - vertices[i].p.y) > noise)
-        continue;
-      if (vertices[j].p.x == vertices[i].p.x && vertices[j].p.y == vertices[i].p.y)
-        continue;  // already one point
-      const int32_t a = root(static_cast<int32_t>(i)), b = root(static_cast<int32_t>(j));
-      if (a != b) {
-        group[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-        snapped = true;
+  bool snapped = false, repeated = false;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const API_Coord& p = points[i];
+    for (int64_t c = grid->Column(p.x - noise); c <= grid->Column(p.x + noise); ++c) {
+      for (int64_t w = grid->Row(p.y - noise); w <= grid->Row(p.y + noise); ++w) {
+        grid->ForEachIn(c, w, [&](int32_t j) {
+          const API_Coord& q = points[static_cast<std::size_t>(j)];
+          if (static_cast<std::size_t>(j) <= i || std::fabs(q.x - p.x) > noise || std::fabs(q.y - p.y) > noise)
+            return;
+          if (q.x == p.x && q.y == p.y) {
+            repeated = true;  // already one point
+            return;
+          }
+          const int32_t a = root(static_cast<int32_t>(i)), b = root(j);
+          if (a != b) {
+            group[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+            snapped = true;
+          }
+        });
       }
     }
   }
   if (snapped) {
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-      Vertex& v = vertices[i];
-      v.p = vertices[static_cast<std::size_t>(root(static_cast<int32_t>(i)))].p;
-      rings[static_cast<std::size_t>(v.ring)][static_cast<std::size_t>(v.index)] = v.p;
+    std::vector<int32_t> least(points.size(), -1);  // per group root
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      int32_t& l = least[static_cast<std::size_t>(root(static_cast<int32_t>(i)))];
+      if (l < 0 || LexicographicLess(points[i], points[static_cast<std::size_t>(l)]))
+        l = static_cast<int32_t>(i);
     }
+    std::vector<API_Coord> moved(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i)
+      moved[i] = points[static_cast<std::size_t>(least[static_cast<std::size_t>(root(static_cast<int32_t>(i)))])];
+    points = std::move(moved);
+    for (std::size_t i = 0; i < points.size(); ++i)
+      rings[static_cast<std::size_t>(where[i].ring)][static_cast<std::size_t>(where[i].index)] = points[i];
     // Snapping can make neighbours one point, or a ring too small to enclose anything.
     for (Ring& ring : rings) {
       Ring kept;
@@ -165,31 +341,11 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     }
     rings.erase(std::remove_if(rings.begin(), rings.end(), [](const Ring& ring) { return ring.size() < 3; }),
                 rings.end());
+    grid = std::make_unique<PointGrid>(points, box, cell);
+    repeated = true;
   }
 
-  // The vertices in a grid of about one vertex a cell; each edge reads the cells along it.
-  const double width = std::max(box.xMax - box.xMin, noise), height = std::max(box.yMax - box.yMin, noise);
-  const double cell = std::max(std::sqrt(width * height / static_cast<double>(vertices.size())), 4.0 * noise);
-  const int64_t columns = std::min<int64_t>(static_cast<int64_t>(width / cell) + 1, 1 << 20);
-  const int64_t rows = std::min<int64_t>(static_cast<int64_t>(height / cell) + 1, 1 << 20);
-  auto column = [&](double x) {
-    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((x - box.xMin) / cell)), 0, columns - 1);
-  };
-  auto row = [&](double y) {
-    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - box.yMin) / cell)), 0, rows - 1);
-  };
-  std::vector<int32_t> start(static_cast<std::size_t>(columns * rows + 1), 0);
-  for (const Vertex& v : vertices)
-    ++start[static_cast<std::size_t>(column(v.p.x) * rows + row(v.p.y)) + 1];
-  for (std::size_t c = 1; c < start.size(); ++c)
-    start[c] += start[c - 1];
-  std::vector<API_Coord> inCell(vertices.size());
-  {
-    std::vector<int32_t> fill(start.begin(), start.end() - 1);
-    for (const Vertex& v : vertices)
-      inCell[static_cast<std::size_t>(fill[static_cast<std::size_t>(column(v.p.x) * rows + row(v.p.y))]++)] = v.p;
-  }
-
+  // Each edge reads the cells along it.
   struct Insertion {
     std::size_t edge;
     double t;
@@ -209,7 +365,8 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
       const double length2 = dx * dx + dy * dy;
       if (length2 == 0.0)
         continue;
-      auto test = [&](const API_Coord& p) {
+      auto test = [&](int32_t k) {
+        const API_Coord& p = points[static_cast<std::size_t>(k)];
         if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1 || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
           return;
         const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
@@ -220,32 +377,29 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
           return;
         insertions.push_back({i, t, p});
       };
-      auto cells = [&](int64_t c, int64_t lo, int64_t hi, bool byColumn) {
-        for (int64_t k = lo; k <= hi; ++k) {
-          const std::size_t at = static_cast<std::size_t>(byColumn ? c * rows + k : k * rows + c);
-          for (int32_t v = start[at]; v < start[at + 1]; ++v)
-            test(inCell[static_cast<std::size_t>(v)]);
-        }
-      };
       // Along the longer axis slab by slab: the other coordinate's range in each slab, widened by noise.
       const bool alongX = std::fabs(dx) >= std::fabs(dy);
       const double pa = alongX ? a.x : a.y, pb = alongX ? b.x : b.y, qa = alongX ? a.y : a.x;
       const double dp = alongX ? dx : dy, dq = alongX ? dy : dx;
       const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
-      auto slab = [&](double v) { return alongX ? column(v) : row(v); };
-      auto across = [&](double v) { return alongX ? row(v) : column(v); };
+      auto slab = [&](double v) { return alongX ? grid->Column(v) : grid->Row(v); };
+      auto across = [&](double v) { return alongX ? grid->Row(v) : grid->Column(v); };
       for (int64_t c = slab(lo); c <= slab(hi); ++c) {
         const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
         const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
         const double q0 = qa + dq * ((std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
         const double q1 = qa + dq * ((std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
-        cells(c, across(std::min(q0, q1) - 3.0 * noise), across(std::max(q0, q1) + 3.0 * noise), alongX);
+        for (int64_t k = across(std::min(q0, q1) - 3.0 * noise); k <= across(std::max(q0, q1) + 3.0 * noise); ++k)
+          grid->ForEachIn(alongX ? c : k, alongX ? k : c, test);
       }
     }
     if (insertions.empty())
       continue;
+    repeated = true;
+    // Two points at one place along an edge are one point (kept once below); ties go by position so that
+    // the order never hangs on the grid's.
     std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) {
-      return a.edge != b.edge ? a.edge < b.edge : a.t < b.t;
+      return a.edge != b.edge ? a.edge < b.edge : a.t != b.t ? a.t < b.t : LexicographicLess(a.p, b.p);
     });
     Ring cut;
     cut.reserve(n + insertions.size());
@@ -260,6 +414,7 @@ void AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     }
     ring = std::move(cut);
   }
+  return repeated;
 }
 
 // The sweep's rings may meet at vertices: a ring touching itself, a hole touching its outer contour,
@@ -277,23 +432,23 @@ public:
   };
 
   explicit Retracer(const std::vector<Ring>& rings) {
-    // Vertices: every distinct point.
-    struct Slot {
-      API_Coord p;
-      int32_t at;
-    };
-    std::vector<Slot> slots;
+    // Vertices: every distinct point, numbered as first met.
+    std::size_t total = 0;
     for (const Ring& ring : rings)
-      for (const API_Coord& p : ring)
-        slots.push_back({p, static_cast<int32_t>(slots.size())});
-    std::sort(slots.begin(), slots.end(), [](const Slot& a, const Slot& b) {
-      return a.p.x != b.p.x ? a.p.x < b.p.x : a.p.y < b.p.y;
-    });
-    std::vector<int32_t> vertexOf(slots.size());
-    for (std::size_t k = 0; k < slots.size(); ++k) {
-      if (k == 0 || slots[k].p.x != slots[k - 1].p.x || slots[k].p.y != slots[k - 1].p.y)
-        points_.push_back(slots[k].p);
-      vertexOf[static_cast<std::size_t>(slots[k].at)] = static_cast<int32_t>(points_.size()) - 1;
+      total += ring.size();
+    PairIds ids(total);
+    std::vector<int32_t> vertexOf(total);
+    std::size_t at = 0;
+    for (const Ring& ring : rings) {
+      for (const API_Coord& p : ring) {
+        const int32_t id = ids.Insert(BitsOf(p.x), BitsOf(p.y));
+        if (static_cast<std::size_t>(id) == points_.size()) {
+          points_.push_back(p);
+          occurrences_.push_back(0);
+        }
+        ++occurrences_[static_cast<std::size_t>(id)];
+        vertexOf[at++] = id;
+      }
     }
     // Edges in ring order.
     std::size_t base = 0;
@@ -362,11 +517,16 @@ private:
     bool live;
   };
 
-  // An edge and its exact reverse bound nothing between them.
+  // An edge and its exact reverse bound nothing between them. Both ends of such a pair are met twice
+  // on one ring, or once on each of two, unless the ring doubles back at one end, where the other end
+  // is met twice: only edges with an end met more than once can have a reverse.
   void CancelReverses() {
-    std::vector<int32_t> order(edges_.size());
-    for (std::size_t e = 0; e < edges_.size(); ++e)
-      order[e] = static_cast<int32_t>(e);
+    std::vector<int32_t> order;
+    for (std::size_t e = 0; e < edges_.size(); ++e) {
+      const Edge& edge = edges_[e];
+      if (occurrences_[static_cast<std::size_t>(edge.from)] > 1 || occurrences_[static_cast<std::size_t>(edge.to)] > 1)
+        order.push_back(static_cast<int32_t>(e));
+    }
     auto key = [this](int32_t e) {
       const Edge& edge = edges_[static_cast<std::size_t>(e)];
       return std::make_pair(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
@@ -380,10 +540,13 @@ private:
       while (end < order.size() && key(order[end]) == key(order[start]))
         ++end;
       if (end - start >= 2) {
+        // Up and down by the ends' order along x, then y.
         std::vector<int32_t> up, down;
         for (std::size_t k = start; k < end; ++k) {
           const Edge& edge = edges_[static_cast<std::size_t>(order[k])];
-          (edge.from < edge.to ? up : down).push_back(order[k]);
+          const bool rising = LexicographicLess(points_[static_cast<std::size_t>(edge.from)],
+                                                points_[static_cast<std::size_t>(edge.to)]);
+          (rising ? up : down).push_back(order[k]);
         }
         for (std::size_t k = 0; k < std::min(up.size(), down.size()); ++k) {
           edges_[static_cast<std::size_t>(up[k])].live = false;
@@ -448,6 +611,7 @@ private:
   }
 
   std::vector<API_Coord> points_;
+  std::vector<int32_t> occurrences_;  // how often each vertex is met along the rings
   std::vector<Edge> edges_;
   std::vector<char> junction_;
 };
@@ -591,9 +755,16 @@ void SetContour(ZR_Poly& contour, const Ring& points) {
 // clockwise holes it holds. Roles follow the rings' orientation, which the chain rules give; a ring too
 // thin to have one (an area within rounding noise) encloses nothing and is left out.
 void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPoly>& result) {
-  AddTouchingVertices(rings, rounding);
+  std::vector<Retracer::Loop> loops;
+  if (AddTouchingVertices(rings, rounding)) {
+    loops = Retracer(rings).Run();
+  } else {
+    // No point is met twice: no ring touches another or itself, and each is a face boundary as it is.
+    for (std::size_t r = 0; r < rings.size(); ++r)
+      loops.push_back({std::move(rings[r]), static_cast<int32_t>(r)});
+  }
   std::vector<Piece> pieces;
-  for (Retracer::Loop& loop : Retracer(rings).Run()) {
+  for (Retracer::Loop& loop : loops) {
     if (loop.points.size() < 3)
       continue;
     Piece piece;

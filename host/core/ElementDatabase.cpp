@@ -222,7 +222,7 @@ void ElementDatabase::DropSolidLinksTo(const API_Guid& operatorGuid) {
   }
 }
 
-SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode) {
+SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode, const API_Guid* copyOf) {
   Slots& slots = databases_[db];
   auto& list = slots.byType[element.record.header.typeID];
   list.emplace_back();
@@ -236,6 +236,8 @@ SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32
   slots.nextNumber = std::max(slots.nextNumber, head.elementNumber + 1);
   if (head.headerValue == 0)
     Stamp(head);
+  if (copyOf != nullptr && observed_.count(*copyOf) != 0)
+    observed_.insert(head.guid);
   Put(ref, std::move(element), notifyCode);
   return ref;
 }
@@ -389,6 +391,13 @@ GSErrCode ElementDatabase::OpenStep(const std::string& name) {
   }
   if (open_ != nullptr)
     CloseAnyStep();
+  if (joinReactions_ && delivering_ && !done_.empty()) {
+    open_ = std::make_unique<Step>(std::move(done_.back()));
+    done_.pop_back();
+    openImplicit_ = false;
+    Journal("undo open \"" + name + "\" joins \"" + open_->name + "\"");
+    return NoError;
+  }
   open_ = std::make_unique<Step>();
   open_->name = name;
   open_->before = Capture();
@@ -419,6 +428,15 @@ void ElementDatabase::CloseAnyStep() {
     done_.push_back(std::move(*step));
   }
   Deliver();
+}
+
+void ElementDatabase::CloseUserEdit() {
+  struct Joining {
+    bool& flag;
+    ~Joining() { flag = false; }
+  } joining{joinReactions_};
+  joinReactions_ = true;
+  CloseAnyStep();
 }
 
 bool ElementDatabase::Replay(Step& step, bool forward) {
@@ -468,7 +486,7 @@ void ElementDatabase::Queue(int32_t code, const SlotRef& ref, const std::shared_
   const StoredElement* now = Find(ref);
   const API_Guid& guid = now != nullptr ? now->record.header.guid : before ? before->record.header.guid : APINULLGuid;
   bool wanted = observed_.count(guid) != 0 ||
-                (code == APINotifyElement::New &&
+                ((code == APINotifyElement::New || code == APINotifyElement::Copy) &&
                  (newElementHandlers_.count(0) != 0 || newElementHandlers_.count(ref.typeID) != 0));
   if (!wanted)
     return;

@@ -176,8 +176,11 @@ GSErrCode ChangeWindow(void* par1, void*) {
   return NoError;
 }
 
+// "RBLD": par1 is null (option 0) or points to the request record, of which the host reads the first
+// byte only (the option: 0 rebuild, 1 rebuild and regenerate); a 32-bit code passed little-endian has
+// its option there too.
 GSErrCode Rebuild(void* par1, void*) {
-  int32_t code = par1 != nullptr ? *static_cast<int32_t*>(par1) : 0;
+  int32_t code = par1 != nullptr ? *static_cast<const uint8_t*>(par1) : 0;
   Journal("rebuild " + std::to_string(code));
   return NoError;
 }

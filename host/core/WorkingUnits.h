@@ -8,5 +8,6 @@ API_WorkingUnitPrefs WorkingUnits();
 void SetWorkingUnits(const API_WorkingUnitPrefs& units);
 // The chords per curve that "GMWA" answers (1..3600; a new project has 12).
 void SetArcChords(int16_t chords);
+int16_t ArcChords();
 
 }  // namespace HostCore

@@ -36,6 +36,11 @@ ZR_String PrefixBeforeUnderscore(const ZR_String& text) {
   return at < 0 ? text : text.Mid(0, at);
 }
 
+ZR_String SuffixAfterUnderscore(const ZR_String& text) {
+  int32_t at = text.FindChar('_', 0);
+  return at < 0 ? text : text.Mid(at + 1, text.GetLength() - at - 1);
+}
+
 GSErrCode ToFloorPlan(bool needed) { return needed ? ZR_SetCurrentDatabaseKind(APIWind::FloorPlan) : NoError; }
 void BackTo3D(bool needed) {
   if (needed)
@@ -318,6 +323,9 @@ bool ElementTag::ClearResultLinks(int32_t kind, const API_Elem_Head& head) {
 ZR_String ElementTag::RelinkGetBaseName() const { return PrefixBeforeUnderscore(terrainId); }
 ZR_String ElementTag::GetTerrainIdRefPrefix() const { return PrefixBeforeUnderscore(terrainIdRef); }
 ZR_String ElementTag::GetAuxTextPrefix() const { return PrefixBeforeUnderscore(auxText); }
+ZR_String ElementTag::GetSecondTextSuffix() const { return SuffixAfterUnderscore(terrainId); }
+ZR_String ElementTag::GetThirdTextSuffix() const { return SuffixAfterUnderscore(terrainIdRef); }
+ZR_String ElementTag::GetFourthTextSuffix() const { return SuffixAfterUnderscore(auxText); }
 
 bool ElementTag::Rewrite(int32_t kind, const API_Elem_Head& head) {
   if (HostElementUserDataClear(&head) != NoError)

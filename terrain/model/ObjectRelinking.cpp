@@ -1,0 +1,5 @@
+#include "terrain/model/ObjectRelinking.h"
+
+void RelinkUpgrade() {}
+void RelinkDowngrade() {}
+void RefreshContourMacroNames() {}
