@@ -6,6 +6,7 @@
 
 #include "OutlineTestSupport.h"
 #include "panels/geometry/ClipperContours.h"
+#include "panels/layout/CellArrays.h"
 #include "panels/layout/FootprintClassification.h"
 #include "panels/layout/PanelNumbering.h"
 #include "panels/model/PanelMatrix.h"
@@ -126,6 +127,40 @@ TEST(FootprintClassification, SliversStructureAndTurn) {
   ASSERT_TRUE(ClassifyFootprints(outline, Coords({{3.25, 0.75}}), none, 0.25, 0.25, {3.25, 0.75}, M_PI / 2, 0.001, codes));
   EXPECT_EQ(codes.panels[0], kFootprintWhole);
   EXPECT_FALSE(ClassifyFootprints(outline, corner, ZR_List<API_Coord>(), 0.25, 0.25, {0, 0}, 0, 0.001, codes));
+}
+
+TEST(CellArrays, PointsFromAndToFlatLists) {
+  ZR_List<double> values;
+  for (double v : {1.0, 2.0, 3.0, 4.0, 5.0})
+    values.Insert(v, -1);
+  struct Case {
+    bool interleaved;
+    std::vector<double> xy;
+  };
+  // Five values: two points, the fifth ignored.
+  for (const Case& c : {Case{true, {1, 2, 3, 4}}, Case{false, {1, 3, 2, 4}}}) {
+    ZR_List<API_Coord> points;
+    points.Insert({9, 9}, -1);  // appended after
+    CoordsFromDoubles(values, points, c.interleaved);
+    ASSERT_EQ(points.GetCount(), 3);
+    EXPECT_EQ(points[1].x, c.xy[0]);
+    EXPECT_EQ(points[1].y, c.xy[1]);
+    EXPECT_EQ(points[2].x, c.xy[2]);
+    EXPECT_EQ(points[2].y, c.xy[3]);
+    ZR_List<double> back;
+    CoordsToDoubles(points, back, c.interleaved);
+    ASSERT_EQ(back.GetCount(), 6);
+    ZR_List<API_Coord> again;
+    CoordsFromDoubles(back, again, c.interleaved);
+    ASSERT_EQ(again.GetCount(), 3);
+    EXPECT_EQ(again[2].x, points[2].x);
+    EXPECT_EQ(again[2].y, points[2].y);
+  }
+  ZR_List<double> one;
+  one.Insert(1.0, -1);
+  ZR_List<API_Coord> none;
+  CoordsFromDoubles(one, none, true);
+  EXPECT_EQ(none.GetCount(), 0);
 }
 
 TEST(PanelNumbering, TheQuadrantFormulasAgreeWithTheMatrix) {
