@@ -1,5 +1,8 @@
 #include "takeoff/components/ComponentDialogBase.h"
 
+#include <string>
+#include <unordered_map>
+
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Location.h"
 #include "takeoff/lists/TakeoffStrings.h"
@@ -157,16 +160,30 @@ void CDlgCmpsBase::FillList() {
   DGListDeleteItem(dialId, CmpsItem::List, DG_ALL_ITEMS);
   if (level >= 0 && level < model->tree.GetCount()) {
     const ZR_List<CLeave>& leaves = model->tree[level].leaves;
+    const auto listed = [&](const CLeave& node) {
+      return ZR_String::Equal(node.parentPath.GetText(), parentCode.GetText()) && (mode != 0 || node.branch);
+    };
+    // The level's components are found in one pass over the price list (the first of a code, as a
+    // search would find it): a search per row walks the whole list for every row.
+    std::unordered_map<std::string, int32_t> componentOf;
+    for (int32_t i = 0; i < leaves.GetCount(); ++i)
+      if (listed(leaves[i]) && !leaves[i].branch)
+        componentOf.emplace(leaves[i].FullCode().GetText(), -1);
+    for (int32_t c = 0; !componentOf.empty() && c < model->components.GetCount(); ++c) {
+      const auto found = componentOf.find(model->components[c].code.GetText());
+      if (found != componentOf.end() && found->second < 0)
+        found->second = c;
+    }
     int16_t row = 0;
     for (int32_t i = 0; i < leaves.GetCount(); ++i) {
       const CLeave& node = leaves[i];
-      if (!ZR_String::Equal(node.parentPath.GetText(), parentCode.GetText()) || (mode == 0 && !node.branch))
+      if (!listed(node))
         continue;
       const ZR_String code = node.FullCode();
       ZR_String brief("");
       if (!node.branch) {
-        int32_t component = -1;
-        if (model->components.Find(CodeEquals, component, &code))
+        const int32_t component = componentOf[code.GetText()];
+        if (component >= 0)
           brief = ClipToFirstLine(model->components[component].brief, kColumnTextLimit);
       }
       DGListInsertItem(dialId, CmpsItem::List, DG_LIST_BOTTOM);
