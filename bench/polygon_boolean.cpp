@@ -31,6 +31,8 @@
 
 #include "common/geometry/ZR_PolygonClip.h"
 #include "panels/geometry/PolygonClipper.h"
+#include "tests/support/GeosContext.h"
+#include "tests/support/SplitMix.h"
 
 namespace {
 
@@ -39,20 +41,7 @@ using BPoint = bg::model::d2::point_xy<double>;
 using BPolygon = bg::model::polygon<BPoint, false, true>;  // counter-clockwise, closed
 using BMulti = bg::model::multi_polygon<BPolygon>;
 
-class Random {
-public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  double Unit() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
-  }
-
-private:
-  uint64_t state_;
-};
+using Random = SplitMix;
 
 constexpr double kRadius = 1000.0;
 constexpr double kTwoPi = 6.283185307179586;
@@ -130,10 +119,6 @@ struct Inputs {
   GEOSGeometry* geosClip = nullptr;
 };
 
-GEOSContextHandle_t Geos() {
-  static GEOSContextHandle_t context = GEOS_init_r();
-  return context;
-}
 
 ZR_HPoly ToHPoly(const Outline& points) {
   ZR_List<API_Coord> list;

@@ -15,6 +15,8 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "panels/geometry/PolygonClipper.h"
+#include "tests/support/GeosContext.h"
+#include "tests/support/SplitMix.h"
 
 namespace {
 
@@ -175,31 +177,13 @@ TEST(PolygonClipper, RunningOutOfMemoryRaisesOrGivesTheRightResult) {
 // Against GEOS: the linework of both inputs noded and cut into faces; each face belongs to an input when
 // a point inside it crosses that input's contours an odd number of times.
 
-class Random {
+class Random : public SplitMix {
 public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  double Unit() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
-  }
+  using SplitMix::SplitMix;
   int Int(int lo, int hi) { return lo + static_cast<int>(Unit() * (hi - lo + 1)); }
-
-private:
-  uint64_t state_;
 };
 
-GEOSContextHandle_t Geos() {
-  static GEOSContextHandle_t context = GEOS_init_r();
-  return context;
-}
-
-struct GeometryDeleter {
-  void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(Geos(), g); }
-};
-using Geometry = std::unique_ptr<GEOSGeometry, GeometryDeleter>;
+using Geometry = GeosGeometry;
 
 bool InsideEvenOdd(const std::vector<Ring>& rings, double x, double y) {
   bool inside = false;
