@@ -803,20 +803,11 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
     outerOfWalk[w] = static_cast<int32_t>(i);
     ++outersInWalk[w];
   }
-  std::vector<ZR_Poly> outers(pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].hole)
-      continue;
-    SetContour(outers[i], pieces[i].points);
-  }
-  // The outer contours from the smallest, in output order among equal areas.
+  // Searched only for holes not settled by their walk: the outer contours from the smallest (in output
+  // order among equal areas), each with its contour and rows built when first asked.
   std::vector<std::size_t> bySize;
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    if (!pieces[i].hole)
-      bySize.push_back(i);
-  std::stable_sort(bySize.begin(), bySize.end(),
-                   [&pieces](std::size_t a, std::size_t b) { return pieces[a].area < pieces[b].area; });
-  std::vector<std::unique_ptr<EdgeRows>> rowsOf(pieces.size());  // built for an outer contour when first asked
+  std::vector<ZR_Poly> outers(pieces.size());
+  std::vector<std::unique_ptr<EdgeRows>> rowsOf(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& hole = pieces[i];
     if (!hole.hole)
@@ -825,13 +816,22 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
     int32_t owner = outersInWalk[w] == 1 ? outerOfWalk[w] : -1;
     if (owner < 0) {
       // The smallest outer contour around it (an outer contour may lie in a hole of a larger one).
+      if (bySize.empty()) {
+        for (std::size_t o = 0; o < pieces.size(); ++o)
+          if (!pieces[o].hole)
+            bySize.push_back(o);
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [&pieces](std::size_t a, std::size_t b) { return pieces[a].area < pieces[b].area; });
+      }
       for (const std::size_t o : bySize) {
         const Piece& outer = pieces[o];
         const double noise = std::max(rounding.Noise(outer.box), rounding.Noise(hole.box));
         if (!BoxInside(hole.box, outer.box, noise))
           continue;
-        if (rowsOf[o] == nullptr)
+        if (rowsOf[o] == nullptr) {
+          SetContour(outers[o], outer.points);
           rowsOf[o] = std::make_unique<EdgeRows>(outers[o], 4.0 * rounding.Noise(outer.box));
+        }
         if (HoleInside(hole, *rowsOf[o], noise)) {
           owner = static_cast<int32_t>(o);
           break;
