@@ -20,9 +20,25 @@ public:
 
   // Detaches the accessor, frees the memo and clears it.
   void ReleaseMemo();
-  // The defaults from the covering library parts. Until the covering objects are read and written by
-  // the add-on the built-in defaults stay in force.
+  // The defaults from the covering library parts "Brevanto FLOOR", "Brevanto CEILING", "F_Structure" and
+  // "C_Structure" (layer and elevation from the object tool's defaults); a part that is missing or
+  // unreadable leaves the built-in defaults in place.
   void LoadDefaultSettings();
+  // Geometry and settings of the covering being worked on into its memo's parameters (not the matrix).
+  bool WriteLayout(const TData& settings, const PanelSection& second);
+  // The selected elements' heads into the selection list; on failure status 1, an empty list, false.
+  bool ReadSelection();
+  // "n_different", "differents" and the per-type parameters from the records.
+  bool WritePanelTypes(ZR_List<TData>& types);
+  // The panel types stored in the covering (accessor attached by the caller). With new numbers (one per
+  // stored type, -1 for a type whose panel is gone) the types are renumbered, the gone ones dropped and
+  // the rest sorted by number; without, they keep the stored numbers and order.
+  bool ReadPanelTypes(const ZR_List<int32_t>& newNumbers, ZR_List<TData>& out);
+  // Drops the types that add nothing to what the matrix assigns to their panels, then sorts by number.
+  bool DropUnchangedPanelTypes(ZR_List<TData>& types);
+  // Classifies every cell of the covering in element/memo (panel, support, two beams: -1 outside, 1
+  // whole, 2 cut) and writes the codes back into the object.
+  bool ComputeLayout();
   // Marks the layer (general code 0) and the elevation (general code 2) as changed in `changes` and
   // takes them into the context's element when the dialog's mask says they changed.
   void CopyLayerAndLevel(const TData& data, const TDataMask& mask, API_Element& changes);
@@ -100,7 +116,7 @@ public:
   ZR_List<int32_t> panelDisplayNumbers;
   ZR_List<int32_t> panelConditions;
   double inset = 0.0;
-  double minimumArea = 0.0;
+  double minimumArea = 0.001;
   int16_t includeHoles = 0;
 };
 
