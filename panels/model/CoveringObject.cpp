@@ -119,9 +119,7 @@ bool CoveringContext::WritePanelTypes(ZR_List<TData>& types) {
 }
 
 bool CoveringContext::ReadPanelTypes(const ZR_List<int32_t>& newNumbers, ZR_List<TData>& out) {
-  if (accessor.Find("n_different") < 0)
-    return false;
-  const double stored = accessor.GetDouble(nullptr);
+  const double stored = accessor.GetDouble("n_different");
   if (accessor.error != 0 || !std::isfinite(stored))
     return false;
   const int32_t n = static_cast<int32_t>(std::clamp(stored, 0.0, static_cast<double>(INT32_MAX)));
@@ -229,5 +227,13 @@ bool CoveringContext::ComputeLayout() {
                        TransferCoveringLongColumn(accessor, codes.supports, 75, 1) &&
                        TransferCoveringLongPairs(accessor, bottom, left, 76, 1);
   Detach(accessor);
-  return written && UpdateElementMemo(elementHead, &memo) == NoError;
+  if (!written)
+    return false;
+  // The host places a changed object anew: the context follows it to its new head.
+  API_Element current{};
+  if (ZR_GetElementByHead(&current, elementHead) != NoError || ZR_ChangeElementMemo(&current, &memo) != NoError)
+    return false;
+  element = current;
+  elementHead = current.header;
+  return true;
 }
