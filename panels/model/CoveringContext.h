@@ -45,6 +45,24 @@ public:
   // The empty box: minima DBL_MAX, maxima -DBL_MAX.
   void ClearBox();
 
+  // The covering command's host: exactly one selected fill or zone, read into the box, the outline (all
+  // contours), the element, the host link and the element head; the selection emptied. Reports status 3
+  // (wrong selection) or 2 (unreadable element) itself.
+  bool SelectHost();
+  // The outline step of the update commands by commandCode: 5 reads the covering object's outline
+  // (params attached to it) into the plan, 9 the host's (found by the object's link with params, else
+  // the selected fill), offset by the inset; false also when that outline is defective, found 0 when the
+  // linked host no longer exists. Other commands read nothing.
+  bool RefreshOutline(ZR_ParamAccessor* params, const API_Elem_Head* fillHead, int32_t& found);
+  // Encloses the outline in the enlarged box and splits the ring between them into the two cut regions;
+  // false when no bridge vertex is found.
+  bool BuildOutline();
+  // The box grown by 5.0 on every side, then widened to hold that box turned by the covering angle.
+  void EnlargeBox();
+  // The cut regions from the outer contour `a` and the clockwise box contour `b`, cut at the bridge
+  // vertices `first` (nearest the box's lower-left corner) and `second` (nearest its upper-right).
+  void SplitPerimeter(const ZR_List<ZR_CoordLong>& a, const ZR_List<ZR_CoordLong>& b, int32_t first, int32_t second);
+
   // The outline box as a closed contour from its lower left corner, clockwise or not.
   void BuildBoxContour(bool clockwise, ZR_List<ZR_CoordLong>& out) const;
   // Asks the user for the layout origin and a second point giving the angle: origin, angle and length

@@ -13,16 +13,12 @@
 #include "panels/model/CoveringParams.h"
 #include "panels/model/PanelMatrix.h"
 #include "panels/shell/HostAccess.h"
+#include "tests/panels/OutlineTestSupport.h"
 #include "tests/panels/PanelsSession.h"
 
 namespace {
 
-ZR_List<ZR_CoordLong> Points(const std::vector<ZR_CoordLong>& points) {
-  ZR_List<ZR_CoordLong> list;
-  for (const ZR_CoordLong& p : points)
-    list.Insert(p, -1);
-  return list;
-}
+using outline_test::Points;
 
 // Every cell of a number array parameter, row by row.
 std::vector<double> Cells(ZR_ParamAccessor& params, const char* name, int32_t* dim1 = nullptr,
@@ -71,6 +67,15 @@ protected:
     EXPECT_TRUE(ZR_GetLibPartParams(part, &params, nullptr, nullptr, nullptr));
     handles.push_back(params);
     return ZR_ParamAccessor(params, true, true);
+  }
+
+  // The context works on a floor covering of panels whose memo holds the part's default parameters.
+  void WorkOnFloorCovering() {
+    ZR_ParamAccessor defaults = Defaults(floorPart);
+    Covering.memo = API_ElementMemo{};
+    Covering.memo.params = HostCore::DuplicateParameters(defaults.params);
+    Covering.elementMode = 0;
+    Covering.coveringKind = CoveringFloor;
   }
 
   int32_t floorPart = 0, ceilingPart = 0;
@@ -220,11 +225,7 @@ TEST_F(CoveringObject, FixedShapesReadWhatTheyHold) {
 }
 
 TEST_F(CoveringObject, WriteLayoutLeavesNoHostNumberAndTheLanguage) {
-  ZR_ParamAccessor defaults = Defaults(floorPart);
-  Covering.memo = API_ElementMemo{};
-  Covering.memo.params = HostCore::DuplicateParameters(defaults.params);
-  Covering.elementMode = 0;
-  Covering.coveringKind = CoveringFloor;
+  WorkOnFloorCovering();
   Covering.outline = Points({{0, 0, 15}, {0, 3, 15}, {5, 3, 15}, {5, 0, 15}, {0, 0, -1}});
   Covering.cutRegion1 = Points({{1, 1, 15}, {0, 0, -1}});
   Covering.cutRegion2 = Points({{2, 2, 15}, {0, 0, -1}});
@@ -338,11 +339,7 @@ TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
 }
 
 TEST_F(CoveringObject, PanelTypesAreReadRenumberedAndDropped) {
-  ZR_ParamAccessor defaults = Defaults(floorPart);
-  Covering.memo = API_ElementMemo{};
-  Covering.memo.params = HostCore::DuplicateParameters(defaults.params);
-  Covering.elementMode = 0;
-  Covering.coveringKind = CoveringFloor;
+  WorkOnFloorCovering();
   ZR_ParamAccessor params(Covering.memo.params, true, true);
   ZR_List<ZR_CoordLong> outline = Points({{0, 0, 15}, {0, 3, 15}, {5, 3, 15}, {5, 0, 15}, {0, 0, -1}});
   int32_t count = outline.GetCount();
