@@ -58,12 +58,14 @@ void PointPalette::Close() {
   Reset();
 }
 
-void PointPalette::ReadItems() {
+void PointPalette::ReadItems() { ReadItems(Settings()); }
+void PointPalette::FillItems() { FillItems(Settings()); }
+
+void PointPalette::ReadItems(PointSettings& settings) {
   // A closed palette has nothing to give: reading it would put zeros (layer 0, pen 0) into the settings.
   if (dialogId == 0 || !DGIsDialogOpen(dialogId))
     return;
-  PointSettings& settings = Settings();
-  TheCommandManager().SetDoubleSetting(1, 4, DGGetItemValDouble(dialogId, kElevation));
+  settings.elevation = DGGetItemValDouble(dialogId, kElevation);
   PointCode code;
   TransferPointCode(dialogId, kNumber, kCode, 2, code);
   settings.code = code.code;
@@ -72,12 +74,11 @@ void PointPalette::ReadItems() {
   settings.pen2D = static_cast<int16_t>(DGGetItemValLong(dialogId, kPen));
 }
 
-void PointPalette::FillItems() {
-  const PointSettings& settings = Settings();
+void PointPalette::FillItems(const PointSettings& settings) {
   DGSetItemText(dialogId, kCancel, TerrainText(TerrainDialogTexts, 1).GetText());
   ZR_HostSetupItem(dialogId, kPenColor, 0);
   ZR_HostSetupItem(dialogId, kLayer, 12);
-  DGSetItemValDouble(dialogId, kElevation, TheCommandManager().GetDoubleSetting(1, 4));
+  DGSetItemValDouble(dialogId, kElevation, settings.elevation);
   DGSetItemText(dialogId, kCode, settings.code.GetText());
   ZR_SetItemPairValLong(dialogId, kPen, kPenColor, settings.pen2D);
   acceptedLayer = settings.layer;

@@ -6,6 +6,7 @@
 
 #include "host/api/APIErrors.h"
 #include "host/dg/DG.h"
+#include "terrain/model/ToolSettings.h"
 
 struct PointPalette {
   static constexpr int16_t ResourceId = 32401;
@@ -20,9 +21,12 @@ struct PointPalette {
   void Open(int32_t referenceValue);
   // Closes the palette when it is open (its values are read back first), then resets.
   void Close();
-  // The palette's values into the point settings: elevation, code and number, layer and pen.
+  // The palette's values into the point settings (the command manager's unless another record is
+  // given): elevation, code and number, layer and pen. Nothing while the palette is closed.
+  void ReadItems(PointSettings& settings);
   void ReadItems();
   // The point settings into the palette; the keyboard goes to the elevation.
+  void FillItems(const PointSettings& settings);
   void FillItems();
 
   static int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
