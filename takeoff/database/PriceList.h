@@ -148,7 +148,8 @@ public:
 
   // --- The outside XML formats (Italian interface only) -------------------------------------------------
   // Reads the document's file whole into the XML root, converted to the code page by its declared
-  // encoding. False, with an empty root, when the file cannot be read or is not a well-formed document.
+  // encoding. False, with an empty root, outside the Italian interface, when the file cannot be read, or
+  // when the tree builder stops before the document's end.
   bool LoadXMLFile();
   // The readers of the XML root into the format records. False with cancelled false when the language is
   // not Italian or the file is not of the format; false with cancelled true when the user cancelled the

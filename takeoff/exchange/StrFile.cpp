@@ -1,5 +1,6 @@
 // The STR exchange file ("six.xsd"): the take-off written as one, and an STR price list read into its
 // units and products.
+#include <utility>
 #include <vector>
 
 #include "common/ZR_Language.h"
@@ -256,7 +257,7 @@ void ReadStrProducts(const ZR_XML_Node& root, const ZR_List<CSTRUdm>& units, ZR_
             product.prices.Insert(child.attributes[i].value, -1);
       }
     }
-    products.Insert(product, -1);
+    products.Insert(std::move(product), -1);
     return WalkStep::Skip;
   });
 }
@@ -314,7 +315,8 @@ bool CPriceList::ImportStr(bool& cancelled) {
   counter = 0;
   for (int32_t i = 0; i < strProducts.GetCount(); ++i) {
     StepProgress(counter, true);
-    (strProducts[i].hasPrice ? strItemProducts : strChapterProducts).Insert(strProducts[i], -1);
+    // Moved, not copied: the list of all products is emptied right after.
+    (strProducts[i].hasPrice ? strItemProducts : strChapterProducts).Insert(std::move(strProducts[i]), -1);
   }
   EndProgress();
   progressPalette = nullptr;
