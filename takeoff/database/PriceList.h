@@ -159,6 +159,8 @@ public:
   // Appends a record for every FOLDER, ITEM and ITEM_PARENT of the subtree to the MASTRO2k records.
   void ReadMastroRecords(const ZR_XML_Node& node);
   // The exports of the take-off model's chapter rows, appended to the lines as XML pieces.
+  // The unit text of the first STR unit whose id is that text, ignoring case; "" when none.
+  ZR_String FindSTRUnitText(const ZR_String& id) const;
   void BuildStrUnits();
   void WriteStrFile();
   void WriteAccaFile();
