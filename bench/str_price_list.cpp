@@ -55,6 +55,18 @@ void BM_StrTreeAndReader(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// The tree alone, to tell the builder's share from the reader's.
+void BM_StrTreeOnly(benchmark::State& state) {
+  const std::string& text = StrText();
+  for (auto _ : state) {
+    ZR_XML_Node root;
+    if (ZR_XML_BuildTree(root, text.c_str()) != ZR_XML_Complete)
+      state.SkipWithError("the tree was not built");
+    benchmark::DoNotOptimize(root.children.GetCount());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 struct Product {
   std::string code, brief, description, unit;
   std::vector<std::string> prices;
@@ -93,6 +105,7 @@ void BM_StrPugixml(benchmark::State& state) {
 }
 
 BENCHMARK(BM_StrTreeAndReader)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrTreeOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StrPugixml)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -148,7 +148,8 @@ public:
 
   // --- The outside XML formats (Italian interface only) -------------------------------------------------
   // Reads the document's file whole into the XML root, converted to the code page by its declared
-  // encoding. False, with an empty root, when the file cannot be read or is not a well-formed document.
+  // encoding. False, with an empty root, outside the Italian interface, when the file cannot be read, or
+  // when the tree builder stops before the document's end.
   bool LoadXMLFile();
   // The readers of the XML root into the format records. False with cancelled false when the language is
   // not Italian or the file is not of the format; false with cancelled true when the user cancelled the
@@ -158,6 +159,8 @@ public:
   // Appends a record for every FOLDER, ITEM and ITEM_PARENT of the subtree to the MASTRO2k records.
   void ReadMastroRecords(const ZR_XML_Node& node);
   // The exports of the take-off model's chapter rows, appended to the lines as XML pieces.
+  // The unit text of the first STR unit whose id is that text, ignoring case; "" when none.
+  ZR_String FindSTRUnitText(const ZR_String& id) const;
   void BuildStrUnits();
   void WriteStrFile();
   void WriteAccaFile();

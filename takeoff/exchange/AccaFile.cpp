@@ -1,5 +1,7 @@
 // The ACCA exchange file (XMLPwe): the take-off written as one, and an ACCA price list read into its
 // price items.
+#include <utility>
+
 #include "common/ZR_Language.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/ExportRows.h"
@@ -180,7 +182,7 @@ bool CPriceList::ImportAcca(bool& cancelled) {
             item.prices[k] = XmlText(child.value);
       }
     }
-    accaItems.Insert(item, -1);
+    accaItems.Insert(std::move(item), -1);
     return WalkStep::Skip;
   });
   return true;

@@ -1,5 +1,6 @@
 // The STR exchange file ("six.xsd"): the take-off written as one, and an STR price list read into its
 // units and products.
+#include <utility>
 #include <vector>
 
 #include "common/ZR_Language.h"
@@ -135,15 +136,14 @@ private:
   std::vector<int32_t> productNumbers_;
 };
 
-// The unit symbol of an STR unit id, ignoring case; "" when none.
-ZR_String FindStrUnitText(const ZR_List<CSTRUdm>& units, const ZR_String& id) {
-  for (int32_t i = 0; i < units.GetCount(); ++i)
-    if (ZR_String::EqualNoCase(units[i].id.GetText(), id.GetText()))
-      return units[i].symbol;
+}  // namespace
+
+ZR_String CPriceList::FindSTRUnitText(const ZR_String& id) const {
+  for (int32_t i = 0; i < strUnits.GetCount(); ++i)
+    if (ZR_String::EqualNoCase(strUnits[i].id.GetText(), id.GetText()))
+      return strUnits[i].symbol;
   return ZR_String("");
 }
-
-}  // namespace
 
 void CPriceList::BuildStrUnits() {
   strUnits.Clear();
@@ -217,7 +217,7 @@ void ReadStrUnits(const ZR_XML_Node& root, ZR_List<CSTRUdm>& units) {
   });
 }
 
-void ReadStrProducts(const ZR_XML_Node& root, const ZR_List<CSTRUdm>& units, ZR_List<CSTRProduct>& products) {
+void ReadStrProducts(const ZR_XML_Node& root, const CPriceList& document, ZR_List<CSTRProduct>& products) {
   WalkXmlTree(root, [&](const ZR_XML_Node& n) {
     if (!XmlNameIs(n, "prodotto"))
       return WalkStep::Descend;
@@ -236,7 +236,7 @@ void ReadStrProducts(const ZR_XML_Node& root, const ZR_List<CSTRUdm>& units, ZR_
       } else if (ZR_String::Equal(name, "unitaDiMisuraId")) {
         product.unitId = a.value;
         product.hasUnit = true;
-        product.unitSymbol = FindStrUnitText(units, a.value);
+        product.unitSymbol = document.FindSTRUnitText(a.value);
       }
     }
     for (int32_t c = 0; c < n.children.GetCount(); ++c) {
@@ -256,7 +256,7 @@ void ReadStrProducts(const ZR_XML_Node& root, const ZR_List<CSTRUdm>& units, ZR_
             product.prices.Insert(child.attributes[i].value, -1);
       }
     }
-    products.Insert(product, -1);
+    products.Insert(std::move(product), -1);
     return WalkStep::Skip;
   });
 }
@@ -284,7 +284,7 @@ bool CPriceList::ImportStr(bool& cancelled) {
     return false;
   }
   ReadStrUnits(xmlRoot, strUnits);
-  ReadStrProducts(xmlRoot, strUnits, strProducts);
+  ReadStrProducts(xmlRoot, *this, strProducts);
 
   // An item with sub-items hands its texts on to the priced products after it whose code its own begins.
   progressPalette = &TakeoffProgress;
@@ -314,7 +314,8 @@ bool CPriceList::ImportStr(bool& cancelled) {
   counter = 0;
   for (int32_t i = 0; i < strProducts.GetCount(); ++i) {
     StepProgress(counter, true);
-    (strProducts[i].hasPrice ? strItemProducts : strChapterProducts).Insert(strProducts[i], -1);
+    // Moved, not copied: the list of all products is emptied right after.
+    (strProducts[i].hasPrice ? strItemProducts : strChapterProducts).Insert(std::move(strProducts[i]), -1);
   }
   EndProgress();
   progressPalette = nullptr;

@@ -292,7 +292,7 @@ TEST_F(ImportReadersTest, EncodingsGiveTheCodePage) {
 TEST_F(ImportReadersTest, OwnStrExportReadsBack) {
   OneChapterRow();
   AddChapter("02", "Intonaci & stucchi");
-  AddRow("02", {Measured("02.001", "Stucco <fine>", "St\"ucco", "kg", 0.75, 1.0, NumValid, {Row("K5", 1.0, 0, "X")})});
+  AddRow("02", {Measured("02.001", "Stucco <fine> &amp; co", "St\"ucco", "kg", 0.75, 1.0, NumValid, {Row("K5", 1.0, 0, "X")})});
   Compose(KindStr, "export.xml");
   CPriceList document(ZR_String(PathOf("export.xml").c_str()), KindStr);
   ASSERT_TRUE(document.LoadXMLFile());
@@ -308,7 +308,7 @@ TEST_F(ImportReadersTest, OwnStrExportReadsBack) {
   };
   const Expected expected[] = {{"Muratura in mattoni pieni", "Muro pieno", "m2", 12.5},
                                {"Intonaco civile", "", "m2", 2500000},
-                               {"Stucco <fine>", "St\"ucco", "kg", 0.75}};
+                               {"Stucco <fine> &amp; co", "St\"ucco", "kg", 0.75}};
   for (int32_t i = 0; i < 3; ++i) {
     const CSTRProduct& p = document.strItemProducts[i];
     EXPECT_STREQ(p.description.GetText(), expected[i].description);
