@@ -30,6 +30,9 @@
 #include <vector>
 
 #include "common/geometry/ZR_PolygonClip.h"
+#include "panels/geometry/PolygonClipper.h"
+#include "tests/support/GeosContext.h"
+#include "tests/support/SplitMix.h"
 
 namespace {
 
@@ -38,20 +41,7 @@ using BPoint = bg::model::d2::point_xy<double>;
 using BPolygon = bg::model::polygon<BPoint, false, true>;  // counter-clockwise, closed
 using BMulti = bg::model::multi_polygon<BPolygon>;
 
-class Random {
-public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  double Unit() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<double>((z ^ (z >> 31)) >> 11) / 9007199254740992.0;
-  }
-
-private:
-  uint64_t state_;
-};
+using Random = SplitMix;
 
 constexpr double kRadius = 1000.0;
 constexpr double kTwoPi = 6.283185307179586;
@@ -122,16 +112,13 @@ Outline Band(Random& r, int n, double level, double shift) {
 // One pair of inputs in every library's form.
 struct Inputs {
   ZR_HPoly subject, clip;
+  ZR_List<Poly2D> coveringSubject, coveringClip;
   ClipperLib::Paths clipperSubject, clipperClip;
   BMulti boostSubject, boostClip;
   GEOSGeometry* geosSubject = nullptr;
   GEOSGeometry* geosClip = nullptr;
 };
 
-GEOSContextHandle_t Geos() {
-  static GEOSContextHandle_t context = GEOS_init_r();
-  return context;
-}
 
 ZR_HPoly ToHPoly(const Outline& points) {
   ZR_List<API_Coord> list;
@@ -141,6 +128,18 @@ ZR_HPoly ToHPoly(const Outline& points) {
   ZR_HPoly polygon;
   polygon[0].SetFromCoords(list, true);
   return polygon;
+}
+
+ZR_List<Poly2D> ToPoly2D(const Outline& points) {
+  Poly2D poly;
+  poly.closed = true;
+  poly.vertices.SetSize(static_cast<int32_t>(points.size()));
+  for (std::size_t i = 0; i < points.size(); ++i)
+    poly.vertices[static_cast<int32_t>(i)] = points[i];
+  poly.count = static_cast<int32_t>(points.size());
+  ZR_List<Poly2D> list;
+  list.Insert(poly, -1);
+  return list;
 }
 
 ClipperLib::Paths ToClipper(const Outline& points) {
@@ -195,6 +194,8 @@ const Inputs& InputsOf(int family, int n) {
   Inputs& inputs = cache[{family, n}];
   inputs.subject = ToHPoly(a);
   inputs.clip = ToHPoly(b);
+  inputs.coveringSubject = ToPoly2D(a);
+  inputs.coveringClip = ToPoly2D(b);
   inputs.clipperSubject = ToClipper(a);
   inputs.clipperClip = ToClipper(b);
   inputs.boostSubject = ToBoost(a);
@@ -234,6 +235,29 @@ void BM_Selvo(benchmark::State& state) {
   ZR_List<ZR_HPoly> result;
   inputs.subject.Clip(operation, inputs.clip, result);
   Label(state, AreaOf(result));
+}
+
+// The covering add-on's clipper: the same sweep, its raw chains as contours.
+void BM_CoveringClip(benchmark::State& state) {
+  const int32_t operation = static_cast<int32_t>(state.range(1));
+  const Inputs& inputs = InputsOf(static_cast<int>(state.range(0)), static_cast<int>(state.range(2)));
+  for (auto _ : state) {
+    ZR_List<Poly2D> result;
+    ClipPolygons(operation, inputs.coveringSubject, inputs.coveringClip, result);
+    benchmark::DoNotOptimize(result.GetCount());
+  }
+  ZR_List<Poly2D> result;
+  ClipPolygons(operation, inputs.coveringSubject, inputs.coveringClip, result);
+  double area = 0.0;
+  for (int32_t c = 0; c < result.GetCount(); ++c) {
+    const Poly2D& poly = result[c];
+    for (int32_t i = 0; i < poly.count; ++i) {
+      const API_Coord& a = poly.vertices[i];
+      const API_Coord& b = poly.vertices[(i + 1) % poly.count];
+      area += (a.x * b.y - b.x * a.y) / 2.0;
+    }
+  }
+  Label(state, area);
 }
 
 void BM_Clipper(benchmark::State& state) {
@@ -328,6 +352,7 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_Selvo)->Apply(Sizes);
+BENCHMARK(BM_CoveringClip)->Apply(Sizes);
 BENCHMARK(BM_Clipper)->Apply(Sizes);
 BENCHMARK(BM_BoostGeometry)->Apply(Sizes);
 BENCHMARK(BM_Geos)->Apply(Sizes);

@@ -1,5 +1,6 @@
 #include "common/ToolboxPalette.h"
 
+#include "host/api/APIPalette.h"
 #include "host/dg/DG.h"
 
 namespace {
@@ -39,4 +40,24 @@ void ToolboxPalette::Toggle() {
   if (!IsOpen(dialogId))
     return;
   SetHidden(DGIsModelessDialogVisible(dialogId) == 1);
+}
+
+void ToolboxPalette::AnswerPaletteManager(int32_t referenceId, int32_t message) {
+  if (dialogId == 0 || referenceId != dialogId)
+    return;
+  switch (message) {
+    case APIPalMsg_Close:
+      DGModelessClose(dialogId);
+      break;
+    case APIPalMsg_Hide:
+    case APIPalMsg_Show:
+      SetHidden(message == APIPalMsg_Hide);
+      break;
+    case APIPalMsg_DisableItems:
+    case APIPalMsg_EnableItems:
+      EnableItems(message == APIPalMsg_EnableItems);
+      break;
+    default:
+      break;
+  }
 }

@@ -20,6 +20,11 @@ struct ToolboxPalette {
   // refreshes the menu texts either way; nothing at all while none is open.
   void Toggle();
 
+  // The host palette manager's messages for this palette (referenceId its dialog id): 1 closes the
+  // dialog, 2 hides, 3 shows, 4 disables, 5 enables; another palette's messages and other numbers are
+  // ignored.
+  void AnswerPaletteManager(int32_t referenceId, int32_t message);
+
   // Closes the open palette (when the host still has it open), then dialog id 0, first-open set, mode
   // 0; defined with the free-form services, which the add-ons that use it link.
   void Close();

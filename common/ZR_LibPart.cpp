@@ -511,3 +511,17 @@ GSErrCode ZR_SetToolLibPartDefaults(int32_t index, GSHandle params, const API_El
   HostElementMemoFree(&memo);
   return err;
 }
+
+bool ZR_ResaveLibPart(const char* name, uint8_t flag) {
+  API_LibPart record{};
+  if (!ZR_FindLibPartRecord(name, ZR_LibPartTypeObject, record))
+    return false;
+  ZR_List<ZR_LibPartSection> sections;
+  bool saved = false;
+  if (ZR_GetLibPartSections(record.index, sections)) {
+    record.isTemplate = flag != 0;
+    saved = ZR_CreateLibPart(record, sections, nullptr, nullptr, nullptr, true, nullptr, nullptr);
+  }
+  DeleteLocation(record);
+  return saved;
+}

@@ -96,3 +96,7 @@ bool ZR_UpdateLibPartSection(int32_t index, const ZR_LibPartSection& section, co
 // as its defaults; the caller's parameter handle stays the caller's.
 GSErrCode ZR_SetToolLibPartDefaults(int32_t index, GSHandle params, const API_Element* element,
                                     const API_Element* mask, int32_t type, int32_t variation);
+
+// Stores the object part of that name again from its own sections (a new file in its place), its first
+// flag byte set to `flag`; false when it is not found or cannot be read or written.
+bool ZR_ResaveLibPart(const char* name, uint8_t flag);

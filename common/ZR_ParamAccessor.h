@@ -117,6 +117,9 @@ bool ZR_CopyParamValue(ZR_ParamAccessor& source, ZR_ParamAccessor& target, const
 // all y ...). The list appended to is never cleared first; values beyond the last whole row are ignored.
 void ZR_ArrayToCoordLongs(const ZR_List<double>& values, ZR_List<ZR_CoordLong>& points, bool interleaved);
 void ZR_CoordLongsToArray(const ZR_List<ZR_CoordLong>& points, ZR_List<double>& values, bool interleaved);
+// Columns x, y.
+void ZR_ArrayToCoords(const ZR_List<double>& values, ZR_List<API_Coord>& points, bool interleaved);
+void ZR_CoordsToArray(const ZR_List<API_Coord>& points, ZR_List<double>& values, bool interleaved);
 // Columns x, y, code, z.
 void ZR_ArrayToCoord3DLongs(const ZR_List<double>& values, ZR_List<ZR_Coord3DLong>& points, bool interleaved);
 void ZR_Coord3DLongsToArray(const ZR_List<ZR_Coord3DLong>& points, ZR_List<double>& values, bool interleaved);

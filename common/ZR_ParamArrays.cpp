@@ -235,6 +235,16 @@ void ZR_CoordLongsToArray(const ZR_List<ZR_CoordLong>& points, ZR_List<double>& 
   });
 }
 
+void ZR_ArrayToCoords(const ZR_List<double>& values, ZR_List<API_Coord>& points, bool interleaved) {
+  const int32_t rows = values.GetCount() / 2;
+  for (int32_t r = 0; r < rows; ++r)
+    points.Insert({Cell(values, rows, 2, r, 0, interleaved), Cell(values, rows, 2, r, 1, interleaved)}, -1);
+}
+
+void ZR_CoordsToArray(const ZR_List<API_Coord>& points, ZR_List<double>& values, bool interleaved) {
+  AppendRows(points, values, 2, interleaved, [](const API_Coord& p, int32_t c) { return c == 0 ? p.x : p.y; });
+}
+
 void ZR_ArrayToCoord3DLongs(const ZR_List<double>& values, ZR_List<ZR_Coord3DLong>& points, bool interleaved) {
   int32_t rows = values.GetCount() / 4;
   for (int32_t r = 0; r < rows; ++r) {

@@ -10,6 +10,7 @@ packages=(
   libpugixml-dev          # the XML tree benchmark's reference
   libpolyclipping-dev libboost-dev   # polygon clipping references for tests and benchmarks
   libgeos-dev             # the polygon boolean tests' reference
+  libcgal-dev             # the stand-in host's 3D model: the terrain's triangulation
   imagemagick             # turns plan drawings into pictures for a person to look at
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)

@@ -17,3 +17,4 @@
 #include "host/api/APIPalette.h"
 #include "host/api/APIPictures.h"
 #include "host/api/APIQuantities.h"
+#include "host/api/APIModel3D.h"

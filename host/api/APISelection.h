@@ -56,4 +56,18 @@ struct API_EditPars {
   API_Coord3D begC;        // 'DRAG', 'ROTZ': from
   API_Coord3D endC;        // 'DRAG', 'ROTZ': to; 'MIRR': axis end
   double elevation;        // 'ELEV': the vertical displacement
+  API_Coord3D endC2;       // 'RSIZ': the second end (origin + ratio)
+};
+
+// What the host tells element observers of the user's edit in progress (HostNotifyGetTransform): the
+// edit code ('DRAG', 'ELEV', 'VSTR', 'MIRR', 'ROTZ', 'RSIZ', 'STRE') and its values.
+struct API_ActTranPars {
+  int32_t typeID;
+  int32_t withDelete;      // 1 the originals change, 0 they are copied
+  API_Coord theDisp;       // displacement ('DRAG', 'STRE')
+  API_Coord theAxeVect;    // mirror axis ('MIRR')
+  API_Coord theOrigo;      // origin ('MIRR', 'ROTZ', 'RSIZ', 'STRE')
+  API_Coord theCosSin;     // direction of a rotation: cosine, sine ('ROTZ')
+  double theDispZ;         // vertical displacement ('DRAG', 'ELEV', 'VSTR')
+  double theRatio;         // ratio ('RSIZ')
 };

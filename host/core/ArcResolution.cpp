@@ -45,5 +45,6 @@ const bool registered =
 }  // namespace
 
 void SetArcChords(int16_t chords) { Chords() = chords; }
+int16_t ArcChords() { return Chords(); }
 
 }  // namespace HostCore

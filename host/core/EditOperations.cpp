@@ -49,10 +49,56 @@ bool MakeTransform(const API_EditPars& pars, Transform& t) {
   } else if (pars.typeID == FourCC("ELEV")) {
     t.point = [](API_Coord p) { return p; };
     t.dz = pars.elevation;
+  } else if (pars.typeID == FourCC("VSTR")) {
+    t.point = [](API_Coord p) { return p; };
+    t.dz = pars.endC.z;
+  } else if (pars.typeID == FourCC("RSIZ")) {
+    // Resizing scales about begC by the ratio of endC2 to endC, both measured from begC along x.
+    const double unit = pars.endC.x - pars.begC.x;
+    if (unit == 0.0)
+      return false;
+    const double r = (pars.endC2.x - pars.begC.x) / unit;
+    if (!std::isfinite(r) || r <= 0.0)
+      return false;
+    API_Coord o = Plan(pars.begC);
+    t.point = [=](API_Coord p) { return API_Coord{o.x + r * (p.x - o.x), o.y + r * (p.y - o.y)}; };
+  } else if (pars.typeID == FourCC("STRE")) {
+    // Our choice: a stretch moves every node of the edited elements (the stretch area holds them whole).
+    double dx = pars.endC.x - pars.begC.x, dy = pars.endC.y - pars.begC.y;
+    t.point = [=](API_Coord c) { return API_Coord{c.x + dx, c.y + dy}; };
   } else {
     return false;
   }
   return true;
+}
+
+// What observers are told of an edit made through HostElementEdit.
+API_ActTranPars TransformationOf(const API_EditPars& pars) {
+  using HostOps::FourCC;
+  API_ActTranPars tran{};
+  tran.typeID = pars.typeID;
+  tran.withDelete = pars.withDelete;
+  tran.theOrigo = Plan(pars.origC);
+  if (pars.typeID == FourCC("DRAG")) {
+    tran.theDisp = {pars.endC.x - pars.begC.x, pars.endC.y - pars.begC.y};
+    tran.theDispZ = pars.endC.z - pars.begC.z;
+  } else if (pars.typeID == FourCC("ROTZ")) {
+    const double a = Angle(tran.theOrigo, Plan(pars.endC)) - Angle(tran.theOrigo, Plan(pars.begC));
+    tran.theCosSin = {std::cos(a), std::sin(a)};
+  } else if (pars.typeID == FourCC("MIRR")) {
+    tran.theAxeVect = {pars.endC.x - pars.origC.x, pars.endC.y - pars.origC.y};
+  } else if (pars.typeID == FourCC("ELEV")) {
+    tran.theDispZ = pars.elevation;
+  } else if (pars.typeID == FourCC("VSTR")) {
+    tran.theDispZ = pars.endC.z;
+  } else if (pars.typeID == FourCC("RSIZ")) {
+    tran.theOrigo = Plan(pars.begC);
+    tran.theRatio = (pars.endC2.x - pars.begC.x) / (pars.endC.x - pars.begC.x);
+  } else if (pars.typeID == FourCC("STRE")) {
+    tran.theOrigo = Plan(pars.begC);
+    tran.theDisp = {pars.endC.x - pars.begC.x, pars.endC.y - pars.begC.y};
+  }
+  return tran;
 }
 
 double TurnAngle(double angle, const Transform& t) { return (t.mirror ? -angle : angle) + t.rotation; }
@@ -134,7 +180,8 @@ HOST_CORE_OPERATION(HostElementEdit, (GSHandle neigs, int32_t count, const API_E
       return APIERR_BADPARS;
     refs.push_back(ref);
   }
-  bool move = pars->typeID == HostOps::FourCC("ELEV") || pars->withDelete != 0;
+  bool move = pars->typeID == HostOps::FourCC("ELEV") || pars->typeID == HostOps::FourCC("VSTR") ||
+              pars->withDelete != 0;
   std::set<SlotRef> edited;
   if (move && !HostCore::Views::GroupsSuspended()) {
     std::set<API_Guid, bool (*)(const API_Guid&, const API_Guid&)> groups(
@@ -147,7 +194,7 @@ HOST_CORE_OPERATION(HostElementEdit, (GSHandle neigs, int32_t count, const API_E
         if (groups.count(Db().Find(ref)->record.header.groupGuid) != 0)
           edited.insert(ref);
   }
-  Db().SetPendingTransform(*pars);
+  Db().SetPendingTransform(TransformationOf(*pars));
   for (std::size_t i = 0; i < refs.size(); ++i) {
     StoredElement next = *Db().Find(refs[i]);
     Apply(next, t);
@@ -156,9 +203,10 @@ HOST_CORE_OPERATION(HostElementEdit, (GSHandle neigs, int32_t count, const API_E
       edited.erase(refs[i]);
       Db().Put(refs[i], std::move(next), APINotifyElement::Edit);
     } else {
+      const API_Guid original = next.record.header.guid;
       next.record.header.guid = APINULLGuid;
       next.record.header.elementNumber = 0;
-      SlotRef copy = Db().Add(refs[i].database, std::move(next), APINotifyElement::Copy);
+      SlotRef copy = Db().Add(refs[i].database, std::move(next), APINotifyElement::Copy, &original);
       items[i].guid = Db().Find(copy)->record.header.guid;
     }
   }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "host/core/Addons.h"
 #include "host/core/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
@@ -222,7 +223,7 @@ void ElementDatabase::DropSolidLinksTo(const API_Guid& operatorGuid) {
   }
 }
 
-SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode) {
+SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode, const API_Guid* copyOf) {
   Slots& slots = databases_[db];
   auto& list = slots.byType[element.record.header.typeID];
   list.emplace_back();
@@ -236,6 +237,8 @@ SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32
   slots.nextNumber = std::max(slots.nextNumber, head.elementNumber + 1);
   if (head.headerValue == 0)
     Stamp(head);
+  if (copyOf != nullptr && observed_.count(*copyOf) != 0)
+    observed_.insert(head.guid);
   Put(ref, std::move(element), notifyCode);
   return ref;
 }
@@ -389,6 +392,13 @@ GSErrCode ElementDatabase::OpenStep(const std::string& name) {
   }
   if (open_ != nullptr)
     CloseAnyStep();
+  if (joinReactions_ && delivering_ && !done_.empty()) {
+    open_ = std::make_unique<Step>(std::move(done_.back()));
+    done_.pop_back();
+    openImplicit_ = false;
+    Journal("undo open \"" + name + "\" joins \"" + open_->name + "\"");
+    return NoError;
+  }
   open_ = std::make_unique<Step>();
   open_->name = name;
   open_->before = Capture();
@@ -419,6 +429,15 @@ void ElementDatabase::CloseAnyStep() {
     done_.push_back(std::move(*step));
   }
   Deliver();
+}
+
+void ElementDatabase::CloseUserEdit() {
+  struct Joining {
+    bool& flag;
+    ~Joining() { flag = false; }
+  } joining{joinReactions_};
+  joinReactions_ = true;
+  CloseAnyStep();
 }
 
 bool ElementDatabase::Replay(Step& step, bool forward) {
@@ -460,15 +479,23 @@ bool ElementDatabase::Redo(std::string& name) {
 
 // --- Notifications -----------------------------------------------------------------------------------
 
+void ElementDatabase::SetObserverHandler(API_ElementEventProc handler) {
+  observerHandler_ = handler;
+  if (handler != nullptr)
+    handlerOwners_[handler] = CallingAddon();
+}
+
 void ElementDatabase::CatchNewElements(int32_t typeID, API_ElementEventProc handler) {
   newElementHandlers_[typeID] = handler;
+  if (handler != nullptr)
+    handlerOwners_[handler] = CallingAddon();
 }
 
 void ElementDatabase::Queue(int32_t code, const SlotRef& ref, const std::shared_ptr<const StoredElement>& before) {
   const StoredElement* now = Find(ref);
   const API_Guid& guid = now != nullptr ? now->record.header.guid : before ? before->record.header.guid : APINULLGuid;
   bool wanted = observed_.count(guid) != 0 ||
-                (code == APINotifyElement::New &&
+                ((code == APINotifyElement::New || code == APINotifyElement::Copy) &&
                  (newElementHandlers_.count(0) != 0 || newElementHandlers_.count(ref.typeID) != 0));
   if (!wanted)
     return;
@@ -496,21 +523,31 @@ void ElementDatabase::Deliver() {
   };
   API_ElementEventProc series = observerHandler_ != nullptr ? observerHandler_ : handlerFor(events.front());
   API_Elem_Head none{};
+  // Each notification reaches its handler as a call of the add-on that installed it.
+  auto notify = [this](API_ElementEventProc handler, int32_t code, const API_Elem_Head* head) {
+    auto owner = handlerOwners_.find(handler);
+    if (owner != handlerOwners_.end() && owner->second >= 0) {
+      AddonCall call(owner->second);
+      handler(code, head);
+    } else {
+      handler(code, head);
+    }
+  };
   Journal("notify series of " + std::to_string(events.size()));
   if (series != nullptr)
-    series(APINotifyElement::SeriesBegin, &none);
+    notify(series, APINotifyElement::SeriesBegin, &none);
   for (const Event& e : events) {
     API_ElementEventProc handler = handlerFor(e);
     if (handler == nullptr)
       continue;
     notifiedParent_ = e.parent.get();
     notifiedTransform_ = e.transform ? &*e.transform : nullptr;
-    handler(e.code, &e.head);
+    notify(handler, e.code, &e.head);
     notifiedParent_ = nullptr;
     notifiedTransform_ = nullptr;
   }
   if (series != nullptr)
-    series(APINotifyElement::SeriesEnd, &none);
+    notify(series, APINotifyElement::SeriesEnd, &none);
   delivering_ = false;
   // Reactions may have changed elements in steps of their own; their events come as a new series.
   if (open_ == nullptr)
@@ -989,6 +1026,7 @@ void ElementDatabase::Reset() {
   ResetData();
   observerHandler_ = nullptr;
   newElementHandlers_.clear();
+  handlerOwners_.clear();
   observed_.clear();
 }
 

@@ -151,8 +151,9 @@ public:
   std::vector<DatabaseKey> Databases() const;
 
   // A new slot of the element's type in db; fills index, GUID (new unless given and unused), element
-  // number and stamp.
-  SlotRef Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode = APINotifyElement::New);
+  // number and stamp. The copy of an observed element (copyOf) is observed too.
+  SlotRef Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode = APINotifyElement::New,
+              const API_Guid* copyOf = nullptr);
   // Replaces (or with nullopt deletes) the element of a slot, recording the former state for undo and
   // queueing `notifyCode` (0: none).
   void Put(const SlotRef& ref, std::optional<StoredElement> element, int32_t notifyCode);
@@ -178,6 +179,9 @@ public:
   bool StepOpen() const { return open_ != nullptr; }
   // Closes an open step (also one the add-on left open) so that the user's next action starts anew.
   void CloseAnyStep();
+  // Closes the user's own edit: the steps the add-ons open while they react to its notifications join
+  // it, so that one undo takes back the edit and every reaction to it.
+  void CloseUserEdit();
   bool Undo(std::string& name);
   bool Redo(std::string& name);
   // Before an area outside the elements (the attributes, say) changes: the change joins the open step,
@@ -190,14 +194,15 @@ public:
   int32_t UndoDepth() const { return static_cast<int32_t>(done_.size()); }
 
   // --- Notifications ---
-  void SetObserverHandler(API_ElementEventProc handler) { observerHandler_ = handler; }
+  // The handlers are called as the add-on that installed them (the one calling at installation).
+  void SetObserverHandler(API_ElementEventProc handler);
   void CatchNewElements(int32_t typeID, API_ElementEventProc handler);
   void Observe(const API_Guid& guid) { observed_.insert(guid); }
   bool IsObserved(const API_Guid& guid) const { return observed_.count(guid) != 0; }
   // Inside delivery: the element before the change of the event being delivered.
   const StoredElement* NotifiedParent() const { return notifiedParent_; }
-  const API_EditPars* NotifiedTransform() const { return notifiedTransform_; }
-  void SetPendingTransform(const API_EditPars& pars) { pendingTransform_ = pars; }
+  const API_ActTranPars* NotifiedTransform() const { return notifiedTransform_; }
+  void SetPendingTransform(const API_ActTranPars& pars) { pendingTransform_ = pars; }
 
   // --- Selection ---
   std::vector<API_Neig>& Selection() { return selection_; }
@@ -248,7 +253,7 @@ private:
     SlotRef ref;
     API_Elem_Head head;
     std::shared_ptr<const StoredElement> parent;
-    std::optional<API_EditPars> transform;
+    std::optional<API_ActTranPars> transform;
   };
 
   std::shared_ptr<const StoredElement>& SlotOf(const SlotRef& ref);
@@ -271,17 +276,19 @@ private:
 
   std::unique_ptr<Step> open_;
   bool openImplicit_ = false;
+  bool joinReactions_ = false;  // while a user's edit delivers its notifications
   std::vector<Step> done_;
   std::vector<Step> undone_;
 
   API_ElementEventProc observerHandler_ = nullptr;
+  std::map<API_ElementEventProc, int32_t> handlerOwners_;  // handler -> the add-on that installed it
   std::map<int32_t, API_ElementEventProc> newElementHandlers_;
   std::unordered_set<API_Guid> observed_;
   std::vector<Event> events_;
   bool delivering_ = false;
   const StoredElement* notifiedParent_ = nullptr;
-  const API_EditPars* notifiedTransform_ = nullptr;
-  std::optional<API_EditPars> pendingTransform_;
+  const API_ActTranPars* notifiedTransform_ = nullptr;
+  std::optional<API_ActTranPars> pendingTransform_;
 
   std::vector<API_Neig> selection_;
 };

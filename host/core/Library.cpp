@@ -210,7 +210,10 @@ bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& 
 void AppendFolder(const std::string& path, std::vector<Part>&& parts, bool builtIn) {
   Library& library = TheLibrary();
   std::size_t folder = library.folders.size();
-  library.folders.push_back({path, builtIn});
+  int32_t position = 0;
+  for (const Folder& f : library.folders)
+    position = std::max(position, f.position + 1);
+  library.folders.push_back({path, builtIn, false, position});
   for (Part& part : parts) {
     part.folder = folder;
     library.parts.push_back(std::move(part));
@@ -400,14 +403,22 @@ HOST_CORE_OPERATION(HostLibPartSearch, (API_LibPart* part)) {
   std::string identity(part->ownUnID, strnlen(part->ownUnID, API_UniqueIDLen));
   std::string key = HostCore::LibraryStore::Lowered(
       GS::UniString(part->docu_UName, static_cast<uint32_t>(std::char_traits<char16_t>::length(part->docu_UName))).ToCStr());
+  // A part of a folder still listed comes before a missing one of the same name.
+  std::size_t missing = parts.size();
   for (std::size_t i = 0; i < parts.size(); ++i) {
     bool match = !identity.empty() ? HostCore::LibraryStore::Lowered(parts[i].identity) == HostCore::LibraryStore::Lowered(identity)
                                    : (!key.empty() && HostCore::LibraryStore::NameKey(parts[i].name) == key &&
                                       (part->typeID == API_LibType_Undef || part->typeID == parts[i].type));
-    if (match) {
+    if (match && parts[i].missing && missing == parts.size())
+      missing = i;
+    if (match && !parts[i].missing) {
       HostCore::LibraryStore::FillRecord(static_cast<int32_t>(i + 1), *part);
       return NoError;
     }
+  }
+  if (missing < parts.size()) {
+    HostCore::LibraryStore::FillRecord(static_cast<int32_t>(missing + 1), *part);
+    return NoError;
   }
   return APIERR_BADID;
 }

@@ -152,7 +152,12 @@ GSErrCode LibraryList(void* par1, void*) {
   if (par1 == nullptr)
     return APIERR_BADPARS;
   auto& list = *static_cast<API_LibraryList*>(par1);
-  const auto& folders = TheLibrary().folders;
+  std::vector<Folder> folders;
+  for (const Folder& folder : TheLibrary().folders)
+    if (!folder.unlisted)
+      folders.push_back(folder);
+  std::stable_sort(folders.begin(), folders.end(),
+                   [](const Folder& a, const Folder& b) { return a.position < b.position; });
   int32_t count = static_cast<int32_t>(folders.size());
   GSHandle entries = BMAllocateHandle(static_cast<GSSize>(count * sizeof(API_LibraryInfo)), ALLCLEAR, 0);
   if (entries == nullptr)
@@ -203,6 +208,30 @@ bool LibraryOverwriteOn() { return LibraryStore::TheLibrary().overwrite; }
 std::string LibraryPartDescriptions(int32_t index) {
   const LibraryStore::Part* part = LibraryStore::PartAt(index);
   return part != nullptr ? part->descriptions : std::string();
+}
+
+int32_t LibraryStore::StorePart(Part part, const std::string& folder, int32_t replaces, std::string& file) {
+  file = (std::filesystem::path(folder) / part.fileName).string();
+  if (!WriteDescription(file, part))
+    return 0;
+  Library& library = TheLibrary();
+  int32_t folderIndex = FolderIndex(folder);
+  if (folderIndex < 0) {
+    library.folders.push_back({folder});
+    folderIndex = static_cast<int32_t>(library.folders.size() - 1);
+  }
+  part.folder = static_cast<std::size_t>(folderIndex);
+  int32_t index = replaces;
+  // The name may have been taken since the part was started.
+  if (index == 0)
+    index = FindLibraryPart(part.name);
+  if (index != 0) {
+    library.parts[static_cast<std::size_t>(index - 1)] = std::move(part);
+  } else {
+    library.parts.push_back(std::move(part));
+    index = static_cast<int32_t>(library.parts.size());
+  }
+  return index;
 }
 
 }  // namespace HostCore
@@ -341,26 +370,10 @@ HOST_CORE_OPERATION(HostLibPartSave, (API_LibPart* part)) {
   if (std::none_of(creation.part.sections.begin(), creation.part.sections.end(),
                    [](const Section& s) { return s.type == kParamSectionType; }))
     creation.part.sections.insert(creation.part.sections.begin(), Section{kParamSectionType, 0, {}});
-  std::string file = (std::filesystem::path(creation.folder) / creation.part.fileName).string();
-  if (!WriteDescription(file, creation.part))
-    return APIERR_GENERAL;
-  Library& library = TheLibrary();
-  int32_t folder = FolderIndex(creation.folder);
-  if (folder < 0) {
-    library.folders.push_back({creation.folder});
-    folder = static_cast<int32_t>(library.folders.size() - 1);
-  }
-  creation.part.folder = static_cast<std::size_t>(folder);
-  int32_t index = creation.replaces;
-  // The name may have been taken since the part was started.
+  std::string file;
+  int32_t index = StorePart(std::move(creation.part), creation.folder, creation.replaces, file);
   if (index == 0)
-    index = FindLibraryPart(creation.part.name);
-  if (index != 0) {
-    library.parts[static_cast<std::size_t>(index - 1)] = std::move(creation.part);
-  } else {
-    library.parts.push_back(std::move(creation.part));
-    index = static_cast<int32_t>(library.parts.size());
-  }
+    return APIERR_GENERAL;
   part->index = index;
   *part->location = IO::Location::FromNative(file);
   Journal("library part saved " + file);

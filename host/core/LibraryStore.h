@@ -43,6 +43,8 @@ struct Part {
 struct Folder {
   std::string path;
   bool builtIn = false;  // an add-on's own library: it comes with the add-on, never with the project
+  bool unlisted = false;  // taken out of the library list ("SLIB"): its parts read as missing
+  int32_t position = 0;   // its place in the list the host hands out ("GLIB")
 };
 
 struct Library {
@@ -62,5 +64,10 @@ nlohmann::json PartToJson(const Part& part);
 bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error);
 bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error);
 void AppendFolder(const std::string& path, std::vector<Part>&& parts, bool builtIn = false);
+// Writes the part's description into the folder (beside its file, renamed into place) and puts it into
+// the library, replacing part `replaces` (when not 0) or the part of its name; the folder joins the
+// library when it is not in it. Answers the part's index, 0 when the file cannot be written; `file`
+// names it.
+int32_t StorePart(Part part, const std::string& folder, int32_t replaces, std::string& file);
 
 }  // namespace HostCore::LibraryStore

@@ -1,5 +1,7 @@
 #include "host/core/Script.h"
 
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -117,6 +119,15 @@ void PlayScript() {
   ScriptLine line;
   while (NextScriptLine(line))
     PlayScriptLine(line);
+}
+
+double ScriptReal(const ScriptLine& line, const std::string& word) {
+  double value = 0;
+  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
+      std::fabs(value) > 1e9)
+    throw ScriptStop("line " + std::to_string(line.number) + ": \"" + word + "\" is not a number the plan takes");
+  return value;
 }
 
 }  // namespace HostCore

@@ -39,6 +39,10 @@ bool ScriptAnswerWaiting(const std::string& action);
 // "no answer for <what>" (and the line number of what stood there instead).
 ScriptLine TakeScriptAnswer(const std::string& action, const std::string& what);
 
+// A number of the plan in a script line: finite and within +-1e9; anything else stops the session with
+// the line's number.
+double ScriptReal(const ScriptLine& line, const std::string& word);
+
 // Top-level actions: each area of the host registers the actions it plays.
 using ScriptAction = std::function<void(const ScriptLine& line)>;
 void RegisterScriptAction(const std::string& action, ScriptAction play);

@@ -92,6 +92,7 @@ HOST_CORE_OPERATION(HostUndoClose, ()) { return Db().CloseStep(); }
 
 HOST_CORE_OPERATION(HostNotifyElementObserver, (API_ElementEventProc handler)) {
   Db().SetObserverHandler(handler);
+  HostCore::Journal(handler != nullptr ? "element observer installed" : "element observer removed");
   return NoError;
 }
 
@@ -99,6 +100,7 @@ HOST_CORE_OPERATION(HostNotifyCatchNewElements, (int32_t typeID, API_ElementEven
   if (typeID < 0 || typeID > APIElem::Last)
     return APIERR_BADPARS;
   Db().CatchNewElements(typeID, handler);
+  HostCore::Journal("new elements of type " + std::to_string(typeID) + " caught");
   return NoError;
 }
 
@@ -112,8 +114,8 @@ HOST_CORE_OPERATION(HostNotifyGetParentElement, (API_Element* element, API_Eleme
   return NoError;
 }
 
-HOST_CORE_OPERATION(HostNotifyGetTransform, (API_EditPars* pars)) {
-  const API_EditPars* transform = Db().NotifiedTransform();
+HOST_CORE_OPERATION(HostNotifyGetTransform, (API_ActTranPars* pars)) {
+  const API_ActTranPars* transform = Db().NotifiedTransform();
   if (pars == nullptr || transform == nullptr)
     return APIERR_BADPARS;
   *pars = *transform;

@@ -20,6 +20,8 @@
 #include "host/core/ElementDatabase.h"
 #include "host/core/ElementGeometry.h"
 #include "host/core/HostCore.h"
+#include "host/core/Project.h"
+#include "host/core/ProjectReader.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {
@@ -243,6 +245,43 @@ const bool registered = [] {
   return true;
 }();
 
+// The 3D projection is part of the project ("projection3D"); a project with the host's first
+// projection stores null there.
+nlohmann::json SaveProjection() {
+  const API_3DProjectionInfo& p = View().projection;
+  const API_3DProjectionInfo first = ViewState{}.projection;
+  // Field by field: the record's padding says nothing.
+  if (p.kind == first.kind && p.azimuth == first.azimuth && p.viewAngle == first.viewAngle &&
+      p.sunAngle == first.sunAngle && p.value == first.value &&
+      std::equal(p.tranmat, p.tranmat + 12, first.tranmat) && std::equal(p.invtranmat, p.invtranmat + 12, first.invtranmat))
+    return nullptr;
+  return {{"kind", p.kind}, {"azimuth", p.azimuth}, {"viewAngle", p.viewAngle}, {"sunAngle", p.sunAngle},
+          {"value", p.value}, {"tranmat", p.tranmat}, {"invtranmat", p.invtranmat}};
+}
+
+void LoadProjection(const nlohmann::json& json) {
+  ProjectValue j(json, "projection3D");
+  API_3DProjectionInfo p = ViewState{}.projection;
+  if (!j.IsNull()) {
+    j.Keys({"kind", "azimuth", "viewAngle", "sunAngle", "value", "tranmat", "invtranmat"});
+    p.kind = j["kind"].Int<int32_t>();
+    p.azimuth = j["azimuth"].Real();
+    p.viewAngle = j["viewAngle"].Real();
+    p.sunAngle = j["sunAngle"].Real();
+    p.value = j["value"].Int<int32_t>();
+    for (std::size_t i = 0; i < 12; ++i) {
+      p.tranmat[i] = j["tranmat"].Items(12)[i].Real();
+      p.invtranmat[i] = j["invtranmat"].Items(12)[i].Real();
+    }
+  }
+  View().projection = p;
+}
+
+const bool projectionRegistered =
+    (RegisterProjectSection({"projection3D", SaveProjection, LoadProjection}), true);
+
 }  // namespace
+
+bool Window3DShowsSelectionOnly() { return View().selectionOnly; }
 
 }  // namespace HostCore

@@ -33,14 +33,7 @@ constexpr std::uintmax_t kLargestPictureFile = 256u << 20;  // our choice: far a
   throw ScriptStop("line " + std::to_string(line.number) + ": " + why);
 }
 
-double Real(const ScriptLine& line, const std::string& word) {
-  double value = 0;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value) ||
-      std::fabs(value) > 1e9)
-    Stop(line, "\"" + word + "\" is not a number the plan takes");
-  return value;
-}
+double Real(const ScriptLine& line, const std::string& word) { return ScriptReal(line, word); }
 
 // The words after the shape's own numbers: "group N" gives the group's identifier.
 API_Guid GroupOf(const ScriptLine& line, std::size_t from) {

@@ -8,6 +8,7 @@
 #include "host/core/ElementDatabase.h"
 #include "host/core/ElementGeometry.h"
 #include "host/core/HostCore.h"
+#include "host/core/Model3D.h"
 #include "host/core/Project.h"
 #include "host/core/ProjectReader.h"
 #include "host/gsroot/MemoryManager.h"
@@ -176,13 +177,17 @@ GSErrCode ChangeWindow(void* par1, void*) {
   return NoError;
 }
 
+// "RBLD": par1 is null (option 0) or points to the request record, of which the host reads the first
+// byte only (the option: 0 rebuild, 1 rebuild and regenerate); a 32-bit code passed little-endian has
+// its option there too.
 GSErrCode Rebuild(void* par1, void*) {
-  int32_t code = par1 != nullptr ? *static_cast<int32_t*>(par1) : 0;
+  int32_t code = par1 != nullptr ? *static_cast<const uint8_t*>(par1) : 0;
   Journal("rebuild " + std::to_string(code));
   return NoError;
 }
 
-// Saving is journalled only: the stand-in writes its project when the session ends.
+// Saving is journalled; the stand-in writes its project when the session ends, and type 17 writes the
+// model of the 3D window as a library part.
 GSErrCode SaveAs(void* par1, void* par2) {
   auto* file = static_cast<API_FileSavePars*>(par1);
   if (file == nullptr || file->path == nullptr)
@@ -195,7 +200,7 @@ GSErrCode SaveAs(void* par1, void* par2) {
     for (int32_t v : options->moduleOptions) line += " " + std::to_string(v);
   }
   Journal(line);
-  return NoError;
+  return file->fileTypeID == 17 ? SaveModel3D(file->path) : NoError;
 }
 
 GSErrCode Box3D(void* par1, void* par2) {

@@ -6,6 +6,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/Project.h"
 #include "host/core/ProjectReader.h"
+#include "host/dg/DGHost.h"
 
 namespace HostCore {
 
@@ -25,21 +26,51 @@ GSErrCode GetPreferences(void* par1, void* par2) {
   return NoError;
 }
 
+// The project's number format: its decimal separator, which the dialog manager formats numbers with.
+char& Separator() {
+  static char separator = '.';
+  return separator;
+}
+
+void UseSeparator(char separator) {
+  Separator() = separator;
+  DGHost::SetDecimalSeparator(separator);
+}
+
+nlohmann::json SaveUnits() {
+  nlohmann::json json{{"lengthUnit", Units().lengthUnit}};
+  if (Separator() != '.')  // a project with the usual point keeps its former form
+    json["decimalSeparator"] = std::string(1, Separator());
+  return json;
+}
+
+void LoadUnits(const nlohmann::json& json) {
+  Units() = API_WorkingUnitPrefs{};
+  char separator = '.';
+  ProjectValue j(json, "workingUnits");
+  if (!j.IsNull()) {
+    j.Keys({"lengthUnit", "decimalSeparator"});
+    Units().lengthUnit = j["lengthUnit"].Int<int32_t>();
+    const std::string text = j.TextOr("decimalSeparator", ".");
+    if (text != "." && text != ",")
+      j["decimalSeparator"].Refuse("the decimal separator is \".\" or \",\"");
+    separator = text[0];
+  }
+  UseSeparator(separator);
+}
+
 const bool registered =
     (RegisterRequest(RequestKind::Environment, HostOps::FourCC("GPRF"), GetPreferences),
-     RegisterSessionReset([] { Units() = API_WorkingUnitPrefs{}; }),
-     RegisterProjectSection({"workingUnits", [] { return nlohmann::json{{"lengthUnit", Units().lengthUnit}}; },
-                             [](const nlohmann::json& json) {
-                               Units() = API_WorkingUnitPrefs{};
-                               ProjectValue j(json, "workingUnits");
-                               if (!j.IsNull())
-                                 Units().lengthUnit = j.Keys({"lengthUnit"})["lengthUnit"].Int<int32_t>();
-                             }}),
-     true);
+     RegisterSessionReset([] {
+       Units() = API_WorkingUnitPrefs{};
+       UseSeparator('.');
+     }),
+     RegisterProjectSection({"workingUnits", SaveUnits, LoadUnits}), true);
 
 }  // namespace
 
 API_WorkingUnitPrefs WorkingUnits() { return Units(); }
 void SetWorkingUnits(const API_WorkingUnitPrefs& units) { Units() = units; }
+void SetDecimalSeparator(char separator) { UseSeparator(separator == ',' ? ',' : '.'); }
 
 }  // namespace HostCore

@@ -6,7 +6,10 @@ namespace HostCore {
 
 API_WorkingUnitPrefs WorkingUnits();
 void SetWorkingUnits(const API_WorkingUnitPrefs& units);
+// The project's decimal separator ('.' or ','), kept in its "workingUnits" section.
+void SetDecimalSeparator(char separator);
 // The chords per curve that "GMWA" answers (1..3600; a new project has 12).
 void SetArcChords(int16_t chords);
+int16_t ArcChords();
 
 }  // namespace HostCore

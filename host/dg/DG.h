@@ -20,6 +20,9 @@ constexpr int16_t DG_MSG_CHANGE = 6;  // a value changed; msgData: the radio sel
                                       // pointer to the previous double of a number field
 constexpr int16_t DG_MSG_TRACK = 7;   // a value is being dragged (scroll bar)
 constexpr int16_t DG_MSG_UPDATE = 16; // a user item is to be drawn; msgData points to DGUserUpdateData
+// A character is typed into a text field that filters them (definition option "filter"); msgData the
+// character (Windows-1252); a non-zero answer refuses it. The number is the stand-in's own.
+constexpr int16_t DG_MSG_FILTERCHAR = 20;
 
 constexpr int16_t DG_ALL_ITEMS = 0;
 constexpr int16_t DG_CLOSEBOX = -1;   // the window's close box (0xFFFF)
@@ -57,6 +60,9 @@ struct DGMousePosData {
 // until the callback answers a closing item, then DG_MSG_CLOSE. Answers the closing item; 0 when the
 // dialog has no definition.
 int16_t DGModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userData);
+// Closes an open modal dialog at once, as no item closed it: DG_MSG_CLOSE with item 0, and DGModalDialog
+// answers 0. Nothing for an unknown or modeless dialog.
+void DGAbortModalDialog(int16_t dialId);
 // Opens modeless dialog resId of the current resource module (shown, DG_MSG_INIT sent). Answers its
 // dialog id, 0 when it cannot be opened.
 int16_t DGModelessInit(int16_t resId, DGDialCallBack callback, DGUserData userData, int16_t growType = 1);
@@ -136,11 +142,24 @@ constexpr int16_t DG_LIST_BOTTOM = -1;
 void DGListInsertItem(int16_t dialId, int16_t item, int16_t position);
 void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position);
 void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, const char* text);
+// The icon shown in the row's first tab field (the stand-in records its id); 0 removes it.
+void DGListSetItemIcon(int16_t dialId, int16_t item, int16_t position, int16_t iconId);
 // Writes at most size - 1 characters and a terminating zero; answers the length written.
 int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, char* buffer, int32_t size);
 void DGListSelectItem(int16_t dialId, int16_t item, int16_t position);
 int16_t DGListGetSelected(int16_t dialId, int16_t item);
 int16_t DGListGetItemCount(int16_t dialId, int16_t item);
+
+// The item's rectangle in dialog coordinates (right = left + width, bottom = top + height); all 0 for an
+// unknown item. Moving shifts it by (dx, dy) and keeps its size.
+void DGGetItemRect(int16_t dialId, int16_t item, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom);
+void DGMoveItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy);
+
+// Push menus (an icon button dropping a menu of icon entries, numbered from 1): the entry the user chose
+// last (0: none yet), and its check mark (0 clears it). Choosing an entry checks it and sends DG_MSG_CHANGE.
+int16_t DGPushMenuGetSelected(int16_t dialId, int16_t item);
+void DGPushMenuCheck(int16_t dialId, int16_t item, int16_t check);
+bool DGPushMenuIsChecked(int16_t dialId, int16_t item);
 
 // Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
 void DGRedrawItem(int16_t dialId, int16_t item);
@@ -166,3 +185,22 @@ bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterNa
 // The save-file dialog for one file of one type, likewise; the flags are the host's and only journalled.
 bool DGGetSaveFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
                    int32_t fileType, const IO::Location* startFolder, int32_t flags);
+
+// --- Units --------------------------------------------------------------------------------------------
+
+// The unit settings number texts are formatted with, after the project's number format.
+struct DGUnitData {
+  int32_t reserved[5];     // the first five 32-bit fields: the host's own, zero here
+  int32_t numberDecimals;  // sixth: decimals of a plain number (value type 3); the project's default is 2
+  char decimalSeparator;   // '.' or ','
+};
+// Value types of DGDoubleToStringUnit.
+constexpr int16_t DG_ET_NUMBER = 3;  // a plain number, in no unit
+
+// The current unit settings.
+void DGGetUnit(DGUnitData* unit);
+// Formats the value of the type with the settings into text (at most size - 1 characters and a
+// terminating zero): fixed decimals, fewer where the text would not fit, the settings' decimal
+// separator. Answers the length; -1 (and "") for a value type the host does not format here, a value
+// that is not finite or a buffer of no room.
+int32_t DGDoubleToStringUnit(const DGUnitData* unit, double value, int16_t valueType, char* text, int32_t size);

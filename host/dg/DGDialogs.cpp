@@ -128,6 +128,8 @@ std::string ItemShown(const ItemState& item) {
       }
       return line + " " + std::to_string(item.list.selected) + " [" + (rows.empty() ? rows : rows.substr(1)) + "]";
     }
+    case ItemKind::PushMenu:
+      return line + " " + std::to_string(item.pushSelected) + (item.pushChecked ? " checked" : "");
     case ItemKind::Picture:
     case ItemKind::Icon:
     case ItemKind::UserItem:
@@ -225,7 +227,7 @@ bool IsClickable(ItemKind kind) {
   switch (kind) {
     case ItemKind::Button: case ItemKind::IconButton: case ItemKind::Picture: case ItemKind::Icon:
     case ItemKind::StaticText: case ItemKind::UserItem: case ItemKind::CheckBox: case ItemKind::IconCheckBox:
-    case ItemKind::Radio: case ItemKind::IconRadio:
+    case ItemKind::Radio: case ItemKind::IconRadio: case ItemKind::PushMenu:
       return true;
     default:
       return false;
@@ -295,7 +297,16 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
           Stop(LinePrefix(line) + where + " has no entry " + text);
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_CHANGE, item);
-      case ItemKind::UserControl: case ItemKind::ScrollBar:
+      case ItemKind::UserControl: {
+        // A user control (a pen or unit pop-up) reports the pick while it is tracked and then as a change;
+        // owners listen to one or the other.
+        SetLong(dialog, *state, static_cast<int32_t>(value));
+        const int16_t answer = Send(dialId, DG_MSG_TRACK, item);
+        if (answer != 0 || TheManager().open.count(dialId) == 0)
+          return answer;
+        return Send(dialId, DG_MSG_CHANGE, item);
+      }
+      case ItemKind::ScrollBar:
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_TRACK, item);
       default:
@@ -321,12 +332,37 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
     SetLong(dialog, *state, entry);
     return Send(dialId, DG_MSG_CHANGE, item);
   }
+  if (verb == "choose") {
+    std::string text = Argument(words, at++, line, "an entry number");
+    int32_t entry = 0;
+    if (kind != ItemKind::PushMenu)
+      Stop(LinePrefix(line) + where + " is not a push menu");
+    if (!ParseNumber(text, entry) || entry < 1 ||
+        entry > static_cast<int32_t>(state->definition.entryIcons.size()))
+      Stop(LinePrefix(line) + where + " has no entry " + text);
+    Journal(DialogName(dialog) + " choose " + std::to_string(item) + " " + text);
+    state->pushSelected = static_cast<int16_t>(entry);
+    state->pushChecked = true;
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
   if (verb == "text") {
     std::string utf8 = Argument(words, at++, line, "a text");
     if (kind != ItemKind::Edit)
       Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
     std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
     Journal(DialogName(dialog) + " text " + std::to_string(item) + " \"" + utf8 + "\"");
+    if (state->definition.filtersCharacters) {
+      // Typed one character at a time: the dialog may refuse each.
+      const std::string name = DialogName(dialog);
+      std::string kept;
+      for (char c : text) {
+        if (Send(dialId, DG_MSG_FILTERCHAR, item, static_cast<DGMessageData>(static_cast<unsigned char>(c))) != 0)
+          Journal(name + " item " + std::to_string(item) + " refuses '" + std::string(1, c) + "'");
+        else
+          kept.push_back(c);
+      }
+      text = kept;
+    }
     DGSetItemText(dialId, item, text.c_str());
     return Send(dialId, DG_MSG_CHANGE, item);
   }
@@ -503,6 +539,14 @@ int16_t DGModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userDat
     PerformSteps(dialId, answer.words, 1, answer.line);
   }
   return TheManager().lastClosed.at(resId).closingItem;
+}
+
+void DGAbortModalDialog(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr || !dialog->state.modal)
+    return;
+  Journal(DialogName(*dialog) + " aborted");
+  CloseDialog(dialId, 0);
 }
 
 int16_t DGModelessInit(int16_t resId, DGDialCallBack callback, DGUserData userData, int16_t /*growType*/) {

@@ -46,6 +46,8 @@ void SetScriptedUser(ScriptedUser user);
 //                  field with limits refuses a value beyond them and keeps its own
 //   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
 //   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
+//   choose N K     push menu N: the user drops its menu and chooses entry K, which is checked (then
+//                  DG_MSG_CHANGE)
 // Steps after the one that closes the dialog are refused. A step the dialog cannot take (no such item,
 // hidden or disabled item, unknown verb) stops the session. Answers the closing item, 0 while open.
 int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std::size_t first, int32_t line);
@@ -61,6 +63,7 @@ struct PopUpState {
 struct ListState {
   std::vector<std::vector<std::string>> rows;
   int16_t selected = 0;
+  std::vector<int16_t> icons;  // per row: the icon of its first tab field, 0 for none
 };
 
 struct ItemState {
@@ -78,6 +81,8 @@ struct ItemState {
   int16_t helpIndex = 0;
   PopUpState popUp;
   ListState list;
+  int16_t pushSelected = 0;  // a push menu's chosen entry (0: none)
+  bool pushChecked = false;
   int32_t attributeControl = -1;  // the host's attribute control kind ("SUCC"), -1 for none
   // Colour shown through the user-control library: style code and bytes; style -1 when none.
   int32_t colorStyle = -1;
@@ -127,6 +132,9 @@ const std::vector<AlertRecord>& Alerts();
 
 // Closes every dialog without messages and forgets alerts, observer and last closed states (a new session).
 void Reset();
+
+// The project's number format: the decimal separator ('.' or ',') DGGetUnit hands out.
+void SetDecimalSeparator(char separator);
 
 // --- Definitions --------------------------------------------------------------------------------------
 

@@ -355,6 +355,8 @@ void DGListInsertItem(int16_t dialId, int16_t item, int16_t position) {
   const std::size_t at = position < 1 || static_cast<std::size_t>(position) > rows.size() ? rows.size()
                                                                                          : static_cast<std::size_t>(position - 1);
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::vector<std::string>{});
+  list->icons.resize(rows.size() - 1);
+  list->icons.insert(list->icons.begin() + static_cast<std::ptrdiff_t>(at), int16_t{0});
   if (list->selected > static_cast<int16_t>(at))
     ++list->selected;
 }
@@ -365,12 +367,15 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
     return;
   if (position == DG_ALL_ITEMS) {
     list->rows.clear();
+    list->icons.clear();
     list->selected = 0;
     return;
   }
   if (position < 1 || static_cast<std::size_t>(position) > list->rows.size())
     return;
   list->rows.erase(list->rows.begin() + (position - 1));
+  list->icons.resize(list->rows.size() + 1);
+  list->icons.erase(list->icons.begin() + (position - 1));
   if (list->selected == position)
     list->selected = 0;
   else if (list->selected > position)
@@ -385,6 +390,14 @@ void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_
   if (fields.size() < static_cast<std::size_t>(tab))
     fields.resize(static_cast<std::size_t>(tab));
   fields[static_cast<std::size_t>(tab - 1)] = text != nullptr ? text : "";
+}
+
+void DGListSetItemIcon(int16_t dialId, int16_t item, int16_t position, int16_t iconId) {
+  ListState* list = FindList(dialId, item);
+  if (list == nullptr || position < 1 || static_cast<std::size_t>(position) > list->rows.size())
+    return;
+  list->icons.resize(list->rows.size());
+  list->icons[static_cast<std::size_t>(position - 1)] = iconId;
 }
 
 int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, char* buffer, int32_t size) {
@@ -412,4 +425,40 @@ int16_t DGListGetSelected(int16_t dialId, int16_t item) {
 int16_t DGListGetItemCount(int16_t dialId, int16_t item) {
   ListState* list = FindList(dialId, item);
   return list != nullptr ? static_cast<int16_t>(list->rows.size()) : 0;
+}
+
+void DGGetItemRect(int16_t dialId, int16_t item, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) {
+  const ItemState* state = FindItem(dialId, item);
+  const ItemDefinition none;
+  const ItemDefinition& d = state != nullptr ? state->definition : none;
+  if (left != nullptr) *left = d.x;
+  if (top != nullptr) *top = d.y;
+  if (right != nullptr) *right = static_cast<int16_t>(d.x + d.width);
+  if (bottom != nullptr) *bottom = static_cast<int16_t>(d.y + d.height);
+}
+
+void DGMoveItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr || (dx == 0 && dy == 0))
+    return;
+  state->definition.x = static_cast<int16_t>(state->definition.x + dx);
+  state->definition.y = static_cast<int16_t>(state->definition.y + dy);
+  Journal("dialog " + std::to_string(Find(dialId)->state.resId) + " item " + std::to_string(item) + " moved to (" +
+          std::to_string(state->definition.x) + ", " + std::to_string(state->definition.y) + ")");
+}
+
+int16_t DGPushMenuGetSelected(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->definition.kind == ItemKind::PushMenu ? state->pushSelected : 0;
+}
+
+void DGPushMenuCheck(int16_t dialId, int16_t item, int16_t check) {
+  ItemState* state = FindItem(dialId, item);
+  if (state != nullptr && state->definition.kind == ItemKind::PushMenu)
+    state->pushChecked = check != 0;
+}
+
+bool DGPushMenuIsChecked(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItem(dialId, item);
+  return state != nullptr && state->definition.kind == ItemKind::PushMenu && state->pushChecked;
 }

@@ -69,6 +69,7 @@ constexpr std::pair<const char*, ItemKind> kKinds[] = {
     {"icon", ItemKind::Icon},             {"useritem", ItemKind::UserItem},
     {"usercontrol", ItemKind::UserControl}, {"separator", ItemKind::Separator},
     {"groupbox", ItemKind::GroupBox},     {"listbox", ItemKind::ListBox},
+    {"pushmenu", ItemKind::PushMenu},
 };
 
 bool ParseKind(const std::string& name, ItemKind& kind) {
@@ -88,6 +89,7 @@ std::string ParseOption(const Word& word, ItemDefinition& item) {
   }
   if (word.text == "hidden") { item.hidden = true; return {}; }
   if (word.text == "disabled") { item.disabled = true; return {}; }
+  if (word.text == "filter") { item.filtersCharacters = true; return {}; }
   std::size_t eq = word.text.find('=');
   if (eq == std::string::npos)
     return "unknown option \"" + word.text + "\"";
@@ -99,7 +101,17 @@ std::string ParseOption(const Word& word, ItemDefinition& item) {
   else if (key == "group") ok = ToInt16(value, item.group);
   else if (key == "help") ok = ToInt16(value, item.helpIndex);
   else if (key == "value") ok = ParseNumber(value, item.value);
-  else if (key == "maxlength") ok = ParseNumber(value, item.maxLength) && item.maxLength >= 0;
+  else if (key == "entries") {
+    item.entryIcons.clear();
+    std::istringstream list(value);
+    std::string entry;
+    while (ok && std::getline(list, entry, ',')) {
+      int16_t icon = 0;
+      ok = ToInt16(entry, icon);
+      item.entryIcons.push_back(icon);
+    }
+    ok = ok && !item.entryIcons.empty();
+  } else if (key == "maxlength") ok = ParseNumber(value, item.maxLength) && item.maxLength >= 0;
   else if (key == "min" || key == "max") {
     ok = ParseNumber(value, key == "min" ? item.min : item.max);
     item.hasLimits = true;

@@ -8,9 +8,11 @@
 //   item 5 iconradio 10 10 60 40 icon=32760 group=1
 //
 // Item kinds: button, iconbutton, checkbox, iconcheckbox, radio, iconradio, text (static), edit (text
-// field), integer, real, popup, bar, scrollbar, picture, icon, useritem, usercontrol, separator, groupbox.
+// field), integer, real, popup, bar, scrollbar, picture, icon, useritem, usercontrol, separator, groupbox,
+// pushmenu (an icon button that drops a menu of icon entries).
 // Options: text="...", icon=N, picture=N, group=N, value=N, min=N, max=N (limits of numbers and bars),
-// maxlength=N, help=N, hidden, disabled. The text is UTF-8 in the file and Windows-1252 in the dialog.
+// maxlength=N, help=N, entries=N,N... (the icons of a push menu's entries), hidden, disabled, filter (a text
+// field asks DG_MSG_FILTERCHAR). The text is UTF-8 in the file and Windows-1252 in the dialog.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,7 +21,7 @@ namespace DGHost {
 
 enum class ItemKind {
   Button, IconButton, CheckBox, IconCheckBox, Radio, IconRadio, StaticText, Edit, Integer, Real,
-  PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox, ListBox
+  PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox, ListBox, PushMenu
 };
 
 enum class DialogKind { Modal, Modeless, Palette };
@@ -37,6 +39,8 @@ struct ItemDefinition {
   bool hasLimits = false;
   double min = 0.0, max = 0.0;
   int32_t maxLength = 0;  // 0: no limit
+  std::vector<int16_t> entryIcons;  // a push menu's entries, in order
+  bool filtersCharacters = false;  // a text field that asks its dialog about every typed character
   bool hidden = false;
   bool disabled = false;
 };

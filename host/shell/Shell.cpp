@@ -215,21 +215,33 @@ public:
   }
 
 private:
-  // save [file]: the add-ons hear the save, and the project is written (by default to project.json
-  // in the output folder).
+  // save [older] [file]: the add-ons hear the save, and the project is written (by default to
+  // project.json in the output folder). In the older form the add-ons first hear 512 (about to save in
+  // the older form) and convert their elements; once the file is written they hear 256 (back in the
+  // current form) before the save event.
   void Save(const HostCore::ScriptLine& line) {
-    if (line.args.size() > 1)
-      throw HostCore::ScriptStop("line " + std::to_string(line.number) + ": save takes at most a file name");
-    std::string name = line.args.empty() ? "project.json" : line.args[0];
+    std::vector<std::string> args = line.args;
+    const bool older = !args.empty() && args[0] == "older";
+    if (older)
+      args.erase(args.begin());
+    if (args.size() > 1)
+      throw HostCore::ScriptStop("line " + std::to_string(line.number) + ": save takes at most \"older\" and a file name");
+    std::string name = args.empty() ? "project.json" : args[0];
     if (options_.out.empty() || fs::path(name).has_parent_path())
       throw HostCore::ScriptStop("line " + std::to_string(line.number) +
                                  ": save writes a file name into the output folder (--out)");
     HostCore::SendProjectEvent(APINotify_PreSave);
+    if (older)
+      HostCore::SendProjectEvent(kSaveInOlderForm);
     WriteFile(fs::path(options_.out) / name, HostCore::SaveProject());
-    HostCore::Journal("project saved " + name);
+    HostCore::Journal(std::string("project saved ") + (older ? "in the older form " : "") + name);
+    if (older)
+      HostCore::SendProjectEvent(kBackInCurrentForm);
     HostCore::SendProjectEvent(APINotify_Save);
   }
 
+  static constexpr int32_t kSaveInOlderForm = 0x200;
+  static constexpr int32_t kBackInCurrentForm = 0x100;
   static inline Session* active_ = nullptr;  // the session the "save" action writes for
   const RunOptions& options_;
   std::vector<std::unique_ptr<AddonLibrary>> addons_;

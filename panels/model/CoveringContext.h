@@ -35,6 +35,19 @@ public:
   // are set; the host's error otherwise (a failure other than a cancel is also reported as status 4).
   GSErrCode InputObjectPlacement();
 
+  // The outline's contours moved by the distance (a positive one grows what a contour encloses): the
+  // first by +d with outerSign, else -d; with holeMode 1 every later one by +d with holeSign, else -d,
+  // otherwise they stay. False, the list unchanged, on the first contour that cannot be moved.
+  bool OffsetOutline(ZR_List<ZR_CoordLong>& points, double distance, int32_t holeMode, bool outerSign, bool holeSign);
+  // Only the first contour (+d with sign, else -d), or only the later ones.
+  bool OffsetOuterContour(ZR_List<ZR_CoordLong>& points, double distance, bool sign);
+  bool OffsetHoles(ZR_List<ZR_CoordLong>& points, double distance, bool sign);
+
+  // The panel matrix of the covering being worked on built again in its memo's parameters; the
+  // cancelled flag cleared. False when the matrix cannot be built (a missing or mistyped parameter, a
+  // matrix too large).
+  bool RebuildPanelMatrix(bool& cancelled);
+
   // Subtracts the point from every entry of the two cut regions.
   void ShiftPerimeterPoints(const API_Coord& point);
   // "in_editing" of the covering being worked on set to the flag and its memo written back, then with

@@ -324,23 +324,7 @@ int16_t CoveringPaletteCallback(int16_t message, int16_t dialId, int16_t item, D
 }
 
 GSErrCode CoveringPaletteControl(int32_t referenceId, int32_t message, intptr_t) {
-  if (referenceId != CoveringPalette.dialogId || CoveringPalette.dialogId == 0)
-    return NoError;
-  switch (message) {
-    case APIPalMsg_Close:
-      DGModelessClose(CoveringPalette.dialogId);
-      break;
-    case APIPalMsg_Hide:
-    case APIPalMsg_Show:
-      CoveringPalette.SetHidden(message == APIPalMsg_Hide);
-      break;
-    case APIPalMsg_DisableItems:
-    case APIPalMsg_EnableItems:
-      CoveringPalette.EnableItems(message == APIPalMsg_EnableItems);
-      break;
-    default:
-      break;
-  }
+  CoveringPalette.AnswerPaletteManager(referenceId, message);
   return NoError;
 }
 

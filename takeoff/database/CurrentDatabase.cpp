@@ -233,6 +233,10 @@ void TakeoffData::UpdateChapterFlags(int32_t n) {
 void TakeoffData::AddChapterPlaceholder(int32_t n) {
   if (n < 0 || n >= chapters.GetCount() || chapters[n].exactCode || !chapters[n].empty)
     return;
+  // Writing the list already puts back the placeholders of every empty chapter: never a second one.
+  for (int32_t k = 0; k < components.GetCount(); ++k)
+    if (components[k].placeholder != 0 && ZR_String::Equal(components[k].code.GetText(), chapters[n].code.GetText()))
+      return;
   Comp placeholder(chapters[n].code, chapters[n].description, "", "", 0.0);
   placeholder.placeholder = 1;
   components.Insert(placeholder, -1);

@@ -71,7 +71,7 @@ struct NameDialogTraits<ImportedNameDialogData> {
 };
 
 template <typename Data>
-int16_t NameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+int16_t NameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
   using Traits = NameDialogTraits<Data>;
   auto& data = *reinterpret_cast<Data*>(userData);
   if (message == DG_MSG_INIT) {
@@ -88,6 +88,8 @@ int16_t NameCallback(int16_t message, int16_t dialId, int16_t item, DGUserData u
     return DG_OK;
   } else if (message == DG_MSG_CLICK && item == DG_CANCEL) {
     return DG_CANCEL;
+  } else if (message == DG_MSG_FILTERCHAR && item == Traits::nameItem) {
+    return msgData == '.' ? 1 : 0;  // a name never holds a dot: the extension is the add-on's
   } else if (message == DG_MSG_CLOSE) {
     data.dialogId = 0;
   }

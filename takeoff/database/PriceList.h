@@ -25,6 +25,11 @@ public:
   ZR_String GetPriceText() const;
   // Sets the code and splits its parts again.
   void SetCode(const ZR_String& newCode);
+  // Which fields differ from the other's (CompareCode ... ComparePrice): texts exactly, prices by more
+  // than 1e-7. 0 when none does.
+  uint32_t Compare(const Comp& other) const;
+  // Every field of the other, the parts split again from its code.
+  void SetFrom(const Comp& other);
 
   ZR_String code{""};
   ZR_List<ZR_String> codeParts;
@@ -35,6 +40,11 @@ public:
   int32_t placeholder = 0;  // 1: stands for an empty chapter and is never written to a file
 };
 
+// The difference flags of Comp::Compare and CFather::Compare.
+enum CompareFlag : uint32_t {
+  CompareCode = 1, CompareDescription = 2, CompareBrief = 4, CompareUnit = 8, ComparePrice = 16
+};
+
 // One chapter.
 class CFather {
 public:
@@ -43,6 +53,8 @@ public:
   CFather(const CFather& other) = default;
   // Copies code, description and flags, and splits the parts again from the code.
   CFather& operator=(const CFather& other);
+  // CompareCode and CompareDescription for the fields that differ from the code and description given.
+  uint32_t Compare(const ZR_String& otherCode, const ZR_String& otherDescription) const;
 
   ZR_String code{""};
   ZR_List<ZR_String> codeParts;

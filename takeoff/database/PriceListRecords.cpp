@@ -1,5 +1,6 @@
 #include "takeoff/database/PriceList.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "host/api/APIElements.h"
@@ -16,6 +17,27 @@ Comp::Comp(const ZR_String& code, const ZR_String& description, const ZR_String&
 void Comp::SetCode(const ZR_String& newCode) {
   code = newCode;
   SplitCodeAtDots(code, codeParts);
+}
+
+uint32_t Comp::Compare(const Comp& other) const {
+  uint32_t flags = 0;
+  if (!ZR_String::Equal(code.GetText(), other.code.GetText())) flags |= CompareCode;
+  if (!ZR_String::Equal(description.GetText(), other.description.GetText())) flags |= CompareDescription;
+  if (!ZR_String::Equal(brief.GetText(), other.brief.GetText())) flags |= CompareBrief;
+  if (!ZR_String::Equal(unit.GetText(), other.unit.GetText())) flags |= CompareUnit;
+  if (std::fabs(price - other.price) > 1e-7) flags |= ComparePrice;
+  return flags;
+}
+
+void Comp::SetFrom(const Comp& other) {
+  if (this == &other)
+    return;
+  SetCode(other.code);
+  description = other.description;
+  brief = other.brief;
+  unit = other.unit;
+  price = other.price;
+  placeholder = other.placeholder;
 }
 
 ZR_String Comp::GetPriceShortText() const { return ZR_String::FromDoubleExact(price); }
@@ -35,6 +57,13 @@ CFather& CFather::operator=(const CFather& other) {
     SplitCodeAtDots(code, codeParts);
   }
   return *this;
+}
+
+uint32_t CFather::Compare(const ZR_String& otherCode, const ZR_String& otherDescription) const {
+  uint32_t flags = 0;
+  if (!ZR_String::Equal(code.GetText(), otherCode.GetText())) flags |= CompareCode;
+  if (!ZR_String::Equal(description.GetText(), otherDescription.GetText())) flags |= CompareDescription;
+  return flags;
 }
 
 void SplitCodeAtDots(const ZR_String& code, ZR_List<ZR_String>& parts) {

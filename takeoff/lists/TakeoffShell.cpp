@@ -11,6 +11,10 @@
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
+#include "common/ZR_Dialogs.h"
+#include "common/ZR_Elements.h"
+#include "common/ZR_Location.h"
+#include "takeoff/components/PriceListEditor.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/lists/TakeoffSettings.h"
@@ -25,6 +29,9 @@ namespace {
 constexpr const char* kProductLine = "Mensurix 1.0";
 constexpr const char* kShortName = "Mensurix";
 constexpr const char* kObjectLibrary = "Mensurix.Lib";
+// The help document's name is ours to choose: the add-on's name as a PDF beside it.
+constexpr const char* kHelpDocument = "Mensurix.pdf";
+constexpr int32_t kUnknownDocumentEntry = 151;
 
 bool ItalianPalette() { return ZR_LanguageOffset == 0; }
 
@@ -159,6 +166,7 @@ void TakeoffPaletteClose(ToolboxPalette& palette) {
 
 void TakeoffPaletteDispatch(int16_t item) {
   switch (item) {
+    case 2: RunPriceListEditor(); break;
     case 3: {
       FileManagementData data;
       FileManagementDialog(data);
@@ -167,6 +175,13 @@ void TakeoffPaletteDispatch(int16_t item) {
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
     default: break;  // the other commands come with their own parts of the add-on
   }
+}
+
+void TakeoffOpenHelpDocument() {
+  ZR_Location location = ZR_GetAddOnLocation(false);
+  location.SetFileName(kHelpDocument);
+  if (!ZR_OpenDocument(location))
+    ZR_Alert(DG_ALERT_ERROR, "", TakeoffString(TakeoffMainList, kUnknownDocumentEntry).GetText(), "");
 }
 
 void TakeoffRefreshComponentLinks(TakeoffData& model) {

@@ -30,6 +30,9 @@ bool TakeoffPaletteIsOpen(const ToolboxPalette& palette);
 // The palette's buttons; those whose commands are not in this add-on yet do nothing.
 void TakeoffPaletteDispatch(int16_t item);
 
+// Opens the add-on's help document beside the add-on file; "unknown document!" when it cannot.
+void TakeoffOpenHelpDocument();
+
 // Every link on the tool defaults and on the elements of the linkable types takes its component's
 // brief description, unit, price and the settings' currency from the current price list.
 void TakeoffRefreshComponentLinks(TakeoffData& model);

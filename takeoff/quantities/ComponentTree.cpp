@@ -171,3 +171,62 @@ void TakeoffData::RemoveChapterPlaceholders() {
     }
   }
 }
+
+ZR_String CLeave::FullCode() const {
+  return parentPath.GetLength() > 0 ? parentPath + "." + ownPart : ownPart;
+}
+
+int32_t TakeoffData::FindTreeNode(int32_t level, const ZR_String& parentCode, const ZR_String& ownPart) const {
+  if (level < 0 || level >= tree.GetCount())
+    return -1;
+  const ZR_List<CLeave>& leaves = tree[level].leaves;
+  for (int32_t i = 0; i < leaves.GetCount(); ++i)
+    if (ZR_String::Equal(leaves[i].parentPath.GetText(), parentCode.GetText()) &&
+        ZR_String::Equal(leaves[i].ownPart.GetText(), ownPart.GetText()))
+      return i;
+  return -1;
+}
+
+int32_t TakeoffData::FindTreeNodeChapter(int32_t level, int32_t node) const {
+  if (level < 0 || level >= tree.GetCount() || node < 0 || node >= tree[level].leaves.GetCount())
+    return -1;
+  const ZR_String code = tree[level].leaves[node].FullCode();
+  int32_t index = -1;
+  return chapters.Find(CodeEquals, index, &code) ? index : -1;
+}
+
+int32_t TakeoffData::FindTreeNodeComponent(int32_t level, int32_t node) const {
+  if (level < 0 || level >= tree.GetCount() || node < 0 || node >= tree[level].leaves.GetCount())
+    return -1;
+  const ZR_String code = tree[level].leaves[node].FullCode();
+  int32_t index = -1;
+  return components.Find(CodeEquals, index, &code) ? index : -1;
+}
+
+ZR_String TakeoffData::TreeNodeText(int32_t level, int32_t node) const {
+  if (level < 0 || level >= tree.GetCount() || node < 0 || node >= tree[level].leaves.GetCount())
+    return ZR_String("");
+  const int32_t chapter = FindTreeNodeChapter(level, node);
+  if (chapter >= 0 && !chapters[chapter].exactCode)
+    return chapters[chapter].description;
+  return tree[level].leaves[node].FullCode();
+}
+
+namespace {
+bool FullCodeLess(const void* a, const void* b, void*) {
+  return static_cast<const CLeave*>(a)->FullCode() < static_cast<const CLeave*>(b)->FullCode();
+}
+}  // namespace
+
+void TakeoffData::SortTreeLevel(int32_t level) {
+  if (level >= 0 && level < tree.GetCount())
+    ZR_SortList(tree[level].leaves, FullCodeLess, nullptr);
+}
+
+void TakeoffData::AddUnitName(const ZR_String& unit) {
+  if (unit.GetLength() <= 0)
+    return;
+  int32_t index = -1;
+  if (!units.Find(NameEqualsNoCase, index, &unit))
+    units.Insert(CUdm(unit, 0), -1);
+}

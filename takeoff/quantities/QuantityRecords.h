@@ -178,6 +178,9 @@ public:
   CLeave(const ZR_String& parentPath, const ZR_String& parentPart, const ZR_String& ownPart, bool branch)
       : parentPath(parentPath), parentPart(parentPart), ownPart(ownPart), branch(branch) {}
 
+  // The parent's code, "." and the own part; the own part alone on the top level.
+  ZR_String FullCode() const;
+
   ZR_String parentPath{""};
   ZR_String parentPart{""};
   ZR_String ownPart{""};

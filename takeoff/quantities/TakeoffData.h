@@ -60,6 +60,18 @@ public:
   int32_t RemoveComponentFromTree(const Comp& component, bool keepChapters);
   void AddChapterPlaceholders();
   void RemoveChapterPlaceholders();
+  // Lookups in one tree level: the node with that parent code and own part, and the chapter and the
+  // component whose code is a node's full code (exact text); -1 when none.
+  int32_t FindTreeNode(int32_t level, const ZR_String& parentCode, const ZR_String& ownPart) const;
+  int32_t FindTreeNodeChapter(int32_t level, int32_t node) const;
+  int32_t FindTreeNodeComponent(int32_t level, int32_t node) const;
+  // A node's text in the lists: its full code, or the description of its chapter when that chapter has
+  // no component of its own code.
+  ZR_String TreeNodeText(int32_t level, int32_t node) const;
+  // Sorts the level's nodes by full code (byte order); nothing for a level the tree lacks.
+  void SortTreeLevel(int32_t level);
+  // Appends a unit name no entry has (ignoring case) with conversion code 0; "" is never added.
+  void AddUnitName(const ZR_String& unit);
 
   // --- Links and quantities ---------------------------------------------------------------------------
   // Fills the current link lists with the links of the collected element at position.

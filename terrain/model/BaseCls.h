@@ -92,6 +92,27 @@ public:
   int32_t CountArcPolys() const;
   // The terrain (source) undergoes the cut ("SSUU") and the fill ("SADD") object.
   bool LinkCutAndFill(const API_Guid& cut, const API_Guid& fill);
+  // Every node gets the terrain's level at its x and y (measured through the host, one measurement),
+  // and minLevel and maxLevel the range the measurement found; false when it could not be made.
+  bool ApplyTerrainLevels(ZR_List<ZR_Coord3DLong>& nodes);
+  // The terrain's level at the point (0.0 when it cannot be measured); minLevel and maxLevel become the
+  // range under the unit square from the point.
+  bool GetTerrainLevelAt(const API_Coord& point, double& level);
+
+  // Places the derived tool's object through a library part made from the terrain's 3D model (the
+  // working part "tmpCL.gsm" rewritten, then copied under the terrain's name); value2..value5 go to
+  // CreateObject, value1 and value4 != 0 to AfterCreateObject. The object tool's defaults are as before
+  // on every path once read. True when the object was created.
+  bool PlaceObject(int32_t value1, int32_t value2, int32_t value3, int32_t value4, int32_t value5);
+  // "CL", zeros and the terrain's compact identity: 45 characters.
+  void MakeTerrainPartName(ZR_String& name);
+  // The 3D window's model of the terrain alone saved as "tmpCL.gsm" in the library folder, its scripts
+  // rewritten for `name`; path gets the file's path.
+  bool SaveTerrainAsTempPart(const ZR_String& name, ZR_String& path);
+  bool SetTempPart2DScript();
+  bool RewriteTempPart3DScript(const ZR_String& name);
+  // The part `name` from the sections of "tmpCL.gsm", in its folder, sized to the terrain's box.
+  bool CreatePartFromTemp(const ZR_String& name);
 
   API_Element source{};
   double box[6];
@@ -129,6 +150,10 @@ public:
   // Splits prims at the caps into the left and right edge lines, appended to leftEdge and rightEdge;
   // prims keeps the right line's primitives.
   bool BuildEdgeLines();
+  using BaseCls::ApplyTerrainLevels;
+  // The terrain's levels for both edge lines in one measurement; false (the lines unchanged) when it
+  // cannot be made or leftEdge is empty.
+  bool ApplyTerrainLevels();
 
   ZR_List<PrimPoly> leftPolys;
   ZR_List<PrimPoly> rightPolys;

@@ -1,5 +1,6 @@
 #include "terrain/model/ElementTag.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -34,6 +35,11 @@ ZR_String LevelText(double level) {
 ZR_String PrefixBeforeUnderscore(const ZR_String& text) {
   int32_t at = text.FindChar('_', 0);
   return at < 0 ? text : text.Mid(0, at);
+}
+
+ZR_String SuffixAfterUnderscore(const ZR_String& text) {
+  int32_t at = text.FindChar('_', 0);
+  return at < 0 ? text : text.Mid(at + 1, text.GetLength() - at - 1);
 }
 
 GSErrCode ToFloorPlan(bool needed) { return needed ? ZR_SetCurrentDatabaseKind(APIWind::FloorPlan) : NoError; }
@@ -81,6 +87,29 @@ ZR_String ElementTag::ComposeTerrainId() const {
     d.insert(0, 3 - d.size(), '0');
   std::string text = guid.ToString() + "_" + d.substr(d.size() - 3);
   return ZR_String(text.c_str());
+}
+
+ZR_String& ElementTag::CompactTerrainId(ZR_String& out) const {
+  const int32_t cut = terrainId.FindChar('_', 0);
+  out = cut < 0 ? terrainId : terrainId.Mid(0, cut) + terrainId.Tail(cut + 1);
+  return out;
+}
+
+bool ElementTag::TerrainIdIsWellFormed() const {
+  const char* text = terrainId.GetText();
+  if (terrainId.GetLength() != 40)
+    return false;
+  for (int32_t i = 0; i < 40; ++i) {
+    const char c = text[i];
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    if (i < 36 && (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))))
+      return false;
+    if (i == 36 && c != '_')
+      return false;
+    if (i > 36 && !std::isdigit(static_cast<unsigned char>(c)))
+      return false;
+  }
+  return true;
 }
 
 bool ElementTag::WriteVersion2(int32_t kind, const API_Elem_Head& head, Compose compose, bool switchDatabase) {
@@ -318,6 +347,9 @@ bool ElementTag::ClearResultLinks(int32_t kind, const API_Elem_Head& head) {
 ZR_String ElementTag::RelinkGetBaseName() const { return PrefixBeforeUnderscore(terrainId); }
 ZR_String ElementTag::GetTerrainIdRefPrefix() const { return PrefixBeforeUnderscore(terrainIdRef); }
 ZR_String ElementTag::GetAuxTextPrefix() const { return PrefixBeforeUnderscore(auxText); }
+ZR_String ElementTag::GetSecondTextSuffix() const { return SuffixAfterUnderscore(terrainId); }
+ZR_String ElementTag::GetThirdTextSuffix() const { return SuffixAfterUnderscore(terrainIdRef); }
+ZR_String ElementTag::GetFourthTextSuffix() const { return SuffixAfterUnderscore(auxText); }
 
 bool ElementTag::Rewrite(int32_t kind, const API_Elem_Head& head) {
   if (HostElementUserDataClear(&head) != NoError)

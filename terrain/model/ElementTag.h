@@ -42,6 +42,11 @@ public:
   ZR_String RelinkGetBaseName() const;
   ZR_String GetTerrainIdRefPrefix() const;
   ZR_String GetAuxTextPrefix() const;
+  // The part of the second (terrainId), third (terrainIdRef) or fourth (auxText) text after its first
+  // '_'; the whole text when it has none.
+  ZR_String GetSecondTextSuffix() const;
+  ZR_String GetThirdTextSuffix() const;
+  ZR_String GetFourthTextSuffix() const;
   // Removes the user data and writes version 2 with kind 1 and 4 texts as they stand; no database switch.
   bool Rewrite(int32_t kind, const API_Elem_Head& head);
   bool ReadVersion1(int32_t kind, const API_Elem_Head& head);
@@ -51,6 +56,11 @@ public:
   static char KindCharacter(int32_t kind);
   // The terrain identity text composed from guid and headerValue.
   ZR_String ComposeTerrainId() const;
+  // terrainId without its first '_' (unchanged when it has none), into out; answers out.
+  ZR_String& CompactTerrainId(ZR_String& out) const;
+  // Whether terrainId is an identity as the tag writes it: the 36-character GUID text, '_' and three
+  // decimal digits.
+  bool TerrainIdIsWellFormed() const;
 
   ZR_String code;
   int32_t number;

@@ -1,4 +1,5 @@
 // Outline point lists, clipper contours and element outlines.
+#include "OutlineTestSupport.h"
 #include "PanelsSession.h"
 
 #include <cmath>
@@ -8,28 +9,9 @@
 
 namespace {
 
-ZR_List<ZR_CoordLong> Points(std::initializer_list<ZR_CoordLong> entries) {
-  ZR_List<ZR_CoordLong> list;
-  for (const ZR_CoordLong& e : entries)
-    list.Insert(e, -1);
-  return list;
-}
-
-Poly2D Contour(std::initializer_list<API_Coord> vertices, bool closed = true) {
-  Poly2D poly;
-  poly.closed = closed;
-  for (const API_Coord& v : vertices)
-    poly.vertices.Insert(v, -1);
-  poly.count = poly.vertices.GetCount();
-  return poly;
-}
-
-std::vector<int32_t> Codes(const ZR_List<ZR_CoordLong>& list) {
-  std::vector<int32_t> codes;
-  for (int32_t i = 0; i < list.GetCount(); ++i)
-    codes.push_back(list[i].code);
-  return codes;
-}
+using outline_test::Codes;
+using outline_test::Contour;
+using outline_test::Points;
 
 const double kR = std::sqrt(0.5);
 

@@ -24,23 +24,16 @@
 #include "host/io/FileSystem.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/shell/CoveringShell.h"
+#include "tests/support/InProcessAddon.h"
 
-class PanelsSession : public ::testing::Test {
+class PanelsSession : public InProcessAddon {
 protected:
+  PanelsSession() : InProcessAddon("panels", ZR_AddOnConfig{"Brevanto", "Brevanto_10"}) {}
+
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("selvo-panels-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home);
-    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    ZR_AddOn = ZR_AddOnConfig{"Brevanto", "Brevanto_10"};
-    ZR_CustomTexts.Clear();
-    ZR_Language = 1;
-    ZR_Language_Ext = ZR_NoExtendedLanguage;
-    ZR_LanguageOffset = ZR_EnglishOffset;
-    ZR_ReadSettings(0, false);
+    InProcessAddon::SetUp();
+    if (HasFatalFailure())
+      return;
     CoveringPalette.Reset();
     CoveringFirstUseFlag = true;
     CoveringLanguageAsked = false;
@@ -52,18 +45,7 @@ protected:
     if (CoveringPalette.dialogId != 0 && DGIsDialogOpen(CoveringPalette.dialogId))
       DGModelessClose(CoveringPalette.dialogId);
     CoveringPalette.Reset();
-    std::filesystem::remove_all(home);
-  }
-
-  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
-
-  // The journal lines that contain the fragment, in order.
-  static std::vector<std::string> JournalWith(const std::string& fragment) {
-    std::vector<std::string> lines;
-    for (const std::string& line : HostCore::JournalLines())
-      if (line.find(fragment) != std::string::npos)
-        lines.push_back(line);
-    return lines;
+    InProcessAddon::TearDown();
   }
 
   // A library folder of part descriptions ("name" -> JSON text), added to the host's library.
@@ -119,6 +101,4 @@ protected:
            "{\"name\": \"A\", \"type\": \"length\", \"value\": 1.0},"
            "{\"name\": \"IDospite\", \"type\": \"integer\", \"value\": 0}]}";
   }
-
-  std::filesystem::path home;
 };

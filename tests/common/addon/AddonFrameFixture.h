@@ -15,28 +15,19 @@
 #include "host/io/FileSystem.h"
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
+#include "tests/support/InProcessAddon.h"
 
-class AddonFrame : public ::testing::Test {
+class AddonFrame : public InProcessAddon {
 protected:
+  AddonFrame() : InProcessAddon("addon-frame", ZR_AddOnConfig{"Test", "Test_10"}) {}
+
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("selvo-addon-frame-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home);
-    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    ZR_AddOn = ZR_AddOnConfig{"Test", "Test_10"};
-    ZR_CustomTexts.Clear();
-    ZR_Language = 1;
-    ZR_Language_Ext = ZR_NoExtendedLanguage;
-    ZR_LanguageOffset = ZR_EnglishOffset;
-    ZR_ReadSettings(0, false);  // no files yet: both tables empty and read
-    ZR_ReadSettings(1, false);
+    InProcessAddon::SetUp();
+    ZR_ReadSettings(1, false);  // no shared file yet either
   }
   void TearDown() override {
     IOTesting::StopFailing();
-    std::filesystem::remove_all(home);
+    InProcessAddon::TearDown();
   }
 
   std::filesystem::path SharedFile() const { return home / "settings" / "SelvoPlug-ins.cfg"; }
@@ -60,6 +51,4 @@ protected:
   // The shared settings file from its plain text.
   void StoreShared(const std::string& plain) const { WriteBytes(SharedFile(), Swap(plain)); }
   std::string SharedPlainText() const { return Swap(ReadBytes(SharedFile())); }
-
-  std::filesystem::path home;
 };

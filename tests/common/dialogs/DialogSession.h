@@ -19,27 +19,11 @@
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
+#include "tests/support/InProcessAddon.h"
 
-class DialogSession : public ::testing::Test {
+class DialogSession : public InProcessAddon {
 protected:
-  void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("selvo-dialogs-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home);
-    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
-    ZR_AddOn = ZR_AddOnConfig{"Glendomar", "Glendomar_30"};
-    ZR_CustomTexts.Clear();
-    ZR_Language = 1;
-    ZR_Language_Ext = ZR_NoExtendedLanguage;
-    ZR_LanguageOffset = ZR_EnglishOffset;
-    ZR_ReadSettings(0, false);
-  }
-  void TearDown() override { std::filesystem::remove_all(home); }
-
-  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
+  DialogSession() : InProcessAddon("dialogs", ZR_AddOnConfig{"Glendomar", "Glendomar_30"}) {}
 
   // Calls look(state) after every scripted step in a dialog of that resource.
   static void WatchDialog(int16_t resId, std::function<void(const DGHost::DialogState&)> look) {
@@ -63,6 +47,4 @@ protected:
       c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
     return bytes;
   }
-
-  std::filesystem::path home;
 };

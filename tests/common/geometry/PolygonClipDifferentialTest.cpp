@@ -24,6 +24,8 @@
 
 #include "PolygonTestSupport.h"
 #include "common/geometry/ZR_PolygonClip.h"
+#include "tests/support/GeosContext.h"
+#include "tests/support/SplitMix.h"
 
 namespace {
 
@@ -43,20 +45,10 @@ struct Piece {
 using Pieces = std::vector<Piece>;
 
 // A small deterministic generator (the standard distributions differ between libraries).
-class Random {
+class Random : public SplitMix {
 public:
-  explicit Random(uint64_t seed) : state_(seed) {}
-  uint64_t Next() {
-    state_ += 0x9E3779B97F4A7C15ull;
-    uint64_t z = state_;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
+  using SplitMix::SplitMix;
   int Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
-
-private:
-  uint64_t state_;
 };
 
 // Grid coordinates, either exact or scaled by a factor that binary doubles cannot hold exactly.
@@ -108,15 +100,7 @@ std::string Describe(const Contours& contours) {
 // ---------------------------------------------------------------------------------------------------
 // GEOS.
 
-GEOSContextHandle_t Geos() {
-  static GEOSContextHandle_t context = GEOS_init_r();
-  return context;
-}
-
-struct GeometryDeleter {
-  void operator()(GEOSGeometry* g) const { GEOSGeom_destroy_r(Geos(), g); }
-};
-using Geometry = std::unique_ptr<GEOSGeometry, GeometryDeleter>;
+using Geometry = GeosGeometry;
 
 GEOSGeometry* ToGeosRing(const Ring& ring) {
   GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(Geos(), static_cast<unsigned>(ring.size() + 1), 2);

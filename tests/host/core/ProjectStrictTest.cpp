@@ -100,6 +100,7 @@ TEST_F(ProjectStrict, EachFaultIsRefusedNamingItsPathAndReason) {
       {"LayerNamedTwice", "/attributes/layers/-", {{"index", 2}, {"name", "Default Layer"}}, "attributes.layers[1].name", "given twice"},
       {"FrontWindowOfNoDatabase", "/windows/front/kind", 2, "windows.front", "a database the project does not have"},
       {"UnitsNotANumber", "/workingUnits/lengthUnit", true, "workingUnits.lengthUnit", "a whole number is expected"},
+      {"DecimalSeparatorNeitherPointNorComma", "/workingUnits/decimalSeparator", ";", "workingUnits.decimalSeparator", "the decimal separator is"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

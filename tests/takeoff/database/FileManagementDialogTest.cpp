@@ -18,13 +18,7 @@ class FileManagementTest : public PriceListFixture {
 protected:
   void SetUp() override {
     PriceListFixture::SetUp();
-    TakeoffModel = TakeoffData();
-    std::string error;
-    ASSERT_TRUE(HostCore::InstallBuiltInLibrary(Glue::OwnResourceModule(),
-                                                IO::FileSystem::GetHome().ToNative() + "/addons/Mensurix Library", error));
-    dataFolder = GetDataFolder().GetText();
-    std::filesystem::remove_all(dataFolder);
-    std::filesystem::create_directories(dataFolder);
+    ASSERT_NO_FATAL_FAILURE(UseAddOnFolders(dataFolder));
     std::ofstream(dataFolder + "/A.TXT", std::ios::binary) << "01\tWalls\t\t\t\r\n\r\n01.001\tBrick\tBrick\tm2\t1\r\n";
     std::ofstream(dataFolder + "/Listino.txt", std::ios::binary) << "Created By Mensurix\r\n02\tFloors\t\t\t\r\n";
     std::ofstream(dataFolder + "/Mensur_links.txt", std::ios::binary) << "links";

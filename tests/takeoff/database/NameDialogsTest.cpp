@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "host/core/HostCore.h"
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/database/CurrentDatabase.h"
@@ -91,7 +92,7 @@ TEST_F(NameDialogsTest, TheNameCheck) {
 
 TEST_F(NameDialogsTest, DialogsGiveTheirNamesBack) {
   Script("dialog 32518 text 4 \"Preventivo\" click 1\n"
-         "dialog 32519 text 6 \"Listino2.txt\" click 1\n"
+         "dialog 32519 text 6 \"Listino.2\" click 1\n"  // the dot is refused as it is typed
          "dialog 32530 click 5 text 4 \"Importato\" click 1\n"
          "dialog 32530 text 4 \"Importato2\" click 2\n");
   NameDialogData name;
@@ -101,6 +102,7 @@ TEST_F(NameDialogsTest, DialogsGiveTheirNamesBack) {
   RenameDialogData rename;
   EXPECT_EQ(RenameDialog(rename, "Listino.txt"), 1);
   EXPECT_STREQ(rename.newName.GetText(), "Listino2");
+  EXPECT_TRUE(HostCore::JournalContains("dialog 32519 item 6 refuses '.'"));
   EXPECT_EQ(DGHost::LastClosedDialog(32519)->Item(4).text, "Listino.txt");
   ImportedNameDialogData imported;
   EXPECT_EQ(ImportedNameDialog(imported), 1);

@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
+#include "host/core/Library.h"
+#include "host/glue/AddonResources.h"
+#include "host/io/FileSystem.h"
+#include "takeoff/database/CurrentDatabase.h"
 #include "host/io/IOTesting.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -59,6 +64,18 @@ protected:
     document.ComposeDatabaseLines();
     EXPECT_TRUE(document.WriteLines(false));
     return Bytes(PathOf(name));
+  }
+
+  // An empty take-off model, the add-on's built-in library with the default databases installed, and an
+  // empty data folder.
+  static void UseAddOnFolders(std::string& dataFolder) {
+    TakeoffModel = TakeoffData();
+    std::string error;
+    ASSERT_TRUE(HostCore::InstallBuiltInLibrary(Glue::OwnResourceModule(),
+                                                IO::FileSystem::GetHome().ToNative() + "/addons/Mensurix Library", error));
+    dataFolder = GetDataFolder().GetText();
+    std::filesystem::remove_all(dataFolder);
+    std::filesystem::create_directories(dataFolder);
   }
 
   std::string folder;

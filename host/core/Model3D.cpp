@@ -1,0 +1,338 @@
+// The 3D model of meshes and slabs, and the operations that read it: Host3DGetElementInfo and
+// Host3DGetComponent. Operators without a body here (placed library parts, whose scripts are not run)
+// and additions leave the target unchanged.
+#include "host/core/Model3D.h"
+
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <unordered_set>
+#include <unordered_map>
+
+#include "host/api/APIErrors.h"
+#include "host/core/HostCore.h"
+#include "host/core/Views.h"
+#include "host/core/LibraryStore.h"
+#include "host/core/WorkingUnits.h"
+#include "host/gsroot/Guid.h"
+
+namespace HostCore {
+
+namespace {
+
+using Geometry::Body3D;
+
+// The contours of a memo's polygon with a height per point; arcs become the host's number of chords,
+// their heights running evenly from one end to the other. The repeated closing point is dropped.
+std::vector<std::vector<API_Coord3D>> Contours(const StoredMemo& memo, const std::vector<double>* heights,
+                                               double base) {
+  std::vector<std::vector<API_Coord3D>> contours;
+  const int32_t chords = std::max<int32_t>(1, ArcChords());
+  auto height = [&](int32_t i) {
+    return base + (heights != nullptr && static_cast<std::size_t>(i) < heights->size() ? (*heights)[static_cast<std::size_t>(i)] : 0.0);
+  };
+  for (std::size_t c = 1; c < memo.pends.size(); ++c) {
+    const int32_t first = memo.pends[c - 1] + 1;
+    const int32_t last = memo.pends[c];
+    std::vector<API_Coord3D> ring;
+    for (int32_t i = first; i <= last; ++i) {
+      const API_Coord& p = memo.coords[static_cast<std::size_t>(i)];
+      ring.push_back({p.x, p.y, height(i)});
+      if (i == last)
+        break;
+      const API_PolyArc* arc = nullptr;
+      for (const API_PolyArc& a : memo.parcs)
+        if (a.begIndex == i && a.endIndex == i + 1)
+          arc = &a;
+      if (arc == nullptr || arc->arcAngle == 0.0)
+        continue;
+      const API_Coord& q = memo.coords[static_cast<std::size_t>(i + 1)];
+      const double angle = arc->arcAngle;
+      const double chord = std::hypot(q.x - p.x, q.y - p.y);
+      if (chord == 0.0)
+        continue;
+      // The centre lies on the chord's perpendicular bisector, on the left for a positive turn.
+      const double k = 1.0 / std::tan(angle / 2.0);
+      const double cx = ((p.x + q.x) - (q.y - p.y) * k) / 2.0;
+      const double cy = ((q.x - p.x) * k + (p.y + q.y)) / 2.0;
+      const double radius = std::hypot(p.x - cx, p.y - cy);
+      const double start = std::atan2(p.y - cy, p.x - cx);
+      for (int32_t s = 1; s < chords; ++s) {
+        const double t = static_cast<double>(s) / chords;
+        ring.push_back({cx + radius * std::cos(start + t * angle), cy + radius * std::sin(start + t * angle),
+                        height(i) + t * (height(i + 1) - height(i))});
+      }
+    }
+    if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
+      ring.pop_back();
+    contours.push_back(std::move(ring));
+  }
+  return contours;
+}
+
+std::vector<Geometry::PlanRing> PlanRings(const StoredMemo& memo) {
+  std::vector<Geometry::PlanRing> rings;
+  for (const auto& contour : Contours(memo, nullptr, 0.0)) {
+    Geometry::PlanRing ring;
+    for (const API_Coord3D& p : contour)
+      ring.push_back({p.x, p.y});
+    rings.push_back(std::move(ring));
+  }
+  return rings;
+}
+
+double StoryBase(const StoredElement& element) {
+  double level = 0.0;
+  Views::StoryLevel(element.record.header.story, level);
+  return level;
+}
+
+// The operators that have a body here: slabs, by the operation of their link.
+std::vector<Geometry::SolidOperator> Operators(const StoredElement& target) {
+  std::vector<Geometry::SolidOperator> operators;
+  ElementDatabase& db = ElementDatabase::Instance();
+  for (const StoredSolidLink& link : target.solidLinks) {
+    auto ref = db.FindGuid(link.operatorGuid);
+    const StoredElement* op = ref ? db.Find(*ref) : nullptr;
+    if (op == nullptr || op->record.header.typeID != APIElem::Slab)
+      continue;
+    Geometry::SolidOperator solid;
+    const std::string code = FourCCText(link.operation);
+    if (code == "SSUD")
+      solid.operation = Geometry::SolidOperation::SubtractDownward;
+    else if (code == "SSUU")
+      solid.operation = Geometry::SolidOperation::SubtractUpward;
+    else if (code == "SSUB")
+      solid.operation = Geometry::SolidOperation::Subtract;
+    else
+      continue;
+    const double top = StoryBase(*op) + op->record.slab.level;
+    solid.top = top;
+    solid.bottom = top - op->record.slab.thickness;
+    solid.rings = PlanRings(op->memo);
+    operators.push_back(std::move(solid));
+  }
+  return operators;
+}
+
+struct Model {
+  std::vector<std::shared_ptr<const Body3D>> bodies;  // body i is bodies[i - 1]; null: replaced
+  std::unordered_map<API_Guid, std::pair<int32_t, int32_t>> ranges;
+  int32_t current = 0;
+};
+
+Model& TheModel() {
+  static Model model;
+  return model;
+}
+
+const bool resetRegistered = (RegisterSessionReset([] { TheModel() = Model{}; }), true);
+
+}  // namespace
+
+bool ElementBodies(const StoredElement& element, std::vector<Body3D>& bodies, std::string& error) {
+  bodies.clear();
+  const API_Element& r = element.record;
+  const double story = StoryBase(element);
+  switch (r.header.typeID) {
+    case APIElem::Mesh: {
+      Geometry::MeshSurface mesh;
+      const double base = story + r.mesh.level;
+      mesh.contours = Contours(element.memo, &element.memo.meshPolyZ, base);
+      const auto& levels = element.memo.meshLevelCoords;
+      const auto& ends = element.memo.meshLevelEnds;
+      for (std::size_t k = 1; k < ends.size(); ++k) {
+        std::vector<API_Coord3D> line;
+        for (int32_t i = ends[k - 1] + 1; i <= ends[k] && static_cast<std::size_t>(i) < levels.size(); ++i)
+          line.push_back({levels[static_cast<std::size_t>(i)].c.x, levels[static_cast<std::size_t>(i)].c.y,
+                          base + levels[static_cast<std::size_t>(i)].c.z});
+        if (!line.empty())
+          mesh.levelLines.push_back(std::move(line));
+      }
+      // The skirt is a depth below the mesh's level.
+      mesh.bottom = base - r.mesh.skirtLevel;
+      return Geometry::MeshBodies(mesh, Operators(element), bodies, error);
+    }
+    case APIElem::Slab: {
+      const double top = story + r.slab.level;
+      return Geometry::PrismBodies(PlanRings(element.memo), top - r.slab.thickness, top, Operators(element), bodies,
+                                   error);
+    }
+    default:
+      return true;
+  }
+}
+
+namespace {
+
+void PutLE(std::string& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i)
+    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// The form of a saved model is ours. Its 3D script places the triangles of binary section 1 as they
+// stood in the project; the transformations before it are the neutral ones:
+//   ! <file>: ...                         (a comment naming the file, first and last line)
+//   MULX 1 / MULY 1 / MULZ 1 / ADDX 0 / ADDY 0 / ADDZ 0 / BINARY 1 / DEL 6
+// Binary section "3DBN" 1, little-endian: the 32-bit triangle count, then per triangle its three
+// corners as x, y, z doubles.
+std::string ModelScript(const std::string& file) {
+  std::string script;
+  for (const std::string& line : {"! " + file + ": the model of the 3D window, its triangles in data section 1",
+                                 std::string("MULX 1"), std::string("MULY 1"), std::string("MULZ 1"),
+                                 std::string("ADDX 0"), std::string("ADDY 0"), std::string("ADDZ 0"),
+                                 std::string("BINARY 1"), std::string("DEL 6"), "! end of " + file})
+    script += line + "\r\n";
+  return script;
+}
+
+}  // namespace
+
+bool Window3DShowsSelectionOnly();
+
+GSErrCode SaveModel3D(const std::string& path) {
+  const std::filesystem::path target(path);
+  std::error_code ec;
+  const std::string folder = target.parent_path().string();
+  if (target.filename().empty() || !std::filesystem::is_directory(folder, ec))
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  std::unordered_set<API_Guid> selected;
+  for (const API_Neig& n : db.Selection())
+    selected.insert(n.guid);
+  API_DatabaseInfo plan{};
+  plan.typeID = APIWind::FloorPlan;
+  std::string triangles;
+  uint32_t count = 0;
+  API_Box3D box{};
+  bool any = false;
+  for (const SlotRef& ref : db.LiveElements(ElementDatabase::KeyOf(plan))) {
+    const StoredElement* element = db.Find(ref);
+    if (Window3DShowsSelectionOnly() && selected.count(element->record.header.guid) == 0)
+      continue;
+    std::vector<Geometry::Body3D> bodies;
+    std::string error;
+    if (!ElementBodies(*element, bodies, error)) {
+      Journal("3D model refused: " + error);
+      return APIERR_GENERAL;
+    }
+    for (const Geometry::Body3D& body : bodies)
+      for (const auto& t : body.triangles) {
+        for (int32_t i : t) {
+          const API_Coord3D& v = body.vertices[static_cast<std::size_t>(i)];
+          for (double c : {v.x, v.y, v.z})
+            PutLE(triangles, std::bit_cast<uint64_t>(c), 8);
+          if (!any)
+            box = {v.x, v.y, v.z, v.x, v.y, v.z};
+          box = {std::min(box.xMin, v.x), std::min(box.yMin, v.y), std::min(box.zMin, v.z),
+                 std::max(box.xMax, v.x), std::max(box.yMax, v.y), std::max(box.zMax, v.z)};
+          any = true;
+        }
+        ++count;
+      }
+  }
+  std::string binary;
+  PutLE(binary, count, 4);
+  binary += triangles;
+
+  LibraryStore::Part part;
+  part.fileName = target.filename().string();
+  part.name = target.stem().string();
+  part.type = API_LibType_Object;
+  part.identity = "{" + GS::Guid::Generate().ToString() + "}-{" + GS::Guid::Generate().ToString() + "}";
+  part.a = any ? box.xMax - box.xMin : 1.0;
+  part.b = any ? box.yMax - box.yMin : 1.0;
+  part.isPlaceable = true;
+  part.sections = {LibraryStore::Section{LibraryStore::kParamSectionType, 0, {}},
+                   LibraryStore::Section{"2DSC", 0, "PROJECT2 3, 270, 2\r\n"},
+                   LibraryStore::Section{"3DSC", 0, ModelScript(part.fileName)},
+                   LibraryStore::Section{"3DBN", 1, binary}};
+  std::string file;
+  if (LibraryStore::StorePart(std::move(part), folder, 0, file) == 0)
+    return APIERR_GENERAL;
+  Journal("3D model saved " + file + " (" + std::to_string(count) + " triangles)");
+  return NoError;
+}
+
+}  // namespace HostCore
+
+using HostCore::ElementDatabase;
+
+HOST_CORE_OPERATION(Host3DGetElementInfo, (int32_t typeID, int32_t index, API_ElemInfo3D* info)) {
+  if (info == nullptr)
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  API_DatabaseInfo plan{};
+  plan.typeID = APIWind::FloorPlan;
+  const HostCore::StoredElement* element = db.Find(HostCore::SlotRef{ElementDatabase::KeyOf(plan), typeID, index});
+  if (element == nullptr)
+    return APIERR_BADID;
+  std::vector<Geometry::Body3D> bodies;
+  std::string error;
+  if (!HostCore::ElementBodies(*element, bodies, error)) {
+    HostCore::Journal("3D model refused: " + error);
+    return APIERR_GENERAL;
+  }
+  HostCore::Model& model = HostCore::TheModel();
+  const API_Guid& guid = element->record.header.guid;
+  // The element's former bodies give way to the new ones.
+  if (auto old = model.ranges.find(guid); old != model.ranges.end())
+    for (int32_t b = old->second.first; b <= old->second.second; ++b)
+      model.bodies[static_cast<std::size_t>(b - 1)].reset();
+  *info = API_ElemInfo3D{};
+  info->firstBody = static_cast<int32_t>(model.bodies.size()) + 1;
+  bool any = false;
+  for (Geometry::Body3D& body : bodies) {
+    for (const API_Coord3D& v : body.vertices) {
+      API_Box3D& b = info->bounds;
+      if (!any)
+        b = {v.x, v.y, v.z, v.x, v.y, v.z};
+      b = {std::min(b.xMin, v.x), std::min(b.yMin, v.y), std::min(b.zMin, v.z),
+           std::max(b.xMax, v.x), std::max(b.yMax, v.y), std::max(b.zMax, v.z)};
+      any = true;
+    }
+    model.bodies.push_back(std::make_shared<const Geometry::Body3D>(std::move(body)));
+  }
+  info->lastBody = static_cast<int32_t>(model.bodies.size());
+  model.ranges[guid] = {info->firstBody, info->lastBody};
+  return NoError;
+}
+
+// A body's vertex list ends with its first vertex again, closing it (the host's own listing form is not
+// known to us; readers drop that last entry).
+HOST_CORE_OPERATION(Host3DGetComponent, (int32_t kind, int32_t index, API_Component3D* component)) {
+  if (component == nullptr)
+    return APIERR_BADPARS;
+  HostCore::Model& model = HostCore::TheModel();
+  auto bodyAt = [&](int32_t i) -> const Geometry::Body3D* {
+    if (i < 1 || static_cast<std::size_t>(i) > model.bodies.size())
+      return nullptr;
+    return model.bodies[static_cast<std::size_t>(i - 1)].get();
+  };
+  switch (kind) {
+    case API3DComponent::Body: {
+      const Geometry::Body3D* body = bodyAt(index);
+      if (body == nullptr)
+        return APIERR_BADID;
+      model.current = index;
+      component->kind = kind;
+      component->body.vertexCount = static_cast<int32_t>(body->vertices.size()) + (body->vertices.empty() ? 0 : 1);
+      component->body.triangleCount = static_cast<int32_t>(body->triangles.size());
+      return NoError;
+    }
+    case API3DComponent::Vertex: {
+      const Geometry::Body3D* body = bodyAt(model.current);
+      if (body == nullptr || index < 1 || static_cast<std::size_t>(index) > body->vertices.size() + 1 ||
+          body->vertices.empty())
+        return APIERR_BADID;
+      const std::size_t at = static_cast<std::size_t>(index) == body->vertices.size() + 1 ? 0 : static_cast<std::size_t>(index - 1);
+      const API_Coord3D& v = body->vertices[at];
+      component->kind = kind;
+      component->vert = {v.x, v.y, v.z};
+      return NoError;
+    }
+    default:
+      return APIERR_BADPARS;
+  }
+}

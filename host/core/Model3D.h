@@ -1,0 +1,23 @@
+#pragma once
+// The 3D model of the floor plan's elements: meshes (surface, skirt) and slabs, after the solid
+// operations of their operators. Rebuilt from the stored elements whenever it is asked for, so it
+// follows every change of an element and of its links.
+#include <string>
+#include <vector>
+
+#include "host/core/ElementDatabase.h"
+#include "host/geometry/Solid3D.h"
+
+namespace HostCore {
+
+// The element's bodies (none for a type the model does not hold); false with the reason when its
+// geometry cannot be used.
+bool ElementBodies(const StoredElement& element, std::vector<Geometry::Body3D>& bodies, std::string& error);
+
+// "SAVE" with file type 17: the model of what the 3D window shows as a library part file at the path
+// (its folder must exist), found by later searches, replacing a part of its name.
+GSErrCode SaveModel3D(const std::string& path);
+// What the 3D window shows: the selection only ("SS3D") or everything ("SA3D").
+bool Window3DShowsSelectionOnly();
+
+}  // namespace HostCore

@@ -1,0 +1,505 @@
+// The 3D model of meshes and slabs. The surface is CGAL's constrained Delaunay triangulation; a solid is
+// kept as columns (a plan polygon between a flat bottom and a top that is either flat or the plane of
+// one surface triangle), so that the solid operations of prisms come down to plan clipping, which
+// Boost.Geometry does; the faces are the columns' tops, bottoms and the walls between them.
+#include "host/geometry/Solid3D.h"
+
+#include <CGAL/Constrained_Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Triangulation_face_base_with_info_2.h>
+#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/geometries/multi_polygon.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <list>
+#include <map>
+#include <tuple>
+
+namespace Geometry {
+
+namespace {
+
+namespace bg = boost::geometry;
+
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+struct FaceInfo {
+  int nesting = -1;
+  bool InDomain() const { return nesting % 2 == 1; }
+};
+// A vertex's height; none until a point or a constraint gives it one.
+struct VertexHeight {
+  double z = std::numeric_limits<double>::quiet_NaN();
+};
+using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexHeight, Kernel>;
+using FaceBaseInfo = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>;
+using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel, FaceBaseInfo>;
+using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
+// Constraints may cross (a level line over the outline): the crossing becomes a vertex.
+using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
+using CdtPoint = Kernel::Point_2;
+
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, true>;  // counter-clockwise, closed
+using BMulti = bg::model::multi_polygon<BPolygon>;
+
+// Pieces smaller than this (in plan area) are what clipping leaves along shared edges, not solid.
+constexpr double kLeastArea = 1e-14;
+// A plan point this close to a triangle's corner takes the corner's height exactly.
+constexpr double kSnap = 1e-9;
+
+// The top of a column: flat at z, or the plane through a surface triangle.
+struct Top {
+  bool flat = true;
+  double z = 0.0;
+  std::array<API_Coord3D, 3> triangle{};
+};
+
+struct Column {
+  BPolygon plan;
+  double bottom = 0.0;
+  Top top;
+};
+
+double HeightAt(const Top& top, double x, double y) {
+  if (top.flat)
+    return top.z;
+  const auto& t = top.triangle;
+  for (const API_Coord3D& c : t)
+    if (std::fabs(c.x - x) <= kSnap && std::fabs(c.y - y) <= kSnap)
+      return c.z;
+  // Barycentric weights from the signed areas the point makes with each edge.
+  auto area = [](const API_Coord3D& a, const API_Coord3D& b, double px, double py) {
+    return (a.x - px) * (b.y - py) - (a.y - py) * (b.x - px);
+  };
+  const double w0 = area(t[1], t[2], x, y);
+  const double w1 = area(t[2], t[0], x, y);
+  const double w2 = area(t[0], t[1], x, y);
+  const double sum = w0 + w1 + w2;
+  if (sum == 0.0)
+    return (t[0].z + t[1].z + t[2].z) / 3.0;
+  return (w0 * t[0].z + w1 * t[1].z + w2 * t[2].z) / sum;
+}
+
+// --- Triangulation --------------------------------------------------------------------------------
+
+// Marks every face with its nesting depth: faces reached from the infinite face without crossing a
+// constraint have depth 0, crossing one more constraint adds one; odd depths are inside.
+void MarkDomains(Cdt& cdt) {
+  for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f)
+    f->info().nesting = -1;
+  std::list<Cdt::Edge> border;
+  auto flood = [&](Cdt::Face_handle start, int depth) {
+    if (start->info().nesting != -1)
+      return;
+    std::list<Cdt::Face_handle> queue{start};
+    while (!queue.empty()) {
+      Cdt::Face_handle f = queue.front();
+      queue.pop_front();
+      if (f->info().nesting != -1)
+        continue;
+      f->info().nesting = depth;
+      for (int i = 0; i < 3; ++i) {
+        Cdt::Face_handle n = f->neighbor(i);
+        if (n->info().nesting != -1)
+          continue;
+        if (cdt.is_constrained(Cdt::Edge(f, i)))
+          border.push_back(Cdt::Edge(f, i));
+        else
+          queue.push_back(n);
+      }
+    }
+  };
+  flood(cdt.infinite_face(), 0);
+  while (!border.empty()) {
+    Cdt::Edge e = border.front();
+    border.pop_front();
+    Cdt::Face_handle n = e.first->neighbor(e.second);
+    if (n->info().nesting == -1)
+      flood(n, e.first->info().nesting + 1);
+  }
+}
+
+bool Finite(const API_Coord3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+struct Segment3 {
+  API_Coord3D a, b;
+};
+
+// The height of a vertex the triangulation made where two constraints cross: along the constraint
+// that passes through it.
+double HeightOnConstraints(const CdtPoint& p, const std::vector<Segment3>& segments) {
+  double best = std::numeric_limits<double>::quiet_NaN();
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (const Segment3& s : segments) {
+    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0.0)
+      continue;
+    const double t = std::clamp(((p.x() - s.a.x) * dx + (p.y() - s.a.y) * dy) / length2, 0.0, 1.0);
+    const double distance = std::hypot(s.a.x + t * dx - p.x(), s.a.y + t * dy - p.y());
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = s.a.z + t * (s.b.z - s.a.z);
+    }
+  }
+  return best;
+}
+
+bool Triangulate(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>>& triangles, std::string& error) {
+  triangles.clear();
+  if (mesh.contours.empty() || mesh.contours.front().size() < 3) {
+    error = "the mesh has no outline of three points";
+    return false;
+  }
+  Cdt cdt;
+  std::vector<Segment3> segments;
+  auto insert = [&](const API_Coord3D& p) {
+    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y));
+    // A second point at the same plan position keeps the first one's height.
+    if (std::isnan(v->info().z))
+      v->info().z = p.z;
+    return v;
+  };
+  auto constrain = [&](const std::vector<API_Coord3D>& line, bool closed) {
+    const std::size_t n = line.size();
+    for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
+      const API_Coord3D& a = line[i];
+      const API_Coord3D& b = line[(i + 1) % n];
+      if (a.x == b.x && a.y == b.y)
+        continue;
+      segments.push_back({a, b});
+      cdt.insert_constraint(insert(a), insert(b));
+    }
+  };
+  for (const auto& contour : mesh.contours) {
+    for (const API_Coord3D& p : contour)
+      if (!Finite(p)) {
+        error = "a mesh point is not a finite number";
+        return false;
+      }
+    if (contour.size() >= 3)
+      constrain(contour, true);
+  }
+  for (const auto& line : mesh.levelLines) {
+    for (const API_Coord3D& p : line)
+      if (!Finite(p)) {
+        error = "a level point is not a finite number";
+        return false;
+      }
+    if (line.size() == 1)
+      insert(line.front());
+    else
+      constrain(line, false);
+  }
+  for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
+    if (std::isnan(v->info().z))
+      v->info().z = HeightOnConstraints(v->point(), segments);
+  MarkDomains(cdt);
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
+    if (!f->info().InDomain())
+      continue;
+    std::array<API_Coord3D, 3> t;
+    for (int i = 0; i < 3; ++i) {
+      const auto& v = f->vertex(i);
+      t[static_cast<std::size_t>(i)] = {v->point().x(), v->point().y(), v->info().z};
+    }
+    triangles.push_back(t);
+  }
+  return true;
+}
+
+// The triangles of a plan polygon with holes.
+void TriangulatePlan(const BPolygon& plan, std::vector<std::array<API_Coord, 3>>& out) {
+  out.clear();
+  const auto& outer = plan.outer();
+  if (plan.inners().empty() && outer.size() == 4) {  // a triangle, closed
+    out.push_back({API_Coord{outer[0].x(), outer[0].y()}, API_Coord{outer[1].x(), outer[1].y()},
+                   API_Coord{outer[2].x(), outer[2].y()}});
+    return;
+  }
+  Cdt cdt;
+  auto ring = [&](const auto& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+      const BPoint& a = points[i];
+      const BPoint& b = points[i + 1];
+      if (a.x() != b.x() || a.y() != b.y())
+        cdt.insert_constraint(CdtPoint(a.x(), a.y()), CdtPoint(b.x(), b.y()));
+    }
+  };
+  ring(outer);
+  for (const auto& inner : plan.inners())
+    ring(inner);
+  MarkDomains(cdt);
+  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
+    if (f->info().InDomain())
+      out.push_back({API_Coord{f->vertex(0)->point().x(), f->vertex(0)->point().y()},
+                     API_Coord{f->vertex(1)->point().x(), f->vertex(1)->point().y()},
+                     API_Coord{f->vertex(2)->point().x(), f->vertex(2)->point().y()}});
+}
+
+// --- Plan clipping --------------------------------------------------------------------------------
+
+BPolygon PolygonOf(const std::vector<PlanRing>& rings) {
+  BPolygon polygon;
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    auto& target = r == 0 ? polygon.outer() : (polygon.inners().emplace_back(), polygon.inners().back());
+    for (const API_Coord& c : rings[r])
+      target.push_back(BPoint(c.x, c.y));
+  }
+  bg::correct(polygon);
+  return polygon;
+}
+
+void KeepPieces(const BMulti& pieces, double bottom, const Top& top, std::vector<Column>& out) {
+  for (const BPolygon& p : pieces)
+    if (bg::area(p) > kLeastArea)
+      out.push_back({p, bottom, top});
+}
+
+// The part of the plan where the top is above z (above set) or at most z (above clear).
+BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
+  if (plan.empty())
+    return {};
+  if (top.flat)
+    return (top.z > z) == above ? plan : BMulti{};
+  const auto& t = top.triangle;
+  // The plane z = a x + b y + c through the triangle.
+  const double ux = t[1].x - t[0].x, uy = t[1].y - t[0].y, uz = t[1].z - t[0].z;
+  const double vx = t[2].x - t[0].x, vy = t[2].y - t[0].y, vz = t[2].z - t[0].z;
+  const double det = ux * vy - uy * vx;
+  if (det == 0.0)
+    return {};
+  const double a = (uz * vy - uy * vz) / det;
+  const double b = (ux * vz - uz * vx) / det;
+  const double c = t[0].z - a * t[0].x - b * t[0].y;
+  const double g2 = a * a + b * b;
+  if (g2 == 0.0)
+    return (c > z) == above ? plan : BMulti{};
+  // A half-plane, as a rectangle that reaches past the plan on every side.
+  bg::model::box<BPoint> box = bg::return_envelope<bg::model::box<BPoint>>(plan.front());
+  for (const BPolygon& p : plan)
+    bg::expand(box, bg::return_envelope<bg::model::box<BPoint>>(p));
+  const double cx = (box.min_corner().x() + box.max_corner().x()) / 2;
+  const double cy = (box.min_corner().y() + box.max_corner().y()) / 2;
+  const double g = std::sqrt(g2);
+  const double dx = a / g, dy = b / g;  // uphill
+  const double reach = 4.0 * (std::hypot(box.max_corner().x() - box.min_corner().x(),
+                                         box.max_corner().y() - box.min_corner().y()) +
+                              std::fabs((z - (a * cx + b * cy + c)) / g)) + 1.0;
+  // The foot of the centre on the line where the plane is at z.
+  const double s = (z - (a * cx + b * cy + c)) / g;
+  const double fx = cx + s * dx, fy = cy + s * dy;
+  const double side = above ? 1.0 : -1.0;
+  BPolygon half;
+  half.outer() = {BPoint(fx - reach * dy, fy + reach * dx), BPoint(fx + reach * dy, fy - reach * dx),
+                  BPoint(fx + reach * dy + side * reach * dx, fy - reach * dx + side * reach * dy),
+                  BPoint(fx - reach * dy + side * reach * dx, fy + reach * dx + side * reach * dy)};
+  bg::correct(half);
+  BMulti result;
+  bg::intersection(plan, half, result);
+  return result;
+}
+
+BMulti Single(const BPolygon& p) { return BMulti{p}; }
+
+void Operate(const std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
+             std::vector<Column>& out) {
+  bg::model::box<BPoint> regionBox;
+  bg::envelope(region, regionBox);
+  for (const Column& column : columns) {
+    bg::model::box<BPoint> box;
+    bg::envelope(column.plan, box);
+    if (bg::disjoint(box, regionBox)) {
+      out.push_back(column);
+      continue;
+    }
+    BMulti outside, inside;
+    bg::difference(column.plan, region, outside);
+    bg::intersection(column.plan, region, inside);
+    KeepPieces(outside, column.bottom, column.top, out);
+    if (inside.empty())
+      continue;
+    // SSUD and plain subtraction keep what is above the operator's top; SSUU and plain subtraction keep
+    // what is below its bottom.
+    if (op.operation != SolidOperation::SubtractUpward) {
+      const double floor = std::max(column.bottom, op.top);
+      KeepPieces(SplitByHeight(inside, column.top, floor, true), floor, column.top, out);
+    }
+    if (op.operation != SolidOperation::SubtractDownward && column.bottom < op.bottom) {
+      KeepPieces(SplitByHeight(inside, column.top, op.bottom, false), column.bottom, column.top, out);
+      Top cap;
+      cap.z = op.bottom;
+      KeepPieces(SplitByHeight(inside, column.top, op.bottom, true), column.bottom, cap, out);
+    }
+  }
+}
+
+// --- Faces ----------------------------------------------------------------------------------------
+
+class BodyBuilder {
+public:
+  int32_t Vertex(double x, double y, double z) {
+    auto [it, added] = index_.try_emplace(std::make_tuple(x, y, z), static_cast<int32_t>(body_.vertices.size()));
+    if (added)
+      body_.vertices.push_back({x, y, z});
+    return it->second;
+  }
+  void Triangle(int32_t a, int32_t b, int32_t c) {
+    if (a != b && b != c && a != c)
+      body_.triangles.push_back({a, b, c});
+  }
+  Body3D Take() { return std::move(body_); }
+
+private:
+  Body3D body_;
+  std::map<std::tuple<double, double, double>, int32_t> index_;
+};
+
+// One wall under a column's edge, from a to b with the solid on its left.
+struct Wall {
+  BPoint a, b;
+  double topA, topB, bottom;
+  auto Key() const { return std::make_tuple(a.x(), a.y(), b.x(), b.y(), topA, topB, bottom); }
+  auto ReverseKey() const { return std::make_tuple(b.x(), b.y(), a.x(), a.y(), topB, topA, bottom); }
+};
+
+Body3D BodyOf(const std::vector<Column>& columns) {
+  BodyBuilder builder;
+  std::vector<Wall> walls;
+  std::vector<std::array<API_Coord, 3>> plan;
+  for (const Column& column : columns) {
+    TriangulatePlan(column.plan, plan);
+    for (const auto& t : plan) {
+      int32_t top[3], bottom[3];
+      for (int i = 0; i < 3; ++i) {
+        const API_Coord& p = t[static_cast<std::size_t>(i)];
+        top[i] = builder.Vertex(p.x, p.y, HeightAt(column.top, p.x, p.y));
+        bottom[i] = builder.Vertex(p.x, p.y, column.bottom);
+      }
+      // Counter-clockwise from above for the top, from below for the bottom.
+      const bool ccw = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x) > 0;
+      if (ccw) {
+        builder.Triangle(top[0], top[1], top[2]);
+        builder.Triangle(bottom[0], bottom[2], bottom[1]);
+      } else {
+        builder.Triangle(top[0], top[2], top[1]);
+        builder.Triangle(bottom[0], bottom[1], bottom[2]);
+      }
+    }
+    auto ring = [&](const auto& points) {
+      for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const BPoint& a = points[i];
+        const BPoint& b = points[i + 1];
+        if (a.x() == b.x() && a.y() == b.y())
+          continue;
+        walls.push_back({a, b, HeightAt(column.top, a.x(), a.y()), HeightAt(column.top, b.x(), b.y()), column.bottom});
+      }
+    };
+    ring(column.plan.outer());
+    for (const auto& inner : column.plan.inners())
+      ring(inner);
+  }
+  // A wall between two columns of the same heights is inside the solid.
+  std::map<std::tuple<double, double, double, double, double, double, double>, int32_t> present;
+  for (const Wall& w : walls)
+    ++present[w.Key()];
+  for (const Wall& w : walls) {
+    if (present.count(w.ReverseKey()) != 0)
+      continue;
+    const int32_t a0 = builder.Vertex(w.a.x(), w.a.y(), w.bottom);
+    const int32_t b0 = builder.Vertex(w.b.x(), w.b.y(), w.bottom);
+    const int32_t a1 = builder.Vertex(w.a.x(), w.a.y(), w.topA);
+    const int32_t b1 = builder.Vertex(w.b.x(), w.b.y(), w.topB);
+    builder.Triangle(a0, b0, b1);
+    builder.Triangle(a0, b1, a1);
+  }
+  return builder.Take();
+}
+
+bool ApplyOperators(std::vector<Column> columns, const std::vector<SolidOperator>& operators,
+                    std::vector<Body3D>& bodies, std::string& error) {
+  for (const SolidOperator& op : operators) {
+    if (op.rings.empty() || op.rings.front().size() < 3)
+      continue;  // an operator without a plan removes nothing
+    BPolygon region = PolygonOf(op.rings);
+    std::string why;
+    if (!bg::is_valid(region, why)) {
+      error = "an operator's plan cannot be used: " + why;
+      return false;
+    }
+    std::vector<Column> next;
+    Operate(columns, op, region, next);
+    columns = std::move(next);
+  }
+  bodies.clear();
+  if (!columns.empty())
+    bodies.push_back(BodyOf(columns));
+  return true;
+}
+
+}  // namespace
+
+bool MeshSurfaceTriangles(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>>& triangles,
+                          std::string& error) {
+  if (!Triangulate(mesh, triangles, error))
+    return false;
+  for (auto& t : triangles) {
+    const bool ccw = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x) > 0;
+    if (!ccw)
+      std::swap(t[1], t[2]);
+  }
+  return true;
+}
+
+bool MeshBodies(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, std::vector<Body3D>& bodies,
+                std::string& error) {
+  bodies.clear();
+  if (!std::isfinite(mesh.bottom)) {
+    error = "the skirt's bottom is not a finite number";
+    return false;
+  }
+  std::vector<std::array<API_Coord3D, 3>> triangles;
+  if (!MeshSurfaceTriangles(mesh, triangles, error))
+    return false;
+  std::vector<Column> columns;
+  for (const auto& t : triangles) {
+    Column column;
+    for (int i = 0; i <= 3; ++i)
+      column.plan.outer().push_back(BPoint(t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y));
+    column.bottom = mesh.bottom;
+    column.top.flat = false;
+    column.top.triangle = t;
+    // Where the surface dips below the skirt's bottom the body is empty there.
+    if (std::min({t[0].z, t[1].z, t[2].z}) <= mesh.bottom)
+      KeepPieces(SplitByHeight(Single(column.plan), column.top, mesh.bottom, true), mesh.bottom, column.top, columns);
+    else
+      columns.push_back(std::move(column));
+  }
+  return ApplyOperators(std::move(columns), operators, bodies, error);
+}
+
+bool PrismBodies(const std::vector<PlanRing>& rings, double bottom, double top,
+                 const std::vector<SolidOperator>& operators, std::vector<Body3D>& bodies, std::string& error) {
+  bodies.clear();
+  if (rings.empty() || rings.front().size() < 3 || !(top > bottom))
+    return true;  // no volume, no body
+  BPolygon plan = PolygonOf(rings);
+  std::string why;
+  if (!bg::is_valid(plan, why)) {
+    error = "the plan cannot be used: " + why;
+    return false;
+  }
+  Column column;
+  column.plan = plan;
+  column.bottom = bottom;
+  column.top.z = top;
+  return ApplyOperators({column}, operators, bodies, error);
+}
+
+}  // namespace Geometry

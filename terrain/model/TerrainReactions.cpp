@@ -1,0 +1,79 @@
+#include "terrain/model/TerrainReactions.h"
+
+#include <cmath>
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_LibPart.h"
+#include "common/ZR_ParamAccessor.h"
+#include "terrain/model/ElementTag.h"
+#include "terrain/model/TerrainUtils.h"
+
+const API_Element* ParentLookup::Find(const API_Guid& guid) const {
+  for (int32_t i = parents_.GetCount() - 1; i >= 0; --i)
+    if (ZR_GuidsEqual(parents_[i].header.guid, guid))
+      return &parents_[i];
+  return nullptr;
+}
+
+bool IsRoadSection(const API_Element& element) {
+  if (element.header.typeID != APIElem::Object)
+    return false;
+  const int32_t road = ZR_FindLibPart("GD3_ROAD", 4);
+  if (road <= 0 || element.object.libInd != road)
+    return false;
+  API_ElementMemo memo{};
+  if (ZR_GetElementMemoPart(&memo, element) != NoError)
+    return false;
+  ZR_ParamAccessor accessor(memo.params, true, true);
+  const bool section = accessor.Find("sezione") >= 0 && accessor.GetDouble("sezione") != 0.0;
+  HostElementMemoFree(&memo);
+  return section;
+}
+
+// The reactions below belong to tools that come later; until then a user's edit leaves their objects
+// as the host left them.
+bool RoadSectionsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
+bool WallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
+bool RetainingWallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
+bool DetachContourLines(ZR_List<API_Elem_Head>&) { return true; }
+bool DetachBuildings(ZR_List<API_Elem_Head>&) { return true; }
+bool DetachBasins(ZR_List<API_Elem_Head>&) { return true; }
+
+bool TerrainEditReaction::React(int32_t, ZR_List<API_Elem_Head>&, const ParentLookup&, TerrainEditState&) {
+  return true;
+}
+
+namespace {
+
+bool OnSurveyPoint(const API_Coord& end, const ZR_List<API_Element>& points) {
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    const API_Coord& p = points[i].hotspot.pos;
+    if (std::fabs(p.x - end.x) < 1e-7 && std::fabs(p.y - end.y) < 1e-7)
+      return true;
+  }
+  return false;
+}
+
+// A survey line lives between two survey points: once either end has lost its point, it goes.
+void RemoveDanglingSurveyLines() {
+  if (ZR_Is3DWindowFront())
+    return;
+  ZR_List<API_Element> points;
+  ZR_List<API_Element> lines;
+  CollectTaggedElements(1, APIElem::Hotspot, false, points);
+  CollectTaggedElements(2, APIElem::Line, false, lines);
+  for (int32_t i = 0; i < lines.GetCount(); ++i) {
+    const API_LineType& line = lines[i].line;
+    if (!OnSurveyPoint(line.begC, points) || !OnSurveyPoint(line.endC, points))
+      ZR_DeleteElement(lines[i].header);
+  }
+}
+
+}  // namespace
+
+bool HandlePointNotification(int32_t code, ZR_List<API_Elem_Head>&, const ParentLookup&) {
+  if (code == 5)
+    RemoveDanglingSurveyLines();
+  // New, copied and moved points are the survey-point tool's, which comes later.
+  return true;
+}

@@ -1,0 +1,3 @@
+#include "terrain/ui/PointPalette.h"
+
+PointPalette ThePointPalette;

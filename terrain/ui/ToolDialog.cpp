@@ -1,0 +1,98 @@
+#include "terrain/ui/ToolDialog.h"
+
+#include <string>
+
+#include "common/ZR_Dialogs.h"
+#include "terrain/model/TerrainUtils.h"
+#include "terrain/ui/TerrainTexts.h"
+
+bool ToolDialog::RunDialog(int16_t resId) {
+  return ZR_ModalDialog(resId, &ToolDialog::Callback, reinterpret_cast<DGUserData>(this), nullptr);
+}
+
+void ToolDialog::SetLabel(int16_t item, int32_t entry) const {
+  DGSetItemText(dialogId, item, TerrainText(TerrainDialogTexts, entry).GetText());
+}
+
+int16_t ToolDialog::Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& dialog = *reinterpret_cast<ToolDialog*>(userData);
+  switch (message) {
+    case 1: {
+      dialog.dialogId = static_cast<uint16_t>(dialId);
+      DGSetDialogTitle(dialId, TerrainText(TerrainDialogTitles, dialog.TitleEntry()).GetText());
+      if (dialog.OkEntry() != 0)
+        dialog.SetLabel(DG_OK, dialog.OkEntry());
+      else
+        DGSetItemText(dialId, DG_OK, "OK");
+      dialog.SetLabel(DG_CANCEL, 1);
+      dialog.FillTexts();
+      dialog.FillValues();
+      dialog.ApplyRules();
+      int16_t width = 0, height = 0;
+      dialog.Size(width, height);
+      DGSetDialogSize(dialId, 0, width, height);
+      DGSetFocus(dialId, DG_NO_ITEM);
+      return 0;
+    }
+    case 3:
+      if (item == DG_OK)
+        dialog.Transfer();
+      dialog.dialogId = 0;
+      return item;
+    case 4:
+      if (item == DG_OK) {
+        const int16_t layerItem = dialog.LayerItem();
+        if (layerItem != 0 && !ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, layerItem))))
+          return 0;
+        return DG_OK;
+      }
+      if (item == DG_CANCEL)
+        return DG_CANCEL;
+      return dialog.Click(item);
+    case 6:
+      dialog.Change(item);
+      return 0;
+    case 7:
+      dialog.Track(item);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+void TransferPointCode(int16_t dialId, int16_t numberItem, int16_t codeItem, int16_t mode, PointCode& record) {
+  switch (mode) {
+    case 0:
+      DGSetItemText(dialId, numberItem, FormatPaddedNumber(record.number).GetText());
+      DGSetItemText(dialId, codeItem, record.code.GetText());
+      break;
+    case 1: {
+      std::string text = ZR_GetItemText(dialId, numberItem).GetText();
+      if (text.size() > 5)
+        text.resize(5);
+      bool replaced = false;
+      for (char& c : text)
+        if (c < '0' || c > '9') {
+          c = '0';
+          replaced = true;
+        }
+      if (replaced)
+        DGSetItemText(dialId, numberItem, text.c_str());
+      break;
+    }
+    case 2: {
+      std::string code = ZR_GetItemText(dialId, codeItem).GetText();
+      if (code.size() > 20)
+        code.resize(20);
+      record.code = code.c_str();
+      int32_t number = 0;
+      for (char c : std::string(ZR_GetItemText(dialId, numberItem).GetText()))
+        if (c >= '0' && c <= '9' && number < 100000000)
+          number = number * 10 + (c - '0');
+      record.number = number;
+      break;
+    }
+    default:
+      break;
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The frame every tool settings dialog of the terrain add-on shares: the dialog object's head (dialog
+// id and the record being edited), the one callback answering the dialog manager's messages, the texts
+// of OK, Cancel and the title, the layer check on OK, and the point code fields. Each dialog fills in
+// its items, rules and transfer.
+#include <cstdint>
+
+#include "common/ZR_String.h"
+#include "host/dg/DG.h"
+
+class ToolDialog {
+public:
+  ToolDialog() = default;
+  virtual ~ToolDialog() { settings = nullptr; }
+  ToolDialog(const ToolDialog&) = delete;
+  ToolDialog& operator=(const ToolDialog&) = delete;
+
+  // Runs modal dialog resId with this object; true when it closed with OK.
+  bool RunDialog(int16_t resId);
+
+  uint16_t dialogId = 0;
+  void* settings = nullptr;  // the record being edited; never owned
+
+protected:
+  // Title: entry of the title list; OK and Cancel get their texts unless the dialog names others.
+  virtual int32_t TitleEntry() const = 0;
+  virtual void Size(int16_t& width, int16_t& height) const = 0;
+  virtual void FillTexts() {}
+  virtual void FillValues() {}
+  virtual void ApplyRules() {}
+  // A click on an item other than 1 and 2; answers a closing item or 0.
+  virtual int16_t Click(int16_t) { return 0; }
+  virtual void Change(int16_t) {}
+  virtual void Track(int16_t) {}
+  // The record written from the items (only on OK).
+  virtual void Transfer() {}
+  // The layer pop-up item whose layer must be usable before OK closes; 0: none.
+  virtual int16_t LayerItem() const { return 0; }
+  // The text of item 1 (entry of the dialog text list; 0: "OK").
+  virtual int32_t OkEntry() const { return 0; }
+
+  // Entry of the dialog text list (32530 + language offset) into the item; "" when missing.
+  void SetLabel(int16_t item, int32_t entry) const;
+
+private:
+  static int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
+};
+
+// The point code fields: mode 0 shows the record's number (five digits at least, zero-padded) and code,
+// 1 replaces every non-digit of the number field by '0', 2 reads both back into the record.
+struct PointCode {
+  ZR_String code{""};
+  int32_t number = 0;
+};
+void TransferPointCode(int16_t dialId, int16_t numberItem, int16_t codeItem, int16_t mode, PointCode& record);

@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "host/geometry/Solid3D.h"
+
+namespace {
+
+using Geometry::Body3D;
+using Geometry::MeshSurface;
+using Geometry::SolidOperation;
+using Geometry::SolidOperator;
+
+double Plane(double x, double y) { return 0.1 * x + 0.2 * y + 3; }
+
+API_Coord3D OnPlane(double x, double y) { return {x, y, Plane(x, y)}; }
+
+// The height of the surface at a plan point: the triangle that holds it, interpolated.
+double SurfaceAt(const std::vector<std::array<API_Coord3D, 3>>& triangles, double x, double y) {
+  for (const auto& t : triangles) {
+    auto cross = [&](const API_Coord3D& a, const API_Coord3D& b) {
+      return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+    };
+    const double w0 = cross(t[1], t[2]), w1 = cross(t[2], t[0]), w2 = cross(t[0], t[1]);
+    if (w0 >= -1e-12 && w1 >= -1e-12 && w2 >= -1e-12)
+      return (w0 * t[0].z + w1 * t[1].z + w2 * t[2].z) / (w0 + w1 + w2);
+  }
+  return NAN;
+}
+
+TEST(Solid3D, SurfaceOfPointsOnAPlaneIsThatPlane) {
+  MeshSurface mesh;
+  mesh.contours = {{OnPlane(0, 0), OnPlane(30, -2), OnPlane(34, 18), OnPlane(12, 25), OnPlane(-3, 14)}};
+  mesh.levelLines = {{OnPlane(10, 8)}, {OnPlane(20, 5), OnPlane(24, 12), OnPlane(15, 16)}};
+  mesh.bottom = -4;
+  std::vector<std::array<API_Coord3D, 3>> triangles;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, triangles, error)) << error;
+  EXPECT_EQ(triangles.size(), 11u);  // 2n - h - 2 for n = 9 points, h = 5 of them on the hull
+  for (double x = 0.5; x < 30; x += 1.7)
+    for (double y = 0.5; y < 15; y += 1.3) {
+      const double z = SurfaceAt(triangles, x, y);
+      if (!std::isnan(z))
+        EXPECT_NEAR(z, Plane(x, y), 1e-9) << x << " " << y;
+    }
+
+  std::vector<Body3D> bodies;
+  ASSERT_TRUE(Geometry::MeshBodies(mesh, {}, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  std::set<std::pair<double, double>> tops;
+  for (const API_Coord3D& v : bodies[0].vertices) {
+    if (v.z == -4)
+      continue;
+    tops.insert({v.x, v.y});
+    EXPECT_EQ(v.z, Plane(v.x, v.y)) << "a vertex of the surface keeps its point's own height";
+  }
+  EXPECT_EQ(tops.size(), 9u);
+  // Closed: every edge is used by exactly two triangles, once in each direction.
+  std::multiset<std::pair<int32_t, int32_t>> edges;
+  for (const auto& t : bodies[0].triangles)
+    for (int i = 0; i < 3; ++i)
+      edges.insert({t[static_cast<std::size_t>(i)], t[static_cast<std::size_t>((i + 1) % 3)]});
+  for (const auto& e : edges)
+    EXPECT_EQ(edges.count({e.second, e.first}), 1u);
+}
+
+TEST(Solid3D, LevelLineIsAnEdgeOfTheTriangulation) {
+  // A thin diamond whose short diagonal a plain Delaunay triangulation would take, crossed lengthwise
+  // by a level line at height 5.
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, 0}, {10, -1, 0}, {20, 0, 0}, {10, 1, 0}}};
+  mesh.levelLines = {{{1, 0, 5}, {19, 0, 5}}};
+  std::vector<std::array<API_Coord3D, 3>> constrained, plain;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, constrained, error)) << error;
+  EXPECT_NEAR(SurfaceAt(constrained, 10, 0), 5.0, 1e-12);
+  mesh.levelLines = {{{1, 0, 5}}, {{19, 0, 5}}};
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, plain, error)) << error;
+  EXPECT_LT(SurfaceAt(plain, 10, 0), 4.0);
+}
+
+TEST(Solid3D, CrossingLevelLinesMeetAtAVertexOnBoth) {
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}};
+  mesh.levelLines = {{{2, 5, 4}, {8, 5, 4}}, {{5, 2, 4}, {5, 8, 4}}};
+  std::vector<std::array<API_Coord3D, 3>> triangles;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, triangles, error)) << error;
+  EXPECT_NEAR(SurfaceAt(triangles, 5, 5), 4.0, 1e-12);
+}
+
+std::set<double> Heights(const Body3D& body) {
+  std::set<double> heights;
+  for (const API_Coord3D& v : body.vertices)
+    heights.insert(v.z);
+  return heights;
+}
+
+MeshSurface FlatSquare(double z, double bottom) {
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, z}, {10, 0, z}, {10, 10, z}, {0, 10, z}}};
+  mesh.bottom = bottom;
+  return mesh;
+}
+
+TEST(Solid3D, SubtractionWithDownwardExtrusionKeepsOnlyTheHoles) {
+  MeshSurface mesh;
+  mesh.contours = {{OnPlane(0, 0), OnPlane(10, 0), OnPlane(10, 10), OnPlane(0, 10)}};
+  mesh.bottom = -1;
+  SolidOperator slab;
+  slab.operation = SolidOperation::SubtractDownward;
+  slab.rings = {{{-200, -200}, {-200, 210}, {210, 210}, {210, -200}}, {{2, 2}, {2, 6}, {7, 6}}};
+  slab.top = 100;
+  slab.bottom = -100;
+  std::vector<Body3D> bodies;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshBodies(mesh, {slab}, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  std::set<std::pair<double, double>> plan;
+  for (const API_Coord3D& v : bodies[0].vertices) {
+    plan.insert({v.x, v.y});
+    if (v.z != -1)
+      EXPECT_NEAR(v.z, Plane(v.x, v.y), 1e-9);
+  }
+  for (const auto& corner : std::vector<std::pair<double, double>>{{2, 2}, {2, 6}, {7, 6}})
+    EXPECT_EQ(plan.count(corner), 1u);
+  for (const auto& [x, y] : plan) {
+    EXPECT_GE(x, 2 - 1e-9);
+    EXPECT_LE(x, 7 + 1e-9);
+    EXPECT_GE(y, 2 - 1e-9);
+    EXPECT_LE(y, 6 + 1e-9);
+  }
+
+  // A slab below part of the terrain removes it below its top only.
+  slab.rings = {{{-1, -1}, {5, -1}, {5, 11}, {-1, 11}}};
+  slab.top = 2;
+  ASSERT_TRUE(Geometry::MeshBodies(FlatSquare(3, 0), {slab}, bodies, error)) << error;
+  EXPECT_EQ(Heights(bodies[0]), (std::set<double>{0, 2, 3}));
+
+  // A slab over the whole plan, its top above everything, leaves nothing.
+  slab.rings = {{{-1, -1}, {11, -1}, {11, 11}, {-1, 11}}};
+  slab.top = 50;
+  ASSERT_TRUE(Geometry::MeshBodies(FlatSquare(3, 0), {slab}, bodies, error)) << error;
+  EXPECT_TRUE(bodies.empty());
+}
+
+TEST(Solid3D, PlainSubtractionRemovesTheSlabsOwnVolume) {
+  struct Case {
+    const char* name;
+    double bottom, top;
+    std::set<double> heights;
+  } cases[] = {
+      {"through the middle", 4, 6, {0, 4, 6, 10}},
+      {"above the terrain", 12, 15, {0, 10}},
+      {"below the bottom", -5, -2, {0, 10}},
+      {"from inside through the top", 7, 20, {0, 7, 10}},
+  };
+  for (const Case& c : cases) {
+    SolidOperator slab;
+    slab.operation = SolidOperation::Subtract;
+    slab.rings = {{{5, -1}, {11, -1}, {11, 11}, {5, 11}}};
+    slab.bottom = c.bottom;
+    slab.top = c.top;
+    std::vector<Body3D> bodies;
+    std::string error;
+    ASSERT_TRUE(Geometry::MeshBodies(FlatSquare(10, 0), {slab}, bodies, error)) << error;
+    ASSERT_EQ(bodies.size(), 1u) << c.name;
+    EXPECT_EQ(Heights(bodies[0]), c.heights) << c.name;
+    for (const API_Coord3D& v : bodies[0].vertices)
+      if (v.z != 0 && v.z != 10)
+        EXPECT_GE(v.x, 5.0) << c.name << ": the cut stays inside the slab's plan";
+  }
+}
+
+TEST(Solid3D, SurfaceBelowTheSkirtsBottomLeavesNoInvertedBody) {
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, -2}, {10, 0, 2}, {10, 10, 2}, {0, 10, -2}}};
+  mesh.bottom = 0;
+  std::vector<Body3D> bodies;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshBodies(mesh, {}, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  for (const API_Coord3D& v : bodies[0].vertices) {
+    EXPECT_GE(v.z, 0.0);
+    EXPECT_GE(v.x, 5.0 - 1e-9);
+  }
+}
+
+TEST(Solid3D, RefusesWhatCannotBeBuilt) {
+  std::vector<Body3D> bodies;
+  std::string error;
+  MeshSurface line;
+  line.contours = {{{0, 0, 0}, {1, 1, 0}}};
+  EXPECT_FALSE(Geometry::MeshBodies(line, {}, bodies, error));
+  MeshSurface nan = FlatSquare(1, 0);
+  nan.contours[0][1].z = NAN;
+  EXPECT_FALSE(Geometry::MeshBodies(nan, {}, bodies, error));
+  SolidOperator bowTie;
+  bowTie.rings = {{{0, 0}, {10, 10}, {10, 0}, {0, 10}}};
+  bowTie.top = 1;
+  EXPECT_FALSE(Geometry::MeshBodies(FlatSquare(1, 0), {bowTie}, bodies, error));
+  EXPECT_NE(error.find("operator"), std::string::npos);
+}
+
+}  // namespace

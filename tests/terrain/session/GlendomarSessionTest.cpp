@@ -1,0 +1,64 @@
+// The terrain add-on loaded by selvo-host as a user runs it: its start-up, and the plateau example
+// (delete the result, undo, save in the older form, save).
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "tests/support/AddonSession.h"
+
+namespace {
+
+using AddonSessionSupport::ReadFile;
+
+class GlendomarSession : public AddonSessionSupport::AddonSession {
+protected:
+  GlendomarSession() : AddonSession("glendomar", "Glendomar.so") {}
+
+  static std::string Example() { return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/glendomar-plateau"; }
+
+  // The user-data versions and sizes of the elements of a saved project, by element type.
+  static std::vector<std::pair<int, int>> Tags(const std::string& file) {
+    std::vector<std::pair<int, int>> tags;
+    const nlohmann::json project = nlohmann::json::parse(ReadFile(file));
+    for (const auto& db : project["elements"]["databases"])
+      for (const auto& e : db["elements"])
+        if (e.contains("userData"))
+          tags.emplace_back(e["type"].get<int>(), e["userData"]["version"].get<int>());
+    return tags;
+  }
+};
+
+TEST_F(GlendomarSession, StartsUpInTheHostsOrder) {
+  ASSERT_EQ(Run("menu Glendomar 1\n"), 0) << messages;
+  for (const char* line : {"menu registered 32501 at 13 \"Glendomar\"", "embedded library registered Glendomar 4 parts",
+                           "subtype registered 'TRE1'", "subtype registered 'TRE3'", "element observer installed",
+                           "project event handler installed for mask -1", "menu handler installed 32504",
+                           "library folder added", "dialog 32400 open (modeless)",
+                           "menu 32501 item 1 text \"Close Glendomar toolbox\""})
+    EXPECT_NE(journal.find(line), std::string::npos) << line;
+  EXPECT_LT(journal.find("project event handler installed"), journal.find("menu handler installed 32500"));
+}
+
+TEST_F(GlendomarSession, ThePlateauExampleDeletesTheGroupUndoesItAndSavesInBothForms) {
+  options.project = Example() + "/project.json";
+  ASSERT_EQ(Run(ReadFile(Example() + "/session.txt")), 0) << messages;
+  EXPECT_NE(journal.find("undo open \"External command\" joins \"User delete\""), std::string::npos);
+  EXPECT_NE(journal.find("user undoes \"User delete\""), std::string::npos);
+  EXPECT_NE(journal.find("project event 512 to Glendomar"), std::string::npos);
+  EXPECT_NE(journal.find("dialog 32521 aborted"), std::string::npos);
+  // The older form: every tag short (version 1); the project afterwards: every tag current (version 2).
+  const auto older = Tags((root / "out/older.json").string());
+  const auto current = Tags((root / "out/project.json").string());
+  ASSERT_FALSE(older.empty());
+  EXPECT_EQ(older.size(), current.size());
+  for (const auto& [type, version] : older)
+    EXPECT_EQ(version, 1) << type;
+  for (const auto& [type, version] : current)
+    EXPECT_EQ(version, 2) << type;
+  // The three plateau objects came back with the undo.
+  int objects = 0;
+  for (const auto& [type, version] : current)
+    objects += type == 6;
+  EXPECT_EQ(objects, 3);
+}
+
+}  // namespace
