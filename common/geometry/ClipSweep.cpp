@@ -128,7 +128,8 @@ struct ClipSortedEdge {
   int32_t previous;  // index in the sorted edge table, -1 for none
 };
 
-// Records from the host's pointer allocator, cleared, taken in blocks and freed all together.
+// Records from the host's pointer allocator, taken in blocks and freed all together. Not cleared: every
+// record is written whole before it is read, in cache, instead of in a separate pass over the block.
 template <typename T>
 class RecordPool {
 public:
@@ -156,7 +157,7 @@ public:
 
 private:
   T* Grow(std::size_t n, bool own = false) {
-    GSPtr block = BMAllocatePtr(static_cast<GSSize>(n * sizeof(T)), ALLCLEAR, 0);
+    GSPtr block = BMAllocatePtr(static_cast<GSSize>(n * sizeof(T)), 0, 0);
     if (block == nullptr)
       throw GS::OutOfMemoryException();
     blocks_.push_back(block);
@@ -516,10 +517,8 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
 void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
                        bool forward, int type) {
   int32_t v = first;
-  e[0].bundleState[kBelow] = kUnbundled;
-  e[0].bundle[kBelow][kClip] = 0;
-  e[0].bundle[kBelow][kSubject] = 0;
   for (int32_t i = 0; i < edgeCount; ++i) {
+    e[i] = ClipEdge{};
     e[i].xb = vertices[v].x;
     e[i].bottom = vertices[v];
     v = forward ? (v + 1 == count ? 0 : v + 1) : (v == 0 ? count - 1 : v - 1);
