@@ -128,8 +128,9 @@ struct ClipSortedEdge {
   int32_t previous;  // index in the sorted edge table, -1 for none
 };
 
-// Records from the host's pointer allocator, taken in blocks and freed all together. Not cleared: every
-// record is written whole before it is read, in cache, instead of in a separate pass over the block.
+// Records from the host's allocator, taken in blocks and freed all together. Not cleared (the pointer
+// allocator may clear whatever it is asked): every record is written whole before it is read, in cache,
+// instead of in a separate pass over the block.
 template <typename T>
 class RecordPool {
 public:
@@ -137,8 +138,8 @@ public:
   RecordPool(const RecordPool&) = delete;
   RecordPool& operator=(const RecordPool&) = delete;
   ~RecordPool() {
-    for (GSPtr& block : blocks_)
-      BMKillPtr(&block);
+    for (void* block : blocks_)
+      GS::DeleteArrayOperator(block);
   }
 
   T* New() {
@@ -157,10 +158,15 @@ public:
 
 private:
   T* Grow(std::size_t n, bool own = false) {
-    GSPtr block = BMAllocatePtr(static_cast<GSSize>(n * sizeof(T)), 0, 0);
+    void* block = GS::NewArrayOperator(n * sizeof(T));
     if (block == nullptr)
       throw GS::OutOfMemoryException();
-    blocks_.push_back(block);
+    try {
+      blocks_.push_back(block);
+    } catch (...) {
+      GS::DeleteArrayOperator(block);
+      throw GS::OutOfMemoryException();
+    }
     T* records = reinterpret_cast<T*>(block);
     if (!own) {
       free_ = records;
@@ -170,7 +176,7 @@ private:
     return records;
   }
 
-  std::vector<GSPtr> blocks_;
+  std::vector<void*> blocks_;
   T* free_ = nullptr;
   std::size_t left_ = 0;
   std::size_t next_ = 256;
