@@ -167,14 +167,22 @@ public:
     constexpr double kMost = 2147483647.0;
     columns_ = static_cast<int64_t>(std::min((box.xMax - box.xMin) / cell + 1.0, kMost));
     rows_ = static_cast<int64_t>(std::min((box.yMax - box.yMin) / cell + 1.0, kMost));
+    // Points along a ring share cells with their neighbours: the runs of one cell bound the number of
+    // cells, and the table is sized for those (a small table stays in cache).
+    std::vector<uint64_t> keys(points.size());
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      keys[i] = Key(Column(points[i].x), Row(points[i].y));
+      runs += i == 0 || keys[i] != keys[i - 1];
+    }
     std::size_t capacity = 16;
-    while (capacity < 2 * points.size())
+    while (capacity < 2 * runs)
       capacity <<= 1;
     slots_.assign(capacity, Slot{kEmpty, 0, 0});
     mask_ = capacity - 1;
     std::vector<uint32_t> slotOf(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const uint64_t key = Key(Column(points[i].x), Row(points[i].y));
+      const uint64_t key = keys[i];
       std::size_t s = Hash(key);
       while (slots_[s].key != kEmpty && slots_[s].key != key)
         s = (s + 1) & mask_;
