@@ -1,5 +1,7 @@
 #include "host/core/PlanDrawing.h"
 
+#include "host/core/CoveringDrawing.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -194,6 +196,10 @@ std::string DrawPlanSvg(int16_t story) {
     int32_t t = e->record.header.typeID;
     if (t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door)
       sheet.Add(e->record.object.pos);
+    if (API_Box3D box{}; CoveringElementBox(*e, box)) {
+      sheet.Add({box.xMin, box.yMin});
+      sheet.Add({box.xMax, box.yMax});
+    }
     if (t == APIElem::Picture) {
       sheet.Add({e->record.picture.destBox.xMin, e->record.picture.destBox.yMin});
       sheet.Add({e->record.picture.destBox.xMax, e->record.picture.destBox.yMax});
@@ -226,6 +232,10 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
+      if (DrawCoveringElement(out, e, w)) {
+        out << "  </g>\n";
+        continue;
+      }
       for (const StoredPrimitive& p : primitives[k])
         Primitive(out, p, t, w);
       if (t == APIElem::Mesh)

@@ -2,6 +2,7 @@
 // group, the panel types, the layout written and classified, the defaults loaded from the library.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "panels/model/CoveringParams.h"
 #include "panels/model/PanelMatrix.h"
 #include "panels/shell/HostAccess.h"
+#include "host/core/PlanDrawing.h"
 #include "tests/panels/OutlineTestSupport.h"
 #include "tests/panels/PanelsSession.h"
 
@@ -331,6 +333,27 @@ TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
   EXPECT_NEAR(Covering.angle, 0.0, 1e-12);
 
   // A covering the user turned and mirrored is classified where its part draws the cells: the same.
+  // The plan shows the whole panels, the cut ones cut at the hole, nothing for the others; the covering's
+  // box is its outline's, from its level up by its thickness.
+  const std::string plan = HostCore::DrawPlanSvg();
+  if (const char* keep = std::getenv("SELVO_KEEP_PLAN"))
+    std::ofstream(keep) << plan;
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = plan.find(what); at != std::string::npos; at = plan.find(what, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("class=\"panel\""), 54u);
+  EXPECT_EQ(count("class=\"cut-panel\""), 6u);
+  EXPECT_EQ(count("class=\"outline\""), 1u);
+  EXPECT_NE(plan.find("L2.3,-1.5"), std::string::npos);  // a cut panel ends at the hole's right side
+  API_Element placed{};
+  ASSERT_EQ(ZR_GetElementByHead(&placed, Covering.elementHead), NoError);
+  double box[6] = {};
+  ASSERT_EQ(ZR_GetElementBox3D(box, placed), NoError);
+  EXPECT_EQ(std::vector<double>(box, box + 6), (std::vector<double>{0, 0, 0, 5, 3, 0.25}));
+
   const std::vector<double> plain = conditions, plainBeams = beams;
   Classify({3, -7}, 2.1, true);
   EXPECT_EQ(conditions, plain);
