@@ -53,6 +53,18 @@ bool CellOfNumber(const Matrix& matrix, int32_t number, TCell& cell) {
   return true;
 }
 
+// One cleared record per panel number.
+ZR_List<TData> ClearedTypes(const ZR_List<int32_t>& numbers) {
+  ZR_List<TData> types;
+  for (int32_t j = 0; j < numbers.GetCount(); ++j) {
+    TData record;
+    record.Clear();
+    record.panelNumber = numbers[j];
+    types.Insert(record, -1);
+  }
+  return types;
+}
+
 int32_t QuadrantOfCell(const Matrix& matrix, int32_t row, int32_t column) {
   const bool lower = row > matrix.originRow && row <= matrix.rows;
   if (column >= matrix.originColumn && column <= matrix.columns)
@@ -232,13 +244,7 @@ bool CoveringContext::GatherSelectedPanelTypes(const ZR_List<int32_t>& typeNumbe
     out.Clear();
     return false;
   }
-  ZR_List<TData> types;
-  for (int32_t j = 0; j < typeNumbers.GetCount(); ++j) {
-    TData record;
-    record.Clear();
-    record.panelNumber = typeNumbers[j];
-    types.Insert(record, -1);
-  }
+  ZR_List<TData> types = ClearedTypes(typeNumbers);
   if (types.GetCount() > 0 && !TransferPanelTypes(accessor, types, coveringKind, elementMode, 0))
     return false;
   for (int32_t j = 0; j < types.GetCount(); ++j)
@@ -250,13 +256,7 @@ bool CoveringContext::LoadPanelType(int32_t index, const ZR_List<int32_t>& typeN
   TData general;
   if (!accessor.TransferDouble(general.gap, "gap", 0) || !TransferSizes(general, 0, false))
     return false;
-  ZR_List<TData> types;
-  for (int32_t j = 0; j < typeNumbers.GetCount(); ++j) {
-    TData record;
-    record.Clear();
-    record.panelNumber = typeNumbers[j];
-    types.Insert(record, -1);
-  }
+  ZR_List<TData> types = ClearedTypes(typeNumbers);
   if (index < 0 || index >= types.GetCount() || !TransferPanelTypes(accessor, types, coveringKind, elementMode, 0))
     return false;
   out = types[index];
