@@ -146,6 +146,13 @@ std::string Path(const std::vector<std::vector<API_Coord>>& rings, const Placeme
 
 }  // namespace
 
+bool IsStructureElement(const StoredElement& e) {
+  if (e.record.header.typeID != APIElem::Object)
+    return false;
+  const int32_t part = e.record.object.libInd;
+  return part > 0 && (part == FindLibraryPart("F_Structure") || part == FindLibraryPart("C_Structure"));
+}
+
 bool IsCoveringElement(const StoredElement& e) {
   if (e.record.header.typeID != APIElem::Object)
     return false;
@@ -199,6 +206,36 @@ bool DrawCoveringElement(std::ostream& out, const StoredElement& e, double w) {
         << "\" fill=\"" << MaterialColour(static_cast<int32_t>(material)) << "\" fill-rule=\"evenodd\" stroke=\"#455a64\""
         << " stroke-width=\"" << Num(w / 2) << "\"/>\n";
   }
+  if (params.Number("anche_struttura") == 1) {
+    // Supports (0.025 square at the cell's lower-left corner moved by its offset) and the bottom and
+    // left beams, each as the classification found it: whole, cut to the outline, or not at all.
+    const std::vector<double> supports = params.Cells("condizione_2"), beams = params.Cells("condizione_3");
+    const std::vector<double> offsets = params.Cells("support_offset");
+    auto piece = [&](const char* kind, double x, double y, double ex, double ey, double code) {
+      if (code != 1 && code != 2)
+        return;
+      std::vector<API_Coord> corners;
+      for (const auto& [dx, dy] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
+        const double px = x + dx * ex - o.x, py = y + dy * ey - o.y;
+        corners.push_back({o.x + c * px - s * py, o.y + s * px + c * py});
+      }
+      std::vector<std::vector<API_Coord>> shape{corners};
+      if (code == 2)
+        shape = HostGeometry::ClipCellToOutline(corners, rings);
+      if (!shape.empty())
+        out << "      <path class=\"" << kind << "\" d=\"" << Path(shape, &place) << "\" fill=\"#546e7a\" stroke=\"none\"/>\n";
+    };
+    for (std::size_t k = 0; k < cells; ++k) {
+      const double x = centres[2 * k], y = centres[2 * k + 1];
+      const double ox = 2 * k + 1 < offsets.size() ? offsets[2 * k] : 0.0, oy = 2 * k + 1 < offsets.size() ? offsets[2 * k + 1] : 0.0;
+      if (k < supports.size())
+        piece("support", x - hx + ox, y - hy + oy, 0.0125, 0.0125, supports[k]);
+      if (2 * k + 1 < beams.size()) {
+        piece("beam", x, y - hy, hx - 0.01, 0.0125, beams[2 * k]);
+        piece("beam", x - hx, y, 0.0125, hy - 0.01, beams[2 * k + 1]);
+      }
+    }
+  }
   out << "      <path class=\"outline\" d=\"" << Path(rings, &place) << "\" fill=\"none\" stroke=\"#263238\" stroke-width=\""
       << Num(w) << "\"/>\n";
   if (params.Number("show_number") == 1 || params.Number("in_editing") == 1) {
@@ -227,7 +264,40 @@ bool DrawCoveringElement(std::ostream& out, const StoredElement& e, double w) {
   return true;
 }
 
+bool DrawStructureElement(std::ostream& out, const StoredElement& e, double w) {
+  if (!IsStructureElement(e))
+    return false;
+  const Params params(e.memo.params.Get());
+  const Placement place = PlacementOf(e.record);
+  const double length = params.Number("A"), spacing = params.Number("passo");
+  const API_Coord a = place(0, 0), b = place(length, 0);
+  out << "    <g class=\"structure\">\n      <line class=\"run\" x1=\"" << Num(a.x) << "\" y1=\"" << Num(-a.y) << "\" x2=\""
+      << Num(b.x) << "\" y2=\"" << Num(-b.y) << "\" stroke=\"#546e7a\" stroke-width=\"" << Num(2 * w) << "\"/>\n";
+  // A support every spacing from the start; the last one at the run's end only when asked for.
+  std::vector<double> at;
+  if (spacing > 1e-9)
+    for (double x = 0; x < length - 1e-9 && at.size() < 100000; x += spacing)
+      at.push_back(x);
+  if (params.Number("last_support") == 1 || at.empty())
+    at.push_back(length);
+  for (double x : at) {
+    const std::vector<std::vector<API_Coord>> square{{{x - 0.0125, -0.0125}, {x + 0.0125, -0.0125}, {x + 0.0125, 0.0125},
+                                                      {x - 0.0125, 0.0125}}};
+    out << "      <path class=\"support\" d=\"" << Path(square, &place) << "\" fill=\"#546e7a\"/>\n";
+  }
+  out << "    </g>\n";
+  return true;
+}
+
 bool CoveringElementBox(const StoredElement& e, API_Box3D& box) {
+  if (IsStructureElement(e)) {
+    const Params params(e.memo.params.Get());
+    const Placement place = PlacementOf(e.record);
+    const API_Coord a = place(0, 0), b = place(params.Number("A"), 0);
+    box = API_Box3D{std::min(a.x, b.x), std::min(a.y, b.y), e.record.object.level, std::max(a.x, b.x),
+                    std::max(a.y, b.y), e.record.object.level + params.Number("ZZYZX")};
+    return true;
+  }
   if (!IsCoveringElement(e))
     return false;
   const Params params(e.memo.params.Get());

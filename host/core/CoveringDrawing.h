@@ -13,8 +13,14 @@ namespace HostCore {
 bool IsCoveringElement(const StoredElement& element);
 // Draws a covering into the plan's SVG (w: the sheet's line width); false for another element.
 bool DrawCoveringElement(std::ostream& out, const StoredElement& element, double w);
+// Whether the element is a placed structure object ("F_Structure", "C_Structure").
+bool IsStructureElement(const StoredElement& element);
+// Draws a structure object: its run along "A" from its position, a support every "passo" (and at the
+// run's end with "last_support"); false for another element.
+bool DrawStructureElement(std::ostream& out, const StoredElement& element, double w);
 // The covering's outline box placed by the object, from its level to level + "ZZYZX" (the story's level
-// not added); false for another element or one without an outline.
+// not added), or a structure object's run from its level up by "ZZYZX"; false for another element or a
+// covering without an outline.
 bool CoveringElementBox(const StoredElement& element, API_Box3D& box);
 
 }  // namespace HostCore

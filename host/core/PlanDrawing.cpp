@@ -232,7 +232,7 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
-      if (DrawCoveringElement(out, e, w)) {
+      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -1,5 +1,7 @@
 // The covering object's parameters on the add-on's own library parts: the transfers by number and by
 // group, the panel types, the layout written and classified, the defaults loaded from the library.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -318,12 +320,20 @@ protected:
     beams = Cells(result, "condizione_3", &rows, &columns);
     EXPECT_EQ(rows, static_cast<int32_t>(conditions.size()));
     EXPECT_EQ(columns, 2);
-    EXPECT_EQ(Cells(result, "condizione_2").size(), conditions.size());
+    supports = Cells(result, "condizione_2");
+    EXPECT_EQ(supports.size(), conditions.size());
     HostElementMemoFree(&storedMemo);
     return codes;
   }
-  std::vector<double> conditions, beams;
+  std::vector<double> conditions, beams, supports;
 };
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
 
 TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
   const std::map<int32_t, int32_t> codes = Classify({0, 0}, 0.0, false);
@@ -338,12 +348,7 @@ TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
   const std::string plan = HostCore::DrawPlanSvg();
   if (const char* keep = std::getenv("SELVO_KEEP_PLAN"))
     std::ofstream(keep) << plan;
-  auto count = [&](const std::string& what) {
-    std::size_t n = 0;
-    for (std::size_t at = plan.find(what); at != std::string::npos; at = plan.find(what, at + 1))
-      ++n;
-    return n;
-  };
+  auto count = [&](const std::string& what) { return Occurrences(plan, what); };
   EXPECT_EQ(count("class=\"panel\""), 54u);
   EXPECT_EQ(count("class=\"cut-panel\""), 6u);
   EXPECT_EQ(count("class=\"outline\""), 1u);
@@ -354,11 +359,57 @@ TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
   ASSERT_EQ(ZR_GetElementBox3D(box, placed), NoError);
   EXPECT_EQ(std::vector<double>(box, box + 6), (std::vector<double>{0, 0, 0, 5, 3, 0.25}));
 
+  EXPECT_EQ(count("class=\"support\""), 0u);
+
+  // With the structure shown, every support and beam the classification kept is drawn.
+  {
+    API_Element object{};
+    API_ElementMemo memo{};
+    ASSERT_EQ(GetElementAndMemoByHead(&object, &memo, Covering.elementHead), NoError);
+    ZR_ParamAccessor(memo.params, true, true).SetDouble("anche_struttura", 1);
+    ASSERT_EQ(UpdateElementMemo(Covering.elementHead, &memo), NoError);
+    HostElementMemoFree(&memo);
+    const std::string shown = HostCore::DrawPlanSvg();
+    const auto kept = [](const std::vector<double>& codes) {
+      return static_cast<std::size_t>(std::count_if(codes.begin(), codes.end(), [](double c) { return c >= 1; }));
+    };
+    EXPECT_EQ(Occurrences(shown, "class=\"support\""), kept(supports));
+    EXPECT_EQ(Occurrences(shown, "class=\"beam\""), kept(beams));
+    EXPECT_GT(kept(supports), 54u);
+  }
+
   const std::vector<double> plain = conditions, plainBeams = beams;
   Classify({3, -7}, 2.1, true);
   EXPECT_EQ(conditions, plain);
   EXPECT_EQ(beams, plainBeams);
   EXPECT_NEAR(Covering.angle, 2.1, 1e-12);
+}
+
+TEST_F(CoveringObject, AStructureObjectIsItsRunWithItsSupports) {
+  const int32_t part = ZR_FindLibPart("F_Structure", ZR_LibPartTypeObject);
+  API_Element element{};
+  element.header.typeID = APIElem::Object;
+  element.header.layer = 1;
+  element.object.libInd = part;
+  element.object.pos = {1, 1};
+  element.object.angle = M_PI / 2;
+  element.object.level = 0.1;
+  API_ElementMemo memo{};
+  ZR_ParamAccessor defaults = Defaults(part);
+  memo.params = HostCore::DuplicateParameters(defaults.params);
+  ZR_ParamAccessor params(memo.params, true, true);
+  params.SetDouble("A", 2.0);
+  params.SetDouble("passo", 0.4);
+  ASSERT_EQ(HostElementCreate(&element, &memo), NoError);
+  HostElementMemoFree(&memo);
+  const std::string plan = HostCore::DrawPlanSvg();
+  EXPECT_EQ(Occurrences(plan, "class=\"run\""), 1u);
+  EXPECT_EQ(Occurrences(plan, "class=\"support\""), 6u);  // 0, 0.4 ... 1.6 and the last at 2.0
+  double box[6] = {};
+  ASSERT_EQ(ZR_GetElementBox3D(box, element), NoError);
+  EXPECT_NEAR(box[0], 1, 1e-12);
+  EXPECT_NEAR(box[4], 3, 1e-12);
+  EXPECT_NEAR(box[5], 0.4, 1e-12);  // level 0.1 + height 0.3
 }
 
 TEST_F(CoveringObject, PanelTypesAreReadRenumberedAndDropped) {
