@@ -412,6 +412,51 @@ TEST_F(CoveringObject, AStructureObjectIsItsRunWithItsSupports) {
   EXPECT_NEAR(box[5], 0.4, 1e-12);  // level 0.1 + height 0.3
 }
 
+TEST_F(CoveringObject, TheOutlineIsReadAgainFromTheHostOrTheObject) {
+  const API_Elem_Head fill = CreateOutline(APIElem::Fill, 4.0);
+  const API_Elem_Head object = CreateObject(floorPart, 0);
+  ASSERT_TRUE(SetElementGuidTag(object, fill.guid));
+  ASSERT_EQ(ZR_GetElementByHead(&Covering.element, object), NoError);
+  Covering.elementHead = object;
+  ZR_ParamAccessor params = Defaults(floorPart);
+  int32_t found = -1;
+
+  // Updating: the host found by the object's link, its outline moved in by the inset.
+  Covering.commandCode = 9;
+  Covering.inset = 0.5;
+  Covering.includeHoles = 0;
+  ASSERT_TRUE(Covering.RefreshOutline(&params, nullptr, found));
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(Covering.hostLink, fill.guid);
+  ASSERT_EQ(Covering.outline.GetCount(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(std::min(Covering.outline[i].x, 4 - Covering.outline[i].x), 0.5, 1e-9);
+    EXPECT_NEAR(std::min(Covering.outline[i].y, 4 - Covering.outline[i].y), 0.5, 1e-9);
+  }
+  // Too large an inset leaves nothing to cover.
+  Covering.inset = 2.5;
+  EXPECT_FALSE(Covering.RefreshOutline(&params, nullptr, found));
+
+  // Changing the origin: the object's own outline ("perimeter_node" 5 x 3) carried into the plan.
+  Covering.commandCode = 5;
+  ASSERT_TRUE(Covering.RefreshOutline(&params, nullptr, found));
+  ASSERT_EQ(Covering.outline.GetCount(), 5);
+  EXPECT_DOUBLE_EQ(Covering.outline[2].x, Covering.element.object.pos.x + 5);
+  EXPECT_DOUBLE_EQ(Covering.outline[2].y, Covering.element.object.pos.y + 3);
+
+  // The fill deleted: the covering has no host any more.
+  GSHandle heads = BMAllocateHandle(sizeof(API_Elem_Head), ALLCLEAR, 0);
+  *reinterpret_cast<API_Elem_Head*>(*heads) = fill;
+  ASSERT_EQ(HostElementDelete(heads, 1), NoError);
+  BMKillHandle(&heads);
+  Covering.commandCode = 9;
+  Covering.inset = 0;
+  EXPECT_FALSE(Covering.RefreshOutline(&params, nullptr, found));
+  EXPECT_EQ(found, 0);
+  Covering.commandCode = -1;
+  Covering.outline.Clear();
+}
+
 TEST_F(CoveringObject, PanelTypesAreReadRenumberedAndDropped) {
   WorkOnFloorCovering();
   ZR_ParamAccessor params(Covering.memo.params, true, true);
