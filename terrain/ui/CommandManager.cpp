@@ -79,8 +79,6 @@ void CommandManager::About() { TerrainShowAbout(); }
 // The commands of the tools still to come: each of their issues fills its command in.
 void CommandManager::TextPointFile() {}
 void CommandManager::ImportDxf() {}
-void CommandManager::Point() {}
-void CommandManager::Outline() {}
 void CommandManager::ContourLines() {}
 void CommandManager::Terrain() {}
 void CommandManager::ShowDepth() {}

@@ -32,8 +32,8 @@ public:
   virtual void About();           // item 1
   virtual void TextPointFile();   // item 2, push-menu entry 1
   virtual void ImportDxf();       // 3
-  virtual void Point();           // 4
-  virtual void Outline();         // 6
+  virtual void Point();           // 4: points by clicks, or the selected points edited
+  virtual void Outline();         // 6: a new outline drawn, one edited, or one made from a fill
   virtual void ContourLines();    // 7
   virtual void Terrain();         // 8
   virtual void ShowDepth();       // 9

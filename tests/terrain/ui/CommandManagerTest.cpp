@@ -7,8 +7,10 @@
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Elements.h"
 #include "common/ZR_Location.h"
+#include "host/core/Views.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
+#include "terrain/model/TerrainUtils.h"
 #include "terrain/ui/ToolDialog.h"
 
 namespace {
@@ -108,6 +110,58 @@ TEST_F(TerrainCommands, HelpOpensTheManualBesideTheAddOnOrSaysItIsMissing) {
   TheCommandManager().Help();
   EXPECT_EQ(DGHost::Alerts().size(), alerts);
   EXPECT_EQ(JournalWith("shell open").size(), 1u);
+}
+
+// The Point and Outline commands' rules over what is selected, before any tool runs.
+TEST_F(TerrainCommands, PointAndOutlineRefuseSelectionsTheyCannotUse) {
+  auto fill = [](double x) {
+    ZR_List<API_Coord> contour;
+    for (API_Coord c : {API_Coord{x, 0}, API_Coord{x, 5}, API_Coord{x + 5, 5}, API_Coord{x + 5, 0}, API_Coord{x, 0}})
+      contour.Insert(c, -1);
+    FillAttributes attributes;
+    attributes.values[1] = 1;
+    API_Element element{};
+    EXPECT_TRUE(CreateFillFromPoly(contour, attributes, element));
+    return element;
+  };
+  const API_Element fillA = fill(0), fillB = fill(20);
+  const API_Element line = Tagged(APIElem::Line, 2, 40);
+  const API_Element otherHotspot = Tagged(APIElem::Hotspot, 4, 50);
+  using Command = void (CommandManager::*)();
+  struct Case {
+    const char* name;
+    Command command;
+    std::vector<API_Element> selection;
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"two fills", &CommandManager::Outline, {fillA, fillB}, 17},
+      {"a fill and a line", &CommandManager::Outline, {fillA, line}, 52},
+      {"a line", &CommandManager::Outline, {line}, 52},
+      {"a constraint line", &CommandManager::Point, {line}, 52},
+      {"a hotspot of another kind", &CommandManager::Point, {otherHotspot}, 52},
+  };
+  for (const Case& c : cases) {
+    ZR_List<API_Element> selection;
+    for (const API_Element& element : c.selection)
+      selection.Insert(element, -1);
+    ASSERT_EQ(ZR_DeselectAll(), NoError);
+    Select(selection);
+    const std::size_t alerts = DGHost::Alerts().size();
+    (TheCommandManager().*c.command)();
+    EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
+    ASSERT_EQ(DGHost::Alerts().size(), alerts + 1) << c.name;
+  }
+  EXPECT_EQ(DGHost::Alerts().front().largeText, "More than one outline has been selected.");
+  EXPECT_EQ(DGHost::Alerts().back().largeText, "The conditions do not exist to apply the command!!!");
+
+  // The outline is drawn in the plan: without it in front nothing is read.
+  API_WindowInfo section{};
+  section.typeID = APIWind::Section;
+  HostCore::Views::SetFrontWindow(section);
+  HostCore::RefuseOperation("CHWD", APIERR_GENERAL, 1);
+  TheCommandManager().Outline();
+  EXPECT_EQ(TerrainLastStatus, 42);
 }
 
 TEST_F(TerrainCommands, TagTextSuffixesFollowTheFirstUnderscore) {
