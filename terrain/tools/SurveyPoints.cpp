@@ -307,25 +307,22 @@ bool PointTool::HandleMovedPoints(ZR_List<API_Elem_Head>& heads, const ParentLoo
     }
     ++i;
   }
+  // A line end on the previous position of a moved point takes the point's new position.
+  auto follow = [&](API_Coord& end) {
+    for (int32_t m = 0; m < moved.GetCount(); ++m) {
+      const API_Element* before = parents.Find(moved[m].header.guid);
+      if (before != nullptr && IsHotspotAt(*before, end)) {
+        end = moved[m].hotspot.pos;
+        return true;
+      }
+    }
+    return false;
+  };
   for (int32_t l = 0; l < lines.GetCount(); ++l) {
     API_Element line = lines[l];
-    bool changed = false;
-    for (int32_t m = 0; m < moved.GetCount(); ++m) {
-      const API_Element* before = parents.Find(moved[m].header.guid);
-      if (before == nullptr || !IsHotspotAt(*before, line.line.begC))
-        continue;
-      line.line.begC = moved[m].hotspot.pos;
-      changed = true;
-      break;
-    }
-    for (int32_t m = 0; m < moved.GetCount(); ++m) {
-      const API_Element* before = parents.Find(moved[m].header.guid);
-      if (before == nullptr || !IsHotspotAt(*before, line.line.endC))
-        continue;
-      line.line.endC = moved[m].hotspot.pos;
-      changed = true;
-      break;
-    }
+    const bool startMoved = follow(line.line.begC);
+    const bool endMoved = follow(line.line.endC);
+    const bool changed = startMoved || endMoved;
     if (!changed)
       continue;
     API_Element mask{};
