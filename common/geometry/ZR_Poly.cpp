@@ -341,6 +341,10 @@ int32_t ZR_Poly::FindEdge(const API_Coord& p, double tolerance) const {
     }
     const API_Coord& a = nodes[k - 1];
     const API_Coord& b = nodes[k % n];
+    // |PA| + |PB| - |AB| below the tolerance puts P within the tolerance of the edge's box.
+    if (p.x < std::min(a.x, b.x) - tolerance || p.x > std::max(a.x, b.x) + tolerance ||
+        p.y < std::min(a.y, b.y) - tolerance || p.y > std::max(a.y, b.y) + tolerance)
+      continue;
     const double along = std::hypot(p.x - a.x, p.y - a.y) + std::hypot(p.x - b.x, p.y - b.y) -
                          std::hypot(b.x - a.x, b.y - a.y);
     if (along < tolerance)

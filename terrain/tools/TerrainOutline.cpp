@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Input.h"
@@ -120,13 +121,16 @@ int32_t HotspotCount() {
   return count;
 }
 
-// The survey point with that hotspot index when it lies on the current story.
-bool SurveyPointOnStory(int32_t index, int16_t story, API_Coord& position) {
+// The survey point with that hotspot index when it lies on the current story (and passes the position
+// test, which is cheaper than reading the tag).
+template <typename PositionTest>
+bool SurveyPointOnStory(int32_t index, int16_t story, API_Coord& position, PositionTest wanted) {
   bool exists = false;
   if (HostElementFilter(APIElem::Hotspot, index, 0, 0, &exists) != NoError || !exists)
     return false;
   API_Element element{};
-  if (ZR_GetElementByIndex(&element, APIElem::Hotspot, index) != NoError || element.header.story != story)
+  if (ZR_GetElementByIndex(&element, APIElem::Hotspot, index) != NoError || element.header.story != story ||
+      !wanted(element.hotspot.pos))
     return false;
   ElementTag tag;
   if (!tag.ReadFromHead(kSurveyPointKind, element.header, false))
@@ -352,15 +356,36 @@ bool OutlineTool::CheckPolygon() {
     return true;
   DropClosing(drawn);
   const int32_t n = drawn.GetCount();
+  // Every pair of nodes and every pair of edges is judged, but only pairs whose boxes meet (within the
+  // tolerance) can fail, so the pairs are found by sweeping the boxes along x.
+  std::vector<int32_t> order(static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i)
-    for (int32_t j = i + 1; j < n; ++j)
-      if (Same(drawn[i], drawn[j])) {
+    order[static_cast<std::size_t>(i)] = i;
+  std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) { return drawn[a].x < drawn[b].x; });
+  for (std::size_t k = 0; k < order.size(); ++k)
+    for (std::size_t m = k + 1; m < order.size() && drawn[order[m]].x - drawn[order[k]].x < kSame; ++m)
+      if (Same(drawn[order[k]], drawn[order[m]])) {
         Close(drawn);
         return false;
       }
+  struct EdgeBox {
+    int32_t edge;
+    double x0, x1, y0, y1;
+  };
+  std::vector<EdgeBox> boxes;
   for (int32_t i = 0; i < n; ++i) {
-    const ZR_Segment2D a(drawn[i], drawn[(i + 1) % n]);
-    for (int32_t j = i + 1; j < n; ++j) {
+    const API_Coord& a = drawn[i];
+    const API_Coord& b = drawn[(i + 1) % n];
+    boxes.push_back({i, std::min(a.x, b.x) - kSame, std::max(a.x, b.x) + kSame, std::min(a.y, b.y) - kSame,
+                     std::max(a.y, b.y) + kSame});
+  }
+  std::sort(boxes.begin(), boxes.end(), [](const EdgeBox& a, const EdgeBox& b) { return a.x0 < b.x0; });
+  for (std::size_t k = 0; k < boxes.size(); ++k) {
+    for (std::size_t m = k + 1; m < boxes.size() && boxes[m].x0 <= boxes[k].x1; ++m) {
+      if (boxes[m].y0 > boxes[k].y1 || boxes[k].y0 > boxes[m].y1)
+        continue;
+      const int32_t i = std::min(boxes[k].edge, boxes[m].edge), j = std::max(boxes[k].edge, boxes[m].edge);
+      const ZR_Segment2D a(drawn[i], drawn[(i + 1) % n]);
       const ZR_Segment2D b(drawn[j], drawn[(j + 1) % n]);
       if (Same(a.begin, b.begin) || Same(a.begin, b.end) || Same(a.end, b.begin) || Same(a.end, b.end))
         continue;
@@ -391,9 +416,10 @@ bool OutlineTool::RectangleFromPoints() {
   for (int32_t index = 1; index <= count; ++index) {
     progress.Step();
     API_Coord p{};
-    int32_t edge = 0;
-    if (SurveyPointOnStory(index, story, p) &&
-        (rectangle.FindEdge(p, kSame) != -1 || rectangle.LocatePoint(p, edge, kSame) != -1))
+    if (SurveyPointOnStory(index, story, p, [&](const API_Coord& q) {
+          int32_t edge = 0;
+          return rectangle.FindEdge(q, kSame) != -1 || rectangle.LocatePoint(q, edge, kSame) != -1;
+        }))
       state.nodes.Insert(p, -1);
   }
   progress.Close();
@@ -461,16 +487,24 @@ void OutlineTool::CollectCorridorPoints(int32_t hotspotCount) {
   ZR_Poly outer, inner;
   outer.SetFromCoords(leftLine, true);
   inner.SetFromCoords(rightLine, true);
+  ZR_Box box{}, innerBox{};
+  outer.GetBox(box);
+  inner.GetBox(innerBox);
+  const double x0 = std::min(box.xMin, innerBox.xMin) - kSame, x1 = std::max(box.xMax, innerBox.xMax) + kSame;
+  const double y0 = std::min(box.yMin, innerBox.yMin) - kSame, y1 = std::max(box.yMax, innerBox.yMax) + kSame;
+  auto inCorridor = [&](const API_Coord& p) {
+    if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1)
+      return false;
+    int32_t edge = 0;
+    return outer.FindEdge(p, kSame) != -1 || inner.FindEdge(p, kSame) != -1 ||
+           (outer.LocatePoint(p, edge, kSame) != -1 && inner.LocatePoint(p, edge, kSame) != 1);
+  };
   const int16_t story = ZR_GetCurrentStory();
   for (int32_t index = 1; index <= hotspotCount; ++index) {
     if (progress_ != nullptr)
       progress_->Step();
     API_Coord p{};
-    if (!SurveyPointOnStory(index, story, p))
-      continue;
-    int32_t edge = 0;
-    if (outer.FindEdge(p, kSame) != -1 || inner.FindEdge(p, kSame) != -1 ||
-        (outer.LocatePoint(p, edge, kSame) != -1 && inner.LocatePoint(p, edge, kSame) != 1))
+    if (SurveyPointOnStory(index, story, p, inCorridor))
       corridorPoints.Insert(p, -1);
   }
 }
@@ -502,9 +536,16 @@ void OutlineTool::TracePoints() {
     const double a = Same(r0, r1) ? Direction(l1.x - l0.x, l1.y - l0.y) : Direction(r1.x - r0.x, r1.y - r0.y);
     const double cosA = std::cos(a), sinA = std::sin(a);
     const ZR_Segment2D sides[4] = {{l0, l1}, {l1, r1}, {r1, r0}, {r0, l0}};
+    // A point outside the quadrilateral's box lies neither in it nor on its edges.
+    const double bx0 = std::min({l0.x, l1.x, r0.x, r1.x}) - kSame, bx1 = std::max({l0.x, l1.x, r0.x, r1.x}) + kSame;
+    const double by0 = std::min({l0.y, l1.y, r0.y, r1.y}) - kSame, by1 = std::max({l0.y, l1.y, r0.y, r1.y}) + kSame;
     sashes.Clear();
     for (int32_t i = 0; i < corridorPoints.GetCount();) {
       const API_Coord p = corridorPoints[i];
+      if (p.x < bx0 || p.x > bx1 || p.y < by0 || p.y > by1) {
+        ++i;
+        continue;
+      }
       int32_t edge = 0;
       bool in = quad.LocatePoint(p, edge, kSame) == 1;
       for (const ZR_Segment2D& s : sides)
