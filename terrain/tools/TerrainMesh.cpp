@@ -257,6 +257,21 @@ bool PropagateSkirtToObjects(const ZR_List<API_Element>& meshes, const ZR_List<b
   return true;
 }
 
+bool ApplyTerrainSkirtRule(API_Element& mesh, const double* lowest, bool& changed) {
+  if (!EnsureSkirtBelowLevel(mesh, lowest, changed))
+    return false;
+  if (!changed)
+    return true;
+  const double skirt = mesh.mesh.skirtLevel;
+  if (!SetMeshSkirtLevel(mesh.header, &skirt))
+    return false;
+  ZR_List<API_Element> meshes;
+  ZR_List<bool> flags;
+  meshes.Insert(mesh, -1);
+  flags.Insert(true, -1);
+  return PropagateSkirtToObjects(meshes, flags);
+}
+
 bool MoveElementVertically(API_Element& element, double distance) {
   API_Neig item{};
   if (!ZR_ElemHeadToNeig(&item, element.header))

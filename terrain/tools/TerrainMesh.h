@@ -40,6 +40,10 @@ bool RebuildTerrainSlab(const API_Element& terrain);
 // For every flagged mesh, the objects linked to it (plateaus, roads, kind 8, retaining walls, sidewalks)
 // take its skirt.
 bool PropagateSkirtToObjects(const ZR_List<API_Element>& meshes, const ZR_List<bool>& flags);
+// The skirt rule: when the skirt does not reach below the lowest level (given, or the mesh's lowest
+// point), it becomes 1.0 - lowest; then only the skirt is written to the host and the linked objects
+// take it. changed says whether it was.
+bool ApplyTerrainSkirtRule(API_Element& mesh, const double* lowest, bool& changed);
 // Moves the element up by the distance with the host's "ELEV" edit; the record takes the GUID the host
 // reports.
 bool MoveElementVertically(API_Element& element, double distance);

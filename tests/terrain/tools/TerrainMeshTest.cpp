@@ -70,11 +70,11 @@ protected:
     EXPECT_TRUE(WriteTerrainTag(mesh.header));
     return mesh;
   }
-  // A building (tag kind 9) linked to the terrain.
-  static API_Element Building(const API_Element& terrain) {
+  // A building (tag kind 9), or an object of another part and tag kind, linked to the terrain.
+  static API_Element Building(const API_Element& terrain, const char* part = "GD3_BUILDING", int32_t kind = 9) {
     API_Element e{};
     e.header.typeID = APIElem::Object;
-    e.object.libInd = HostCore::FindLibraryPart("GD3_BUILDING");
+    e.object.libInd = HostCore::FindLibraryPart(part);
     e.object.xRatio = e.object.yRatio = 1.0;
     API_ElementMemo memo{};
     EXPECT_EQ(HostLibPartGetParams(e.object.libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
@@ -82,8 +82,17 @@ protected:
     HostElementMemoFree(&memo);
     ElementTag tag;
     tag.terrainLink = ZR_GuidToString(terrain.header.guid);
-    EXPECT_TRUE(tag.Write(9, e.header));
+    EXPECT_TRUE(tag.Write(kind, e.header));
     return e;
+  }
+  static double Parameter(const API_Element& e, const char* name) {
+    API_Element now{};
+    EXPECT_EQ(ZR_GetElementByGuid(&now, e.header.guid, APIElem::Object), NoError);
+    API_ElementMemo memo{};
+    EXPECT_EQ(ZR_GetElementMemoPart(&memo, now), NoError);
+    const double value = ZR_ParamAccessor(memo.params, true, true).GetDouble(name);
+    HostElementMemoFree(&memo);
+    return value;
   }
   static std::vector<std::string> SolidLinks(const API_Element& target) {
     GSHandle list = nullptr;
@@ -183,6 +192,37 @@ TEST_F(TerrainMesh, OnlySlabsNamedExactlyGD30SlabAreTerrainSlabs) {
   ASSERT_TRUE(CollectTerrainSlabs(slabs));
   ASSERT_EQ(slabs.GetCount(), 1);
   EXPECT_STREQ(slabs[0].slab.idText, "GD30 Slab");
+}
+
+TEST_F(TerrainMesh, TheSkirtRuleDeepensOnlyAShallowSkirtAndWritesNothingElse) {
+  AddTerrainLibrary();
+  API_Element mesh = Terrain();  // lowest point 98, skirt 1 - 98
+  const API_Element other = Terrain(30.0);
+  const API_Element plateau = Building(mesh, "GD3_PLATEAU", 7), elsewhere = Building(other, "GD3_PLATEAU", 7);
+  const double untouched = Parameter(elsewhere, "mesh_skirt");
+  struct Case {
+    double skirt;
+    double lowest;
+    bool changed;
+    double after;
+  } cases[] = {{-97.0, 98.0, false, -97.0}, {2.0, -8.0, true, 9.0}, {9.0, -4.0, false, 9.0}, {6.0, -6.0, false, 6.0}};
+  for (const Case& c : cases) {
+    API_Element record{};
+    ASSERT_EQ(ZR_GetElementByGuid(&record, mesh.header.guid, APIElem::Mesh), NoError);
+    record.mesh.skirtLevel = c.skirt;
+    record.mesh.topMat = 77;  // not written by the rule
+    ASSERT_TRUE(SetMeshSkirtLevel(record.header, &c.skirt));
+    bool changed = false;
+    ASSERT_TRUE(ApplyTerrainSkirtRule(record, &c.lowest, changed));
+    EXPECT_EQ(changed, c.changed) << c.lowest;
+    API_Element now{};
+    ASSERT_EQ(ZR_GetElementByGuid(&now, mesh.header.guid, APIElem::Mesh), NoError);
+    EXPECT_DOUBLE_EQ(now.mesh.skirtLevel, c.after) << c.lowest;
+    EXPECT_NE(now.mesh.topMat, 77);
+    if (c.changed)
+      EXPECT_DOUBLE_EQ(Parameter(plateau, "mesh_skirt"), c.after);
+  }
+  EXPECT_DOUBLE_EQ(Parameter(elsewhere, "mesh_skirt"), untouched);
 }
 
 TEST_F(TerrainMesh, AVerticalMoveIsOneElevEditOfTheDistance) {
