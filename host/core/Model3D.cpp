@@ -131,27 +131,33 @@ const bool resetRegistered = (RegisterSessionReset([] { TheModel() = Model{}; })
 
 }  // namespace
 
+Geometry::MeshSurface MeshSurfaceOf(const StoredElement& element) {
+  const API_Element& r = element.record;
+  Geometry::MeshSurface mesh;
+  const double base = StoryBase(element) + r.mesh.level;
+  mesh.contours = Contours(element.memo, &element.memo.meshPolyZ, base);
+  const auto& levels = element.memo.meshLevelCoords;
+  const auto& ends = element.memo.meshLevelEnds;
+  for (std::size_t k = 1; k < ends.size(); ++k) {
+    std::vector<API_Coord3D> line;
+    for (int32_t i = ends[k - 1] + 1; i <= ends[k] && static_cast<std::size_t>(i) < levels.size(); ++i)
+      line.push_back({levels[static_cast<std::size_t>(i)].c.x, levels[static_cast<std::size_t>(i)].c.y,
+                      base + levels[static_cast<std::size_t>(i)].c.z});
+    if (!line.empty())
+      mesh.levelLines.push_back(std::move(line));
+  }
+  // The skirt is a depth below the mesh's level.
+  mesh.bottom = base - r.mesh.skirtLevel;
+  return mesh;
+}
+
 bool ElementBodies(const StoredElement& element, std::vector<Body3D>& bodies, std::string& error) {
   bodies.clear();
   const API_Element& r = element.record;
   const double story = StoryBase(element);
   switch (r.header.typeID) {
     case APIElem::Mesh: {
-      Geometry::MeshSurface mesh;
-      const double base = story + r.mesh.level;
-      mesh.contours = Contours(element.memo, &element.memo.meshPolyZ, base);
-      const auto& levels = element.memo.meshLevelCoords;
-      const auto& ends = element.memo.meshLevelEnds;
-      for (std::size_t k = 1; k < ends.size(); ++k) {
-        std::vector<API_Coord3D> line;
-        for (int32_t i = ends[k - 1] + 1; i <= ends[k] && static_cast<std::size_t>(i) < levels.size(); ++i)
-          line.push_back({levels[static_cast<std::size_t>(i)].c.x, levels[static_cast<std::size_t>(i)].c.y,
-                          base + levels[static_cast<std::size_t>(i)].c.z});
-        if (!line.empty())
-          mesh.levelLines.push_back(std::move(line));
-      }
-      // The skirt is a depth below the mesh's level.
-      mesh.bottom = base - r.mesh.skirtLevel;
+      const Geometry::MeshSurface mesh = MeshSurfaceOf(element);
       return Geometry::MeshBodies(mesh, Operators(element), bodies, error);
     }
     case APIElem::Slab: {

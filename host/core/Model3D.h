@@ -14,6 +14,10 @@ namespace HostCore {
 // geometry cannot be used.
 bool ElementBodies(const StoredElement& element, std::vector<Geometry::Body3D>& bodies, std::string& error);
 
+// A mesh's surface as the model builds it: its outline and level lines at absolute heights, its skirt
+// bottom.
+Geometry::MeshSurface MeshSurfaceOf(const StoredElement& mesh);
+
 // "SAVE" with file type 17: the model of what the 3D window shows as a library part file at the path
 // (its folder must exist), found by later searches, replacing a part of its name.
 GSErrCode SaveModel3D(const std::string& path);

@@ -3,6 +3,7 @@
 #include "host/core/CoveringDrawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <sstream>
 
 #include "host/core/ElementGeometry.h"
+#include "host/core/Model3D.h"
 #include "host/core/Pictures.h"
 #include "host/core/Project.h"
 #include "host/core/Views.h"
@@ -197,6 +199,30 @@ std::string SurveyPointLabel(const StoredElement& e) {
   return label;
 }
 
+// A mesh's triangles (when its plan display shows them, 2) as thin lines, and its level lines of two
+// points or more, from the surface the 3D model builds.
+void MeshLinesSvg(std::ostringstream& out, const StoredElement& e, double w) {
+  const Geometry::MeshSurface surface = MeshSurfaceOf(e);
+  if (e.record.mesh.planTriangleDisplay == 2) {
+    std::vector<std::array<API_Coord3D, 3>> triangles;
+    std::string error;
+    if (Geometry::MeshSurfaceTriangles(surface, triangles, error) && !triangles.empty()) {
+      out << "    <path class=\"triangles\" d=\"";
+      for (const auto& tri : triangles)
+        out << "M" << Pt({tri[0].x, tri[0].y}) << "L" << Pt({tri[1].x, tri[1].y}) << "L" << Pt({tri[2].x, tri[2].y}) << "Z";
+      out << "\" fill=\"none\" stroke=\"#81c784\" stroke-width=\"" << Num(w / 2) << "\"/>\n";
+    }
+  }
+  for (const auto& line : surface.levelLines) {
+    if (line.size() < 2)
+      continue;
+    out << "    <path class=\"levelline\" d=\"";
+    for (std::size_t i = 0; i < line.size(); ++i)
+      out << (i == 0 ? "M" : "L") << Pt({line[i].x, line[i].y});
+    out << "\" fill=\"none\" stroke=\"#2e7d32\" stroke-width=\"" << Num(w) << "\"/>\n";
+  }
+}
+
 }  // namespace
 
 void RegisterLibPartNameProvider(std::function<std::string(int32_t)> provider) { NameProvider() = std::move(provider); }
@@ -265,6 +291,8 @@ std::string DrawPlanSvg(int16_t story) {
       }
       for (const StoredPrimitive& p : primitives[k])
         Primitive(out, p, t, w);
+      if (t == APIElem::Mesh)
+        MeshLinesSvg(out, e, w);
       if (t == APIElem::Mesh)
         for (std::size_t i = 1; i < e.memo.meshLevelCoords.size(); ++i) {
           const API_Coord3D& c = e.memo.meshLevelCoords[i].c;

@@ -7,6 +7,7 @@
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/core/Library.h"
+#include "host/core/PlanDrawing.h"
 #include "host/core/Views.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/AddonLayers.h"
@@ -223,6 +224,23 @@ TEST_F(TerrainMesh, TheSkirtRuleDeepensOnlyAShallowSkirtAndWritesNothingElse) {
       EXPECT_DOUBLE_EQ(Parameter(plateau, "mesh_skirt"), c.after);
   }
   EXPECT_DOUBLE_EQ(Parameter(elsewhere, "mesh_skirt"), untouched);
+}
+
+TEST_F(TerrainMesh, ThePlanShowsTheTrianglesOnlyWhenTheTerrainShowsThemAndAlwaysItsLevelLines) {
+  API_Element mesh = Terrain();
+  for (int16_t display : {int16_t{2}, int16_t{1}}) {
+    mesh.mesh.planTriangleDisplay = display;
+    API_Element mask{};
+    std::memset(&mask.mesh.planTriangleDisplay, 0xFF, sizeof mask.mesh.planTriangleDisplay);
+    ASSERT_EQ(ZR_ChangeElement(&mesh, nullptr, &mask), NoError);
+    const std::string svg = HostCore::DrawPlanSvg();
+    EXPECT_EQ(svg.find("class=\"triangles\"") != std::string::npos, display == 2) << display;
+    // The chain of three level points is a line; the lone point is not.
+    std::size_t lines = 0;
+    for (std::size_t at = svg.find("class=\"levelline\""); at != std::string::npos; at = svg.find("class=\"levelline\"", at + 1))
+      ++lines;
+    EXPECT_EQ(lines, 1u);
+  }
 }
 
 TEST_F(TerrainMesh, AVerticalMoveIsOneElevEditOfTheDistance) {
