@@ -2,15 +2,21 @@
 // companion slab with the objects it cuts, and the vertical move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/core/Library.h"
+#include "host/core/Model3D.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Views.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/AddonLayers.h"
+#include "terrain/model/MeshModel.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainMesh.h"
 
@@ -46,6 +52,28 @@ TEST(TerrainSettingsOnMesh, EveryItemGoesToItsFieldAndTheModelTriangleByteHoldsT
 
 class TerrainMesh : public ToolsSession {
 protected:
+  // A terrain of the closed corner list and the level lines (heights absolute, story 0).
+  static API_Element TerrainOf(const std::vector<API_Coord3D>& corners, const std::vector<std::vector<API_Coord3D>>& lines) {
+    ZR_List<API_Coord3D> c;
+    for (const API_Coord3D& p : corners)
+      c.Insert(p, -1);
+    ZR_List<TerrainLevelLine> l;
+    for (const auto& line : lines) {
+      TerrainLevelLine one;
+      for (const API_Coord3D& p : line)
+        one.Insert(p, -1);
+      l.Insert(one, -1);
+    }
+    API_Element mesh{};
+    mesh.header.typeID = APIElem::Mesh;
+    EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
+    API_ElementMemo memo{};
+    EXPECT_TRUE(BuildTerrainMemo(c, l, mesh, memo));
+    mesh.mesh.skirtLevel = 1.0 - TerrainLowestZ(memo);
+    EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
+    HostElementMemoFree(&memo);
+    return mesh;
+  }
   // A square terrain of side 10 on the current story, corners at 100..103, one level line of three
   // points and a lone point.
   API_Element Terrain(double dx = 0.0) {
@@ -240,6 +268,98 @@ TEST_F(TerrainMesh, ThePlanShowsTheTrianglesOnlyWhenTheTerrainShowsThemAndAlways
     for (std::size_t at = svg.find("class=\"levelline\""); at != std::string::npos; at = svg.find("class=\"levelline\"", at + 1))
       ++lines;
     EXPECT_EQ(lines, 1u);
+  }
+}
+
+double SurveyPlane(double x, double y) { return 100.0 + 0.1 * x + 0.05 * y; }
+
+// The points as nodes of a simple closed path (ordered by their direction from the centre), as the
+// measurement takes them.
+ZR_List<ZR_Coord3DLong> StarNodes(std::vector<API_Coord> points, API_Coord centre) {
+  std::sort(points.begin(), points.end(), [&](const API_Coord& a, const API_Coord& b) {
+    return std::atan2(a.y - centre.y, a.x - centre.x) < std::atan2(b.y - centre.y, b.x - centre.x);
+  });
+  points.push_back(points.front());
+  ZR_List<ZR_Coord3DLong> nodes;
+  for (const API_Coord& p : points)
+    nodes.Insert(ZR_Coord3DLong{p.x, p.y, -99.0, 15}, -1);
+  return nodes;
+}
+
+TEST_F(TerrainMesh, LevelsReadOnAPlaneTerrainAreThePlane) {
+  auto p = [](double x, double y) { return API_Coord3D{x, y, SurveyPlane(x, y)}; };
+  const API_Element terrain =
+      TerrainOf({p(0, 0), p(0, 40), p(50, 45), p(60, -5), p(0, 0)}, {{p(10, 10), p(30, 20)}, {p(40, 5)}, {p(20, 35)}});
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> u(0.05, 0.95);
+  std::vector<API_Coord> points;
+  for (int i = 0; i < 60; ++i)
+    points.push_back({5 + 40 * u(random), 3 + 30 * u(random)});
+  ZR_List<ZR_Coord3DLong> nodes = StarNodes(points, {25, 18});
+  MeshModel model;
+  double lowest = 0, highest = 0;
+  ASSERT_TRUE(model.MeasureNodeLevels(terrain, nodes, lowest, highest));
+  for (int32_t i = 0; i < nodes.GetCount(); ++i)
+    EXPECT_NEAR(nodes[i].z, SurveyPlane(nodes[i].x, nodes[i].y), 1e-9) << i;
+}
+
+TEST_F(TerrainMesh, ARandomSurveyKeepsItsConstraintsAsEdgesAndEveryLevelWithinItsTriangle) {
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> coordinate(1.0, 99.0), height(90.0, 110.0);
+  std::vector<std::vector<API_Coord3D>> lines;
+  // Eight constraint chains that do not cross, then 200 survey points.
+  for (int k = 0; k < 8; ++k) {
+    const double y = 6.0 + 11.0 * k;
+    lines.push_back({{10, y, height(random)}, {50, y + 2, height(random)}, {90, y + 1, height(random)}});
+  }
+  for (int i = 0; i < 200; ++i)
+    lines.push_back({{coordinate(random), coordinate(random), height(random)}});
+  const API_Element terrain = TerrainOf({{0, 0, 100}, {0, 100, 100}, {100, 100, 100}, {100, 0, 100}, {0, 0, 100}}, lines);
+  HostCore::ElementDatabase& db = HostCore::ElementDatabase::Instance();
+  const auto ref = db.FindGuid(terrain.header.guid);
+  ASSERT_TRUE(ref.has_value());
+  std::vector<std::array<API_Coord3D, 3>> triangles;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(HostCore::MeshSurfaceOf(*db.Find(*ref)), triangles, error)) << error;
+  auto same = [](const API_Coord3D& a, const API_Coord3D& b) {
+    return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9;
+  };
+  for (int k = 0; k < 8; ++k)
+    for (int s = 0; s < 2; ++s) {
+      const API_Coord3D a = lines[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)];
+      const API_Coord3D b = lines[static_cast<std::size_t>(k)][static_cast<std::size_t>(s + 1)];
+      bool edge = false;
+      for (const auto& t : triangles)
+        for (int e = 0; e < 3 && !edge; ++e)
+          edge = (same(t[e], a) && same(t[(e + 1) % 3], b)) || (same(t[e], b) && same(t[(e + 1) % 3], a));
+      EXPECT_TRUE(edge) << "chain " << k << " segment " << s;
+    }
+  std::uniform_real_distribution<double> inside(0.5, 99.5);
+  std::vector<API_Coord> points;
+  for (int i = 0; i < 150; ++i)
+    points.push_back({inside(random), inside(random)});
+  ZR_List<ZR_Coord3DLong> nodes = StarNodes(points, {50, 50});
+  MeshModel model;
+  double lowest = 0, highest = 0;
+  ASSERT_TRUE(model.MeasureNodeLevels(terrain, nodes, lowest, highest));
+  for (int32_t i = 0; i < nodes.GetCount(); ++i) {
+    const double x = nodes[i].x, y = nodes[i].y;
+    bool found = false;
+    for (const auto& t : triangles) {
+      const double d = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[2].x - t[0].x) * (t[1].y - t[0].y);
+      const double l1 = ((t[1].x - x) * (t[2].y - y) - (t[2].x - x) * (t[1].y - y)) / d;
+      const double l2 = ((t[2].x - x) * (t[0].y - y) - (t[0].x - x) * (t[2].y - y)) / d;
+      const double l3 = 1.0 - l1 - l2;
+      if (l1 < -1e-9 || l2 < -1e-9 || l3 < -1e-9)
+        continue;
+      found = true;
+      const double lo = std::min({t[0].z, t[1].z, t[2].z}), hi = std::max({t[0].z, t[1].z, t[2].z});
+      EXPECT_GE(nodes[i].z, lo - 1e-9) << i;
+      EXPECT_LE(nodes[i].z, hi + 1e-9) << i;
+      EXPECT_NEAR(nodes[i].z, l1 * t[0].z + l2 * t[1].z + l3 * t[2].z, 1e-6) << i;
+      break;
+    }
+    EXPECT_TRUE(found) << i;
   }
 }
 
