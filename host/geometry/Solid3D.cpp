@@ -6,6 +6,9 @@
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Spatial_sort_traits_adapter_2.h>
+#include <CGAL/property_map.h>
+#include <CGAL/spatial_sort.h>
 #include <CGAL/Triangulation_face_base_with_info_2.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
@@ -19,6 +22,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <set>
 #include <tuple>
 
 namespace Geometry {
@@ -186,17 +190,41 @@ bool Triangulate(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>
     if (contour.size() >= 3)
       constrain(contour, true);
   }
+  // Runs of lone level points are inserted in spatial order, each located from the one before: the
+  // same triangulation as one by one, without a walk across the whole surface per point. Within a run
+  // the first of points at one plan position keeps its height, as it would one by one.
+  std::vector<std::pair<CdtPoint, double>> lone;
+  auto flushLone = [&] {
+    std::set<std::pair<double, double>> seen;
+    std::vector<std::pair<CdtPoint, double>> run;
+    for (const auto& [point, z] : lone)
+      if (seen.insert({point.x(), point.y()}).second)
+        run.push_back({point, z});
+    lone.clear();
+    CGAL::spatial_sort(run.begin(), run.end(),
+                       CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<std::pair<CdtPoint, double>>>());
+    Cdt::Face_handle hint;
+    for (const auto& [point, z] : run) {
+      Cdt::Vertex_handle v = cdt.insert(point, hint);
+      if (std::isnan(v->info().z))
+        v->info().z = z;
+      hint = v->face();
+    }
+  };
   for (const auto& line : mesh.levelLines) {
     for (const API_Coord3D& p : line)
       if (!Finite(p)) {
         error = "a level point is not a finite number";
         return false;
       }
-    if (line.size() == 1)
-      insert(line.front());
-    else
+    if (line.size() == 1) {
+      lone.push_back({CdtPoint(line.front().x, line.front().y), line.front().z});
+    } else {
+      flushLone();
       constrain(line, false);
+    }
   }
+  flushLone();
   for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
     if (std::isnan(v->info().z))
       v->info().z = HeightOnConstraints(v->point(), segments);
