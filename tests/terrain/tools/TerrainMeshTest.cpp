@@ -75,27 +75,11 @@ protected:
     return mesh;
   }
   // A square terrain of side 10 on the current story, corners at 100..103, one level line of three
-  // points and a lone point.
+  // points and a lone point, tagged.
   API_Element Terrain(double dx = 0.0) {
-    ZR_List<API_Coord3D> corners;
-    const API_Coord3D c[] = {{dx, 0, 100}, {dx, 10, 101}, {dx + 10, 10, 102}, {dx + 10, 0, 103}, {dx, 0, 100}};
-    for (const API_Coord3D& p : c)
-      corners.Insert(p, -1);
-    ZR_List<TerrainLevelLine> lines;
-    TerrainLevelLine chain, lone;
-    for (const API_Coord3D& p : {API_Coord3D{dx, 0, 100}, API_Coord3D{dx + 3, 3, 99}, API_Coord3D{dx + 6, 4, 98}})
-      chain.Insert(p, -1);
-    lone.Insert(API_Coord3D{dx + 7, 7, 104}, -1);
-    lines.Insert(chain, -1);
-    lines.Insert(lone, -1);
-    API_Element mesh{};
-    mesh.header.typeID = APIElem::Mesh;
-    EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-    API_ElementMemo memo{};
-    EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-    mesh.mesh.skirtLevel = 1.0 - TerrainLowestZ(memo);
-    EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-    HostElementMemoFree(&memo);
+    const API_Element mesh =
+        TerrainOf({{dx, 0, 100}, {dx, 10, 101}, {dx + 10, 10, 102}, {dx + 10, 0, 103}, {dx, 0, 100}},
+                  {{{dx, 0, 100}, {dx + 3, 3, 99}, {dx + 6, 4, 98}}, {{dx + 7, 7, 104}}});
     EXPECT_TRUE(WriteTerrainTag(mesh.header));
     return mesh;
   }
