@@ -14,6 +14,7 @@
 #include "host/core/Model3D.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Views.h"
+#include "tests/terrain/model/TerrainSession.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/MeshModel.h"
@@ -85,14 +86,7 @@ protected:
   }
   // A building (tag kind 9), or an object of another part and tag kind, linked to the terrain.
   static API_Element Building(const API_Element& terrain, const char* part = "GD3_BUILDING", int32_t kind = 9) {
-    API_Element e{};
-    e.header.typeID = APIElem::Object;
-    e.object.libInd = HostCore::FindLibraryPart(part);
-    e.object.xRatio = e.object.yRatio = 1.0;
-    API_ElementMemo memo{};
-    EXPECT_EQ(HostLibPartGetParams(e.object.libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
-    EXPECT_EQ(HostElementCreate(&e, &memo), NoError);
-    HostElementMemoFree(&memo);
+    const API_Element e = PlaceTerrainObject(part, [](ZR_ParamAccessor&) {});
     ElementTag tag;
     tag.terrainLink = ZR_GuidToString(terrain.header.guid);
     EXPECT_TRUE(tag.Write(kind, e.header));
