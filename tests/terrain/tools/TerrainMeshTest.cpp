@@ -14,6 +14,7 @@
 #include "host/core/Model3D.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Views.h"
+#include "tests/terrain/model/TerrainSession.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/MeshModel.h"
@@ -75,40 +76,17 @@ protected:
     return mesh;
   }
   // A square terrain of side 10 on the current story, corners at 100..103, one level line of three
-  // points and a lone point.
+  // points and a lone point, tagged.
   API_Element Terrain(double dx = 0.0) {
-    ZR_List<API_Coord3D> corners;
-    const API_Coord3D c[] = {{dx, 0, 100}, {dx, 10, 101}, {dx + 10, 10, 102}, {dx + 10, 0, 103}, {dx, 0, 100}};
-    for (const API_Coord3D& p : c)
-      corners.Insert(p, -1);
-    ZR_List<TerrainLevelLine> lines;
-    TerrainLevelLine chain, lone;
-    for (const API_Coord3D& p : {API_Coord3D{dx, 0, 100}, API_Coord3D{dx + 3, 3, 99}, API_Coord3D{dx + 6, 4, 98}})
-      chain.Insert(p, -1);
-    lone.Insert(API_Coord3D{dx + 7, 7, 104}, -1);
-    lines.Insert(chain, -1);
-    lines.Insert(lone, -1);
-    API_Element mesh{};
-    mesh.header.typeID = APIElem::Mesh;
-    EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-    API_ElementMemo memo{};
-    EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-    mesh.mesh.skirtLevel = 1.0 - TerrainLowestZ(memo);
-    EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-    HostElementMemoFree(&memo);
+    const API_Element mesh =
+        TerrainOf({{dx, 0, 100}, {dx, 10, 101}, {dx + 10, 10, 102}, {dx + 10, 0, 103}, {dx, 0, 100}},
+                  {{{dx, 0, 100}, {dx + 3, 3, 99}, {dx + 6, 4, 98}}, {{dx + 7, 7, 104}}});
     EXPECT_TRUE(WriteTerrainTag(mesh.header));
     return mesh;
   }
   // A building (tag kind 9), or an object of another part and tag kind, linked to the terrain.
   static API_Element Building(const API_Element& terrain, const char* part = "GD3_BUILDING", int32_t kind = 9) {
-    API_Element e{};
-    e.header.typeID = APIElem::Object;
-    e.object.libInd = HostCore::FindLibraryPart(part);
-    e.object.xRatio = e.object.yRatio = 1.0;
-    API_ElementMemo memo{};
-    EXPECT_EQ(HostLibPartGetParams(e.object.libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
-    EXPECT_EQ(HostElementCreate(&e, &memo), NoError);
-    HostElementMemoFree(&memo);
+    const API_Element e = PlaceTerrainObject(part, [](ZR_ParamAccessor&) {});
     ElementTag tag;
     tag.terrainLink = ZR_GuidToString(terrain.header.guid);
     EXPECT_TRUE(tag.Write(kind, e.header));
