@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
@@ -43,5 +45,25 @@ bool ParseNumber(const std::string& text, double& value);
 
 // Session state of the alerts and pickers.
 void ResetAlerts();
+
+// List boxes (DGListSelection.cpp): per-row styles and the rows of a multi-selection list kept in step
+// with a row inserted at `at` (0-based) or deleted (DG_ALL_ITEMS: all); selecting a row (0: none); what
+// the journal shows of the selection and of a row's style.
+void ListRowInserted(ListState& list, std::size_t at);
+void ListRowDeleted(ListState& list, int16_t position);
+void ListSelect(const ItemDefinition& definition, ListState& list, int16_t position);
+std::string ListSelectionShown(const ItemDefinition& definition, const ListState& list);
+std::string ListRowStyleShown(const ListState& list, std::size_t row);
+
+// Tree views and list views (DGViews.cpp): the state of such an item (null for other items), the tree's
+// items depth first with their paths of texts joined by "/", what the journal shows of each, and the
+// image area of a list-view item.
+TreeState* FindTree(int16_t dialId, int16_t item);
+ListViewState* FindListView(int16_t dialId, int16_t item);
+std::vector<std::pair<int32_t, std::string>> TreePaths(const TreeState& tree);
+std::string TreeShown(const TreeState& tree);
+std::string ListViewShown(const ListViewState& list);
+void ListViewImageArea(const ItemDefinition& d, const ListViewState& list, int16_t position, int16_t& left,
+                       int16_t& top);
 
 }  // namespace DGHost::Internal
