@@ -1,8 +1,10 @@
 #include "common/geometry/ClipSweep.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -70,32 +72,34 @@ struct ClipPolygonNode {
 
 struct OrderNode;
 
-// One edge of a bound. The flags are bytes so that the active edges of a scanbeam stay close together.
+// One edge of a bound. The flags are bytes so that the active edges of a scanbeam stay close together,
+// and what every look at an edge reads (its ends, slope, neighbours, pair version and flags) shares its
+// first cache line.
 struct ClipEdge {
-  double xb;  // x at the bottom of the current scanbeam, where read
-  double xt;  // x at its top, where read
-  double dx;  // (top x − bottom x) / (top y − bottom y)
   API_Coord bottom;
   API_Coord top;
+  double dx;       // (top x − bottom x) / (top y − bottom y)
   ClipEdge* prev;  // neighbours in the active edge table
   ClipEdge* next;
-  ClipPolygonNode* output[2];  // [above, below]
-  ClipEdge* pred;  // the edges below and above in the same bound
-  ClipEdge* succ;
-  ClipEdge* nextBound;  // the next bound of the same local minimum
-  int32_t rank;         // position among the edges that meet crossings in this scanbeam
-  int8_t type;
-  int8_t bundle[2][2];  // [above, below][clip, subject]
-  int8_t bundleSide[2];
-  int8_t bundleState[2];
+  // The pair of this edge and the next one: its version (older wake-ups are void).
+  uint32_t pairVersion;
   bool active;  // in the active edge table
+  int8_t type;
+  int8_t bundleState[2];
 
   // Where the edge stands in the table's index, and a bound on the rounding error of its x at any
   // height along it.
   OrderNode* node;
   double xError;
-  // The pair of this edge and the next one: its version (older wake-ups are void).
-  uint32_t pairVersion;
+  ClipEdge* pred;  // the edges below and above in the same bound
+  ClipEdge* succ;
+  ClipPolygonNode* output[2];  // [above, below]
+  ClipEdge* nextBound;         // the next bound of the same local minimum
+  double xb;                   // x at the bottom of the current scanbeam, where read
+  double xt;                   // x at its top, where read
+  int32_t rank;                // position among the edges that meet crossings in this scanbeam
+  int8_t bundle[2][2];         // [above, below][clip, subject]
+  int8_t bundleSide[2];
   // Scanbeam stamps (boundary index + 1): picked for the boundary, walked by the bundles, walked by the
   // boundary, moved below, pair found close.
   int32_t pickedAt;
@@ -461,7 +465,7 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     const int32_t n = contour.count;
     for (int32_t i = 0; i < n; ++i) {
       const double y = contour.nodes[i].y;
-      if (contour.nodes[(i - 1 + n) % n].y != y || contour.nodes[(i + 1) % n].y != y)
+      if (contour.nodes[i == 0 ? n - 1 : i - 1].y != y || contour.nodes[i + 1 == n ? 0 : i + 1].y != y)
         ++total;
     }
   }
@@ -476,15 +480,15 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     scratch_.clear();
     for (int32_t i = 0; i < n; ++i) {
       const API_Coord& p = contour.nodes[i];
-      if (contour.nodes[(i - 1 + n) % n].y != p.y || contour.nodes[(i + 1) % n].y != p.y) {
+      if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y) {
         scratch_.push_back(p);
         scanbeams_.push_back(p.y);
       }
     }
     const int32_t kept = static_cast<int32_t>(scratch_.size());
     const API_Coord* v = scratch_.data();
-    auto prevIndex = [kept](int32_t i) { return (i - 1 + kept) % kept; };
-    auto nextIndex = [kept](int32_t i) { return (i + 1) % kept; };
+    auto prevIndex = [kept](int32_t i) { return i == 0 ? kept - 1 : i - 1; };
+    auto nextIndex = [kept](int32_t i) { return i + 1 == kept ? 0 : i + 1; };
 
     // Forward pass: bounds that rise along the contour's order.
     for (int32_t min = 0; min < kept; ++min) {
@@ -518,7 +522,7 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
   for (int32_t i = 0; i < edgeCount; ++i) {
     e[i].xb = vertices[v].x;
     e[i].bottom = vertices[v];
-    v = forward ? (v + 1) % count : (v - 1 + count) % count;
+    v = forward ? (v + 1 == count ? 0 : v + 1) : (v == 0 ? count - 1 : v - 1);
     e[i].top = vertices[v];
     e[i].dx = (e[i].top.x - e[i].bottom.x) / (e[i].top.y - e[i].bottom.y);
     e[i].type = static_cast<int8_t>(type);
@@ -537,6 +541,43 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
                   1e-300;
   }
   boundsByHeight_.push_back({vertices[first].y, e});
+}
+
+// Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
+// the heights' bits: there is one height a vertex, and comparing unrelated heights mispredicts.
+void SortHeights(std::vector<double>& heights) {
+  const std::size_t n = heights.size();
+  if (n < 512) {
+    std::sort(heights.begin(), heights.end());
+    return;
+  }
+  // Bits that order as the numbers do: negative heights reversed, positive ones above them.
+  std::vector<uint64_t> keys(n), other(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint64_t bits = std::bit_cast<uint64_t>(heights[i] + 0.0);
+    keys[i] = bits >> 63 ? ~bits : bits | (uint64_t{1} << 63);
+  }
+  constexpr int kDigit = 11, kPasses = 6;
+  constexpr std::size_t kBuckets = std::size_t{1} << kDigit;
+  std::vector<std::size_t> counts(kPasses * kBuckets, 0);
+  for (const uint64_t key : keys)
+    for (int pass = 0; pass < kPasses; ++pass)
+      ++counts[pass * kBuckets + (key >> (pass * kDigit) & (kBuckets - 1))];
+  for (int pass = 0; pass < kPasses; ++pass) {
+    std::size_t* count = counts.data() + pass * kBuckets;
+    if (count[keys[0] >> (pass * kDigit) & (kBuckets - 1)] == n)
+      continue;  // every key has this digit
+    std::size_t sum = 0;
+    for (std::size_t b = 0; b < kBuckets; ++b)
+      sum += std::exchange(count[b], sum);
+    for (const uint64_t key : keys)
+      other[count[key >> (pass * kDigit) & (kBuckets - 1)]++] = key;
+    keys.swap(other);
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const uint64_t key = keys[i];
+    heights[i] = std::bit_cast<double>(key >> 63 ? key & ~(uint64_t{1} << 63) : ~key);
+  }
 }
 
 void Sweep::BuildTables() {
@@ -558,7 +599,7 @@ void Sweep::BuildTables() {
     }
     last = pending.bound;
   }
-  std::sort(scanbeams_.begin(), scanbeams_.end());
+  SortHeights(scanbeams_);
   scanbeams_.erase(std::unique(scanbeams_.begin(), scanbeams_.end()), scanbeams_.end());
 }
 

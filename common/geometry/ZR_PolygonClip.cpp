@@ -188,12 +188,8 @@ public:
       members_[static_cast<std::size_t>(fill[slotOf[i]]++)] = static_cast<int32_t>(i);
   }
 
-  int64_t Column(double x) const {
-    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((x - box_.xMin) / cell_)), 0, columns_ - 1);
-  }
-  int64_t Row(double y) const {
-    return std::clamp<int64_t>(static_cast<int64_t>(std::floor((y - box_.yMin) / cell_)), 0, rows_ - 1);
-  }
+  int64_t Column(double x) const { return Index((x - box_.xMin) / cell_, columns_); }
+  int64_t Row(double y) const { return Index((y - box_.yMin) / cell_, rows_); }
 
   // Calls f with the index of every point in the cell, in index order.
   template <class F>
@@ -222,6 +218,12 @@ private:
   };
   static constexpr uint64_t kEmpty = ~uint64_t{0};  // no cell has it: columns and rows stay below 2^31
 
+  // The cell of a position counted in cells from the box's corner, within the grid.
+  static int64_t Index(double cells, int64_t count) {
+    if (!(cells > 0.0))
+      return 0;
+    return cells >= static_cast<double>(count - 1) ? count - 1 : static_cast<int64_t>(cells);
+  }
   static uint64_t Key(int64_t column, int64_t row) {
     return static_cast<uint64_t>(column) << 32 | static_cast<uint64_t>(row);
   }
@@ -267,7 +269,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
       points.push_back(p);
       where.push_back({static_cast<int32_t>(r), static_cast<int32_t>(i)});
       box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
-      length += std::hypot(q.x - p.x, q.y - p.y);
+      length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
     }
   }
   if (points.empty())
@@ -801,20 +803,11 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
     outerOfWalk[w] = static_cast<int32_t>(i);
     ++outersInWalk[w];
   }
-  std::vector<ZR_Poly> outers(pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    if (pieces[i].hole)
-      continue;
-    SetContour(outers[i], pieces[i].points);
-  }
-  // The outer contours from the smallest, in output order among equal areas.
+  // Searched only for holes not settled by their walk: the outer contours from the smallest (in output
+  // order among equal areas), each with its contour and rows built when first asked.
   std::vector<std::size_t> bySize;
-  for (std::size_t i = 0; i < pieces.size(); ++i)
-    if (!pieces[i].hole)
-      bySize.push_back(i);
-  std::stable_sort(bySize.begin(), bySize.end(),
-                   [&pieces](std::size_t a, std::size_t b) { return pieces[a].area < pieces[b].area; });
-  std::vector<std::unique_ptr<EdgeRows>> rowsOf(pieces.size());  // built for an outer contour when first asked
+  std::vector<ZR_Poly> outers(pieces.size());
+  std::vector<std::unique_ptr<EdgeRows>> rowsOf(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& hole = pieces[i];
     if (!hole.hole)
@@ -823,13 +816,22 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
     int32_t owner = outersInWalk[w] == 1 ? outerOfWalk[w] : -1;
     if (owner < 0) {
       // The smallest outer contour around it (an outer contour may lie in a hole of a larger one).
+      if (bySize.empty()) {
+        for (std::size_t o = 0; o < pieces.size(); ++o)
+          if (!pieces[o].hole)
+            bySize.push_back(o);
+        std::stable_sort(bySize.begin(), bySize.end(),
+                         [&pieces](std::size_t a, std::size_t b) { return pieces[a].area < pieces[b].area; });
+      }
       for (const std::size_t o : bySize) {
         const Piece& outer = pieces[o];
         const double noise = std::max(rounding.Noise(outer.box), rounding.Noise(hole.box));
         if (!BoxInside(hole.box, outer.box, noise))
           continue;
-        if (rowsOf[o] == nullptr)
+        if (rowsOf[o] == nullptr) {
+          SetContour(outers[o], outer.points);
           rowsOf[o] = std::make_unique<EdgeRows>(outers[o], 4.0 * rounding.Noise(outer.box));
+        }
         if (HoleInside(hole, *rowsOf[o], noise)) {
           owner = static_cast<int32_t>(o);
           break;

@@ -227,6 +227,42 @@ TEST(PolygonClip, HolesCutByTheClipStayWithTheirPieces) {
   EXPECT_NEAR(ResultArea(result), 2 * (100.0 - 10.0 - 8.0), 1e-12);
 }
 
+TEST(PolygonClip, CornersTouchingLongEdgesAmidShortOnesSplitThePolygon) {
+  // A long strip whose ends are fine zigzags of thousands of short edges, minus a diamond whose top and
+  // bottom corners touch the strip's two long sides: the diamond cuts the strip in two. The corners
+  // become vertices of the long sides only if the search for vertices on edges reads every stretch of
+  // a long edge, however short the other edges are; otherwise one polygon comes back with a hole
+  // touching it twice. Lying and standing, near the origin and at survey coordinates.
+  struct Placement {
+    const char* name;
+    bool standing;
+    double offset;
+  };
+  for (const Placement& placement : {Placement{"lying", false, 0.0}, Placement{"standing", true, 0.0},
+                                     Placement{"lying far", false, 1.3e6}, Placement{"standing far", true, 1.3e6}}) {
+    auto place = [&placement](double x, double y) {
+      return placement.standing ? API_Coord{placement.offset + y, placement.offset + x}
+                                : API_Coord{placement.offset + x, placement.offset + y};
+    };
+    constexpr int kSteps = 1500;
+    std::vector<API_Coord> strip{place(0, 0), place(1000, 0)};
+    for (int k = 1; k < kSteps; ++k)
+      strip.push_back(place(1000 + 0.001 * (k % 2), 10.0 * k / kSteps));
+    strip.push_back(place(1000, 10));
+    strip.push_back(place(0, 10));
+    for (int k = 1; k < kSteps; ++k)
+      strip.push_back(place(-0.001 * (k % 2), 10.0 - 10.0 * k / kSteps));
+    const ZR_HPoly subject = MakePolygon({strip});
+    const ZR_HPoly diamond = MakePolygon({{place(500.3, 0), place(505, 5), place(500.3, 10), place(495.6, 5)}});
+    const ZR_List<ZR_HPoly> result = Apply(subject, ZR_ClipDifference, diamond);
+    EXPECT_EQ(CheckPolygonSet(result), "") << placement.name;
+    ASSERT_EQ(result.GetCount(), 2) << placement.name;
+    EXPECT_EQ(result[0].GetCount(), 1) << placement.name;
+    EXPECT_EQ(result[1].GetCount(), 1) << placement.name;
+    EXPECT_NEAR(ResultArea(result), std::fabs(SignedArea(subject[0])) - 47.0, 1e-6) << placement.name;
+  }
+}
+
 }  // namespace
 
 namespace {

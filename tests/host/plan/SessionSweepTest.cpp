@@ -58,8 +58,9 @@ protected:
     int status = HostShell::Run(options, messages);
     GSRootTesting::StopFailingAllocations();
     EXPECT_TRUE(status == 0 || status == 1) << what << ": " << status;
-    if (status != 0)
+    if (status != 0) {
       EXPECT_NE(messages.str().find("selvo-host: "), std::string::npos) << what;
+    }
     HostCore::ResetSession();
     EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << what << ": blocks left alive";
     return status;
@@ -80,8 +81,9 @@ TEST_P(SessionSweep, EachFailedAllocationEndsTheSessionCleanly) {
     const bool reached = GSRootDetail::failCount == 0;
     GSRootTesting::StopFailingAllocations();
     EXPECT_TRUE(status == 0 || status == 1) << "allocation " << k;
-    if (status != 0)
+    if (status != 0) {
       EXPECT_NE(messages.str().find("selvo-host: "), std::string::npos) << "allocation " << k;
+    }
     HostCore::ResetSession();
     EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << "allocation " << k << ": blocks left alive";
     if (!reached)
