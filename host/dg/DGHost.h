@@ -46,14 +46,14 @@ void SetScriptedUser(ScriptedUser user);
 //                  field with limits refuses a value beyond them and keeps its own
 //   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
 //   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
-//                  tree view N the item whose path of texts ("Libraries/Pictures") or depth-first position
-//                  is K, list view N item K (0: none in both)
+//   choose N K     push menu N: the user drops its menu and chooses entry K, which is checked (then
+//                  DG_MSG_CHANGE)
+//   select N K     (tree view N) the item whose path of texts ("Libraries/Pictures") or depth-first
+//                  position is K; (list view N) item K; 0 none in both (then DG_MSG_CHANGE)
 //   multiselect N K,L,...  multi-selection list box N: exactly rows K, L ... are selected (then
 //                  DG_MSG_CHANGE)
 //   doubleclick N K list view N: the user double-clicks item K (selected first when it was not, then
 //                  DG_MSG_DOUBLECLICK)
-//   choose N K     push menu N: the user drops its menu and chooses entry K, which is checked (then
-//                  DG_MSG_CHANGE)
 // Steps after the one that closes the dialog are refused. A step the dialog cannot take (no such item,
 // hidden or disabled item, unknown verb) stops the session. Answers the closing item, 0 while open.
 int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std::size_t first, int32_t line);
@@ -69,10 +69,10 @@ struct PopUpState {
 // every selected row as well, `selected` being the first of them.
 struct ListState {
   std::vector<std::vector<std::string>> rows;
+  std::vector<int16_t> styles;    // per row: its font style (0 plain; the others are the host's)
+  std::vector<int16_t> multiple;  // a multi-selection list box: its selected rows, ascending
   int16_t selected = 0;
   std::vector<int16_t> icons;  // per row: the icon of its first tab field, 0 for none
-  std::vector<int16_t> styles;      // per row: its font style (0 plain; the others are the host's)
-  std::vector<int16_t> multiple;    // a multi-selection list box: its selected rows, ascending
 };
 
 // A tree view: its items in insertion order (the display order is depth first, see DG.h).

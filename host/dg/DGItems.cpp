@@ -359,7 +359,7 @@ void DGListInsertItem(int16_t dialId, int16_t item, int16_t position) {
   list->icons.insert(list->icons.begin() + static_cast<std::ptrdiff_t>(at), int16_t{0});
   if (list->selected > static_cast<int16_t>(at))
     ++list->selected;
-  ListRowInserted(*list, at);
+  ListMarksRowInserted(*list, at);
 }
 
 void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
@@ -370,7 +370,7 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
     list->rows.clear();
     list->icons.clear();
     list->selected = 0;
-    ListRowDeleted(*list, DG_ALL_ITEMS);
+    ListMarksRowDeleted(*list, DG_ALL_ITEMS);
     return;
   }
   if (position < 1 || static_cast<std::size_t>(position) > list->rows.size())
@@ -382,7 +382,7 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
     list->selected = 0;
   else if (list->selected > position)
     --list->selected;
-  ListRowDeleted(*list, position);
+  ListMarksRowDeleted(*list, position);
 }
 
 void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, const char* text) {

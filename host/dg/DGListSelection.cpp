@@ -6,7 +6,7 @@
 
 namespace DGHost::Internal {
 
-void ListRowInserted(ListState& list, std::size_t at) {
+void ListMarksRowInserted(ListState& list, std::size_t at) {
   list.styles.resize(list.rows.size() - 1);
   list.styles.insert(list.styles.begin() + static_cast<std::ptrdiff_t>(at), int16_t{0});
   for (int16_t& row : list.multiple)
@@ -14,7 +14,7 @@ void ListRowInserted(ListState& list, std::size_t at) {
       ++row;
 }
 
-void ListRowDeleted(ListState& list, int16_t position) {
+void ListMarksRowDeleted(ListState& list, int16_t position) {
   if (position == DG_ALL_ITEMS) {
     list.styles.clear();
     list.multiple.clear();
@@ -62,10 +62,7 @@ using namespace DGHost::Internal;
 
 namespace {
 
-ItemState* FindListBox(int16_t dialId, int16_t item) {
-  ItemState* state = FindItem(dialId, item);
-  return state != nullptr && state->definition.kind == ItemKind::ListBox ? state : nullptr;
-}
+ItemState* FindListBox(int16_t dialId, int16_t item) { return FindItemOfKind(dialId, item, ItemKind::ListBox); }
 
 }  // namespace
 

@@ -10,15 +10,6 @@ namespace DGHost::Internal {
 
 namespace {
 
-int32_t CopyText(const std::string& text, char* buffer, int32_t size) {
-  if (buffer == nullptr || size <= 0)
-    return 0;
-  const int32_t length = std::min<int32_t>(static_cast<int32_t>(text.size()), size - 1);
-  std::memcpy(buffer, text.data(), static_cast<std::size_t>(length));
-  buffer[length] = '\0';
-  return length;
-}
-
 TreeNode* FindNode(TreeState& tree, int32_t id) {
   auto it = std::find_if(tree.nodes.begin(), tree.nodes.end(), [id](const TreeNode& n) { return n.id == id; });
   return it == tree.nodes.end() ? nullptr : &*it;
@@ -38,14 +29,28 @@ std::string Quote(const std::string& text) { return "\"" + JournalText(text) + "
 
 }  // namespace
 
-TreeState* FindTree(int16_t dialId, int16_t item) {
+ItemState* FindItemOfKind(int16_t dialId, int16_t item, ItemKind kind) {
   ItemState* state = FindItem(dialId, item);
-  return state != nullptr && state->definition.kind == ItemKind::TreeView ? &state->tree : nullptr;
+  return state != nullptr && state->definition.kind == kind ? state : nullptr;
+}
+
+int32_t CopyOutText(const std::string& text, char* buffer, int32_t size) {
+  if (buffer == nullptr || size <= 0)
+    return 0;
+  const int32_t length = std::min<int32_t>(static_cast<int32_t>(text.size()), size - 1);
+  std::memcpy(buffer, text.data(), static_cast<std::size_t>(length));
+  buffer[length] = '\0';
+  return length;
+}
+
+TreeState* FindTree(int16_t dialId, int16_t item) {
+  ItemState* state = FindItemOfKind(dialId, item, ItemKind::TreeView);
+  return state != nullptr ? &state->tree : nullptr;
 }
 
 ListViewState* FindListView(int16_t dialId, int16_t item) {
-  ItemState* state = FindItem(dialId, item);
-  return state != nullptr && state->definition.kind == ItemKind::ListView ? &state->listView : nullptr;
+  ItemState* state = FindItemOfKind(dialId, item, ItemKind::ListView);
+  return state != nullptr ? &state->listView : nullptr;
 }
 
 std::vector<std::pair<int32_t, std::string>> TreePaths(const TreeState& tree) {
@@ -142,7 +147,7 @@ void DGTreeViewSetItemText(int16_t dialId, int16_t item, int32_t tvItem, const c
 int32_t DGTreeViewGetItemText(int16_t dialId, int16_t item, int32_t tvItem, char* buffer, int32_t size) {
   TreeState* tree = FindTree(dialId, item);
   TreeNode* node = tree != nullptr ? FindNode(*tree, tvItem) : nullptr;
-  return CopyText(node != nullptr ? node->text : std::string(), buffer, size);
+  return CopyOutText(node != nullptr ? node->text : std::string(), buffer, size);
 }
 
 void DGTreeViewSetItemIcon(int16_t dialId, int16_t item, int32_t tvItem, int16_t iconId) {
@@ -225,7 +230,7 @@ void DGListViewSetItemText(int16_t dialId, int16_t item, int16_t position, const
 
 int32_t DGListViewGetItemText(int16_t dialId, int16_t item, int16_t position, char* buffer, int32_t size) {
   ListViewEntry* entry = FindEntry(dialId, item, position);
-  return CopyText(entry != nullptr ? entry->text : std::string(), buffer, size);
+  return CopyOutText(entry != nullptr ? entry->text : std::string(), buffer, size);
 }
 
 void DGListViewSetItemUserData(int16_t dialId, int16_t item, int16_t position, DGUserData value) {

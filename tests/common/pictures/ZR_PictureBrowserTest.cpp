@@ -1,21 +1,17 @@
 #include "common/pictures/ZR_PictureBrowser.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "host/core/HostCore.h"
-#include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
-#include "host/core/Script.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/MemoryManager.h"
-#include "host/io/FileSystem.h"
+#include "tests/support/InProcessAddon.h"
 
 namespace {
 
@@ -30,16 +26,11 @@ std::string TinyBitmap() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-class PictureBrowser : public ::testing::Test {
+class PictureBrowser : public InProcessAddon {
 protected:
+  PictureBrowser() : InProcessAddon("browser", ZR_AddOnConfig{"Mensurix", "Mensurix_10"}) {}
   void SetUp() override {
-    home = fs::temp_directory_path() / ("selvo-browser-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
-    fs::create_directories(home);
-    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
-    HostCore::ResetSession();
-    HostCore::InstallHostInProcess();
+    InProcessAddon::SetUp();
     // "office" keeps its pictures in subfolders only; "empty" has a subfolder without pictures;
     // "[uimg]icons" is the host's own and never shown.
     File("office/notes.txt", "x");
@@ -57,13 +48,12 @@ protected:
   }
   void TearDown() override {
     ZR_ReleasePictureBrowser();
-    fs::remove_all(home);
+    InProcessAddon::TearDown();
   }
   void File(const std::string& name, const std::string& bytes) {
     fs::create_directories((home / name).parent_path());
     std::ofstream(home / name, std::ios::binary) << bytes;
   }
-  static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
   static DGHost::DialogState Shown() {
     auto shown = DGHost::LastClosedDialog(32737);
     EXPECT_TRUE(shown.has_value());
@@ -90,8 +80,6 @@ protected:
       texts.push_back(entry.text);
     return texts;
   }
-
-  fs::path home;
 };
 
 // The tree shows only folders with pictures below them, a library's subfolders under it; the name asked
