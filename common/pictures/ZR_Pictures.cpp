@@ -10,6 +10,10 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 
+const char* const ZR_ImageFormatNames[5] = {
+    " MS-Windows bitmap (BMP)", " Graphics Interchange Format (GIF)", " JPEG File Interchange Format (JPEG)",
+    " Macintosh Picture Format (PICT)", " Tag Image File Format (TIFF)"};
+
 namespace {
 
 struct ImageTypeEntry {

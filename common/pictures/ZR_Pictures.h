@@ -24,6 +24,10 @@ enum ZR_ImageType : int32_t {
   ZR_Image_QuickTime = 11
 };
 
+// The names of the image formats the picture browser tells apart, by format index (0 BMP, 1 GIF, 2 JPEG,
+// 3 PICT, 4 TIFF); each begins with a blank.
+extern const char* const ZR_ImageFormatNames[5];
+
 // A picture is the host's picture handle record: its kind (APIPictKind_...) and its data, which the
 // picture's holder frees.
 using ZR_Picture = API_PictureHandle;

@@ -8,6 +8,7 @@
 constexpr int32_t API_PenID = 1;
 constexpr int32_t API_LayerID = 2;
 constexpr int32_t API_FontID = 10;
+constexpr int32_t API_CompWallID = 7;  // composite structures: skins of walls, slabs and roofs
 
 // Layer flags.
 constexpr int16_t APILay_Hidden = 0x0001;

@@ -72,3 +72,11 @@ struct API_SaveOptions {
   int32_t planOptions[10];
   int32_t moduleOptions[10];
 };
+
+// "GGRI": the grid settings of the current database: the spacing of its grid lines in metres and the
+// colour of the window's background.
+struct API_GridType {
+  double spacingX;
+  double spacingY;
+  double backgroundRed, backgroundGreen, backgroundBlue;  // 0..1
+};

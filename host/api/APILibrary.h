@@ -8,7 +8,7 @@ namespace IO {
 class Location;
 }
 
-// Library-part types; the add-ons search objects (4).
+// Library-part types; the add-ons search objects (4) and pictures (11).
 enum API_LibTypeID : int32_t {
   API_LibType_Undef = 0,
   API_LibType_Window = 1,
@@ -17,7 +17,8 @@ enum API_LibTypeID : int32_t {
   API_LibType_Object = 4,
   API_LibType_Lamp = 5,
   API_LibType_Zone = 6,
-  API_LibType_Label = 7
+  API_LibType_Label = 7,
+  API_LibType_Picture = 11  // an image file of a library folder or of a folder below it
 };
 
 constexpr int32_t API_LibPartNameLen = 128;  // UTF-16 units of a name, the NUL included

@@ -70,6 +70,7 @@ const char* TypeName(int32_t type) {
     case API_PenID: return "pen";
     case API_LayerID: return "layer";
     case API_FontID: return "font";
+    case API_CompWallID: return "composite";
     default: return "attribute";
   }
 }
@@ -194,11 +195,56 @@ void LoadNamed(int32_t type, const ProjectValue& list) {
   }
 }
 
+// Composite structures are written only when the project has some, so that other projects' files stay
+// as they were.
+nlohmann::json SaveComposites() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& slot : Store()[API_CompWallID]) {
+    if (!slot)
+      continue;
+    nlohmann::json skins = nlohmann::json::array();
+    for (const CompositeSkin& skin : slot->skins)
+      skins.push_back({{"fill", skin.fill}, {"thickness", skin.thickness}});
+    list.push_back({{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()}, {"skins", skins}});
+  }
+  return list;
+}
+
+void LoadComposites(const ProjectValue& list) {
+  Table& table = Store()[API_CompWallID];
+  table.clear();
+  for (std::size_t i = 0, n = list.Size(INT16_MAX); i < n; ++i) {
+    ProjectValue item = list[i];
+    item.Keys({"index", "name", "skins"});
+    AttributeEntry entry;
+    entry.index = static_cast<int16_t>(item["index"].IntIn(1, INT16_MAX));
+    if (static_cast<std::size_t>(entry.index) <= table.size())
+      item["index"].Refuse("composite indices must rise from 1");
+    entry.name = GS::UniString::FromUtf8(item["name"].Text()).ToCStr();
+    ProjectValue skins = item["skins"];
+    for (std::size_t k = 0, ns = skins.Size(INT16_MAX); k < ns; ++k) {
+      ProjectValue skin = skins[k];
+      skin.Keys({"fill", "thickness"});
+      const auto fill = static_cast<int16_t>(skin["fill"].IntIn(0, INT16_MAX));
+      const double thickness = skin["thickness"].Real();
+      if (!(thickness > 0.0))
+        skin["thickness"].Refuse("a skin's thickness is above 0");
+      entry.skins.push_back({fill, thickness});
+    }
+    table.resize(static_cast<std::size_t>(entry.index));
+    table.back() = entry;
+  }
+}
+
 nlohmann::json SaveSection() {
   nlohmann::json pens = nlohmann::json::array();
   for (const auto& slot : Store()[API_PenID])
     pens.push_back(slot ? ColorText(slot->rgb) : std::string());
-  return {{"fonts", SaveNamed(API_FontID, true)}, {"layers", SaveNamed(API_LayerID, true)}, {"pens", pens}};
+  nlohmann::json section = {{"fonts", SaveNamed(API_FontID, true)}, {"layers", SaveNamed(API_LayerID, true)},
+                            {"pens", pens}};
+  if (nlohmann::json composites = SaveComposites(); !composites.empty())
+    section["composites"] = composites;
+  return section;
 }
 
 void LoadSection(const nlohmann::json& json) {
@@ -208,7 +254,9 @@ void LoadSection(const nlohmann::json& json) {
     return;
   }
   Store().clear();
-  section.Keys({"fonts", "layers", "pens"});
+  section.Keys({"fonts", "layers", "pens", "composites"});
+  if (section.Has("composites"))
+    LoadComposites(section["composites"]);
   LoadNamed(API_LayerID, section["layers"]);
   LoadNamed(API_FontID, section["fonts"]);
   Table& pens = Store()[API_PenID];
@@ -246,6 +294,13 @@ int16_t AddAttribute(int32_t type, const std::string& name, int16_t flags, int32
     return 0;
   const auto index = static_cast<int16_t>(table.size() + 1);
   table.push_back(AttributeEntry{index, name, flags, value, {}, true});
+  return index;
+}
+
+int16_t AddComposite(const std::string& name, std::vector<CompositeSkin> skins) {
+  const int16_t index = AddAttribute(API_CompWallID, name);
+  if (AttributeEntry* entry = Entry(API_CompWallID, index))
+    entry->skins = std::move(skins);
   return index;
 }
 

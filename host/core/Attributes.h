@@ -5,10 +5,18 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/api/APIAttributes.h"
 
 namespace HostCore {
+
+// One skin of a composite structure, outside first: its fill and its thickness in metres.
+struct CompositeSkin {
+  int16_t fill = 0;
+  double thickness = 0.0;
+  bool operator==(const CompositeSkin&) const = default;
+};
 
 struct AttributeEntry {
   int16_t index = 0;
@@ -17,6 +25,7 @@ struct AttributeEntry {
   int32_t value = 0;     // layer: intersection group; font: script
   API_RGBColor rgb{};    // pen colour
   bool readable = true;  // false: HostAttributeGet refuses it (a test's broken font)
+  std::vector<CompositeSkin> skins;  // a composite structure's skins
 };
 
 // Adds an attribute of the type with the next index and answers that index (0 when the type has no
@@ -32,6 +41,9 @@ bool SetPenColor(int16_t index, const API_RGBColor& rgb);
 // Whether the layer of that index exists and is locked / hidden.
 bool LayerLocked(int16_t layer);
 bool LayerHidden(int16_t layer);
+// Adds a composite structure (API_CompWallID) of the skins; answers its index (0: no free index). A
+// wall, slab or roof whose section fill is the negative of that index is built of those skins.
+int16_t AddComposite(const std::string& name, std::vector<CompositeSkin> skins);
 // Removes every attribute of the type; indices start again at 1.
 void ClearAttributes(int32_t type);
 

@@ -8,8 +8,9 @@
 // ridge/valley/gable/hip/eave/peak and connection lengths; meshes' top and edge surfaces; zones' wall,
 // door, window, extrusion and inset values; windows' and doors' sill and head heights and nominal sizes;
 // curtain walls, frames, panels, junctions and accessories (the stand-in has no curtain-wall geometry).
-// Composite skins: the stand-in's attributes hold no composite structures, so every wall, slab and roof
-// answers 0 skins.
+// Composite skins: a wall, slab or roof whose section fill is the negative of a composite structure's
+// index answers one skin per skin of the structure: its fill and, as its value, the skin's volume (our
+// rule: the element's net volume shared out by the skins' thicknesses).
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -18,8 +19,10 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/ring.hpp>
 
+#include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
+#include "host/gsroot/MemoryManager.h"
 
 using HostCore::ElementDatabase;
 using HostCore::SlotRef;
@@ -280,6 +283,35 @@ void MeasureObject(const StoredElement& e, API_ObjectQuantity& q) {
   q.volume = a * b * c;
 }
 
+// The skins of the composite structure the section fill names, each with its share of the volume; no
+// skins for a plain fill or a structure that is not there.
+GSErrCode AnswerSkins(int16_t sectionFill, double volume, int32_t* count, int16_t*** numbers, double*** values) {
+  if (sectionFill >= 0 || count == nullptr || numbers == nullptr || values == nullptr)
+    return NoError;
+  const auto composite = HostCore::GetAttributeEntry(API_CompWallID, static_cast<int16_t>(-static_cast<int32_t>(sectionFill)));
+  if (!composite || composite->skins.empty())
+    return NoError;
+  double total = 0.0;
+  for (const HostCore::CompositeSkin& skin : composite->skins)
+    total += skin.thickness;
+  const auto n = static_cast<GSSize>(composite->skins.size());
+  GSHandle fills = BMAllocateHandle(n * static_cast<GSSize>(sizeof(int16_t)), ALLCLEAR, 0);
+  GSHandle shares = BMAllocateHandle(n * static_cast<GSSize>(sizeof(double)), ALLCLEAR, 0);
+  if (fills == nullptr || shares == nullptr) {
+    BMKillHandle(&fills);
+    BMKillHandle(&shares);
+    return APIERR_MEMFULL;
+  }
+  for (std::size_t k = 0; k < composite->skins.size(); ++k) {
+    reinterpret_cast<int16_t*>(*fills)[k] = composite->skins[k].fill;
+    reinterpret_cast<double*>(*shares)[k] = total > 0.0 ? volume * composite->skins[k].thickness / total : 0.0;
+  }
+  *count = static_cast<int32_t>(n);
+  *numbers = reinterpret_cast<int16_t**>(fills);
+  *values = reinterpret_cast<double**>(shares);
+  return NoError;
+}
+
 }  // namespace
 
 HOST_CORE_OPERATION(HostElementGetQuantities,
@@ -302,13 +334,25 @@ HOST_CORE_OPERATION(HostElementGetQuantities,
     return err;
   const StoredElement& e = *db.Find(ref);
   switch (typeID) {
-    case APIElem::Wall: MeasureWall(e, ref.database, *static_cast<API_WallQuantity*>(quantities)); break;
+    case APIElem::Wall: {
+      auto& q = *static_cast<API_WallQuantity*>(quantities);
+      MeasureWall(e, ref.database, q);
+      return AnswerSkins(e.record.wall.sectionFill, q.volume, skinCount, skinNumbers, skinValues);
+    }
     case APIElem::Column: MeasureColumn(e, *static_cast<API_ColumnQuantity*>(quantities)); break;
     case APIElem::Beam: MeasureBeam(e, *static_cast<API_BeamQuantity*>(quantities)); break;
     case APIElem::Window: case APIElem::Door: MeasureOpening(e, pars->secondRecord != 0, quantities); break;
     case APIElem::Object: case APIElem::Lamp: MeasureObject(e, *static_cast<API_ObjectQuantity*>(quantities)); break;
-    case APIElem::Slab: MeasurePlate(e, *static_cast<API_SlabQuantity*>(quantities)); break;
-    case APIElem::Roof: MeasurePlate(e, *static_cast<API_RoofQuantity*>(quantities)); break;
+    case APIElem::Slab: {
+      auto& q = *static_cast<API_SlabQuantity*>(quantities);
+      MeasurePlate(e, q);
+      return AnswerSkins(e.record.slab.sectFill, q.volume, skinCount, skinNumbers, skinValues);
+    }
+    case APIElem::Roof: {
+      auto& q = *static_cast<API_RoofQuantity*>(quantities);
+      MeasurePlate(e, q);
+      return AnswerSkins(e.record.slab.sectFill, q.volume, skinCount, skinNumbers, skinValues);
+    }
     case APIElem::Mesh: MeasureMesh(e, *static_cast<API_MeshQuantity*>(quantities)); break;
     case APIElem::Zone: MeasureZone(e, *static_cast<API_ZoneQuantity*>(quantities)); break;
     case APIElem::Fill: MeasureFill(e, *static_cast<API_FillQuantity*>(quantities)); break;

@@ -27,6 +27,7 @@ Library& TheLibrary() {
 }
 
 constexpr const char* kPartTypes[] = {"", "window", "door", "text", "object", "lamp", "zone", "label"};
+constexpr const char* kPictureType = "picture";
 
 std::string Lowered(const std::string& text) {
   std::string lowered = text;
@@ -61,11 +62,14 @@ bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& pa
     }
     std::string type = j.value("type", "object");
     auto found = std::find(std::begin(kPartTypes) + 1, std::end(kPartTypes), type);
-    if (found == std::end(kPartTypes)) {
+    if (type == kPictureType) {
+      part.type = API_LibType_Picture;
+    } else if (found == std::end(kPartTypes)) {
       error = "unknown part type \"" + type + "\"";
       return false;
+    } else {
+      part.type = static_cast<API_LibTypeID>(found - std::begin(kPartTypes));
     }
-    part.type = static_cast<API_LibTypeID>(found - std::begin(kPartTypes));
     part.identity = j.value("identity", "");
     part.subtype = j.value("subtype", "");
     if (part.identity.size() >= static_cast<std::size_t>(API_UniqueIDLen) ||
@@ -126,7 +130,7 @@ nlohmann::json PartToJson(const Part& part) {
   nlohmann::json j;
   j["file"] = part.fileName;
   j["name"] = part.name;
-  j["type"] = kPartTypes[part.type];
+  j["type"] = part.type == API_LibType_Picture ? kPictureType : kPartTypes[part.type];
   j["identity"] = part.identity;
   j["subtype"] = part.subtype;
   j["A"] = part.a;
@@ -166,8 +170,34 @@ nlohmann::json PartToJson(const Part& part) {
 // The library's number for plain data files (the take-off's database texts), found by name and type.
 constexpr API_LibTypeID kDataFileType = static_cast<API_LibTypeID>(1);
 
-// Reads every "*.gsm" description of a folder, in file-name order, and takes every "*.txt" file as a
-// data-file item named by its file name without the extension.
+// The image files of the folder and of every folder below it, as pictures named by their file names
+// without the extension, their file names relative to the folder; in path order. A subfolder that
+// cannot be read is passed over, as the host passes over what it cannot load.
+void ReadPictures(const std::string& path, std::vector<Part>& parts) {
+  namespace fs = std::filesystem;
+  static const char* const kImageExtensions[] = {".bmp", ".gif", ".jpg", ".jpeg", ".png", ".tif", ".tiff"};
+  std::vector<fs::path> files;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
+       !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const std::string extension = Lowered(it->path().extension().string());
+    if (it->is_regular_file(ec) &&
+        std::find(std::begin(kImageExtensions), std::end(kImageExtensions), extension) != std::end(kImageExtensions))
+      files.push_back(fs::relative(it->path(), path, ec));
+  }
+  std::sort(files.begin(), files.end());
+  for (const fs::path& file : files) {
+    Part part;
+    part.fileName = file.generic_string();
+    part.name = file.stem().string();
+    part.type = API_LibType_Picture;
+    part.dataFile = true;
+    parts.push_back(std::move(part));
+  }
+}
+
+// Reads every "*.gsm" description of a folder, in file-name order, takes every "*.txt" file as a
+// data-file item named by its file name without the extension, then the pictures (ReadPictures).
 bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) {
@@ -204,6 +234,7 @@ bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& 
     }
     parts.push_back(std::move(part));
   }
+  ReadPictures(path, parts);
   return true;
 }
 

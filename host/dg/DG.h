@@ -184,6 +184,86 @@ bool DGPushMenuIsChecked(int16_t dialId, int16_t item);
 // Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
 void DGRedrawItem(int16_t dialId, int16_t item);
 
+// --- List boxes: several selected rows, font styles -----------------------------------------------------
+
+// In a multi-selection list box (definition option "multi") DGListSelectItem adds the row to the
+// selection (row 0 clears it) and DGListGetSelected answers the first selected row.
+void DGListDeselectItem(int16_t dialId, int16_t item, int16_t position);
+// The first selected row after `after` (0: from the start); 0 when there is none.
+int16_t DGListGetNextSelected(int16_t dialId, int16_t item, int16_t after);
+int16_t DGListGetSelectedCount(int16_t dialId, int16_t item);
+// The font style a row is shown in: 0 plain, the other values are the host's (they set a row apart).
+void DGListSetItemStyle(int16_t dialId, int16_t item, int16_t position, int16_t style);
+int16_t DGListGetItemStyle(int16_t dialId, int16_t item, int16_t position);
+
+// --- Tree views ---------------------------------------------------------------------------------------
+
+// A tree view's items are numbered by the dialog manager (from 1, never reused while the dialog is open).
+// DG_TVI_ROOT as a parent means the top level; deleting it empties the tree. The tree is shown depth
+// first, each item's children in their order.
+constexpr int32_t DG_TVI_ROOT = 0;
+constexpr int32_t DG_TVI_BOTTOM = -1;
+// Inserts an item with an empty text as child `position` (1-based; DG_TVI_BOTTOM or past the end: the
+// last) of parent. Answers its number, 0 when the dialog, item or parent does not exist.
+int32_t DGTreeViewInsertItem(int16_t dialId, int16_t item, int32_t parent, int32_t position);
+// Deletes the tree item with everything below it; the selection goes when it was among them.
+void DGTreeViewDeleteItem(int16_t dialId, int16_t item, int32_t tvItem);
+void DGTreeViewSetItemText(int16_t dialId, int16_t item, int32_t tvItem, const char* text);
+// Writes at most size - 1 characters and a terminating zero; answers the length written.
+int32_t DGTreeViewGetItemText(int16_t dialId, int16_t item, int32_t tvItem, char* buffer, int32_t size);
+void DGTreeViewSetItemIcon(int16_t dialId, int16_t item, int32_t tvItem, int16_t iconId);
+// Selects the tree item (0: none); sends no message.
+void DGTreeViewSelectItem(int16_t dialId, int16_t item, int32_t tvItem);
+// The selected tree item, 0 when none is.
+int32_t DGTreeViewGetSelected(int16_t dialId, int16_t item);
+int32_t DGTreeViewGetItemCount(int16_t dialId, int16_t item);
+
+// Suspends and resumes drawing an item while it is filled (nested; the stand-in only counts them).
+void DGDisableDraw(int16_t dialId, int16_t item);
+void DGEnableDraw(int16_t dialId, int16_t item);
+
+// --- List views ---------------------------------------------------------------------------------------
+
+// A list view shows its items as images with a label under them (icon view) or beside them (list mode).
+// Items are numbered from 1 and carry a 32-bit value of the dialog's own; an owner-drawn item's image is
+// drawn by the dialog: whenever the list view is drawn (DGRedrawItem, and when the dialog opens) it gets
+// DG_MSG_LISTVIEWDRAW once per owner-drawn item, msgData pointing to DGListViewDrawData.
+constexpr int16_t DG_LVVM_ICONS = 1;
+constexpr int16_t DG_LVVM_LIST = 2;
+// The numbers of these two messages are the stand-in's own.
+constexpr int16_t DG_MSG_DOUBLECLICK = 30;   // an item of a list view was double-clicked; msgData its number
+constexpr int16_t DG_MSG_LISTVIEWDRAW = 31;  // an owner-drawn list-view item is to be drawn
+
+struct DGListViewDrawData {
+  int16_t dialog;
+  int16_t item;
+  int16_t listItem;       // the list view's item, 1-based
+  DGUserData itemData;    // its value
+  void* drawContext;      // an HDC of the Windows stand-in
+  int16_t left, top, right, bottom;  // its image area, in dialog coordinates
+};
+
+// Inserting at position n (or DG_LIST_BOTTOM, or past the end) makes a new empty item; deleting
+// DG_ALL_ITEMS empties the list view.
+void DGListViewInsertItem(int16_t dialId, int16_t item, int16_t position);
+void DGListViewDeleteItem(int16_t dialId, int16_t item, int16_t position);
+void DGListViewSetItemText(int16_t dialId, int16_t item, int16_t position, const char* text);
+// Writes at most size - 1 characters and a terminating zero; answers the length written.
+int32_t DGListViewGetItemText(int16_t dialId, int16_t item, int16_t position, char* buffer, int32_t size);
+void DGListViewSetItemUserData(int16_t dialId, int16_t item, int16_t position, DGUserData value);
+DGUserData DGListViewGetItemUserData(int16_t dialId, int16_t item, int16_t position);
+void DGListViewSetItemOwnerDraw(int16_t dialId, int16_t item, int16_t position, bool ownerDrawn);
+void DGListViewSetViewMode(int16_t dialId, int16_t item, int16_t mode);
+int16_t DGListViewGetViewMode(int16_t dialId, int16_t item);
+// The size of one item's cell and of the image inside it, in pixels.
+void DGListViewSetItemSize(int16_t dialId, int16_t item, int16_t width, int16_t height);
+void DGListViewSetImageSize(int16_t dialId, int16_t item, int16_t width, int16_t height);
+// Selects item `position` (0: none); sends no message.
+void DGListViewSelectItem(int16_t dialId, int16_t item, int16_t position);
+// The selected item, 0 when none is.
+int16_t DGListViewGetSelected(int16_t dialId, int16_t item);
+int16_t DGListViewGetItemCount(int16_t dialId, int16_t item);
+
 // --- Alerts and pickers -------------------------------------------------------------------------------
 
 // The host's alert: kind, title, large text, small text and one to three buttons (null for none). Answers

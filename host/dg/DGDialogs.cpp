@@ -1,5 +1,6 @@
 // Dialogs: opening from definitions, the modal run driven by the scripted user, modeless dialogs, and the
 // steps a user takes in a dialog.
+#include <algorithm>
 #include <cstdio>
 #include <charconv>
 #include <cmath>
@@ -120,16 +121,22 @@ std::string ItemShown(const ItemState& item) {
     }
     case ItemKind::ListBox: {
       std::string rows;
-      for (const auto& fields : item.list.rows) {
+      for (std::size_t r = 0; r < item.list.rows.size(); ++r) {
+        const auto& fields = item.list.rows[r];
         std::string row;
         for (std::size_t f = 0; f < fields.size(); ++f)
           row += (f > 0 ? "\t" : "") + fields[f];
-        rows += quoted(row);
+        rows += quoted(row) + ListRowStyleShown(item.list, r);
       }
-      return line + " " + std::to_string(item.list.selected) + " [" + (rows.empty() ? rows : rows.substr(1)) + "]";
+      return line + " " + ListSelectionShown(item.definition, item.list) + " [" +
+             (rows.empty() ? rows : rows.substr(1)) + "]";
     }
     case ItemKind::PushMenu:
       return line + " " + std::to_string(item.pushSelected) + (item.pushChecked ? " checked" : "");
+    case ItemKind::TreeView:
+      return line + " " + TreeShown(item.tree);
+    case ItemKind::ListView:
+      return line + " " + ListViewShown(item.listView);
     case ItemKind::Picture:
     case ItemKind::Icon:
     case ItemKind::UserItem:
@@ -198,7 +205,8 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   Send(dialId, DG_MSG_INIT, 0);
   // Each drawing may close the dialog, so every item is looked up afresh.
   for (int16_t number = 1; const ItemState* item = FindItem(dialId, number); ++number)
-    if (item->definition.kind == ItemKind::UserItem && item->visible)
+    if ((item->definition.kind == ItemKind::UserItem || item->definition.kind == ItemKind::ListView) &&
+        item->visible)
       DGRedrawItem(dialId, number);
   if (const Dialog* opened = Find(dialId))
     JournalItems(*opened, "shows");
@@ -232,6 +240,36 @@ bool IsClickable(ItemKind kind) {
     default:
       return false;
   }
+}
+
+// The user selects in a tree view (by the path of texts the journal shows, or by the position in the
+// depth-first order; 0 none) or a list view (its item K; 0 none); then DG_MSG_CHANGE.
+int16_t SelectInView(Dialog& dialog, ItemState& state, int16_t item, const std::string& text, int32_t line) {
+  const std::string where = DialogName(dialog) + " item " + std::to_string(item);
+  int32_t entry = 0;
+  if (state.definition.kind == ItemKind::TreeView) {
+    const auto paths = TreePaths(state.tree);
+    int32_t chosen = -1;
+    if (ParseNumber(text, entry)) {
+      if (entry >= 0 && entry <= static_cast<int32_t>(paths.size()))
+        chosen = entry == 0 ? 0 : paths[static_cast<std::size_t>(entry - 1)].first;
+    } else {
+      for (const auto& [id, path] : paths)
+        if (path == GS::UniString::FromUtf8(text).ToCStr()) {
+          chosen = id;
+          break;
+        }
+    }
+    if (chosen < 0)
+      Stop(LinePrefix(line) + where + " has no tree item " + text);
+    state.tree.selected = chosen;
+  } else {
+    if (!ParseNumber(text, entry) || entry < 0 || entry > static_cast<int32_t>(state.listView.entries.size()))
+      Stop(LinePrefix(line) + where + " has no item " + text);
+    state.listView.selected = static_cast<int16_t>(entry);
+  }
+  Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
+  return Send(dialog.state.dialId, DG_MSG_CHANGE, item);
 }
 
 // One step; answers the closing item the callback gave (0: the dialog stays open).
@@ -313,6 +351,46 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
         Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no value");
     }
   }
+  if (verb == "select" && (kind == ItemKind::TreeView || kind == ItemKind::ListView))
+    return SelectInView(dialog, *state, item, Argument(words, at++, line, "an entry"), line);
+  if (verb == "multiselect") {
+    // The user selects several rows of a multi-selection list box at once (rows K,L,...; 0 none).
+    std::string text = Argument(words, at++, line, "rows");
+    if (kind != ItemKind::ListBox || !state->definition.multiSelection)
+      Stop(LinePrefix(line) + where + " is not a multi-selection list box");
+    std::vector<int16_t> rows;
+    for (std::size_t from = 0; from <= text.size();) {
+      const std::size_t comma = std::min(text.find(',', from), text.size());
+      int32_t row = 0;
+      if (!ParseNumber(text.substr(from, comma - from), row) || row < 0 ||
+          row > static_cast<int32_t>(state->list.rows.size()))
+        Stop(LinePrefix(line) + where + " has no rows " + text);
+      rows.push_back(static_cast<int16_t>(row));
+      from = comma + 1;
+    }
+    Journal(DialogName(dialog) + " multiselect " + std::to_string(item) + " " + text);
+    state->list.multiple.clear();
+    state->list.selected = 0;
+    for (int16_t row : rows)
+      ListSelect(state->definition, state->list, row);
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
+  if (verb == "doubleclick") {
+    std::string text = Argument(words, at++, line, "an item number");
+    int32_t entry = 0;
+    if (kind != ItemKind::ListView)
+      Stop(LinePrefix(line) + where + " is not a list view");
+    if (!ParseNumber(text, entry) || entry < 1 || entry > static_cast<int32_t>(state->listView.entries.size()))
+      Stop(LinePrefix(line) + where + " has no item " + text);
+    // A double click selects the item first, as the first of its clicks would.
+    if (state->listView.selected != entry) {
+      const int16_t answer = SelectInView(dialog, *state, item, text, line);
+      if (answer != 0 || Find(dialId) == nullptr)
+        return answer;
+    }
+    Journal(DialogName(dialog) + " doubleclick " + std::to_string(item) + " " + text);
+    return Send(dialId, DG_MSG_DOUBLECLICK, item, static_cast<DGMessageData>(entry));
+  }
   if (verb == "select") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;
@@ -320,7 +398,9 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
       if (!ParseNumber(text, entry) || entry < 0 || entry > static_cast<int32_t>(state->list.rows.size()))
         Stop(LinePrefix(line) + where + " has no row " + text);
       Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
-      state->list.selected = static_cast<int16_t>(entry);
+      // A plain click selects only the row clicked, also in a list that keeps several.
+      state->list.multiple.clear();
+      ListSelect(state->definition, state->list, static_cast<int16_t>(entry));
       return Send(dialId, DG_MSG_CHANGE, item);
     }
     if (kind != ItemKind::PopUp)
@@ -609,6 +689,30 @@ void DGGetMousePosition(int16_t dialId, DGMousePosData* data) {
 
 void DGRedrawItem(int16_t dialId, int16_t item) {
   ItemState* state = FindItem(dialId, item);
+  if (state != nullptr && state->definition.kind == ItemKind::ListView) {
+    // Each owner-drawn item is drawn by the dialog; every call may change the list, so it is looked up
+    // afresh.
+    for (int16_t position = 1;; ++position) {
+      ListViewState* list = FindListView(dialId, item);
+      if (list == nullptr || static_cast<std::size_t>(position) > list->entries.size())
+        break;
+      if (!list->entries[static_cast<std::size_t>(position - 1)].ownerDrawn)
+        continue;
+      DGListViewDrawData data{dialId, item, position, list->entries[static_cast<std::size_t>(position - 1)].data,
+                              nullptr, 0, 0, 0, 0};
+      ListViewImageArea(state->definition, *list, position, data.left, data.top);
+      data.right = static_cast<int16_t>(data.left + list->imageWidth);
+      data.bottom = static_cast<int16_t>(data.top + list->imageHeight);
+      HDC dc = WinStandIn::CreateRecordingDC();
+      data.drawContext = dc;
+      Send(dialId, DG_MSG_LISTVIEWDRAW, item, reinterpret_cast<DGMessageData>(&data));
+      ListViewState* after = FindListView(dialId, item);
+      if (after != nullptr && static_cast<std::size_t>(position) <= after->entries.size())
+        after->entries[static_cast<std::size_t>(position - 1)].drawing = WinStandIn::Records(dc);
+      WinStandIn::DeleteRecordingDC(dc);
+    }
+    return;
+  }
   if (state == nullptr || state->definition.kind != ItemKind::UserItem)
     return;
   const ItemDefinition& d = state->definition;

@@ -51,6 +51,12 @@ void SetScriptedUser(ScriptedUser user);
 //                  selected, then DG_MSG_CLICK with DGListClickData)
 //   choose N K     push menu N: the user drops its menu and chooses entry K, which is checked (then
 //                  DG_MSG_CHANGE)
+//   select N K     (tree view N) the item whose path of texts ("Libraries/Pictures") or depth-first
+//                  position is K; (list view N) item K; 0 none in both (then DG_MSG_CHANGE)
+//   multiselect N K,L,...  multi-selection list box N: exactly rows K, L ... are selected (then
+//                  DG_MSG_CHANGE)
+//   doubleclick N K list view N: the user double-clicks item K (selected first when it was not, then
+//                  DG_MSG_DOUBLECLICK)
 // Steps after the one that closes the dialog are refused. A step the dialog cannot take (no such item,
 // hidden or disabled item, unknown verb) stops the session. Answers the closing item, 0 while open.
 int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std::size_t first, int32_t line);
@@ -62,14 +68,46 @@ struct PopUpState {
   int16_t selected = 0;  // 1-based; 0 when none
 };
 
-// A single-selection list box: rows of tab fields, the selected row 1-based (0: none).
+// A list box: rows of tab fields, the selected row 1-based (0: none); a multi-selection list box keeps
+// every selected row as well, `selected` being the first of them.
 struct ListState {
   std::vector<std::vector<std::string>> rows;
+  std::vector<int16_t> styles;    // per row: its font style (0 plain; the others are the host's)
+  std::vector<int16_t> multiple;  // a multi-selection list box: its selected rows, ascending
   int16_t selected = 0;
   std::vector<int16_t> icons;  // per row: the icon of its first tab field, 0 for none
   std::vector<std::pair<int16_t, int16_t>> tabs;  // the columns' begin and end positions
   std::vector<std::vector<int16_t>> tabIcons;    // per row: the icon of each tab field, 0 for none
   int16_t rowHeight = 0;                         // 0: the host's own
+};
+
+// A tree view: its items in insertion order (the display order is depth first, see DG.h).
+struct TreeNode {
+  int32_t id = 0;
+  int32_t parent = 0;  // 0: the top level
+  std::string text;
+  int16_t icon = 0;
+};
+struct TreeState {
+  std::vector<TreeNode> nodes;  // each parent's children in their order
+  int32_t selected = 0;
+  int32_t lastId = 0;
+  int32_t drawSuspended = 0;
+};
+
+// A list view: its items, the selection (1-based, 0 none), the view mode and the sizes.
+struct ListViewEntry {
+  std::string text;
+  intptr_t data = 0;
+  bool ownerDrawn = false;
+  std::vector<std::string> drawing;  // what its last DG_MSG_LISTVIEWDRAW drew (see WinGDI.h)
+};
+struct ListViewState {
+  std::vector<ListViewEntry> entries;
+  int16_t selected = 0;
+  int16_t viewMode = 1;  // DG_LVVM_ICONS
+  int16_t itemWidth = 0, itemHeight = 0;
+  int16_t imageWidth = 0, imageHeight = 0;
 };
 
 struct ItemState {
@@ -95,6 +133,8 @@ struct ItemState {
   uint8_t colorRed = 0, colorGreen = 0, colorBlue = 0;
   // What the item's last DG_MSG_UPDATE drew, one record per drawing call (see WinGDI.h).
   std::vector<std::string> drawing;
+  TreeState tree;          // a tree view's items
+  ListViewState listView;  // a list view's items
 };
 
 struct DialogState {

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
@@ -47,5 +49,30 @@ void ListRowErased(ListState& list, std::size_t at);
 
 // Session state of the alerts and pickers.
 void ResetAlerts();
+
+// List boxes (DGListSelection.cpp): per-row styles and the rows of a multi-selection list kept in step
+// with a row inserted at `at` (0-based) or deleted (DG_ALL_ITEMS: all); selecting a row (0: none); what
+// the journal shows of the selection and of a row's style.
+void ListMarksRowInserted(ListState& list, std::size_t at);
+void ListMarksRowDeleted(ListState& list, int16_t position);
+void ListSelect(const ItemDefinition& definition, ListState& list, int16_t position);
+std::string ListSelectionShown(const ItemDefinition& definition, const ListState& list);
+std::string ListRowStyleShown(const ListState& list, std::size_t row);
+
+// The item of an open dialog when it is of that kind, else null.
+ItemState* FindItemOfKind(int16_t dialId, int16_t item, ItemKind kind);
+// Writes at most size - 1 characters of the text and a terminating zero; answers the length written.
+int32_t CopyOutText(const std::string& text, char* buffer, int32_t size);
+
+// Tree views and list views (DGViews.cpp): the state of such an item (null for other items), the tree's
+// items depth first with their paths of texts joined by "/", what the journal shows of each, and the
+// image area of a list-view item.
+TreeState* FindTree(int16_t dialId, int16_t item);
+ListViewState* FindListView(int16_t dialId, int16_t item);
+std::vector<std::pair<int32_t, std::string>> TreePaths(const TreeState& tree);
+std::string TreeShown(const TreeState& tree);
+std::string ListViewShown(const ListViewState& list);
+void ListViewImageArea(const ItemDefinition& d, const ListViewState& list, int16_t position, int16_t& left,
+                       int16_t& top);
 
 }  // namespace DGHost::Internal

@@ -360,6 +360,7 @@ void DGListInsertItem(int16_t dialId, int16_t item, int16_t position) {
   Internal::ListRowInserted(*list, at);
   if (list->selected > static_cast<int16_t>(at))
     ++list->selected;
+  ListMarksRowInserted(*list, at);
 }
 
 void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
@@ -371,6 +372,7 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
     list->icons.clear();
     list->tabIcons.clear();
     list->selected = 0;
+    ListMarksRowDeleted(*list, DG_ALL_ITEMS);
     return;
   }
   if (position < 1 || static_cast<std::size_t>(position) > list->rows.size())
@@ -383,6 +385,7 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
     list->selected = 0;
   else if (list->selected > position)
     --list->selected;
+  ListMarksRowDeleted(*list, position);
 }
 
 void DGListSetTabItemText(int16_t dialId, int16_t item, int16_t position, int16_t tab, const char* text) {
@@ -417,7 +420,7 @@ int32_t DGListGetTabItemText(int16_t dialId, int16_t item, int16_t position, int
 void DGListSelectItem(int16_t dialId, int16_t item, int16_t position) {
   ListState* list = FindList(dialId, item);
   if (list != nullptr && position >= 0 && static_cast<std::size_t>(position) <= list->rows.size())
-    list->selected = position;
+    ListSelect(FindItem(dialId, item)->definition, *list, position);
 }
 
 int16_t DGListGetSelected(int16_t dialId, int16_t item) {

@@ -70,6 +70,7 @@ constexpr std::pair<const char*, ItemKind> kKinds[] = {
     {"usercontrol", ItemKind::UserControl}, {"separator", ItemKind::Separator},
     {"groupbox", ItemKind::GroupBox},     {"listbox", ItemKind::ListBox},
     {"pushmenu", ItemKind::PushMenu},
+    {"treeview", ItemKind::TreeView},     {"listview", ItemKind::ListView},
 };
 
 bool ParseKind(const std::string& name, ItemKind& kind) {
@@ -90,6 +91,7 @@ std::string ParseOption(const Word& word, ItemDefinition& item) {
   if (word.text == "hidden") { item.hidden = true; return {}; }
   if (word.text == "disabled") { item.disabled = true; return {}; }
   if (word.text == "filter") { item.filtersCharacters = true; return {}; }
+  if (word.text == "multi") { item.multiSelection = true; return {}; }
   std::size_t eq = word.text.find('=');
   if (eq == std::string::npos)
     return "unknown option \"" + word.text + "\"";

@@ -9,10 +9,11 @@
 //
 // Item kinds: button, iconbutton, checkbox, iconcheckbox, radio, iconradio, text (static), edit (text
 // field), integer, real, popup, bar, scrollbar, picture, icon, useritem, usercontrol, separator, groupbox,
-// pushmenu (an icon button that drops a menu of icon entries).
+// pushmenu (an icon button that drops a menu of icon entries), treeview, listview.
 // Options: text="...", icon=N, picture=N, group=N, value=N, min=N, max=N (limits of numbers and bars),
 // maxlength=N, help=N, entries=N,N... (the icons of a push menu's entries), hidden, disabled, filter (a text
-// field asks DG_MSG_FILTERCHAR). The text is UTF-8 in the file and Windows-1252 in the dialog.
+// field asks DG_MSG_FILTERCHAR), multi (a list box selects several rows). The text is UTF-8 in the file
+// and Windows-1252 in the dialog.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,7 +22,8 @@ namespace DGHost {
 
 enum class ItemKind {
   Button, IconButton, CheckBox, IconCheckBox, Radio, IconRadio, StaticText, Edit, Integer, Real,
-  PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox, ListBox, PushMenu
+  PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox, ListBox, PushMenu,
+  TreeView, ListView
 };
 
 enum class DialogKind { Modal, Modeless, Palette };
@@ -41,6 +43,7 @@ struct ItemDefinition {
   int32_t maxLength = 0;  // 0: no limit
   std::vector<int16_t> entryIcons;  // a push menu's entries, in order
   bool filtersCharacters = false;  // a text field that asks its dialog about every typed character
+  bool multiSelection = false;  // a list box whose rows may be selected together
   bool hidden = false;
   bool disabled = false;
 };

@@ -5,6 +5,7 @@
 #include "host/core/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
+#include "host/glue/HostCalls.h"
 
 namespace {
 
@@ -79,6 +80,22 @@ TEST_F(PenTable, ReloadingReplacesAndFlaggedPenEndsTheWalk) {
   HostCore::RefuseOperation("HostAttributeGetCount", APIERR_REFUSED);
   ASSERT_TRUE(ZR_LoadPenTable());
   EXPECT_EQ(ZR_PenTable().GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The list windows' use: the grid settings ("GGRI") give the window's background, whose pen is looked up.
+TEST_F(PenTable, GridBackgroundFindsItsPen) {
+  AddPen(0, 0, 0);
+  AddPen(1, 1, 1);
+  ASSERT_TRUE(ZR_LoadPenTable());
+  API_GridType grid{};
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("GGRI"), &grid, nullptr), NoError);
+  EXPECT_EQ(ZR_FindPenByColour(grid.backgroundRed, grid.backgroundGreen, grid.backgroundBlue), 2);
+  EXPECT_GT(grid.spacingX, 0.0);
+  EXPECT_EQ(HostDatabaseRequest(HostOps::FourCC("GGRI"), nullptr, nullptr), APIERR_BADPARS);
 }
 
 }  // namespace

@@ -125,4 +125,25 @@ TEST_F(AttributeStore, TheProjectFileCarriesTheAttributesExactly) {
   EXPECT_FALSE(HostCore::GetAttributeEntry(API_FontID, 3)->readable);
 }
 
+// Composite structures travel with the project (only when it has some); a skin without thickness is
+// refused with its path.
+TEST_F(AttributeStore, CompositeStructuresAreSavedWithTheirSkins) {
+  EXPECT_EQ(HostCore::SaveProject().find("composites"), std::string::npos);
+  const int16_t index = HostCore::AddComposite("Brick", {{3, 0.1}, {7, 0.25}});
+  const std::string saved = HostCore::SaveProject();
+  HostCore::ResetSession();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  EXPECT_EQ(HostCore::SaveProject(), saved);
+  const auto composite = HostCore::GetAttributeEntry(API_CompWallID, index);
+  ASSERT_TRUE(composite);
+  EXPECT_EQ(composite->name, "Brick");
+  EXPECT_EQ(composite->skins, (std::vector<HostCore::CompositeSkin>{{3, 0.1}, {7, 0.25}}));
+
+  std::string broken = saved;
+  broken.replace(broken.find("0.25", broken.find("composites")), 4, "0");
+  EXPECT_FALSE(HostCore::LoadProject(broken, error));
+  EXPECT_NE(error.find("thickness"), std::string::npos) << error;
+}
+
 }  // namespace

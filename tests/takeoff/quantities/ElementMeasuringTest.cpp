@@ -6,6 +6,7 @@
 
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
+#include "host/core/Attributes.h"
 #include "host/core/HostCore.h"
 #include "takeoff/quantities/ElementMeasuring.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"
@@ -156,6 +157,43 @@ TEST_F(ElementMeasuringTest, RefusedMeasuringMakesTheComponentsUndefined) {
   ASSERT_EQ(q.states.GetCount(), 1);
   EXPECT_EQ(q.states[0], NumUndefined);
   EXPECT_EQ(q.results[0], 0.0);
+}
+
+// A composite wall, slab or roof answers one skin per skin of its structure: its fill and its share of the
+// element's volume by thickness; a plain fill, and a structure that is gone, answer none.
+TEST_F(ElementMeasuringTest, CompositeSkinsShareTheVolumeByThickness) {
+  const int16_t composite = HostCore::AddComposite("Brick and plaster", {{3, 0.1}, {7, 0.2}});
+  API_Element wall{};
+  wall.header.typeID = APIElem::Wall;
+  wall.wall.thickness = wall.wall.endThickness = 0.3;
+  wall.wall.height = 3;
+  wall.wall.endC = {5, 0};
+  wall.wall.sectionFill = static_cast<int16_t>(-composite);
+  API_Element slab{};
+  slab.header.typeID = APIElem::Slab;
+  slab.slab.thickness = 0.3;
+  slab.slab.sectFill = static_cast<int16_t>(-composite);
+  API_Element plainWall = wall;
+  plainWall.wall.sectionFill = 4;
+  API_Element missing = wall;
+  missing.wall.sectionFill = -99;
+  Collect({Create(wall), Create(slab, {{{0, 0}, {2, 0}, {2, 1}, {0, 1}}}), Create(plainWall), Create(missing)});
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 4);
+  struct Case {
+    int32_t position;
+    std::vector<short> fills;
+    std::vector<double> values;
+  } cases[] = {{0, {3, 7}, {1.5, 3.0}}, {1, {3, 7}, {0.2, 0.4}}, {2, {}, {}}, {3, {}, {}}};
+  for (const Case& c : cases) {
+    const CQuantity& q = TakeoffModel.quantities[c.position];
+    ASSERT_EQ(q.skinCount, static_cast<int32_t>(c.fills.size())) << c.position;
+    for (int32_t k = 0; k < q.skinCount; ++k) {
+      EXPECT_EQ(q.skinNumbers[k], c.fills[static_cast<std::size_t>(k)]) << c.position;
+      EXPECT_NEAR(q.skinValues[k], c.values[static_cast<std::size_t>(k)], 1e-12) << c.position;
+    }
+  }
+  EXPECT_NEAR(TakeoffModel.quantities[0].GetSkinValue(ZR_String("Skin2")), 3.0, 1e-12);
 }
 
 TEST_F(ElementMeasuringTest, PlatesZonesAndFillsMeasureTheirOutline) {
