@@ -7,6 +7,7 @@
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
 #include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/database/ImportCommands.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -129,6 +130,13 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
           for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
             DGDisableItem(dialId, button);
           if (SaveEmptyDatabase())
+            FillList(data);
+          break;
+        case ImportArchiCad:
+          DGListSelectItem(dialId, FileList, 0);
+          for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
+            DGDisableItem(dialId, button);
+          if (ImportArchiCADDatabase())
             FillList(data);
           break;
         default: break;  // the imports come with their own part of the add-on
