@@ -58,7 +58,7 @@ TEST_F(ImportCommandsTest, PaletteImportOfOutsideFiles) {
     std::vector<std::string> alerts;
   };
   const std::string str = Write("data.XPWE", Str(Product("01.1", "Muro", "", {"4"})));
-  const std::string broken = Write("rotto.xml", "<Documento xmlns=\"six.xsd\"><prezzario></Documento>");
+  const std::string broken = Write("rotto.xml", "<Documento xmlns=\"six.xsd\"></prezzario></Documento>");
   const std::vector<Case> cases = {
       // A file whose extension is not the chosen type's is taken as a cancel.
       {"ExtensionOfAnotherType", "file \"" + str + "\" filter 1\n", {}},
