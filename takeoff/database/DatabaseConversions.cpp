@@ -33,6 +33,17 @@ bool IsUnderParent(const ZR_String& item, const ZR_String& parent) {
          item.GetText()[n] == '.';
 }
 
+// Calls add for every record under progress entry 14.
+template <typename Record, typename Add>
+void ForEachRecord(CPriceList& document, const ZR_List<Record>& records, Add add) {
+  document.StartProgress(records.GetCount(), kCreationEntry);
+  for (int32_t i = 0; i < records.GetCount(); ++i) {
+    document.StepProgress(i, false);
+    add(records[i]);
+  }
+  document.EndProgress();
+}
+
 // Uses the add-on's progress palette for the document while it lives.
 class PaletteScope {
 public:
@@ -50,17 +61,11 @@ private:
 void CPriceList::ConvertACDB() {
   lines.Clear();
   AddOriginLine(false);
-  StartProgress(acdbChapters.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < acdbChapters.GetCount(); ++i) {
-    StepProgress(i, false);
-    CFather chapter(acdbChapters[i].code, acdbChapters[i].description);
+  ForEachRecord(*this, acdbChapters, [&](const CACDBChapter& record) {
+    CFather chapter(record.code, record.description);
     AddChapterLines(chapter, true);
-  }
-  EndProgress();
-  StartProgress(acdbComponents.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < acdbComponents.GetCount(); ++i) {
-    StepProgress(i, false);
-    const CACDBComp& record = acdbComponents[i];
+  });
+  ForEachRecord(*this, acdbComponents, [&](const CACDBComp& record) {
     ZR_String unit("");
     for (int32_t u = 0; u < acdbUnits.GetCount(); ++u)
       if (ZR_String::Equal(acdbUnits[u].code.GetText(), record.unitCode.GetText())) {
@@ -70,8 +75,7 @@ void CPriceList::ConvertACDB() {
     Comp component(record.chapterCode + "." + record.itemCode, record.description,
                    ClipToFirstLine(record.description, 32), unit, 0.0);
     AddComponentLines(component, true);
-  }
-  EndProgress();
+  });
 }
 
 void CPriceList::ConvertSTR() {
@@ -79,22 +83,15 @@ void CPriceList::ConvertSTR() {
     return;
   PaletteScope palette(*this);
   AddOriginLine(false);
-  StartProgress(strChapterProducts.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < strChapterProducts.GetCount(); ++i) {
-    StepProgress(i, false);
-    CFather chapter(strChapterProducts[i].code, strChapterProducts[i].description);
+  ForEachRecord(*this, strChapterProducts, [&](const CSTRProduct& record) {
+    CFather chapter(record.code, record.description);
     AddChapterLines(chapter, true);
-  }
-  EndProgress();
-  StartProgress(strItemProducts.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < strItemProducts.GetCount(); ++i) {
-    StepProgress(i, false);
-    const CSTRProduct& product = strItemProducts[i];
+  });
+  ForEachRecord(*this, strItemProducts, [&](const CSTRProduct& product) {
     Comp component(product.code, product.description, ClipToFirstLine(product.brief, 32), product.unitSymbol,
                    ChosenPrice(product.prices, strPriceIndex));
     AddComponentLines(component, true);
-  }
-  EndProgress();
+  });
 }
 
 void CPriceList::ConvertACCA() {
@@ -102,15 +99,11 @@ void CPriceList::ConvertACCA() {
     return;
   PaletteScope palette(*this);
   AddOriginLine(false);
-  StartProgress(accaItems.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < accaItems.GetCount(); ++i) {
-    StepProgress(i, false);
-    const CACCAComp& item = accaItems[i];
+  ForEachRecord(*this, accaItems, [&](const CACCAComp& item) {
     Comp component(item.code, item.description, ClipToFirstLine(item.brief, 32), item.unit,
                    ChosenPrice(item.prices, accaPriceIndex));
     AddComponentLines(component, true);
-  }
-  EndProgress();
+  });
 }
 
 void CPriceList::ConvertMASTRO() {
@@ -118,22 +111,15 @@ void CPriceList::ConvertMASTRO() {
     return;
   PaletteScope palette(*this);
   AddOriginLine(false);
-  StartProgress(mastroFolders.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < mastroFolders.GetCount(); ++i) {
-    StepProgress(i, false);
-    CFather chapter(mastroFolders[i].code, mastroFolders[i].description1);
+  ForEachRecord(*this, mastroFolders, [&](const CMASTROProduct& record) {
+    CFather chapter(record.code, record.description1);
     AddChapterLines(chapter, true);
-  }
-  EndProgress();
-  StartProgress(mastroItems.GetCount(), kCreationEntry);
-  for (int32_t i = 0; i < mastroItems.GetCount(); ++i) {
-    StepProgress(i, false);
-    const CMASTROProduct& item = mastroItems[i];
+  });
+  ForEachRecord(*this, mastroItems, [&](const CMASTROProduct& item) {
     Comp component(item.code, item.description1, ClipToFirstLine(item.description2, 32), item.unit,
                    ReadPriceField(item.price));
     AddComponentLines(component, true);
-  }
-  EndProgress();
+  });
 }
 
 bool CPriceList::ImportMASTRO() {

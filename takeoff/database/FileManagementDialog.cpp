@@ -86,6 +86,13 @@ void DuplicateSelectedFile(FileManagementData& data) {
     TakeoffShowError(10, -1);
 }
 
+// No file selected, and the buttons that act on one disabled (before a command that makes a new file).
+void DeselectFiles(int16_t dialId) {
+  DGListSelectItem(dialId, FileList, 0);
+  for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
+    DGDisableItem(dialId, button);
+}
+
 int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
   auto& data = *reinterpret_cast<FileManagementData*>(userData);
   switch (message) {
@@ -126,16 +133,12 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
         case RenameSelected: RenameSelectedFile(data); break;
         case DuplicateSelected: DuplicateSelectedFile(data); break;
         case CreateEmpty:
-          DGListSelectItem(dialId, FileList, 0);
-          for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
-            DGDisableItem(dialId, button);
+          DeselectFiles(dialId);
           if (SaveEmptyDatabase())
             FillList(data);
           break;
         case ImportArchiCad:
-          DGListSelectItem(dialId, FileList, 0);
-          for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
-            DGDisableItem(dialId, button);
+          DeselectFiles(dialId);
           if (ImportArchiCADDatabase())
             FillList(data);
           break;
