@@ -7,6 +7,7 @@
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
 #include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/database/ImportCommands.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -85,6 +86,13 @@ void DuplicateSelectedFile(FileManagementData& data) {
     TakeoffShowError(10, -1);
 }
 
+// No file selected, and the buttons that act on one disabled (before a command that makes a new file).
+void DeselectFiles(int16_t dialId) {
+  DGListSelectItem(dialId, FileList, 0);
+  for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
+    DGDisableItem(dialId, button);
+}
+
 int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
   auto& data = *reinterpret_cast<FileManagementData*>(userData);
   switch (message) {
@@ -125,10 +133,13 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
         case RenameSelected: RenameSelectedFile(data); break;
         case DuplicateSelected: DuplicateSelectedFile(data); break;
         case CreateEmpty:
-          DGListSelectItem(dialId, FileList, 0);
-          for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
-            DGDisableItem(dialId, button);
+          DeselectFiles(dialId);
           if (SaveEmptyDatabase())
+            FillList(data);
+          break;
+        case ImportArchiCad:
+          DeselectFiles(dialId);
+          if (ImportArchiCADDatabase())
             FillList(data);
           break;
         default: break;  // the imports come with their own part of the add-on

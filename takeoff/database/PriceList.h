@@ -7,6 +7,7 @@
 #include "common/ZR_Progress.h"
 #include "common/ZR_String.h"
 #include "common/xml/ZR_XML.h"
+#include "takeoff/database/ImportTemplate.h"
 #include "takeoff/exchange/ExchangeRecords.h"
 #include "takeoff/lists/ListRows.h"
 
@@ -129,6 +130,20 @@ public:
   bool ParseLines(int32_t& first);
   // One record of an own file from the current fields.
   void ParseOwnRecord(bool& lastComp, bool& lastChap);
+  // One line of an ArchiCAD chapters, units or components file from the current fields; false when the
+  // line has too few fields (it is left out).
+  bool ParseArchiCadLine();
+  // The template's rows from the lines first to first + 9, every cell skipped.
+  void SetupImportTemplate(int32_t first);
+  // Line i of the record stream (counted from the first line, blank lines included) of an outside list;
+  // blank when the line has no field. A record is opened by its first row; lines of a record never
+  // opened are ignored, and every record is validated when it ends (FinishTemplateRecords for the last).
+  void ParseTemplateRecord(int32_t i, bool blank);
+  void FinishTemplateRecords();
+  // One line of a component-link file: its element key and one link record.
+  void ParseLinkLine();
+  // The lines of a component-link file from the target links and the link prefix.
+  void AddLinkLines();
 
   // The origin line: from the current database's origin, or else from the document's kind.
   void AddOriginLine(bool fromCurrentOrigin);
@@ -158,6 +173,22 @@ public:
   bool ImportAcca(bool& cancelled);
   // Appends a record for every FOLDER, ITEM and ITEM_PARENT of the subtree to the MASTRO2k records.
   void ReadMastroRecords(const ZR_XML_Node& node);
+  // Asks for the new file's name (dialog 32530 when withImport, else 32518) and writes the document as an
+  // own database file in the data folder, made from its records by kind (1 a new empty file, 5 ArchiCAD,
+  // 8 external list, 10 STR, 11 ACCA, 12 MASTRO2k); with 32530's switch ticked the new file becomes
+  // current. False with cancelled set when the dialog was cancelled; false with cancelled clear when the
+  // data folder is unusable or the file could not be written (no partial file is left).
+  bool SaveAsDatabase(bool& cancelled, bool withImport);
+  // The own file's lines made of the records of each kind; the outside kinds only in Italian.
+  void ConvertACDB();
+  void ConvertSTR();
+  void ConvertACCA();
+  void ConvertMASTRO();
+  // The MASTRO2k archive in the XML root as sorted records, parents merged into their items; false outside
+  // Italian or when the tree is no MASTRO2k archive.
+  bool ImportMASTRO();
+  void SortMASTRORecords();
+  void MergeMASTROParents();
   // The exports of the take-off model's chapter rows, appended to the lines as XML pieces.
   // The unit text of the first STR unit whose id is that text, ignoring case; "" when none.
   ZR_String FindSTRUnitText(const ZR_String& id) const;
@@ -202,7 +233,15 @@ public:
   ZR_List<CACCAComp> accaItems;
   ZR_List<ZR_String> accaPriceNames;
   int32_t accaPriceIndex = 0;
-  ZR_List<CMASTROProduct> mastroRecords;
+  ZR_List<CMASTROProduct> mastroRecords;   // all records as read, emptied by the sort
+  ZR_List<CMASTROProduct> mastroFolders;
+  ZR_List<CMASTROProduct> mastroItems;
+  ZR_List<CMASTROProduct> mastroItemParents;
+  ZR_List<CACDBChapter> acdbChapters;
+  ZR_List<CACDBUnit> acdbUnits;
+  ZR_List<CACDBComp> acdbComponents;
+  CImportTemplate importTemplate;
+  int32_t templateRecord = -1;  // the own component a template record is filling, -1 none
 };
 
 // Field cleaning of the readers.

@@ -85,6 +85,14 @@ void CPriceList::Reset() {
   accaPriceNames.Clear();
   accaPriceIndex = 0;
   mastroRecords.Clear();
+  mastroFolders.Clear();
+  mastroItems.Clear();
+  mastroItemParents.Clear();
+  acdbChapters.Clear();
+  acdbUnits.Clear();
+  acdbComponents.Clear();
+  importTemplate.Clear();
+  templateRecord = -1;
 }
 
 bool CPriceList::ReadLines(int32_t maxLines, bool keepLineEnds) {
@@ -163,17 +171,31 @@ bool CPriceList::ParseLines(int32_t& first) {
   }
   StartProgress(lines.GetCount() - first, kInterpretationEntry);
   bool lastComp = false, lastChap = false;
-  for (int32_t i = first < 0 ? 0 : first; i < lines.GetCount(); ++i) {
+  bool complete = true;
+  templateRecord = -1;
+  const int32_t start = first < 0 ? 0 : first;
+  for (int32_t i = start; i < lines.GetCount(); ++i) {
     StepProgress(i, false);
-    if (!SplitLineAtTabs(i))
+    const bool hasField = SplitLineAtTabs(i);
+    if (kind == KindExternalList) {
+      ParseTemplateRecord(i - start, !hasField);
+      continue;
+    }
+    if (!hasField)
       continue;
     if (kind == KindOwnFile)
       ParseOwnRecord(lastComp, lastChap);
+    else if (kind == KindArchiCadChapters || kind == KindArchiCadUnits || kind == KindArchiCadComponents)
+      complete = ParseArchiCadLine() && complete;
+    else if (kind == KindLinks)
+      ParseLinkLine();
   }
+  if (kind == KindExternalList)
+    FinishTemplateRecords();
   EndProgress();
   if (kind == KindOwnFile && targetModel != nullptr)
     targetModel->StripDescriptionQuotes();
-  return true;
+  return complete;
 }
 
 void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {

@@ -56,3 +56,25 @@ public:
   ZR_String unit{""};
   ZR_String price{""};
 };
+
+// The three tab-separated files of an ArchiCAD database: chapters and units (a code and a description)
+// and components (an item code under a chapter code, a description and a unit code).
+class CACDBChapter {
+public:
+  ZR_String code{""};
+  ZR_String description{""};
+};
+
+class CACDBUnit {
+public:
+  ZR_String code{""};
+  ZR_String description{""};  // the unit text
+};
+
+class CACDBComp {
+public:
+  ZR_String itemCode{""};
+  ZR_String chapterCode{""};
+  ZR_String description{""};
+  ZR_String unitCode{""};
+};

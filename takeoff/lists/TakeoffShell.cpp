@@ -17,6 +17,7 @@
 #include "takeoff/components/PriceListEditor.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/database/ImportCommands.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -173,6 +174,7 @@ void TakeoffPaletteDispatch(int16_t item) {
       break;
     }
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
+    case 8: ImportOutsideDatabase(); break;
     default: break;  // the other commands come with their own parts of the add-on
   }
 }

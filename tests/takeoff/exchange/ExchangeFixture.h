@@ -3,6 +3,7 @@
 // there), a take-off model with one hand-made chapter row, documents composed and written, and files
 // checked by xmllint when it is installed.
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "host/core/HostCore.h"
@@ -93,6 +94,32 @@ protected:
   }
 
   static std::string Golden(const std::string& name) { return SourceFile("tests/takeoff/exchange/data/" + name); }
+
+  // Outside price lists written here from the formats' descriptions.
+  // A document holding the file with those bytes, loaded into its tree.
+  std::unique_ptr<CPriceList> Load(const std::string& bytes, int32_t kind, bool expectLoaded = true) {
+    auto document = std::make_unique<CPriceList>(ZR_String(Write("in.xml", bytes).c_str()), kind);
+    EXPECT_EQ(document->LoadXMLFile(), expectLoaded);
+    return document;
+  }
+  static std::string Str(const std::string& products, const char* root = "<Documento xmlns=\"six.xsd\">") {
+    return std::string("<?xml version=\"1.0\"?>") + root + "<prezzario>" +
+           "<unitaDiMisura unitaDiMisuraId=\"u1\" udmId=\"1\" simbolo=\"m2\" decimali=\"2\"/>"
+           "<unitaDiMisura unitaDiMisuraId=\"u2\" simbolo=\"kg\"/>" +
+           products + "</prezzario></Documento>";
+  }
+  static std::string Product(const char* code, const char* description, const char* brief,
+                             std::initializer_list<const char*> prices, const char* extra = "") {
+    std::string p = std::string("<prodotto prdId=\"") + code + "\" " + extra + "><prdDescrizione lingua=\"it-IT\" breve=\"" +
+                    brief + "\" estesa=\"" + description + "\"/>";
+    for (const char* price : prices)
+      p += std::string("<prdQuotazione valore=\"") + price + "\"/>";
+    return p + "</prodotto>";
+  }
+  static std::string Acca(const char* copyright, const std::string& items) {
+    return std::string("<?xml version=\"1.0\"?><PweDocumento><CopyRight>") + copyright +
+           "</CopyRight><PweMisurazioni><PweElencoPrezzi>" + items + "</PweElencoPrezzi></PweMisurazioni></PweDocumento>";
+  }
 
   static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
 };

@@ -12,26 +12,6 @@ namespace {
 
 class ImportReadersTest : public ExchangeFixture {
 protected:
-  // A document holding the file with those bytes, loaded into its tree.
-  std::unique_ptr<CPriceList> Load(const std::string& bytes, int32_t kind, bool expectLoaded = true) {
-    auto document = std::make_unique<CPriceList>(ZR_String(Write("in.xml", bytes).c_str()), kind);
-    EXPECT_EQ(document->LoadXMLFile(), expectLoaded);
-    return document;
-  }
-  static std::string Str(const std::string& products, const char* root = "<Documento xmlns=\"six.xsd\">") {
-    return std::string("<?xml version=\"1.0\"?>") + root + "<prezzario>" +
-           "<unitaDiMisura unitaDiMisuraId=\"u1\" udmId=\"1\" simbolo=\"m2\" decimali=\"2\"/>"
-           "<unitaDiMisura unitaDiMisuraId=\"u2\" simbolo=\"kg\"/>" +
-           products + "</prezzario></Documento>";
-  }
-  static std::string Product(const char* code, const char* description, const char* brief,
-                             std::initializer_list<const char*> prices, const char* extra = "") {
-    std::string p = std::string("<prodotto prdId=\"") + code + "\" " + extra + "><prdDescrizione lingua=\"it-IT\" breve=\"" +
-                    brief + "\" estesa=\"" + description + "\"/>";
-    for (const char* price : prices)
-      p += std::string("<prdQuotazione valore=\"") + price + "\"/>";
-    return p + "</prodotto>";
-  }
   static std::vector<std::string> Codes(const ZR_List<CSTRProduct>& products) {
     std::vector<std::string> codes;
     for (int32_t i = 0; i < products.GetCount(); ++i)
@@ -127,11 +107,6 @@ TEST_F(ImportReadersTest, OutsideItalianNothingIsRead) {
   EXPECT_EQ(str->accaItems.GetCount(), 0);
   CPriceList document(ZR_String(PathOf("in.xml").c_str()), KindStr);
   EXPECT_FALSE(document.LoadXMLFile());
-}
-
-std::string Acca(const char* copyright, const std::string& items) {
-  return std::string("<?xml version=\"1.0\"?><PweDocumento><CopyRight>") + copyright +
-         "</CopyRight><PweMisurazioni><PweElencoPrezzi>" + items + "</PweElencoPrezzi></PweMisurazioni></PweDocumento>";
 }
 
 TEST_F(ImportReadersTest, AccaRecognition) {

@@ -1,0 +1,132 @@
+// The import commands: choose the file or files, read them into one document, convert and save the
+// result as a new database file. Error 9 is their one message; every cancel ends them silently.
+#include "takeoff/database/ImportCommands.h"
+
+#include "common/ZR_Dialogs.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_Location.h"
+#include "common/files/ZR_FileDialogs.h"
+#include "host/dg/DG.h"
+#include "host/dg/FileDialog.h"
+#include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/database/NameDialogs.h"
+#include "takeoff/lists/TakeoffStrings.h"
+
+namespace {
+
+constexpr int32_t kReadError = 9;
+constexpr int32_t kTextFileType = 'TEXT';
+constexpr int32_t kModuleFileType = 'GSAC';
+constexpr int32_t kImportIcon = 145;
+
+struct OutsideType {
+  const char* description;
+  const char* extension;
+  int32_t kind;
+};
+constexpr OutsideType kOutsideTypes[] = {{"STR Database (*.xml)", "XML", KindStr},
+                                         {"ACCA Database (*.xpwe)", "XPWE", KindAcca},
+                                         {"MASTRO Database (*.mmx)", "MMX", KindMastro}};
+
+ZR_String ChooserTitle(int32_t kind) {
+  switch (kind) {
+    case KindNone: return ZR_GetLangString(TakeoffItalianList, 1);
+    case KindArchiCadChapters: return TakeoffString(TakeoffMainList, 115);
+    case KindArchiCadUnits: return TakeoffString(TakeoffMainList, 116);
+    case KindArchiCadComponents: return TakeoffString(TakeoffMainList, 117);
+    default: return ZR_String("");
+  }
+}
+
+bool ChooseOutsideFile(CPriceList& document, const ZR_String& title) {
+  FTM::FileTypeManager manager("Module");
+  ZR_List<FTM::GeneralID> types;
+  for (const OutsideType& type : kOutsideTypes) {
+    FTM::FileType fileType;
+    fileType.description = type.description;
+    fileType.extension = type.extension;
+    fileType.macType = kModuleFileType;
+    fileType.iconId = kImportIcon;
+    types.Insert(manager.AddType(fileType), -1);
+  }
+  const ZR_Location start(document.secondText.GetText());
+  ZR_Location chosen;
+  int32_t filter = 0;
+  if (!ZR_OpenFileDialog(chosen, &start, title.GetText(), &types, &filter))
+    return false;
+  const OutsideType& type = kOutsideTypes[filter >= 0 && filter < 3 ? filter : 2];
+  if (!ZR_String::EqualNoCase(chosen.GetExtension().GetText(), type.extension))
+    return false;
+  document.kind = type.kind;
+  document.name = chosen.GetPath();
+  return true;
+}
+
+}  // namespace
+
+bool ChooseImportFile(CPriceList& document) {
+  if (document.kind == KindNone && ZR_LanguageOffset != 0)
+    return false;
+  const ZR_String title = ChooserTitle(document.kind);
+  if (document.kind == KindNone)
+    return ChooseOutsideFile(document, title);
+  ZR_Location start(document.secondText.GetText());
+  ZR_Location chosen;
+  if (!ZR_GetOpenFile(chosen, title.GetText(), "Text Files", "TXT", kTextFileType, &start))
+    return false;
+  if (!ZR_String::EqualNoCase(chosen.GetExtension().GetText(), "TXT"))
+    return false;
+  document.name = chosen.GetPath();
+  if (document.kind == KindArchiCadChapters) {
+    ZR_Location folder = chosen;
+    folder.CutLastComponent();
+    document.secondText = folder.GetPath();
+  }
+  return true;
+}
+
+void ImportOutsideDatabase() {
+  CPriceList document;
+  if (ZR_LanguageOffset != 0 || !ChooseImportFile(document))
+    return;
+  if (!document.LoadXMLFile()) {
+    TakeoffShowError(kReadError, -1);
+    return;
+  }
+  bool cancelled = false;
+  bool imported = false;
+  switch (document.kind) {
+    case KindStr: imported = document.ImportStr(cancelled); break;
+    case KindAcca: imported = document.ImportAcca(cancelled); break;
+    case KindMastro: imported = document.ImportMASTRO(); break;
+    default: break;
+  }
+  if (!imported) {
+    if (!cancelled)
+      TakeoffShowError(kReadError, -1);
+    return;
+  }
+  if (!document.SaveAsDatabase(cancelled, true) && !cancelled)
+    TakeoffShowError(kReadError, -1);
+}
+
+bool ImportArchiCADDatabase() {
+  CPriceList document;
+  for (int32_t kind : {KindArchiCadChapters, KindArchiCadUnits, KindArchiCadComponents}) {
+    document.kind = kind;
+    if (!ChooseImportFile(document))
+      return false;
+    int32_t first = 0;
+    // Every line is parsed before the answer counts, so a short line anywhere fails the whole import.
+    if (!document.ReadLines(-1, false) || !document.ParseLines(first)) {
+      TakeoffShowError(kReadError, -1);
+      return false;
+    }
+  }
+  bool cancelled = false;
+  if (document.SaveAsDatabase(cancelled, false))
+    return true;
+  if (!cancelled)
+    TakeoffShowError(kReadError, -1);
+  return false;
+}

@@ -1,0 +1,165 @@
+// The tab-separated inputs besides the own database file: the three files of an ArchiCAD database, an
+// outside price list read through an import template, and the component-link files.
+#include <cmath>
+
+#include "takeoff/database/ImportTemplate.h"
+#include "takeoff/database/PriceList.h"
+#include "takeoff/quantities/ComponentLinks.h"
+
+void CImportTemplate::Clear() {
+  for (int32_t r = 0; r < RowLimit; ++r) {
+    rows[r].Clear();
+    rowUsed[r] = false;
+  }
+}
+
+int32_t CImportTemplate::RowCount() const {
+  for (int32_t r = RowLimit - 1; r >= 0; --r)
+    if (rowUsed[r])
+      return r + 1;
+  return 0;
+}
+
+bool CImportTemplate::HasNoDescription() const {
+  for (int32_t r = 0; r < RowLimit; ++r)
+    for (int32_t c = 0; rowUsed[r] && c < rows[r].GetCount(); ++c)
+      if (rows[r][c].kind == CellDescription)
+        return false;
+  return true;
+}
+
+void CImportTemplate::SetRowCells(int32_t row, const ZR_List<ZR_String>& fields) {
+  if (row < 0 || row >= RowLimit)
+    return;
+  rows[row].Clear();
+  for (int32_t c = 0; c < fields.GetCount(); ++c) {
+    CRowCellData cell;
+    cell.text = fields[c];
+    rows[row].Insert(cell, -1);
+  }
+}
+
+bool CPriceList::ParseArchiCadLine() {
+  const int32_t n = fields.GetCount();
+  switch (kind) {
+    case KindArchiCadChapters:
+      if (n < 2)
+        return false;
+      acdbChapters.Insert(CACDBChapter{fields[0], fields[1]}, -1);
+      return true;
+    case KindArchiCadUnits:
+      if (n < 2)
+        return false;
+      acdbUnits.Insert(CACDBUnit{fields[0], fields[1]}, -1);
+      return true;
+    case KindArchiCadComponents:
+      if (n < 5)
+        return false;
+      acdbComponents.Insert(CACDBComp{fields[0], fields[1], fields[2], fields[4]}, -1);
+      return true;
+    default:
+      return true;
+  }
+}
+
+void CPriceList::SetupImportTemplate(int32_t first) {
+  importTemplate.Clear();
+  for (int32_t k = 0; k < CImportTemplate::RowLimit; ++k) {
+    if (first + k < 0 || first + k >= lines.GetCount())
+      continue;
+    SplitLineAtTabs(first + k);
+    importTemplate.SetRowCells(k, fields);
+  }
+}
+
+void CPriceList::ParseTemplateRecord(int32_t i, bool blank) {
+  const int32_t count = importTemplate.RowCount();
+  if (count <= 0)
+    return;
+  const int32_t r = (i + 1) % count == 0 ? count - 1 : (i + 1) % count - 1;
+  if (r == 0) {
+    // A record whose last rows were blank ends where the next one begins.
+    FinishTemplateRecords();
+    // A blank first row opens nothing: the rest of that record is ignored, never written into the
+    // record before it.
+    if (blank && importTemplate.rowUsed[0])
+      return;
+    ownComponents.Insert(Comp(), -1);
+    templateRecord = ownComponents.GetCount() - 1;
+  }
+  if (templateRecord < 0)
+    return;
+  Comp& record = ownComponents[templateRecord];
+  const ZR_List<CRowCellData>& cells = importTemplate.rows[r];
+  for (int32_t c = 0; !blank && importTemplate.rowUsed[r] && c < cells.GetCount() && c < fields.GetCount(); ++c) {
+    const ZR_String& f = fields[c];
+    switch (cells[c].kind) {
+      case CellCode: record.SetCode(StripQuotes(f)); break;
+      case CellDescription: record.description = StripQuotes(f); break;
+      case CellBrief: {
+        const ZR_String brief = StripQuotes(ClearIfBlank(f));
+        if (importTemplate.HasNoDescription())
+          record.description = brief;
+        record.brief = ClipToFirstLine(brief, 32);
+        break;
+      }
+      case CellUnit: record.unit = ClipToFirstLine(StripQuotes(ClearIfBlank(f)), 7); break;
+      case CellPrice:
+        if (f.GetLength() > 0)
+          record.price = ReadPriceField(f);
+        break;
+      default: break;
+    }
+  }
+  if (r == count - 1)
+    FinishTemplateRecords();
+}
+
+void CPriceList::FinishTemplateRecords() {
+  if (templateRecord < 0 || templateRecord >= ownComponents.GetCount()) {
+    templateRecord = -1;
+    return;
+  }
+  Comp& record = ownComponents[templateRecord];
+  const int32_t at = templateRecord;
+  templateRecord = -1;
+  if (record.code.GetLength() <= 0 || !IsValidCode(record.code)) {
+    ownComponents.Delete(at);
+    return;
+  }
+  if (record.brief.GetLength() <= 0 && record.unit.GetLength() <= 0 && std::fabs(record.price) < 1e-7) {
+    ownChapters.Insert(CFather(record.code, record.description.GetLength() > 0 ? record.description : record.code), -1);
+    ownComponents.Delete(at);
+    return;
+  }
+  if (record.description.GetLength() <= 0) {
+    ownComponents.Delete(at);
+    return;
+  }
+  if (record.brief.GetLength() <= 0)
+    record.brief = ClipToFirstLine(record.description, 32);
+}
+
+void CPriceList::ParseLinkLine() {
+  const int32_t n = fields.GetCount();
+  if (n < 2 || targetLinks == nullptr || targetLinkKeys == nullptr)
+    return;
+  targetLinkKeys->Insert(fields[0], -1);
+  ZR_String texts[CUData::FieldCount];
+  for (int32_t f = 0; f < CUData::FieldCount; ++f)
+    texts[f] = f + 1 < n ? fields[f + 1] : ZR_String("");
+  texts[CUData::PriceText] = texts[CUData::PriceText].ReplaceChar(',', '.');
+  targetLinks->Insert(CUData(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7], texts[8]), -1);
+}
+
+void CPriceList::AddLinkLines() {
+  lines.Clear();
+  if (targetLinks == nullptr)
+    return;
+  for (int32_t i = 0; i < targetLinks->GetCount(); ++i) {
+    ZR_String line = linkPrefix;
+    for (int32_t f = 0; f < CUData::FieldCount; ++f)
+      line += "\t" + (*targetLinks)[i].Get(static_cast<CUData::Field>(f));
+    lines.Insert(line + "\r\n", -1);
+  }
+}

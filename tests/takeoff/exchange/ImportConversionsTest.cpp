@@ -1,0 +1,175 @@
+// Imported price lists become own database files in the data folder: STR, ACCA, MASTRO2k and ArchiCAD
+// records converted and compared byte for byte with golden files, the name dialog's switch that makes
+// the new file current, and imports that fail leaving no file behind.
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "host/io/IOErrors.h"
+#include "host/io/IOTesting.h"
+#include "takeoff/database/CurrentDatabase.h"
+#include "tests/takeoff/exchange/ExchangeFixture.h"
+
+namespace {
+
+class ImportConversionsTest : public ExchangeFixture {
+protected:
+  void SetUp() override {
+    ExchangeFixture::SetUp();
+    UseAddOnFolders(dataFolder);
+  }
+
+  // The document saved through the import name dialog (scripted by the caller) as "<name>.txt".
+  void Save(CPriceList& document, bool withImport = true) {
+    bool cancelled = true;
+    ASSERT_TRUE(document.SaveAsDatabase(cancelled, withImport));
+    EXPECT_FALSE(cancelled);
+  }
+  std::string Saved(const std::string& name) const { return Bytes(dataFolder + "/" + name + ".txt"); }
+  void ExpectGolden(const std::string& text, const std::string& golden) const {
+    // SELVO_UPDATE_GOLDEN=1 writes the files anew, for a change of format made on purpose.
+    if (std::getenv("SELVO_UPDATE_GOLDEN") != nullptr)
+      std::ofstream(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/takeoff/exchange/data/" + golden,
+                    std::ios::binary)
+          << text;
+    EXPECT_EQ(text, Golden(golden)) << golden;
+  }
+  std::vector<std::string> DataFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dataFolder))
+      names.push_back(entry.path().filename().string());
+    return names;
+  }
+
+  static std::string StrList() {
+    return Str(Product("01", "Murature", "", {}) +
+               Product("01.001", "Muratura in mattoni pieni", "Muro pieno", {"1,5", "2,5", "3,5"},
+                       "unitaDiMisuraId=\"u1\"") +
+               Product("01.002", "Acciaio per armature", "", {"10", "20,25"}, "unitaDiMisuraId=\"U2\"") +
+               Product("01.003", "Ponteggio", "Ponteggio", {"5", "n.d.", "7"}));
+  }
+
+  std::string dataFolder;
+};
+
+TEST_F(ImportConversionsTest, StrImportTakesTheChosenColumn) {
+  auto document = Load(StrList(), KindStr);
+  Script("dialog 32527 select 3 2 click 1\n"
+         "dialog 32530 click 5 text 4 \"Da STR\" click 1\n");
+  bool cancelled = false;
+  ASSERT_TRUE(document->ImportStr(cancelled));
+  Save(*document);
+  ExpectGolden(Saved("Da STR"), "import-str.txt");
+  // The switch was cleared: the current database stays what it was.
+  EXPECT_STRNE(TakeoffModel.databaseName.GetText(), (dataFolder + "/Da STR.txt").c_str());
+
+  // Column 3 on a product with two prices gives 0.0; the ticked switch makes the new file current.
+  auto third = Load(StrList(), KindStr);
+  Script("dialog 32527 select 3 3 click 1\n"
+         "dialog 32530 text 4 \"Terza\" click 1\n");
+  ASSERT_TRUE(third->ImportStr(cancelled));
+  Save(*third);
+  const std::string text = Saved("Terza");
+  EXPECT_NE(text.find("01.001\tMuratura in mattoni pieni\tMuro pieno\tm2\t3.5\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("01.002\tAcciaio per armature\tAcciaio per armature\tkg\t0\r\n"), std::string::npos) << text;
+  EXPECT_STREQ(TakeoffModel.databaseName.GetText(), (dataFolder + "/Terza.txt").c_str());
+}
+
+TEST_F(ImportConversionsTest, AccaImportWritesNoChapter) {
+  const std::string items =
+      "<EPItem ID=\"1\"><Tariffa>A.1</Tariffa><DesEstesa>Scavo &amp; rinterro</DesEstesa><DesBreve>Scavo</DesBreve>"
+      "<UnMisura>m3</UnMisura><Prezzo1>1</Prezzo1><Prezzo2>2,75</Prezzo2></EPItem>"
+      "<EPItem ID=\"2\"><Tariffa>A.2</Tariffa><DesEstesa>Reinterro con materiale di risulta degli scavi</DesEstesa>"
+      "<UnMisura>m3</UnMisura><Prezzo1>10</Prezzo1></EPItem>"
+      // Left out by the line writers: no description, an invalid code.
+      "<EPItem ID=\"3\"><Tariffa>A.3</Tariffa><Prezzo1>1</Prezzo1></EPItem>"
+      "<EPItem ID=\"4\"><Tariffa>A..4</Tariffa><DesEstesa>Doppio punto</DesEstesa></EPItem>";
+  auto document = Load(Acca("Copyright ACCA software S.p.A.", items), KindAcca);
+  Script("dialog 32527 select 3 2 click 1\n"
+         "dialog 32530 click 5 text 4 \"Da ACCA\" click 1\n");
+  bool cancelled = false;
+  ASSERT_TRUE(document->ImportAcca(cancelled));
+  Save(*document);
+  ExpectGolden(Saved("Da ACCA"), "import-acca.txt");
+}
+
+TEST_F(ImportConversionsTest, MastroParentsGiveTheirTextsToTheItemsUnderThem) {
+  const std::string text =
+      "<?xml version=\"1.0\"?><ROOT><ARCHIVE author=\"888 Software Products s.r.l.\"><EPU>"
+      "<FOLDER><FolderCode>01</FolderCode><FolderDescription1>Intonaci</FolderDescription1>"
+      "<ITEM_PARENT><ItemCode>01.02</ItemCode><ItemDescription1>Intonaco</ItemDescription1>"
+      "<ItemDescription2>Int.</ItemDescription2></ITEM_PARENT>"
+      "<ITEM><ItemCode>01.02.003</ItemCode><ItemDescription1>civile</ItemDescription1>"
+      "<ItemDescription2>civ.</ItemDescription2><ItemUM>m2</ItemUM><ItemPrice>12,50</ItemPrice></ITEM>"
+      "<ITEM><ItemCode>01.020</ItemCode><ItemDescription1>Rasatura</ItemDescription1>"
+      "<ItemDescription2>Ras.</ItemDescription2><ItemUM>m2</ItemUM><ItemPrice>8</ItemPrice></ITEM>"
+      "</FOLDER></EPU><CMPT><ITEM><ItemEPCode>01.02.003</ItemEPCode><ItemCode>\"1\"</ItemCode></ITEM></CMPT>"
+      "</ARCHIVE></ROOT>";
+  auto document = Load(text, KindMastro);
+  ASSERT_TRUE(document->ImportMASTRO());
+  EXPECT_EQ(document->mastroRecords.GetCount(), 0);
+  EXPECT_EQ(document->mastroItemParents.GetCount(), 0);
+  EXPECT_EQ(document->mastroFolders.GetCount(), 1);
+  ASSERT_EQ(document->mastroItems.GetCount(), 3);
+  EXPECT_STREQ(document->mastroItems[0].description1.GetText(), "Intonacocivile");
+  EXPECT_STREQ(document->mastroItems[1].description1.GetText(), "Rasatura");
+  Script("dialog 32530 click 5 text 4 \"Da MASTRO\" click 1\n");
+  Save(*document);
+  ExpectGolden(Saved("Da MASTRO"), "import-mastro.txt");
+}
+
+TEST_F(ImportConversionsTest, ArchiCadRecordsBecomeComponentsUnderTheirChapters) {
+  CPriceList document(KindArchiCadComponents);
+  document.acdbChapters.Insert(CACDBChapter{"03", "Strutture"}, -1);
+  document.acdbUnits.Insert(CACDBUnit{"1", "ml"}, -1);
+  document.acdbComponents.Insert(CACDBComp{"082", "03", "Trave in legno lamellare", "1"}, -1);
+  document.acdbComponents.Insert(CACDBComp{"083", "03", "Pilastro in calcestruzzo armato gettato in opera", "9"}, -1);
+  document.acdbComponents.Insert(CACDBComp{"084", "03", "Solaio", "01"}, -1);
+  Script("dialog 32518 text 4 \"ArchiCAD\" click 1\n");
+  Save(document, false);
+  ExpectGolden(Saved("ArchiCAD"), "import-acdb.txt");
+}
+
+TEST_F(ImportConversionsTest, FailedSavesLeaveNoFile) {
+  // A new empty file is its origin line alone.
+  CPriceList empty(KindOwnFile);
+  Script("dialog 32518 text 4 \"Vuoto\" click 1\n");
+  Save(empty, false);
+  EXPECT_EQ(Saved("Vuoto"), "Created By Mensurix\r\n");
+  std::filesystem::remove(dataFolder + "/Vuoto.txt");
+
+  auto document = Load(StrList(), KindStr);
+  Script("dialog 32527 click 1\ndialog 32530 text 4 \"Annullato\" click 2\n");
+  bool cancelled = false;
+  ASSERT_TRUE(document->ImportStr(cancelled));
+  EXPECT_FALSE(document->SaveAsDatabase(cancelled, true));
+  EXPECT_TRUE(cancelled);
+
+  // A write that fails half-way: false, not cancelled, and neither the file nor a piece of it remains.
+  const std::string before = TakeoffModel.databaseName.GetText();
+  Script("dialog 32530 text 4 \"Guasto\" click 1\n");
+  {
+    IOTesting::Failure failure(IOTesting::Operation::Write, IO::ErrIO);
+    EXPECT_FALSE(document->SaveAsDatabase(cancelled, true));
+  }
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(DataFiles(), std::vector<std::string>{});
+  EXPECT_EQ(TakeoffModel.databaseName.GetText(), before);
+}
+
+TEST_F(ImportConversionsTest, OutsideItalianTheOutsideKindsConvertNothing) {
+  auto document = Load(StrList(), KindStr);
+  bool cancelled = false;
+  Script("dialog 32527 click 1\n");
+  ASSERT_TRUE(document->ImportStr(cancelled));
+  ZR_LanguageOffset = ZR_EnglishOffset;
+  document->lines.Insert(ZR_String("kept\r\n"), -1);
+  document->ConvertSTR();
+  document->ConvertACCA();
+  document->ConvertMASTRO();
+  ASSERT_EQ(document->lines.GetCount(), 1);
+  EXPECT_STREQ(document->lines[0].GetText(), "kept\r\n");
+  EXPECT_FALSE(document->ImportMASTRO());
+}
+
+}  // namespace
