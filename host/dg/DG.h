@@ -150,6 +150,26 @@ void DGListSelectItem(int16_t dialId, int16_t item, int16_t position);
 int16_t DGListGetSelected(int16_t dialId, int16_t item);
 int16_t DGListGetItemCount(int16_t dialId, int16_t item);
 
+// List columns: tab field n of every row lies from begPos to endPos, in pixels from the list's left
+// edge. A tab field may show an icon instead of text; the predefined marks are below.
+struct DGListTabData {
+  int16_t begPos, endPos;
+};
+constexpr int16_t DG_LIST_CHECKEDICON = -3;
+constexpr int16_t DG_LIST_UNCHECKEDICON = -4;
+constexpr int16_t DG_LIST_NOTAVAILABLEICON = -5;
+void DGListSetTabData(int16_t dialId, int16_t item, int16_t nTabs, const DGListTabData* tabs);
+void DGListSetItemHeight(int16_t dialId, int16_t item, int16_t height);
+// 0 removes the icon.
+void DGListSetTabItemIcon(int16_t dialId, int16_t item, int16_t position, int16_t tab, int16_t iconId);
+int16_t DGListGetTabItemIcon(int16_t dialId, int16_t item, int16_t position, int16_t tab);
+// What a click into a list hands over with DG_MSG_CLICK (msgData points to it): the row under the
+// pointer (0: below the last row) and the pointer's position from the list's top left corner.
+struct DGListClickData {
+  int16_t row;
+  int16_t h, v;
+};
+
 // The item's rectangle in dialog coordinates (right = left + width, bottom = top + height); all 0 for an
 // unknown item. Moving shifts it by (dx, dy) and keeps its size.
 void DGGetItemRect(int16_t dialId, int16_t item, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom);

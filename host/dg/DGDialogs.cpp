@@ -412,6 +412,25 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
     SetLong(dialog, *state, entry);
     return Send(dialId, DG_MSG_CHANGE, item);
   }
+  if (verb == "rowclick") {
+    std::string rowText = Argument(words, at++, line, "a row number");
+    std::string xText = Argument(words, at++, line, "a position");
+    int32_t row = 0, x = 0;
+    if (kind != ItemKind::ListBox)
+      Stop(LinePrefix(line) + where + " is not a list");
+    if (!ParseNumber(rowText, row) || row < 1 || row > static_cast<int32_t>(state->list.rows.size()))
+      Stop(LinePrefix(line) + where + " has no row " + rowText);
+    if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width)
+      Stop(LinePrefix(line) + where + " is not " + xText + " pixels wide");
+    Journal(DialogName(dialog) + " rowclick " + std::to_string(item) + " " + rowText + " " + xText);
+    const int16_t rowHeight = state->list.rowHeight > 0 ? state->list.rowHeight : 16;
+    DGListClickData click{static_cast<int16_t>(row), static_cast<int16_t>(x),
+                          static_cast<int16_t>((row - 1) * rowHeight + rowHeight / 2)};
+    state->list.selected = click.row;
+    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(state->definition.x + click.h),
+                                  static_cast<int16_t>(state->definition.y + click.v), 0};
+    return Send(dialId, DG_MSG_CLICK, item, reinterpret_cast<DGMessageData>(&click));
+  }
   if (verb == "choose") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/dg/DialogDefinition.h"
@@ -46,6 +47,8 @@ void SetScriptedUser(ScriptedUser user);
 //                  field with limits refuses a value beyond them and keeps its own
 //   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
 //   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
+//   rowclick N R X list N: the user clicks row R at X pixels from the list's left edge (the row is
+//                  selected, then DG_MSG_CLICK with DGListClickData)
 //   choose N K     push menu N: the user drops its menu and chooses entry K, which is checked (then
 //                  DG_MSG_CHANGE)
 //   select N K     (tree view N) the item whose path of texts ("Libraries/Pictures") or depth-first
@@ -73,6 +76,9 @@ struct ListState {
   std::vector<int16_t> multiple;  // a multi-selection list box: its selected rows, ascending
   int16_t selected = 0;
   std::vector<int16_t> icons;  // per row: the icon of its first tab field, 0 for none
+  std::vector<std::pair<int16_t, int16_t>> tabs;  // the columns' begin and end positions
+  std::vector<std::vector<int16_t>> tabIcons;    // per row: the icon of each tab field, 0 for none
+  int16_t rowHeight = 0;                         // 0: the host's own
 };
 
 // A tree view: its items in insertion order (the display order is depth first, see DG.h).

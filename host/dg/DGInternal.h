@@ -43,6 +43,10 @@ std::string LinePrefix(int32_t line);
 bool ParseNumber(const std::string& text, int32_t& value);
 bool ParseNumber(const std::string& text, double& value);
 
+// Keeps the rows' tab icons in step with a row inserted at (or erased from) 0-based index at.
+void ListRowInserted(ListState& list, std::size_t at);
+void ListRowErased(ListState& list, std::size_t at);
+
 // Session state of the alerts and pickers.
 void ResetAlerts();
 

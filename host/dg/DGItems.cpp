@@ -357,6 +357,7 @@ void DGListInsertItem(int16_t dialId, int16_t item, int16_t position) {
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at), std::vector<std::string>{});
   list->icons.resize(rows.size() - 1);
   list->icons.insert(list->icons.begin() + static_cast<std::ptrdiff_t>(at), int16_t{0});
+  Internal::ListRowInserted(*list, at);
   if (list->selected > static_cast<int16_t>(at))
     ++list->selected;
   ListMarksRowInserted(*list, at);
@@ -369,6 +370,7 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
   if (position == DG_ALL_ITEMS) {
     list->rows.clear();
     list->icons.clear();
+    list->tabIcons.clear();
     list->selected = 0;
     ListMarksRowDeleted(*list, DG_ALL_ITEMS);
     return;
@@ -378,6 +380,7 @@ void DGListDeleteItem(int16_t dialId, int16_t item, int16_t position) {
   list->rows.erase(list->rows.begin() + (position - 1));
   list->icons.resize(list->rows.size() + 1);
   list->icons.erase(list->icons.begin() + (position - 1));
+  Internal::ListRowErased(*list, static_cast<std::size_t>(position - 1));
   if (list->selected == position)
     list->selected = 0;
   else if (list->selected > position)

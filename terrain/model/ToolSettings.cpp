@@ -154,7 +154,11 @@ void PointSettings::SetShort(int16_t item, int16_t value) { Set(*this, kPointSho
 const char* PointSettings::GetText(int16_t item) const { return item == 2 ? TextOf(code) : ""; }
 int32_t PointSettings::GetLong(int16_t item) const { return item == 3 ? nextNumber : 0; }
 void PointSettings::Clear() { *this = PointSettings{}; }
-void PointSettings::AdvancePointNumber() { nextNumber = (nextNumber + 1) % 100000; }
+void PointSettings::AdvancePointNumber() { nextNumber = WrapNumber(int64_t{nextNumber} + 1); }
+int32_t PointSettings::WrapNumber(int64_t number) {
+  const int64_t wrapped = number % 100000;
+  return static_cast<int32_t>(wrapped < 0 ? wrapped + 100000 : wrapped);
+}
 
 // --- ConstraintSettings ------------------------------------------------------------------------------
 

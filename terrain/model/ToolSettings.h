@@ -54,6 +54,9 @@ struct PointSettings {
   void Clear();
   // After a point is created its number moves on: 1, 2, ..., 99999, 0, 1 ...
   void AdvancePointNumber();
+  // Point numbers have five digits: every number that becomes one (typed, advanced, given to a copy) is
+  // taken modulo 100000, into 0..99999.
+  static int32_t WrapNumber(int64_t number);
 };
 
 // Constraint lines (tool kind 2). The fields lie as line type, pen, layer.

@@ -14,8 +14,28 @@ void ToolDialog::SetLabel(int16_t item, int32_t entry) const {
   DGSetItemText(dialogId, item, TerrainText(TerrainDialogTexts, entry).GetText());
 }
 
-int16_t ToolDialog::Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+bool ToolDialog::TakeShort(int16_t item, int16_t& field) const {
+  const auto value = static_cast<int16_t>(DGGetItemValLong(static_cast<int16_t>(dialogId), item));
+  if (value == field)
+    return false;
+  field = value;
+  return true;
+}
+
+bool ToolDialog::TakeText(int16_t item, ZR_String& field, std::size_t maxLength) const {
+  std::string text = ZR_GetItemText(static_cast<int16_t>(dialogId), item).GetText();
+  if (text.size() > maxLength)
+    text.resize(maxLength);
+  if (text == field.GetText())
+    return false;
+  field = text.c_str();
+  return true;
+}
+
+int16_t ToolDialog::Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
+                             DGMessageData msgData) {
   auto& dialog = *reinterpret_cast<ToolDialog*>(userData);
+  dialog.messageData = msgData;
   switch (message) {
     case 1: {
       dialog.dialogId = static_cast<uint16_t>(dialId);

@@ -3,6 +3,7 @@
 // id and the record being edited), the one callback answering the dialog manager's messages, the texts
 // of OK, Cancel and the title, the layer check on OK, and the point code fields. Each dialog fills in
 // its items, rules and transfer.
+#include <cstddef>
 #include <cstdint>
 
 #include "common/ZR_String.h"
@@ -41,6 +42,14 @@ protected:
 
   // Entry of the dialog text list (32530 + language offset) into the item; "" when missing.
   void SetLabel(int16_t item, int32_t entry) const;
+
+  // The item's value (long) or text (at most maxLength characters) into the field when it differs;
+  // answers whether it did, which is what the dialogs' change flags record.
+  bool TakeShort(int16_t item, int16_t& field) const;
+  bool TakeText(int16_t item, ZR_String& field, std::size_t maxLength) const;
+
+  // What came with the message being answered (a list click's DGListClickData, for one).
+  DGMessageData messageData = 0;
 
 private:
   static int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
