@@ -1,10 +1,10 @@
-// The choice of an export's target file, which fixes an outside export's format by the type chosen, and
-// the cells a multi-line text takes in a tab-separated table.
+// The choice of an export's target file, which fixes an outside export's format by the type chosen, the
+// outside formats' file types both choosers offer, and the cells a multi-line text takes in a table.
 #include "common/ZR_Language.h"
 #include "common/ZR_Location.h"
 #include "common/files/ZR_FileDialogs.h"
-#include "host/dg/FileDialog.h"
 #include "takeoff/database/PriceList.h"
+#include "takeoff/exchange/OutsideFileTypes.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 
@@ -12,19 +12,28 @@ namespace {
 
 constexpr int32_t kTextFileType = 'TEXT';
 constexpr int32_t kModuleFileType = 'GSAC';
-constexpr int32_t kExportIcon = 145;
-
-struct ExportType {
-  const char* description;
-  const char* extension;
-  int32_t kind;
-};
-constexpr ExportType kExportTypes[] = {{"STR Database (*.xml)", "XML", KindStr},
-                                       {"ACCA Database (*.xpwe)", "XPWE", KindAcca},
-                                       {"MASTRO Database (*.mmx)", "MMX", KindMastro},
-                                       {"FileMaker Pro Database (*.xml)", "XML", KindOwnXml}};
+constexpr int32_t kChooserIcon = 145;
 
 }  // namespace
+
+const OutsideFileType OutsideFileTypes[4] = {{"STR Database (*.xml)", "XML", KindStr},
+                                             {"ACCA Database (*.xpwe)", "XPWE", KindAcca},
+                                             {"MASTRO Database (*.mmx)", "MMX", KindMastro},
+                                             {"FileMaker Pro Database (*.xml)", "XML", KindOwnXml}};
+
+ZR_List<FTM::GeneralID> RegisterOutsideFileTypes(int32_t count) {
+  FTM::FileTypeManager manager("Module");
+  ZR_List<FTM::GeneralID> types;
+  for (int32_t i = 0; i < count && i < 4; ++i) {
+    FTM::FileType fileType;
+    fileType.description = OutsideFileTypes[i].description;
+    fileType.extension = OutsideFileTypes[i].extension;
+    fileType.macType = kModuleFileType;
+    fileType.iconId = kChooserIcon;
+    types.Insert(manager.AddType(fileType), -1);
+  }
+  return types;
+}
 
 bool CPriceList::ChooseExportFile(bool& cancelled) {
   cancelled = false;
@@ -44,16 +53,7 @@ bool CPriceList::ChooseExportFile(bool& cancelled) {
     cancelled = true;
     return true;
   }
-  FTM::FileTypeManager manager("Module");
-  ZR_List<FTM::GeneralID> types;
-  for (const ExportType& type : kExportTypes) {
-    FTM::FileType fileType;
-    fileType.description = type.description;
-    fileType.extension = type.extension;
-    fileType.macType = kModuleFileType;
-    fileType.iconId = kExportIcon;
-    types.Insert(manager.AddType(fileType), -1);
-  }
+  const ZR_List<FTM::GeneralID> types = RegisterOutsideFileTypes(4);
   ZR_Location start(name.GetText());
   const ZR_Location defaultFile(untitled.GetText());
   int32_t filter = 0;
@@ -61,7 +61,7 @@ bool CPriceList::ChooseExportFile(bool& cancelled) {
     cancelled = true;
     return true;
   }
-  const ExportType& type = kExportTypes[filter >= 0 && filter < 4 ? filter : 3];
+  const OutsideFileType& type = OutsideFileTypes[filter >= 0 && filter < 4 ? filter : 3];
   if (!ZR_String::EqualNoCase(chosen.GetExtension().GetText(), type.extension))
     return false;
   kind = type.kind;
