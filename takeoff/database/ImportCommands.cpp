@@ -7,26 +7,15 @@
 #include "common/ZR_Location.h"
 #include "common/files/ZR_FileDialogs.h"
 #include "host/dg/DG.h"
-#include "host/dg/FileDialog.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/NameDialogs.h"
+#include "takeoff/exchange/OutsideFileTypes.h"
 #include "takeoff/lists/TakeoffStrings.h"
 
 namespace {
 
 constexpr int32_t kReadError = 9;
 constexpr int32_t kTextFileType = 'TEXT';
-constexpr int32_t kModuleFileType = 'GSAC';
-constexpr int32_t kImportIcon = 145;
-
-struct OutsideType {
-  const char* description;
-  const char* extension;
-  int32_t kind;
-};
-constexpr OutsideType kOutsideTypes[] = {{"STR Database (*.xml)", "XML", KindStr},
-                                         {"ACCA Database (*.xpwe)", "XPWE", KindAcca},
-                                         {"MASTRO Database (*.mmx)", "MMX", KindMastro}};
 
 ZR_String ChooserTitle(int32_t kind) {
   switch (kind) {
@@ -39,22 +28,13 @@ ZR_String ChooserTitle(int32_t kind) {
 }
 
 bool ChooseOutsideFile(CPriceList& document, const ZR_String& title) {
-  FTM::FileTypeManager manager("Module");
-  ZR_List<FTM::GeneralID> types;
-  for (const OutsideType& type : kOutsideTypes) {
-    FTM::FileType fileType;
-    fileType.description = type.description;
-    fileType.extension = type.extension;
-    fileType.macType = kModuleFileType;
-    fileType.iconId = kImportIcon;
-    types.Insert(manager.AddType(fileType), -1);
-  }
+  const ZR_List<FTM::GeneralID> types = RegisterOutsideFileTypes(OutsideImportTypeCount);
   const ZR_Location start(document.secondText.GetText());
   ZR_Location chosen;
   int32_t filter = 0;
   if (!ZR_OpenFileDialog(chosen, &start, title.GetText(), &types, &filter))
     return false;
-  const OutsideType& type = kOutsideTypes[filter >= 0 && filter < 3 ? filter : 2];
+  const OutsideFileType& type = OutsideFileTypes[filter >= 0 && filter < OutsideImportTypeCount ? filter : 2];
   if (!ZR_String::EqualNoCase(chosen.GetExtension().GetText(), type.extension))
     return false;
   document.kind = type.kind;

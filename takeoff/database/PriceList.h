@@ -189,6 +189,14 @@ public:
   bool ImportMASTRO();
   void SortMASTRORecords();
   void MergeMASTROParents();
+  // Asks for an export's target file: a text file for a text export (kind not 0), or, in Italian, an
+  // STR, ACCA, MASTRO2k or FileMaker file whose type sets the kind (10 to 13). True with cancelled set
+  // when cancelled (outside Italian an outside export is cancelled without a dialog); false when the
+  // chosen name's extension is not the chosen type's (the kind stays 0).
+  bool ChooseExportFile(bool& cancelled);
+  // The cells of a multi-line text: one cell joined by blanks or vertical tabs in the formatted list with
+  // the simple or complete text format, otherwise one cell per line.
+  void SplitCellText(const ZR_String& text, ZR_List<ZR_String>& cells) const;
   // The exports of the take-off model's chapter rows, appended to the lines as XML pieces.
   // The unit text of the first STR unit whose id is that text, ignoring case; "" when none.
   ZR_String FindSTRUnitText(const ZR_String& id) const;
