@@ -8,6 +8,7 @@ packages=(
   libirrlicht-dev         # irrXML, the XML reader the add-ons are built on
   libgraphicsmagick++1-dev  # the stand-in host's picture conversions
   libpugixml-dev          # the XML tree benchmark's reference
+  libxml2-utils           # xmllint: the price-list export tests check every written XML file
   libpolyclipping-dev libboost-dev   # polygon clipping references for tests and benchmarks
   libgeos-dev             # the polygon boolean tests' reference
   libcgal-dev             # the stand-in host's 3D model: the terrain's triangulation

@@ -35,23 +35,24 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text) {
         } else {
           if (depth >= ZR_XML_MaxDepth)
             return ZR_XML_TooDeep;
-          ZR_XML_Node child;
-          child.parent = current;
-          current->children.Insert(child, -1);
-          int32_t last = current->children.GetCount() - 1;
-          // A list that could not grow is left empty: the subtree is lost, so the build cannot go on
-          // and must not pass as complete.
-          if (last < 0)
+          // The new child is made empty in its place at the end of the list, not built aside and
+          // copied in. A list that could not grow is left empty: the subtree is lost, so the build
+          // cannot go on and must not pass as complete.
+          const int32_t last = current->children.GetCount();
+          if (!current->children.SetSize(last + 1))
             throw GS::OutOfMemoryException();
-          current = &current->children[last];
+          ZR_XML_Node* child = &current->children[last];
+          child->parent = current;
+          current = child;
           ++depth;
         }
         current->name = reader->Name();
         for (int i = 0; i < reader->AttributeCount(); ++i) {
-          ZR_XML_Attribute attribute;
-          attribute.name = reader->AttributeName(i);
-          attribute.value = reader->AttributeValue(i);
-          current->attributes.Insert(attribute, -1);
+          const int32_t n = current->attributes.GetCount();
+          if (!current->attributes.SetSize(n + 1))
+            throw GS::OutOfMemoryException();
+          current->attributes[n].name = reader->AttributeName(i);
+          current->attributes[n].value = reader->AttributeValue(i);
         }
         if (reader->IsEmptyElement()) {
           current = current->parent;

@@ -43,8 +43,6 @@ void CoveringContext::ReleaseMemo() {
   memo = API_ElementMemo{};
 }
 
-void CoveringContext::LoadDefaultSettings() {}
-
 void CoveringContext::CopyLayerAndLevel(const TData& data, const TDataMask& mask, API_Element& changes) {
   if (mask.Get(SectionGeneral, 0)) {
     changes.header.layer = -1;

@@ -20,14 +20,48 @@ public:
 
   // Detaches the accessor, frees the memo and clears it.
   void ReleaseMemo();
-  // The defaults from the covering library parts. Until the covering objects are read and written by
-  // the add-on the built-in defaults stay in force.
+  // The defaults from the covering library parts "Brevanto FLOOR", "Brevanto CEILING", "F_Structure" and
+  // "C_Structure" (layer and elevation from the object tool's defaults); a part that is missing or
+  // unreadable leaves the built-in defaults in place.
   void LoadDefaultSettings();
+  // Geometry and settings of the covering being worked on into its memo's parameters (not the matrix).
+  bool WriteLayout(const TData& settings, const PanelSection& second);
+  // The selected elements' heads into the selection list; on failure status 1, an empty list, false.
+  bool ReadSelection();
+  // "n_different", "differents" and the per-type parameters from the records.
+  bool WritePanelTypes(ZR_List<TData>& types);
+  // The panel types stored in the covering (accessor attached by the caller). With new numbers (one per
+  // stored type, -1 for a type whose panel is gone) the types are renumbered, the gone ones dropped and
+  // the rest sorted by number; without, they keep the stored numbers and order.
+  bool ReadPanelTypes(const ZR_List<int32_t>& newNumbers, ZR_List<TData>& out);
+  // Drops the types that add nothing to what the matrix assigns to their panels, then sorts by number.
+  bool DropUnchangedPanelTypes(ZR_List<TData>& types);
+  // Classifies every cell of the covering in element/memo (panel, support, two beams: -1 outside, 1
+  // whole, 2 cut) and writes the codes back into the object.
+  bool ComputeLayout();
   // Marks the layer (general code 0) and the elevation (general code 2) as changed in `changes` and
   // takes them into the context's element when the dialog's mask says they changed.
   void CopyLayerAndLevel(const TData& data, const TDataMask& mask, API_Element& changes);
   // The empty box: minima DBL_MAX, maxima -DBL_MAX.
   void ClearBox();
+
+  // The covering command's host: exactly one selected fill or zone, read into the box, the outline (all
+  // contours), the element, the host link and the element head; the selection emptied. Reports status 3
+  // (wrong selection) or 2 (unreadable element) itself.
+  bool SelectHost();
+  // The outline step of the update commands by commandCode: 5 reads the covering object's outline
+  // (params attached to it) into the plan, 9 the host's (found by the object's link with params, else
+  // the selected fill), offset by the inset; false also when that outline is defective, found 0 when the
+  // linked host no longer exists. Other commands read nothing.
+  bool RefreshOutline(ZR_ParamAccessor* params, const API_Elem_Head* fillHead, int32_t& found);
+  // Encloses the outline in the enlarged box and splits the ring between them into the two cut regions;
+  // false when no bridge vertex is found.
+  bool BuildOutline();
+  // The box grown by 5.0 on every side, then widened to hold that box turned by the covering angle.
+  void EnlargeBox();
+  // The cut regions from the outer contour `a` and the clockwise box contour `b`, cut at the bridge
+  // vertices `first` (nearest the box's lower-left corner) and `second` (nearest its upper-right).
+  void SplitPerimeter(const ZR_List<ZR_CoordLong>& a, const ZR_List<ZR_CoordLong>& b, int32_t first, int32_t second);
 
   // The outline box as a closed contour from its lower left corner, clockwise or not.
   void BuildBoxContour(bool clockwise, ZR_List<ZR_CoordLong>& out) const;
@@ -100,7 +134,7 @@ public:
   ZR_List<int32_t> panelDisplayNumbers;
   ZR_List<int32_t> panelConditions;
   double inset = 0.0;
-  double minimumArea = 0.0;
+  double minimumArea = 0.001;
   int16_t includeHoles = 0;
 };
 

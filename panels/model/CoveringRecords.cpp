@@ -269,6 +269,10 @@ double StructureSettings::GetDouble(int32_t section, int32_t code) const {
   return ReadField<double>(*this, StructureDouble, section, code);
 }
 
+double StructureSettingsDlg::GetDouble(int32_t section, int32_t code) const {
+  return section == 0 && code >= 1 && code <= 3 ? settings.GetDouble(section, code) : 0.0;
+}
+
 const char* StructureParamName(int32_t index) {
   static const char* const names[] = {"A", "B", "ZZYZX", "passo", "support_name", "beam_name",
                                       "support_mat", "beam_mat", "last_support", "last_beam", "taglia"};

@@ -167,6 +167,13 @@ struct StructureSettings {
   double GetDouble(int32_t section, int32_t code) const;
 };
 
+// The structure settings dialog's working copy of the settings it edits.
+struct StructureSettingsDlg {
+  StructureSettings settings;
+  // Section 0 codes 1, 2, 3: height, level, spacing; anything else 0.0.
+  double GetDouble(int32_t section, int32_t code) const;
+};
+
 // The changed fields of a StructureSettings: section 0 7 flags, sections 1 and 2 4 flags each.
 struct StructureLayout {
   static int32_t Position(int32_t section, int32_t code);

@@ -202,25 +202,41 @@ bool BuildPanelMatrix(GSHandle handle) {
     return false;
 
   // Every cell in number order, from the counts of the grid (so that arrays, numbers and matrix agree).
-  for (int32_t number = 1; number <= n && params.error == 0; ++number) {
+  // Each array is filled in memory and written whole: a text cell written alone moves every cell after
+  // it, which made the name arrays cost the square of the cell count.
+  ZR_List<ZR_String> names;
+  ZR_List<double> materials, counts, centres;
+  const bool reserved = names.SetSize(n) && materials.SetSize(modules ? n * kModuleMaterials : n) &&
+                        (!modules || counts.SetSize(n)) && centres.SetSize(2 * n);
+  if (!reserved)
+    return false;
+  for (int32_t number = 1; number <= n; ++number) {
     int32_t i = 0, j = 0;
     layout.CellOf(number, i, j);
     const CellAssignment& base = kind[((i + j) % 2 + 2) % 2];
     const int32_t t = typeOfCell[static_cast<std::size_t>(number)];
     const CellAssignment& cell = t >= 0 ? types[static_cast<std::size_t>(t)] : base;
     const int32_t row = number - 1;
+    names[row] = cell.name.GetText() != nullptr ? cell.name : ZR_String("");
     if (modules) {
-      for (int32_t m = 0; m < kModuleMaterials; ++m)
-        params.SetArrayDouble("attributo_mod_mat", row, m, cell.materials[m]);
-      params.SetArrayDouble("attributo_mod_enne", row, 0, cell.count);
-      params.SetArrayString("attributo_mod_nome", row, 0, cell.name.GetText());
+      std::copy(cell.materials, cell.materials + kModuleMaterials, &materials[row * kModuleMaterials]);
+      counts[row] = cell.count;
     } else {
-      params.SetArrayDouble("attributo_mat", row, 0, cell.material);
-      params.SetArrayString("attributo_nome", row, 0, cell.name.GetText());
+      materials[row] = cell.material;
     }
-    params.SetArrayDouble("posizione", row, 0, x0 + i * layout.pitchX + sx / 2.0);
-    params.SetArrayDouble("posizione", row, 1, y0 + j * layout.pitchY + sy / 2.0);
+    centres[2 * row] = x0 + i * layout.pitchX + sx / 2.0;
+    centres[2 * row + 1] = y0 + j * layout.pitchY + sy / 2.0;
   }
+  int32_t rows = n, one = 1, columns = modules ? kModuleMaterials : 1, two = 2;
+  if (modules) {
+    params.TransferDoubleArray(materials, rows, columns, "attributo_mod_mat", 1);
+    params.TransferDoubleArray(counts, rows, one, "attributo_mod_enne", 1);
+    params.TransferStringArray(names, rows, one, "attributo_mod_nome", 1);
+  } else {
+    params.TransferDoubleArray(materials, rows, one, "attributo_mat", 1);
+    params.TransferStringArray(names, rows, one, "attributo_nome", 1);
+  }
+  params.TransferDoubleArray(centres, rows, two, "posizione", 1);
   params.SetArrayDouble("dim_matrice", 0, 0, layout.Rows());
   params.SetArrayDouble("dim_matrice", 0, 1, layout.Columns());
   params.SetArrayDouble("inizio", 0, 0, layout.r1);

@@ -6,6 +6,8 @@
 #include "common/ZR_List.h"
 #include "common/ZR_Progress.h"
 #include "common/ZR_String.h"
+#include "common/xml/ZR_XML.h"
+#include "takeoff/exchange/ExchangeRecords.h"
 #include "takeoff/lists/ListRows.h"
 
 class TakeoffData;
@@ -144,6 +146,30 @@ public:
   void StepProgress(int32_t& counter, bool advance);
   void EndProgress();
 
+  // --- The outside XML formats (Italian interface only) -------------------------------------------------
+  // Reads the document's file whole into the XML root, converted to the code page by its declared
+  // encoding. False, with an empty root, outside the Italian interface, when the file cannot be read, or
+  // when the tree builder stops before the document's end.
+  bool LoadXMLFile();
+  // The readers of the XML root into the format records. False with cancelled false when the language is
+  // not Italian or the file is not of the format; false with cancelled true when the user cancelled the
+  // choice of the price column.
+  bool ImportStr(bool& cancelled);
+  bool ImportAcca(bool& cancelled);
+  // Appends a record for every FOLDER, ITEM and ITEM_PARENT of the subtree to the MASTRO2k records.
+  void ReadMastroRecords(const ZR_XML_Node& node);
+  // The exports of the take-off model's chapter rows, appended to the lines as XML pieces.
+  // The unit text of the first STR unit whose id is that text, ignoring case; "" when none.
+  ZR_String FindSTRUnitText(const ZR_String& id) const;
+  void BuildStrUnits();
+  void WriteStrFile();
+  void WriteAccaFile();
+  void WriteMastroFile();
+  // The free text of a measurement row or component: the parts whose description switch is on, joined
+  // by CR LF; the story part is its index and, when the host has a name for it, ". " and the name.
+  ZR_String ComposeDescription(const ZR_String& part1, const ZR_String& part2, const ZR_String& part3, int16_t story,
+                               const ZR_String& part5, bool escape) const;
+
   int32_t kind = KindNone;
   int32_t textLayout = -1;
   ZR_String name{""};
@@ -165,6 +191,18 @@ public:
   int32_t perKindCounts[24] = {};
   ZR_Progress* progressPalette = nullptr;
   DatabaseProgressDialog* progressDialog = nullptr;
+
+  ZR_XML_Node xmlRoot;
+  ZR_List<CSTRUdm> strUnits;
+  ZR_List<ZR_String> strPriceNames;
+  ZR_List<CSTRProduct> strProducts;         // all products as read
+  ZR_List<CSTRProduct> strChapterProducts;  // those without a price
+  ZR_List<CSTRProduct> strItemProducts;     // those with one
+  int32_t strPriceIndex = 0;
+  ZR_List<CACCAComp> accaItems;
+  ZR_List<ZR_String> accaPriceNames;
+  int32_t accaPriceIndex = 0;
+  ZR_List<CMASTROProduct> mastroRecords;
 };
 
 // Field cleaning of the readers.

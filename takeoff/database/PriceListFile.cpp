@@ -74,6 +74,17 @@ void CPriceList::Reset() {
     count = 0;
   progressPalette = nullptr;
   progressDialog = nullptr;
+  xmlRoot = ZR_XML_Node();
+  strUnits.Clear();
+  strPriceNames.Clear();
+  strProducts.Clear();
+  strChapterProducts.Clear();
+  strItemProducts.Clear();
+  strPriceIndex = 0;
+  accaItems.Clear();
+  accaPriceNames.Clear();
+  accaPriceIndex = 0;
+  mastroRecords.Clear();
 }
 
 bool CPriceList::ReadLines(int32_t maxLines, bool keepLineEnds) {

@@ -10,11 +10,14 @@
 
 namespace outline_test {
 
-inline ZR_List<ZR_CoordLong> Points(std::initializer_list<ZR_CoordLong> entries) {
+inline ZR_List<ZR_CoordLong> Points(const std::vector<ZR_CoordLong>& entries) {
   ZR_List<ZR_CoordLong> list;
   for (const ZR_CoordLong& e : entries)
     list.Insert(e, -1);
   return list;
+}
+inline ZR_List<ZR_CoordLong> Points(std::initializer_list<ZR_CoordLong> entries) {
+  return Points(std::vector<ZR_CoordLong>(entries));
 }
 
 inline Poly2D Contour(std::initializer_list<API_Coord> vertices, bool closed = true) {

@@ -56,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The end tag of A closes the B left open inside it.
         BuildCase{"EndTagClosesOpenChild", "<A><B></A>", ZR_XML_Complete, 1},
         BuildCase{"EndTagOfNoOpenElement", "<A><B/></C>", ZR_XML_UnmatchedEndTag, 1},
+        BuildCase{"EndTagOfAnotherName", "<A></B>", ZR_XML_UnmatchedEndTag, 0},
         BuildCase{"EndTagCaseDiffers", "<A></a>", ZR_XML_UnmatchedEndTag, 0},
         BuildCase{"ElementAfterSelfClosingRoot", "<A/><C/>", ZR_XML_AfterRoot, 0},
         BuildCase{"ElementAfterClosedRoot", "<A><B/></A><C></C>", ZR_XML_AfterRoot, 1},
