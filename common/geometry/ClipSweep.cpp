@@ -91,8 +91,7 @@ struct ClipEdge {
   // height along it.
   OrderNode* node;
   double xError;
-  ClipEdge* pred;  // the edges below and above in the same bound
-  ClipEdge* succ;
+  ClipEdge* succ;  // the edge above in the same bound
   ClipPolygonNode* output[2];  // [above, below]
   ClipEdge* nextBound;         // the next bound of the same local minimum
   double xb;                   // x at the bottom of the current scanbeam, where read
@@ -128,7 +127,9 @@ struct ClipSortedEdge {
   int32_t previous;  // index in the sorted edge table, -1 for none
 };
 
-// Records from the host's pointer allocator, cleared, taken in blocks and freed all together.
+// Records from the host's allocator, taken in blocks and freed all together. Not cleared (the pointer
+// allocator may clear whatever it is asked): every record is written whole before it is read, in cache,
+// instead of in a separate pass over the block.
 template <typename T>
 class RecordPool {
 public:
@@ -136,8 +137,8 @@ public:
   RecordPool(const RecordPool&) = delete;
   RecordPool& operator=(const RecordPool&) = delete;
   ~RecordPool() {
-    for (GSPtr& block : blocks_)
-      BMKillPtr(&block);
+    for (void* block : blocks_)
+      GS::DeleteArrayOperator(block);
   }
 
   T* New() {
@@ -156,10 +157,15 @@ public:
 
 private:
   T* Grow(std::size_t n, bool own = false) {
-    GSPtr block = BMAllocatePtr(static_cast<GSSize>(n * sizeof(T)), ALLCLEAR, 0);
+    void* block = GS::NewArrayOperator(n * sizeof(T));
     if (block == nullptr)
       throw GS::OutOfMemoryException();
-    blocks_.push_back(block);
+    try {
+      blocks_.push_back(block);
+    } catch (...) {
+      GS::DeleteArrayOperator(block);
+      throw GS::OutOfMemoryException();
+    }
     T* records = reinterpret_cast<T*>(block);
     if (!own) {
       free_ = records;
@@ -169,7 +175,7 @@ private:
     return records;
   }
 
-  std::vector<GSPtr> blocks_;
+  std::vector<void*> blocks_;
   T* free_ = nullptr;
   std::size_t left_ = 0;
   std::size_t next_ = 256;
@@ -515,30 +521,45 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
 
 void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
                        bool forward, int type) {
+  // Every field is written one by one: clearing the record first costs a string store per edge.
+  const int8_t clipSide = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
   int32_t v = first;
-  e[0].bundleState[kBelow] = kUnbundled;
-  e[0].bundle[kBelow][kClip] = 0;
-  e[0].bundle[kBelow][kSubject] = 0;
   for (int32_t i = 0; i < edgeCount; ++i) {
-    e[i].xb = vertices[v].x;
-    e[i].bottom = vertices[v];
+    ClipEdge& edge = e[i];
+    edge.bottom = vertices[v];
     v = forward ? (v + 1 == count ? 0 : v + 1) : (v == 0 ? count - 1 : v - 1);
-    e[i].top = vertices[v];
-    e[i].dx = (e[i].top.x - e[i].bottom.x) / (e[i].top.y - e[i].bottom.y);
-    e[i].type = static_cast<int8_t>(type);
-    e[i].output[kAbove] = nullptr;
-    e[i].output[kBelow] = nullptr;
-    e[i].next = nullptr;
-    e[i].prev = nullptr;
-    e[i].succ = (edgeCount > 1 && i < edgeCount - 1) ? &e[i + 1] : nullptr;
-    e[i].pred = (edgeCount > 1 && i > 0) ? &e[i - 1] : nullptr;
-    e[i].nextBound = nullptr;
-    e[i].bundleSide[kClip] = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
-    e[i].bundleSide[kSubject] = kLeft;
+    edge.top = vertices[v];
+    edge.dx = (edge.top.x - edge.bottom.x) / (edge.top.y - edge.bottom.y);
+    edge.prev = nullptr;
+    edge.next = nullptr;
+    edge.pairVersion = 0;
+    edge.active = false;
+    edge.type = static_cast<int8_t>(type);
+    edge.bundleState[kAbove] = kUnbundled;
+    edge.bundleState[kBelow] = kUnbundled;
+    edge.node = nullptr;
     // Rounding of bottom x + dx · (y − bottom y) anywhere along the edge, generously bounded.
-    e[i].xError = 4.0 * DBL_EPSILON *
-                      (std::fabs(e[i].bottom.x) + std::fabs(e[i].top.x) + 8.0 * std::fabs(e[i].top.x - e[i].bottom.x)) +
+    edge.xError = 4.0 * DBL_EPSILON *
+                      (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
                   1e-300;
+    edge.succ = i + 1 < edgeCount ? &e[i + 1] : nullptr;
+    edge.output[kAbove] = nullptr;
+    edge.output[kBelow] = nullptr;
+    edge.nextBound = nullptr;
+    edge.xb = edge.bottom.x;
+    edge.xt = 0.0;
+    edge.rank = 0;
+    edge.bundle[kAbove][kClip] = 0;
+    edge.bundle[kAbove][kSubject] = 0;
+    edge.bundle[kBelow][kClip] = 0;
+    edge.bundle[kBelow][kSubject] = 0;
+    edge.bundleSide[kClip] = clipSide;
+    edge.bundleSide[kSubject] = kLeft;
+    edge.pickedAt = 0;
+    edge.bundledAt = 0;
+    edge.walkedAt = 0;
+    edge.shiftedAt = 0;
+    edge.closeAt = 0;
   }
   boundsByHeight_.push_back({vertices[first].y, e});
 }

@@ -328,6 +328,31 @@ double ZR_Poly::GetSignedArea() {
   return area;
 }
 
+int32_t ZR_Poly::FindEdge(const API_Coord& p, double tolerance) const {
+  const int32_t n = nodes.GetCount();
+  if (n == 0)
+    return -1;
+  for (int32_t k = 1; k <= arcIndex.GetCount(); ++k) {
+    if (arcIndex[k - 1] >= 0) {
+      double t = tolerance;
+      if (arcs[arcIndex[k - 1]].ContainsPoint(p, t))
+        return k;
+      continue;
+    }
+    const API_Coord& a = nodes[k - 1];
+    const API_Coord& b = nodes[k % n];
+    // |PA| + |PB| - |AB| below the tolerance puts P within the tolerance of the edge's box.
+    if (p.x < std::min(a.x, b.x) - tolerance || p.x > std::max(a.x, b.x) + tolerance ||
+        p.y < std::min(a.y, b.y) - tolerance || p.y > std::max(a.y, b.y) + tolerance)
+      continue;
+    const double along = std::hypot(p.x - a.x, p.y - a.y) + std::hypot(p.x - b.x, p.y - b.y) -
+                         std::hypot(b.x - a.x, b.y - a.y);
+    if (along < tolerance)
+      return k;
+  }
+  return -1;
+}
+
 int32_t ZR_Poly::LocatePoint(const API_Coord& p, int32_t& edge, double tolerance) const {
   const double t = std::fabs(tolerance);
   const int32_t n = nodes.GetCount();

@@ -64,6 +64,9 @@ public:
   // Positive for a clockwise contour, negative for a counter-clockwise one; arcs are measured along
   // chords. Sets the clockwise flag.
   double GetSignedArea();
+  // The 1-based number of the first edge the point lies on (a straight edge A-B when |PA| + |PB| - |AB|
+  // is below the tolerance, an arc edge when its arc contains the point); -1 for none or no nodes.
+  int32_t FindEdge(const API_Coord& p, double tolerance) const;
   // 1 inside, 0 on the boundary (edge = the 1-based number of the edge hit), -1 outside.
   int32_t LocatePoint(const API_Coord& p, int32_t& edge, double tolerance) const;
   // -1 apart, 0 crossing or touching, 1 the other lies within this, 2 this lies within the other. With

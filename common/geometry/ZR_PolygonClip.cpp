@@ -74,13 +74,20 @@ public:
   explicit RingCollector(const Rounding& rounding) : rounding_(rounding) {}
 
   void Contour(const API_Coord* points, int32_t count, bool /*hole*/) override {
-    Ring moved(static_cast<std::size_t>(count));
-    for (int32_t i = 0; i < count; ++i)
-      moved[static_cast<std::size_t>(i)] = {points[i].x + rounding_.origin.x, points[i].y + rounding_.origin.y};
-    const double noise = rounding_.Noise(BoxOf(moved));
+    if (count <= 0)
+      return;
+    const API_Coord origin = rounding_.origin;
+    const API_Coord first{points[0].x + origin.x, points[0].y + origin.y};
+    ZR_Box box{first.x, first.y, first.x, first.y};
+    for (int32_t i = 0; i < count; ++i) {
+      const double x = points[i].x + origin.x, y = points[i].y + origin.y;
+      box = {std::min(box.xMin, x), std::min(box.yMin, y), std::max(box.xMax, x), std::max(box.yMax, y)};
+    }
+    const double noise = rounding_.Noise(box);
     Ring ring;
     ring.reserve(static_cast<std::size_t>(count));
-    for (const API_Coord& p : moved) {
+    for (int32_t i = 0; i < count; ++i) {
+      const API_Coord p{points[i].x + origin.x, points[i].y + origin.y};
       if (!ring.empty() && std::fabs(p.x - ring.back().x) <= noise && std::fabs(p.y - ring.back().y) <= noise)
         continue;
       ring.push_back(p);
@@ -160,14 +167,22 @@ public:
     constexpr double kMost = 2147483647.0;
     columns_ = static_cast<int64_t>(std::min((box.xMax - box.xMin) / cell + 1.0, kMost));
     rows_ = static_cast<int64_t>(std::min((box.yMax - box.yMin) / cell + 1.0, kMost));
+    // Points along a ring share cells with their neighbours: the runs of one cell bound the number of
+    // cells, and the table is sized for those (a small table stays in cache).
+    std::vector<uint64_t> keys(points.size());
+    std::size_t runs = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      keys[i] = Key(Column(points[i].x), Row(points[i].y));
+      runs += i == 0 || keys[i] != keys[i - 1];
+    }
     std::size_t capacity = 16;
-    while (capacity < 2 * points.size())
+    while (capacity < 2 * runs)
       capacity <<= 1;
     slots_.assign(capacity, Slot{kEmpty, 0, 0});
     mask_ = capacity - 1;
     std::vector<uint32_t> slotOf(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
-      const uint64_t key = Key(Column(points[i].x), Row(points[i].y));
+      const uint64_t key = keys[i];
       std::size_t s = Hash(key);
       while (slots_[s].key != kEmpty && slots_[s].key != key)
         s = (s + 1) & mask_;
@@ -261,11 +276,16 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
   std::vector<Where> where;
   ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   double length = 0.0;
+  std::size_t total = 0;
+  for (const Ring& ring : rings)
+    total += ring.size();
+  points.reserve(total);
+  where.reserve(total);
   for (std::size_t r = 0; r < rings.size(); ++r) {
     const Ring& ring = rings[r];
     for (std::size_t i = 0; i < ring.size(); ++i) {
       const API_Coord& p = ring[i];
-      const API_Coord& q = ring[(i + 1) % ring.size()];
+      const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
       points.push_back(p);
       where.push_back({static_cast<int32_t>(r), static_cast<int32_t>(i)});
       box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
@@ -360,7 +380,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     const std::size_t n = ring.size();
     for (std::size_t i = 0; i < n; ++i) {
       const API_Coord a = ring[i];
-      const API_Coord b = ring[(i + 1) % n];
+      const API_Coord b = ring[i + 1 == n ? 0 : i + 1];
       const double x0 = std::min(a.x, b.x) - noise, x1 = std::max(a.x, b.x) + noise;
       const double y0 = std::min(a.y, b.y) - noise, y1 = std::max(a.y, b.y) + noise;
       const double dx = b.x - a.x, dy = b.y - a.y;
@@ -806,7 +826,7 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
   // Searched only for holes not settled by their walk: the outer contours from the smallest (in output
   // order among equal areas), each with its contour and rows built when first asked.
   std::vector<std::size_t> bySize;
-  std::vector<ZR_Poly> outers(pieces.size());
+  std::vector<std::unique_ptr<ZR_Poly>> outers(pieces.size());
   std::vector<std::unique_ptr<EdgeRows>> rowsOf(pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const Piece& hole = pieces[i];
@@ -829,8 +849,9 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
         if (!BoxInside(hole.box, outer.box, noise))
           continue;
         if (rowsOf[o] == nullptr) {
-          SetContour(outers[o], outer.points);
-          rowsOf[o] = std::make_unique<EdgeRows>(outers[o], 4.0 * rounding.Noise(outer.box));
+          outers[o] = std::make_unique<ZR_Poly>();
+          SetContour(*outers[o], outer.points);
+          rowsOf[o] = std::make_unique<EdgeRows>(*outers[o], 4.0 * rounding.Noise(outer.box));
         }
         if (HoleInside(hole, *rowsOf[o], noise)) {
           owner = static_cast<int32_t>(o);

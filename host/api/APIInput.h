@@ -71,6 +71,9 @@ struct API_GetPolyType {
   API_Coord** coords;
   double** zCoords;
   int32_t nCoords;
+  // The polygon starts at startCoord, which the caller took with a point input first: the clicks go
+  // on from there (a rectangle then needs one click), and the result begins with it.
+  bool startFromCoord;
 };
 
 struct API_GetPolyCallbacks {

@@ -1,6 +1,8 @@
 // Element primitives, their enumeration to an add-on (HostElementEnumeratePrimitives) and 3D boxes.
 #include "host/core/ElementGeometry.h"
 
+#include "host/core/CoveringDrawing.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -129,6 +131,13 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
 }
 
 bool ElementBox3D(const StoredElement& e, API_Box3D& box) {
+  if (CoveringElementBox(e, box)) {
+    double story = 0.0;
+    Views::StoryLevel(e.record.header.story, story);
+    box.zMin += story;
+    box.zMax += story;
+    return true;
+  }
   box = API_Box3D{DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
   auto add = [&](double x, double y) {
     box.xMin = std::min(box.xMin, x); box.xMax = std::max(box.xMax, x);

@@ -1,6 +1,6 @@
 // Interactive input in the plan, answered by the scripted user: "IPOI" (a point), "ILIN" (the end of a
 // line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI") and
-// "INCA". A `click x y [z]` line answers with that point and the selection item of what lies there; a
+// "INCA", and the redraw ("RDRW"). A `click x y [z]` line answers with that point and the selection item of what lies there; a
 // `cancel` line answers APIERR_CANCEL, a `badpoint` line APIERR_BADPOINT. `palette <id> ...` lines before the answer are steps in an open
 // palette while the input waits; an add-on that asks "INCA" from one cancels the input. The feedback callbacks get the clicked points as cursor positions.
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/ProjectReader.h"
 #include "host/core/Script.h"
+#include "host/core/Views.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {
@@ -73,6 +74,16 @@ API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
     }
   }
   return best;
+}
+
+// Our rule: plan input is taken in the plan, section and elevation windows; the 3D window (whose
+// view gives no ground plane to click on) and an add-on's own window refuse it with APIERR_BADPOINT.
+bool FrontWindowRefusesInput(const std::string& what) {
+  const int32_t kind = Views::FrontWindow().typeID;
+  if (kind != APIWind::ThreeD && kind != APIWind::AddOnDrawing)
+    return false;
+  Journal(what + " refused by the front window");
+  return true;
 }
 
 // While an input waits: whether the add-on asked to cancel it ("INCA"), which a step in a palette may do.
@@ -136,6 +147,8 @@ GSErrCode TakeClick(const std::string& what, API_Coord3D& point) {
 template <typename InputRecord>
 GSErrCode AnswerWithClick(InputRecord& rec, const std::string& what, void* feedbackProc) {
   auto feedback = reinterpret_cast<API_FeedbackProc>(feedbackProc);
+  if (FrontWindowRefusesInput(what))
+    return APIERR_BADPOINT;
   API_Coord3D point{};
   if (GSErrCode err = TakeClick(what, point); err != NoError)
     return err;
@@ -179,7 +192,11 @@ GSErrCode PolygonInput(void* par1, void* par2) {
   rec->zCoords = nullptr;
   rec->nCoords = 0;
   std::string what = "polygon input \"" + PromptOf(rec->prompt) + "\"";
+  if (FrontWindowRefusesInput(what))
+    return APIERR_BADPOINT;
   std::vector<API_Coord3D> points;
+  if (rec->startFromCoord)
+    points.push_back(rec->startCoord);
   for (;;) {
     API_Coord3D point{};
     if (GSErrCode err = TakeClick(what, point); err != NoError)
@@ -250,6 +267,12 @@ GSErrCode RubberLine(void* par1, void*) {
   return NoError;
 }
 
+// The add-on asks for the windows to be drawn again (after an input, so that no rubber band stays).
+GSErrCode Redraw(void*, void*) {
+  Journal("redraw");
+  return NoError;
+}
+
 // Cancels the input that waits (only a palette step can ask while one does); otherwise nothing waits.
 GSErrCode CancelInput(void*, void*) {
   Journal("input cancel asked");
@@ -267,6 +290,7 @@ const bool registered = [] {
   RegisterRequest(RequestKind::Interface, FourCC("SNFI"), FilterSet);
   RegisterRequest(RequestKind::Interface, FourCC("DRLI"), RubberLine);
   RegisterRequest(RequestKind::Interface, FourCC("INCA"), CancelInput);
+  RegisterRequest(RequestKind::Automation, FourCC("RDRW"), Redraw);
   // A click or cancel where no input waits for one is a fault of the script.
   for (const char* answer : {"click", "cancel", "badpoint"})
     RegisterScriptAction(answer, [answer](const ScriptLine& line) {

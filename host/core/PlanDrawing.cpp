@@ -1,5 +1,7 @@
 #include "host/core/PlanDrawing.h"
 
+#include "host/core/CoveringDrawing.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -168,6 +170,33 @@ void PictureImage(std::ostream& out, const StoredElement& e, double w) {
       << "\"/>\n";
 }
 
+// The terrain add-on's survey points carry their survey data in their user data: kind character '1' at
+// byte 0, the altitude as text at byte 1 and the code followed by the point number at byte 27 (26-byte
+// zero-terminated slots). The plan shows "code number altitude" beside the point; "" for anything else.
+std::string SurveyPointLabel(const StoredElement& e) {
+  if (e.record.header.typeID != APIElem::Hotspot || !e.userData || e.userData->version != 2)
+    return {};
+  const std::string& block = e.userData->block;
+  if (block.size() < 53 || block[0] != '1')
+    return {};
+  auto slot = [&](std::size_t at) {
+    std::string text = block.substr(at, 26);
+    return text.substr(0, text.find('\0'));
+  };
+  const std::string altitude = slot(1);
+  std::string code = slot(27);
+  std::size_t digits = code.size();
+  while (digits > 0 && code[digits - 1] >= '0' && code[digits - 1] <= '9')
+    --digits;
+  const std::string number = code.substr(digits);
+  code.resize(digits);
+  std::string label;
+  for (const std::string& part : {code, number, altitude})
+    if (!part.empty())
+      label += (label.empty() ? "" : " ") + part;
+  return label;
+}
+
 }  // namespace
 
 void RegisterLibPartNameProvider(std::function<std::string(int32_t)> provider) { NameProvider() = std::move(provider); }
@@ -194,6 +223,10 @@ std::string DrawPlanSvg(int16_t story) {
     int32_t t = e->record.header.typeID;
     if (t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door)
       sheet.Add(e->record.object.pos);
+    if (API_Box3D box{}; CoveringElementBox(*e, box)) {
+      sheet.Add({box.xMin, box.yMin});
+      sheet.Add({box.xMax, box.yMax});
+    }
     if (t == APIElem::Picture) {
       sheet.Add({e->record.picture.destBox.xMin, e->record.picture.destBox.yMin});
       sheet.Add({e->record.picture.destBox.xMax, e->record.picture.destBox.yMax});
@@ -226,6 +259,10 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
+      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w)) {
+        out << "  </g>\n";
+        continue;
+      }
       for (const StoredPrimitive& p : primitives[k])
         Primitive(out, p, t, w);
       if (t == APIElem::Mesh)
@@ -236,6 +273,11 @@ std::string DrawPlanSvg(int16_t story) {
               << "\" font-size=\"" << Num(9 * w) << "\" font-family=\"sans-serif\" fill=\"#2e7d32\">" << Num(c.z + r.mesh.level)
               << "</text>\n";
         }
+      if (std::string label = SurveyPointLabel(e); !label.empty()) {
+        const API_Coord& c = r.hotspot.pos;
+        out << "    <text class=\"survey\" x=\"" << Num(c.x + 3 * w) << "\" y=\"" << Num(-c.y - 3 * w) << "\" font-size=\""
+            << Num(9 * w) << "\" font-family=\"sans-serif\" fill=\"#6a1b9a\">" << Escape(label) << "</text>\n";
+      }
       bool placed = t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door;
       if (placed && primitives[k].empty()) {
         const API_Coord& c = r.object.pos;

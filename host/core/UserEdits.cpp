@@ -5,6 +5,8 @@
 //   edit resize OX OY RATIO     ("RSIZ")                     edit stretch OX OY DX DY  ("STRE")
 //   edit delete                 the selected elements go
 //   edit set FIELD VALUE        one named field of every selected element (VALUE as the project file writes it)
+// The user's three everyday edits also have their own words: `drag DX DY [DZ]` (edit move), `copy DX DY`
+// (edit copy) and `delete` (edit delete).
 // Each is one undoable step of the host; its notifications go to the observers and the catcher of new
 // elements as one series (-1, one per element, -2), and the steps the add-ons open while reacting join
 // it, so that one undo takes all of it back.
@@ -170,7 +172,21 @@ void PlayEdit(const ScriptLine& line) {
   db.CloseUserEdit();
 }
 
-const bool registered = (RegisterScriptAction("edit", PlayEdit), true);
+// `drag`, `copy` and `delete` play as the edit of that verb.
+void PlayShortEdit(const std::string& verb, const ScriptLine& line) {
+  ScriptLine edit = line;
+  edit.action = "edit";
+  edit.args.insert(edit.args.begin(), verb);
+  PlayEdit(edit);
+}
+
+const bool registered = [] {
+  RegisterScriptAction("edit", PlayEdit);
+  RegisterScriptAction("drag", [](const ScriptLine& line) { PlayShortEdit("move", line); });
+  RegisterScriptAction("copy", [](const ScriptLine& line) { PlayShortEdit("copy", line); });
+  RegisterScriptAction("delete", [](const ScriptLine& line) { PlayShortEdit("delete", line); });
+  return true;
+}();
 
 }  // namespace
 

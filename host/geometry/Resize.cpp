@@ -151,6 +151,36 @@ int32_t Winding(const std::vector<API_Coord>& ring, double x, double y) {
   return winding;
 }
 
+// The distance from p to the contour (vertices v, edge i an arc of turn turns[i] when not 0).
+double DistanceToContour(const std::vector<API_Coord>& v, const std::vector<double>& turns, const API_Coord& p) {
+  double best = DBL_MAX;
+  const std::size_t n = v.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const API_Coord& a = v[i];
+    const API_Coord& b = v[(i + 1) % n];
+    double d = std::min(Distance(p, a), Distance(p, b));
+    if (turns[i] == 0.0) {
+      const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+      if (len2 > 0.0) {
+        const double t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0, 1.0);
+        d = Distance(p, {a.x + t * dx, a.y + t * dy});
+      }
+    } else {
+      const Circle c = CircleOf(a, b, turns[i]);
+      const double from = std::atan2(a.y - c.centre.y, a.x - c.centre.x);
+      double along = std::atan2(p.y - c.centre.y, p.x - c.centre.x) - from;
+      const double full = 2.0 * M_PI;
+      along = std::fmod(std::fmod(along, full) + full, full);  // 0 .. 2 pi counter-clockwise from a
+      if (turns[i] < 0.0)
+        along = along == 0.0 ? 0.0 : full - along;
+      if (along <= std::fabs(turns[i]))
+        d = std::fabs(Distance(p, c.centre) - c.radius);
+    }
+    best = std::min(best, d);
+  }
+  return best;
+}
+
 struct GeosContext {
   GEOSContextHandle_t handle = GEOS_init_r();
   ~GeosContext() { GEOS_finish_r(handle); }
@@ -272,8 +302,14 @@ GSErrCode ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour,
     double x = 0.0, y = 0.0;
     if (inside.g == nullptr || GEOSGeomGetX_r(geos, inside.g, &x) != 1 || GEOSGeomGetY_r(geos, inside.g, &y) != 1)
       continue;
-    if (Winding(ring, x, y) > 0)
-      kept.push_back(GEOSGeom_clone_r(geos, face));
+    if (Winding(ring, x, y) <= 0)
+      continue;
+    // Moved in further than half its width, a contour's edges cross over and enclose a face the right
+    // way round again (a square shrunk past its middle turns into a smaller square); such a face lies
+    // nearer the contour than the distance moved and is not part of the result.
+    if (distance < 0.0 && DistanceToContour(v, turns, {x, y}) < -distance - 1e-9 * scale)
+      continue;
+    kept.push_back(GEOSGeom_clone_r(geos, face));
   }
   Owned collection(geos, GEOSGeom_createCollection_r(geos, GEOS_GEOMETRYCOLLECTION, kept.data(),
                                                       static_cast<unsigned>(kept.size())));

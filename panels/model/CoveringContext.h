@@ -9,6 +9,7 @@
 #include "common/ZR_ParamAccessor.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
+#include "panels/layout/PanelNumbering.h"
 #include "panels/model/CoveringRecords.h"
 
 class CoveringContext {
@@ -62,6 +63,35 @@ public:
   // The cut regions from the outer contour `a` and the clockwise box contour `b`, cut at the bridge
   // vertices `first` (nearest the box's lower-left corner) and `second` (nearest its upper-right).
   void SplitPerimeter(const ZR_List<ZR_CoordLong>& a, const ZR_List<ZR_CoordLong>& b, int32_t first, int32_t second);
+
+  // Panels by number and by cell in the matrix of the covering the accessor is attached to ("dim_matrice",
+  // "inizio"; rows from the top, columns from the left). False when those cannot be read, and for a
+  // number no cell holds; a cell outside its quadrant gives -1.
+  bool CellOfPanel(int32_t number, TCell& cell);
+  bool PanelOfCell(const TCell& cell, int32_t& number);
+  // The current matrix size and the cells of the panel types relative to the origin.
+  bool PanelTypeCells(int32_t& rows, int32_t& columns, ZR_List<TCell>& cells);
+  // Those cells' numbers in the current matrix (-1 for a cell it no longer has); nothing when the size
+  // is unchanged.
+  bool RenumberPanelTypes(int32_t oldRows, int32_t oldColumns, const ZR_List<TCell>& cells, ZR_List<int32_t>& numbers);
+  // "condizione" into the panel conditions; display numbers 1, 2 ... for the panels with a positive
+  // condition, the panel count + 1 for the others.
+  bool ReadPanelConditions();
+  // "n_selezionati" and "selezionati" from the selected panels (or empty), the memo written back.
+  bool WriteSelectionMarks();
+  bool ClearSelectionMarks();
+  // The cell's panel appended to the selected panels unless it is selected already or not inside.
+  bool AddPanelAtCell(const TCell& cell);
+  // Extends the selected panels by a regular pattern from each of them, those found joining the walk:
+  // diagonally (rowStep rows and columnStep columns on both diagonals) or along rows and columns. Only
+  // panels with a positive condition join. On failure the selection is emptied.
+  bool ExtendSelectionByPattern(bool diagonal, int32_t rowStep, int32_t columnStep);
+  // The selected panels that are not panel types yet, filled from the matrix, then the panel types.
+  bool GatherSelectedPanelTypes(const ZR_List<int32_t>& typeNumbers, ZR_List<TData>& out);
+  // Panel type `index` with the covering's gap and sizes and the element's layer and elevation.
+  bool LoadPanelType(int32_t index, const ZR_List<int32_t>& typeNumbers, TData& out);
+  // A panel's settings from the matrix with the element's layer and elevation.
+  bool LoadPanelSettings(TData& record);
 
   // The outline box as a closed contour from its lower left corner, clockwise or not.
   void BuildBoxContour(bool clockwise, ZR_List<ZR_CoordLong>& out) const;

@@ -42,38 +42,3 @@ bool DetachBasins(ZR_List<API_Elem_Head>&) { return true; }
 bool TerrainEditReaction::React(int32_t, ZR_List<API_Elem_Head>&, const ParentLookup&, TerrainEditState&) {
   return true;
 }
-
-namespace {
-
-bool OnSurveyPoint(const API_Coord& end, const ZR_List<API_Element>& points) {
-  for (int32_t i = 0; i < points.GetCount(); ++i) {
-    const API_Coord& p = points[i].hotspot.pos;
-    if (std::fabs(p.x - end.x) < 1e-7 && std::fabs(p.y - end.y) < 1e-7)
-      return true;
-  }
-  return false;
-}
-
-// A survey line lives between two survey points: once either end has lost its point, it goes.
-void RemoveDanglingSurveyLines() {
-  if (ZR_Is3DWindowFront())
-    return;
-  ZR_List<API_Element> points;
-  ZR_List<API_Element> lines;
-  CollectTaggedElements(1, APIElem::Hotspot, false, points);
-  CollectTaggedElements(2, APIElem::Line, false, lines);
-  for (int32_t i = 0; i < lines.GetCount(); ++i) {
-    const API_LineType& line = lines[i].line;
-    if (!OnSurveyPoint(line.begC, points) || !OnSurveyPoint(line.endC, points))
-      ZR_DeleteElement(lines[i].header);
-  }
-}
-
-}  // namespace
-
-bool HandlePointNotification(int32_t code, ZR_List<API_Elem_Head>&, const ParentLookup&) {
-  if (code == 5)
-    RemoveDanglingSurveyLines();
-  // New, copied and moved points are the survey-point tool's, which comes later.
-  return true;
-}

@@ -73,6 +73,11 @@ private:
   PointToolUi* ui_;
 };
 
+class ElementTag;
+// The survey point's tag with its code and number apart (the tag stores them as one text); false when
+// the element carries no survey-point tag.
+bool ReadSurveyPointTag(const API_Elem_Head& head, ElementTag& tag);
+
 // Whether the element is a hotspot at the position (x and y within kSurveyPointTolerance).
 bool IsHotspotAt(const API_Element& element, const API_Coord& position);
 // HandlePointNotification (TerrainReactions.h) dispatches to the reactions above with the command

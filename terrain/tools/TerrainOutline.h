@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/ZR_List.h"
+#include "common/ZR_Progress.h"
 #include "common/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIInput.h"
@@ -106,8 +107,8 @@ public:
 private:
   CommandSettings& manager_;
   OutlineToolUi* ui_;
-  // Progress reporting of the long loops (null when no progress window is open).
-  class ZR_Progress* progress_ = nullptr;
+  // The progress window of the long loops while one is open (one step per hotspot or drawn edge).
+  ZR_Progress* progress_ = nullptr;
 };
 
 // The outline settings' built-in start values: pens 10, 10, 0, fill type 65, line type 1, layer 1,

@@ -1,7 +1,10 @@
 // The covering object's parameters on the add-on's own library parts: the transfers by number and by
 // group, the panel types, the layout written and classified, the defaults loaded from the library.
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "panels/model/CoveringParams.h"
 #include "panels/model/PanelMatrix.h"
 #include "panels/shell/HostAccess.h"
+#include "host/core/PlanDrawing.h"
 #include "tests/panels/OutlineTestSupport.h"
 #include "tests/panels/PanelsSession.h"
 
@@ -316,12 +320,20 @@ protected:
     beams = Cells(result, "condizione_3", &rows, &columns);
     EXPECT_EQ(rows, static_cast<int32_t>(conditions.size()));
     EXPECT_EQ(columns, 2);
-    EXPECT_EQ(Cells(result, "condizione_2").size(), conditions.size());
+    supports = Cells(result, "condizione_2");
+    EXPECT_EQ(supports.size(), conditions.size());
     HostElementMemoFree(&storedMemo);
     return codes;
   }
-  std::vector<double> conditions, beams;
+  std::vector<double> conditions, beams, supports;
 };
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
+}
 
 TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
   const std::map<int32_t, int32_t> codes = Classify({0, 0}, 0.0, false);
@@ -331,11 +343,118 @@ TEST_F(CoveringLayout, TheFixtureHas54Whole6CutAnd17Outside) {
   EXPECT_NEAR(Covering.angle, 0.0, 1e-12);
 
   // A covering the user turned and mirrored is classified where its part draws the cells: the same.
+  // The plan shows the whole panels, the cut ones cut at the hole, nothing for the others; the covering's
+  // box is its outline's, from its level up by its thickness.
+  const std::string plan = HostCore::DrawPlanSvg();
+  if (const char* keep = std::getenv("SELVO_KEEP_PLAN"))
+    std::ofstream(keep) << plan;
+  auto count = [&](const std::string& what) { return Occurrences(plan, what); };
+  EXPECT_EQ(count("class=\"panel\""), 54u);
+  EXPECT_EQ(count("class=\"cut-panel\""), 6u);
+  EXPECT_EQ(count("class=\"outline\""), 1u);
+  EXPECT_NE(plan.find("L2.3,-1.5"), std::string::npos);  // a cut panel ends at the hole's right side
+  API_Element placed{};
+  ASSERT_EQ(ZR_GetElementByHead(&placed, Covering.elementHead), NoError);
+  double box[6] = {};
+  ASSERT_EQ(ZR_GetElementBox3D(box, placed), NoError);
+  EXPECT_EQ(std::vector<double>(box, box + 6), (std::vector<double>{0, 0, 0, 5, 3, 0.25}));
+
+  EXPECT_EQ(count("class=\"support\""), 0u);
+
+  // With the structure shown, every support and beam the classification kept is drawn.
+  {
+    API_Element object{};
+    API_ElementMemo memo{};
+    ASSERT_EQ(GetElementAndMemoByHead(&object, &memo, Covering.elementHead), NoError);
+    ZR_ParamAccessor(memo.params, true, true).SetDouble("anche_struttura", 1);
+    ASSERT_EQ(UpdateElementMemo(Covering.elementHead, &memo), NoError);
+    HostElementMemoFree(&memo);
+    const std::string shown = HostCore::DrawPlanSvg();
+    const auto kept = [](const std::vector<double>& codes) {
+      return static_cast<std::size_t>(std::count_if(codes.begin(), codes.end(), [](double c) { return c >= 1; }));
+    };
+    EXPECT_EQ(Occurrences(shown, "class=\"support\""), kept(supports));
+    EXPECT_EQ(Occurrences(shown, "class=\"beam\""), kept(beams));
+    EXPECT_GT(kept(supports), 54u);
+  }
+
   const std::vector<double> plain = conditions, plainBeams = beams;
   Classify({3, -7}, 2.1, true);
   EXPECT_EQ(conditions, plain);
   EXPECT_EQ(beams, plainBeams);
   EXPECT_NEAR(Covering.angle, 2.1, 1e-12);
+}
+
+TEST_F(CoveringObject, AStructureObjectIsItsRunWithItsSupports) {
+  const int32_t part = ZR_FindLibPart("F_Structure", ZR_LibPartTypeObject);
+  API_Element element{};
+  element.header.typeID = APIElem::Object;
+  element.header.layer = 1;
+  element.object.libInd = part;
+  element.object.pos = {1, 1};
+  element.object.angle = M_PI / 2;
+  element.object.level = 0.1;
+  API_ElementMemo memo{};
+  ZR_ParamAccessor defaults = Defaults(part);
+  memo.params = HostCore::DuplicateParameters(defaults.params);
+  ZR_ParamAccessor params(memo.params, true, true);
+  params.SetDouble("A", 2.0);
+  params.SetDouble("passo", 0.4);
+  ASSERT_EQ(HostElementCreate(&element, &memo), NoError);
+  HostElementMemoFree(&memo);
+  const std::string plan = HostCore::DrawPlanSvg();
+  EXPECT_EQ(Occurrences(plan, "class=\"run\""), 1u);
+  EXPECT_EQ(Occurrences(plan, "class=\"support\""), 6u);  // 0, 0.4 ... 1.6 and the last at 2.0
+  double box[6] = {};
+  ASSERT_EQ(ZR_GetElementBox3D(box, element), NoError);
+  EXPECT_NEAR(box[0], 1, 1e-12);
+  EXPECT_NEAR(box[4], 3, 1e-12);
+  EXPECT_NEAR(box[5], 0.4, 1e-12);  // level 0.1 + height 0.3
+}
+
+TEST_F(CoveringObject, TheOutlineIsReadAgainFromTheHostOrTheObject) {
+  const API_Elem_Head fill = CreateOutline(APIElem::Fill, 4.0);
+  const API_Elem_Head object = CreateObject(floorPart, 0);
+  ASSERT_TRUE(SetElementGuidTag(object, fill.guid));
+  ASSERT_EQ(ZR_GetElementByHead(&Covering.element, object), NoError);
+  Covering.elementHead = object;
+  ZR_ParamAccessor params = Defaults(floorPart);
+  int32_t found = -1;
+
+  // Updating: the host found by the object's link, its outline moved in by the inset.
+  Covering.commandCode = 9;
+  Covering.inset = 0.5;
+  Covering.includeHoles = 0;
+  ASSERT_TRUE(Covering.RefreshOutline(&params, nullptr, found));
+  EXPECT_EQ(found, 1);
+  EXPECT_EQ(Covering.hostLink, fill.guid);
+  ASSERT_EQ(Covering.outline.GetCount(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(std::min(Covering.outline[i].x, 4 - Covering.outline[i].x), 0.5, 1e-9);
+    EXPECT_NEAR(std::min(Covering.outline[i].y, 4 - Covering.outline[i].y), 0.5, 1e-9);
+  }
+  // Too large an inset leaves nothing to cover.
+  Covering.inset = 2.5;
+  EXPECT_FALSE(Covering.RefreshOutline(&params, nullptr, found));
+
+  // Changing the origin: the object's own outline ("perimeter_node" 5 x 3) carried into the plan.
+  Covering.commandCode = 5;
+  ASSERT_TRUE(Covering.RefreshOutline(&params, nullptr, found));
+  ASSERT_EQ(Covering.outline.GetCount(), 5);
+  EXPECT_DOUBLE_EQ(Covering.outline[2].x, Covering.element.object.pos.x + 5);
+  EXPECT_DOUBLE_EQ(Covering.outline[2].y, Covering.element.object.pos.y + 3);
+
+  // The fill deleted: the covering has no host any more.
+  GSHandle heads = BMAllocateHandle(sizeof(API_Elem_Head), ALLCLEAR, 0);
+  *reinterpret_cast<API_Elem_Head*>(*heads) = fill;
+  ASSERT_EQ(HostElementDelete(heads, 1), NoError);
+  BMKillHandle(&heads);
+  Covering.commandCode = 9;
+  Covering.inset = 0;
+  EXPECT_FALSE(Covering.RefreshOutline(&params, nullptr, found));
+  EXPECT_EQ(found, 0);
+  Covering.commandCode = -1;
+  Covering.outline.Clear();
 }
 
 TEST_F(CoveringObject, PanelTypesAreReadRenumberedAndDropped) {

@@ -67,6 +67,16 @@ TEST(Resize, AContourThatVanishesGivesNothingOneThatSplitsGivesTwo) {
   Results none;
   EXPECT_EQ(Geometry::ResizePolygon2DDataContour(&rectangle, 1, -1.6, &none.polygons, 50), NoError);
   EXPECT_EQ(none.polygons.GetSize(), 0);
+  // Moved in past its middle on both sides, a square must not come back as a smaller square turned
+  // inside out; just short of it, the small square is right.
+  Polygon2DData square = Record({{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {});
+  Results inverted, small;
+  EXPECT_EQ(Geometry::ResizePolygon2DDataContour(&square, 1, -2.5, &inverted.polygons, 50), NoError);
+  EXPECT_EQ(inverted.polygons.GetSize(), 0);
+  ASSERT_EQ(Geometry::ResizePolygon2DDataContour(&square, 1, -1.9, &small.polygons, 50), NoError);
+  ASSERT_EQ(small.polygons.GetSize(), 1);
+  EXPECT_NEAR(Area(small.polygons[0]), 0.2 * 0.2, 1e-9);
+  Geometry::FreePolygon2DData(&square);
 
   // Two 4 x 4 squares joined by a neck 1 high: shrinking by 0.6 cuts the neck.
   Polygon2DData dumbbell =
