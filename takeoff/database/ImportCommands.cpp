@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int32_t kReadError = 9;
-constexpr int32_t kTextFileType = 'TEXT';
 
 ZR_String ChooserTitle(int32_t kind) {
   switch (kind) {

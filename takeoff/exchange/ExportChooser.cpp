@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr int32_t kTextFileType = 'TEXT';
-constexpr int32_t kModuleFileType = 'GSAC';
+constexpr int32_t kModuleFileType = HostOps::FourCC("GSAC");
 constexpr int32_t kChooserIcon = 145;
 
 }  // namespace

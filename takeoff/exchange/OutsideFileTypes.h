@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/ZR_List.h"
+#include "host/api/HostOperations.h"
 #include "host/dg/FileDialog.h"
 
 struct OutsideFileType {
@@ -11,6 +12,9 @@ struct OutsideFileType {
   const char* extension;
   int32_t kind;  // the document kind a file of this type gives
 };
+
+// Plain text files, as the tab-separated choosers filter them.
+constexpr int32_t kTextFileType = HostOps::FourCC("TEXT");
 
 // In the choosers' order; the import offers the first three.
 extern const OutsideFileType OutsideFileTypes[4];

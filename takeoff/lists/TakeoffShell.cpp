@@ -88,7 +88,7 @@ void ToolboxPalette::UpdateMenuTexts() {
                               ZR_GetLangString(list, 4)};
   for (int16_t menu = ZR_MenuBase; menu < ZR_MenuBase + 5; ++menu) {
     for (int32_t item = 1; item <= 3; ++item) {
-      API_MenuItemRef ref{menu, item};
+      API_MenuItemRef ref{menu, item, {}};
       HostInterfaceRequest(HostOps::FourCC("SMIT"), &ref, const_cast<char*>(texts[item - 1].GetText()));
     }
   }

@@ -139,7 +139,6 @@ struct Seen {
   bool operator==(const Seen&) const = default;
 };
 std::vector<Seen> seen;
-int16_t runningItem = 0;
 
 template <int Item>
 void Record() {

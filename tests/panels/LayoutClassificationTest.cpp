@@ -57,8 +57,9 @@ TEST(FootprintClassification, WholeCutAndOutside) {
   for (const Case& c : cases) {
     double area = -7.0;
     EXPECT_EQ(ClipElementToOutline(*c.outline, Footprint(c.x0, c.y0, c.x1, c.y1), &area, false), c.code) << c.name;
-    if (c.code == kFootprintCut)
+    if (c.code == kFootprintCut) {
       EXPECT_NEAR(std::fabs(area), c.area, 1e-9) << c.name;
+    }
     else
       EXPECT_EQ(area, -7.0) << c.name;  // written only for a cut footprint
   }
@@ -199,8 +200,9 @@ TEST(PanelNumbering, TheQuadrantFormulasAgreeWithTheMatrix) {
       EXPECT_EQ(back.row, cell.row) << number;
       EXPECT_EQ(back.column, cell.column) << number;
     }
-    if (layout.c0 == 0)  // origin in the first column: quadrants 1 and 2 hold every number
+    if (layout.c0 == 0) {  // origin in the first column: quadrants 1 and 2 hold every number
       EXPECT_EQ(m.m[1], 0);
+    }
   }
 
   // The hall: row 1, column 201 is panel 40,401 (16-bit arithmetic would give -25,135).

@@ -9,6 +9,7 @@
 #include "common/ZR_ResourceScope.h"
 #include "host/core/Attributes.h"
 #include "host/gsroot/ResourceManager.h"
+#include "host/api/HostOperations.h"
 
 namespace {
 
@@ -183,13 +184,13 @@ TEST_F(DialogUtilities, TheOpenFileDialogGivesThePathAndRemembersItsFolder) {
   std::ofstream(home / "points" / "site.txt") << "1 2 3\n";
   ZR_Location chosen;
   ZR_Location start("/projects");
-  ASSERT_TRUE(ZR_GetOpenFile(chosen, "Open...", "Text Files", "TXT", 'TEXT', &start));
+  ASSERT_TRUE(ZR_GetOpenFile(chosen, "Open...", "Text Files", "TXT", HostOps::FourCC("TEXT"), &start));
   const std::string expected = (home / "points" / "site.txt").string();
   EXPECT_STREQ(chosen.GetPath().GetText(), expected.c_str());
   EXPECT_STREQ(start.GetPath().GetText(), (home / "points").string().c_str());
   EXPECT_TRUE(HostCore::JournalContains("\"Text Files (*.TXT)\" in /projects -> "));
   ZR_Location unchanged("/kept.txt");
-  EXPECT_FALSE(ZR_GetOpenFile(unchanged, "Open...", "Text Files", "TXT", 'TEXT', nullptr));
+  EXPECT_FALSE(ZR_GetOpenFile(unchanged, "Open...", "Text Files", "TXT", HostOps::FourCC("TEXT"), nullptr));
   EXPECT_STREQ(unchanged.GetPath().GetText(), "/kept.txt");
 }
 

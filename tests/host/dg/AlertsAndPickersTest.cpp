@@ -6,6 +6,7 @@
 #include "host/dg/WinShell.h"
 #include "host/io/FileSystem.h"
 #include "tests/host/dg/DialogTestSupport.h"
+#include "host/api/HostOperations.h"
 
 namespace {
 
@@ -64,10 +65,10 @@ TEST_F(AlertsAndPickers, TheOpenFileDialogAnswersAPathUnderTheHomeOrACancel) {
   std::ofstream(home / "points" / "site.txt") << "1 2 3\n";
   IO::Location chosen;
   IO::Location start("/somewhere");
-  ASSERT_TRUE(DGGetOpenFile(&chosen, "Open...", "Text Files", "TXT", 'TEXT', &start));
+  ASSERT_TRUE(DGGetOpenFile(&chosen, "Open...", "Text Files", "TXT", HostOps::FourCC("TEXT"), &start));
   EXPECT_EQ(chosen.ToNative(), (std::filesystem::path(IO::FileSystem::GetHome().ToNative()) / "points/site.txt").string());
   EXPECT_TRUE(HostCore::JournalContains("open-file dialog \"Open...\" \"Text Files (*.TXT)\" in /somewhere -> "));
-  EXPECT_FALSE(DGGetOpenFile(&chosen, "Open...", "Text Files", "TXT", 'TEXT', nullptr));
+  EXPECT_FALSE(DGGetOpenFile(&chosen, "Open...", "Text Files", "TXT", HostOps::FourCC("TEXT"), nullptr));
 }
 
 TEST_F(AlertsAndPickers, TheShellOpenIsJournalledAndNeverRun) {

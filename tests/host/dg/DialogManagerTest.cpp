@@ -121,8 +121,9 @@ TEST_F(DialogManager, ItemsKeepTheirStateWithinTheirLimits) {
       DGEnableItem(dialId, 7);
       DGEnableItem(dialId, 6);
     }
-    if (message == DG_MSG_CHANGE && item == 7)
+    if (message == DG_MSG_CHANGE && item == 7) {
       EXPECT_EQ(*reinterpret_cast<const double*>(data), 10.0);  // the previous value
+    }
     return CloseOnOkOrCancel(message, dialId, item, data);
   };
   Script("dialog 100 set 7 -3.5 select 6 2 click 1\n");
@@ -212,8 +213,9 @@ TEST_F(DialogManager, NestedModalDialogsTakeTheirAnswersInTheOrderTheyOpen) {
   inner.react = CloseOnOkOrCancel;
   Recorder outer;
   outer.react = [&](int16_t message, int16_t dialId, int16_t item, DGMessageData data) -> int16_t {
-    if (message == DG_MSG_CLICK && item == 11)
+    if (message == DG_MSG_CLICK && item == 11) {
       EXPECT_EQ(DGModalDialog(100, RecordingCallback, inner.UserData()), DG_CANCEL);
+    }
     return CloseOnOkOrCancel(message, dialId, item, data);
   };
   Script("dialog 100 click 11\ndialog 100 click 2\ndialog 100 click 1\n");

@@ -66,8 +66,9 @@ TEST_F(NameDialogsTest, TheNameCheck) {
     ZR_String name("");
     const bool accepted = CheckDatabaseName(c.kind, c.typed, Existing(), c.previous, name);
     EXPECT_EQ(accepted, c.accepted) << c.typed;
-    if (accepted)
+    if (accepted) {
       EXPECT_STREQ(name.GetText(), c.name) << c.typed;
+    }
     const auto& alerts = DGHost::Alerts();
     if (*c.answer != '\0') {
       ASSERT_EQ(alerts.size(), 1u) << c.typed;
