@@ -265,7 +265,7 @@ void LoadSection(const nlohmann::json& json) {
     auto index = static_cast<int16_t>(pens.size() + 1);
     pens.emplace_back();
     if (!list[i].Text().empty())
-      pens.back() = AttributeEntry{index, "Pen " + std::to_string(index), 0, 0, ParseColor(list[i]), true};
+      pens.back() = AttributeEntry{index, "Pen " + std::to_string(index), 0, 0, ParseColor(list[i]), true, {}};
   }
 }
 
@@ -293,7 +293,7 @@ int16_t AddAttribute(int32_t type, const std::string& name, int16_t flags, int32
   if (table.size() >= static_cast<std::size_t>(INT16_MAX))
     return 0;
   const auto index = static_cast<int16_t>(table.size() + 1);
-  table.push_back(AttributeEntry{index, name, flags, value, {}, true});
+  table.push_back(AttributeEntry{index, name, flags, value, {}, true, {}});
   return index;
 }
 

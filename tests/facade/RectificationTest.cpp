@@ -114,8 +114,9 @@ TEST(ProjectiveSolver, AnAllZeroRowAnswersMinusOneAndChangesNothing) {
   double v[8];
   const int32_t result = BuildProjectiveSystem(source, target, 10, 10, 0, 0, 10, 10, &v[0], &v[1], &v[2], &v[3],
                                                &v[4], &v[5], &v[6], &v[7]);
-  if (result == -1)
+  if (result == -1) {
     EXPECT_EQ((std::vector<double>(v, v + 8)), (std::vector<double>(target, target + 8)));
+  }
 }
 
 TEST(RectifiedSize, TransformsThatCannotMakeAPictureAreRefused) {
@@ -319,8 +320,9 @@ TEST(Straightening, OneFillPassCoversEnlargementsBelowThree) {
     for (int y = 0; y < out.picture.rows; ++y)
       for (int x = 0; x < out.picture.cols; ++x)
         white += out.picture.at<cv::Vec3b>(y, x) == cv::Vec3b(255, 255, 255) ? 1 : 0;
-    if (s < 3)
+    if (s < 3) {
       EXPECT_EQ(white, 0) << s;
+    }
     else
       EXPECT_GT(white, out.picture.rows * out.picture.cols / 10) << s;  // the holes' middle columns
   }
@@ -350,11 +352,13 @@ TEST(Straightening, IndexedDepthsGiveIndexedPictures) {
     for (int y = 0; y < 2; ++y)
       for (int x = 0; x < 8; ++x) {
         const int32_t index = PackedValueToIndex(RasterGetPixel(frame.header, target.data(), x, y), bits);
-        if (y == 1 && x % 2 == 0)
+        if (y == 1 && x % 2 == 0) {
           EXPECT_EQ(index, bits == 1 ? ((x / 2) % 2) : x / 2) << bits << " " << x;
+        }
         EXPECT_LT(static_cast<uint32_t>(index), header.coloursUsed) << bits << " " << x << "," << y;
       }
-    if (bits != 1)
+    if (bits != 1) {
       EXPECT_NE(target[0], 0xEE) << bits;
+    }
   }
 }

@@ -291,8 +291,9 @@ TEST(PolygonClip, OutOfMemoryRaisesAndNeverGivesAWrongAnswer) {
           }
           failed = GSRootDetail::failCount == 0;
         }
-        if (answered)
+        if (answered) {
           EXPECT_NEAR(ResultArea(result), expected, 1e-12) << "operation " << operation << ", allocation " << k;
+        }
       }
       EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << "operation " << operation << ", allocation " << k;
       if (!failed)

@@ -42,8 +42,9 @@ TEST(Solid3D, SurfaceOfPointsOnAPlaneIsThatPlane) {
   for (double x = 0.5; x < 30; x += 1.7)
     for (double y = 0.5; y < 15; y += 1.3) {
       const double z = SurfaceAt(triangles, x, y);
-      if (!std::isnan(z))
+      if (!std::isnan(z)) {
         EXPECT_NEAR(z, Plane(x, y), 1e-9) << x << " " << y;
+      }
     }
 
   std::vector<Body3D> bodies;
@@ -121,8 +122,9 @@ TEST(Solid3D, SubtractionWithDownwardExtrusionKeepsOnlyTheHoles) {
   std::set<std::pair<double, double>> plan;
   for (const API_Coord3D& v : bodies[0].vertices) {
     plan.insert({v.x, v.y});
-    if (v.z != -1)
+    if (v.z != -1) {
       EXPECT_NEAR(v.z, Plane(v.x, v.y), 1e-9);
+    }
   }
   for (const auto& corner : std::vector<std::pair<double, double>>{{2, 2}, {2, 6}, {7, 6}})
     EXPECT_EQ(plan.count(corner), 1u);
@@ -169,8 +171,9 @@ TEST(Solid3D, PlainSubtractionRemovesTheSlabsOwnVolume) {
     ASSERT_EQ(bodies.size(), 1u) << c.name;
     EXPECT_EQ(Heights(bodies[0]), c.heights) << c.name;
     for (const API_Coord3D& v : bodies[0].vertices)
-      if (v.z != 0 && v.z != 10)
+      if (v.z != 0 && v.z != 10) {
         EXPECT_GE(v.x, 5.0) << c.name << ": the cut stays inside the slab's plan";
+      }
   }
 }
 

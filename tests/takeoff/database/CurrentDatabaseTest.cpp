@@ -176,8 +176,9 @@ TEST_F(CurrentDatabaseTest, RestoredReferenceOpensTheDataFolderFile) {
     TakeoffModel = TakeoffData();
     StoreBlock(c.block);
     EXPECT_TRUE(TakeoffModel.RestoreProjectReference()) << c.block;
-    if (*c.file == '\0')
+    if (*c.file == '\0') {
       EXPECT_EQ(std::filesystem::path(Name()).filename(), "INTL_Default_DB.txt") << c.block;
+    }
     else
       EXPECT_EQ(Name(), dataFolder + "/" + c.file) << c.block;
     EXPECT_STREQ(TakeoffSettings.projectDescription.GetText(), c.projectText) << c.block;

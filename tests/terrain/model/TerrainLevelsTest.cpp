@@ -110,8 +110,9 @@ TEST_F(TerrainLevels, ALevelLineHoldsItsHeightAcrossTheTriangles) {
     MeshModel model;
     double lowest = 0, highest = 0;
     ASSERT_TRUE(model.MeasureNodeLevels(terrain, nodes, lowest, highest)) << c.name;
-    if (c.onLine)
+    if (c.onLine) {
       EXPECT_NEAR(nodes[1].z, 5.0, 1e-9) << c.name;
+    }
     else
       EXPECT_LT(nodes[1].z, 1.0) << c.name;
   }

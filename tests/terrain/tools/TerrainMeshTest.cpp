@@ -38,8 +38,9 @@ TEST(TerrainSettingsOnMesh, EveryItemGoesToItsFieldAndTheModelTriangleByteHoldsT
   TerrainSettings back;
   ReadTerrainSettings(mesh, back);
   for (int16_t item = 0; item <= 13; ++item)
-    if (item != 12)
+    if (item != 12) {
       EXPECT_EQ(back.GetShort(item), s.GetShort(item)) << "item " << item;
+    }
   // A byte the host wrote as 1 also reads as hidden; 0 as shown.
   for (uint8_t byte : {uint8_t{1}, uint8_t{0}}) {
     mesh.mesh.modelTriangles = byte;
@@ -226,8 +227,9 @@ TEST_F(TerrainMesh, TheSkirtRuleDeepensOnlyAShallowSkirtAndWritesNothingElse) {
     ASSERT_EQ(ZR_GetElementByGuid(&now, mesh.header.guid, APIElem::Mesh), NoError);
     EXPECT_DOUBLE_EQ(now.mesh.skirtLevel, c.after) << c.lowest;
     EXPECT_NE(now.mesh.topMat, 77);
-    if (c.changed)
+    if (c.changed) {
       EXPECT_DOUBLE_EQ(Parameter(plateau, "mesh_skirt"), c.after);
+    }
   }
   EXPECT_DOUBLE_EQ(Parameter(elsewhere, "mesh_skirt"), untouched);
 }

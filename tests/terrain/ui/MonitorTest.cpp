@@ -226,8 +226,9 @@ TEST_F(TerrainMonitorTest, ParentsAreFoundByGuidInASeriesMixingNewAndChangedElem
   const auto& heads = recorder.calls.back().heads;
   ASSERT_EQ(heads.size(), recorder.parentLevels.size());
   for (std::size_t i = 0; i < heads.size(); ++i) {
-    if (heads[i] == fresh.header.guid)
+    if (heads[i] == fresh.header.guid) {
       EXPECT_EQ(recorder.parentsFound[i], (API_Guid{})) << "a new element has no parent";
+    }
     if (heads[i] == changed.header.guid) {
       EXPECT_EQ(recorder.parentsFound[i], changed.header.guid);
       EXPECT_EQ(recorder.parentLevels[i], 0);

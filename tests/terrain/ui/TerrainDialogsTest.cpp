@@ -323,8 +323,9 @@ TEST_F(TerrainDialogs, OutlineSettingsReturnTheCorridorInDegreesAndFlagOnlyChang
     EXPECT_EQ(dialog.Run(true, false, outline, 2.0, M_PI / 4), c.ok) << c.steps;
     EXPECT_EQ(Flags(dialog.changed, 7), c.flags) << c.steps;
     EXPECT_EQ(dialog.outlineType, c.type) << c.steps;
-    if (c.ok)
+    if (c.ok) {
       EXPECT_NEAR(dialog.angle, c.angle, 1e-9) << c.steps;
+    }
     if (!c.ok || c.flags[0] == 0) {
       EXPECT_EQ(outline.pen2D, 10) << c.steps;
       EXPECT_STREQ(outline.name.GetText(), "OUTLINE") << c.steps;
