@@ -9,6 +9,7 @@ packages=(
   libgraphicsmagick++1-dev  # the stand-in host's picture conversions
   libpugixml-dev          # the XML tree benchmark's reference
   libxml2-utils           # xmllint: the price-list export tests check every written XML file
+  xsltproc                # the FileMaker stylesheet test applies it to the own XML export
   libpolyclipping-dev libboost-dev   # polygon clipping references for tests and benchmarks
   libgeos-dev             # the polygon boolean tests' reference
   libcgal-dev             # the stand-in host's 3D model: the terrain's triangulation

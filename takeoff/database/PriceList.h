@@ -204,6 +204,19 @@ public:
   void WriteStrFile();
   void WriteAccaFile();
   void WriteMastroFile();
+  // The measured components of the take-off as the own XML database (export kind 13), every text escaped.
+  void WriteOwnXmlDatabase();
+  // Replaces the lines by the stylesheet that turns the own XML database into FileMaker's import grammar
+  // and writes it as "MVFMPScheme.xsl" in the folder of the current name (which it takes); false when
+  // the file cannot be written.
+  bool WriteFileMakerStylesheet();
+  void WriteFileMakerBody();
+  void WriteFileMakerField(const ZR_String& fieldName, bool emptyOk, bool isText);
+  void WriteFileMakerColumn(const ZR_String& column);
+  // The list rows as tab-separated text: the header line of the column titles, then the rows' lines;
+  // the order column is the one the list settings order by (none when ordered by code).
+  void WriteListHeaderText();
+  void WriteListRowsText();
   // The free text of a measurement row or component: the parts whose description switch is on, joined
   // by CR LF; the story part is its index and, when the host has a name for it, ". " and the name.
   ZR_String ComposeDescription(const ZR_String& part1, const ZR_String& part2, const ZR_String& part3, int16_t story,

@@ -1,7 +1,10 @@
 #include "takeoff/exchange/XmlWriting.h"
 
+#include <string>
+
 #include "host/api/APIDatabase.h"
 #include "host/glue/HostCalls.h"
+#include "host/gsroot/CodePage.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/database/PriceList.h"
 
@@ -88,6 +91,36 @@ const ZR_String& XmlAttributeValue(const ZR_XML_Node& node, const char* name, bo
   if (found != nullptr)
     *found = false;
   return none;
+}
+
+ZR_String CodePageToUtf8(const ZR_String& text) {
+  const int32_t n = text.GetLength();
+  if (n <= 0)
+    return text;
+  std::string out;
+  out.reserve(static_cast<std::size_t>(n) + 8);
+  const char* bytes = text.GetText();
+  for (int32_t i = 0; i < n; ++i) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+      continue;
+    }
+    const char16_t u = CodePage::ToUnicode(c);
+    if (u < 0x800) {
+      out += static_cast<char>(0xC0 | (u >> 6));
+    } else {
+      out += static_cast<char>(0xE0 | (u >> 12));
+      out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+  return ZR_String(out.c_str());
+}
+
+void LinesToUtf8(ZR_List<ZR_String>& lines, int32_t from) {
+  for (int32_t i = from < 0 ? 0 : from; i < lines.GetCount(); ++i)
+    lines[i] = CodePageToUtf8(lines[i]);
 }
 
 ZR_String CPriceList::ComposeDescription(const ZR_String& part1, const ZR_String& part2, const ZR_String& part3,

@@ -28,6 +28,11 @@ void XmlEscape(ZR_String& text);
 // An escaped copy; "" for a string without text.
 ZR_String XmlEscaped(const ZR_String& text);
 
+// The add-on's code-page text as UTF-8, the encoding a document whose declaration names none is read in.
+ZR_String CodePageToUtf8(const ZR_String& text);
+// Every piece of the lines from that index on converted by CodePageToUtf8.
+void LinesToUtf8(ZR_List<ZR_String>& lines, int32_t from);
+
 // The name of the host's story with that index; "" when the host has none or does not answer.
 ZR_String GetStoryName(int16_t story);
 
