@@ -78,6 +78,7 @@ void WriteMeasureRows(XmlPieceWriter& out, const CPriceList& document, const ZR_
 }  // namespace
 
 void CPriceList::WriteAccaFile() {
+  const int32_t first = lines.GetCount();
   XmlPieceWriter out(lines);
   out.Declaration();
   out.Open("PweDocumento");
@@ -114,6 +115,8 @@ void CPriceList::WriteAccaFile() {
   out.Close("PweVociComputo");
   out.Close("PweMisurazioni");
   out.Close("PweDocumento");
+  // No encoding is declared, so readers take UTF-8: the code page's accented letters are converted.
+  LinesToUtf8(lines, first);
 }
 
 void IsAccaFile(const ZR_XML_Node& node, bool& found, bool& isAcca) {

@@ -102,6 +102,7 @@ void WriteMeasurementPart(XmlPieceWriter& out, const CPriceList& document) {
 }  // namespace
 
 void CPriceList::WriteMastroFile() {
+  const int32_t first = lines.GetCount();
   XmlPieceWriter out(lines);
   const ZR_String decimals = Number(TakeoffSettings.quantityDecimals);
   out.Declaration();
@@ -114,6 +115,8 @@ void CPriceList::WriteMastroFile() {
   WriteMeasurementPart(out, *this);
   out.Close("CMPT");
   out.Close("ARCHIVE");
+  // No encoding is declared, so readers take UTF-8: the code page's accented letters are converted.
+  LinesToUtf8(lines, first);
 }
 
 void IsMastroFile(const ZR_XML_Node& node, bool& found, bool& isMastro) {

@@ -163,7 +163,12 @@ void CPriceList::BuildStrUnits() {
   });
 }
 
-void CPriceList::WriteStrFile() { StrWriter(*this).Write(); }
+void CPriceList::WriteStrFile() {
+  const int32_t first = lines.GetCount();
+  StrWriter(*this).Write();
+  // No encoding is declared, so readers take UTF-8: the code page's accented letters are converted.
+  LinesToUtf8(lines, first);
+}
 
 void IsStrFile(const ZR_XML_Node& node, bool& found, bool& isStr) {
   WalkXmlTree(node, [&](const ZR_XML_Node& n) {

@@ -215,6 +215,20 @@ TEST_F(ExportWritersTest, ReservedCharactersAreEscapedEverywhere) {
   }
 }
 
+TEST_F(ExportWritersTest, AccentedLettersAreWrittenAsUtf8) {
+  // Code-page texts: a-grave and the euro sign. The files declare no encoding, so they must be UTF-8.
+  const char* accented = "Quantit\xe0 \x80";
+  AddChapter("01", accented);
+  AddRow("01", {Measured("01.001", accented, accented, "m\xb2", 1.0, 1.0, NumValid,
+                         {CQntCompData(accented, 1.0, 0, "", "", "", 0, "")})});
+  for (const auto& [kind, file] : {std::pair{KindStr, "u.xml"}, std::pair{KindAcca, "u.xpwe"}, std::pair{KindMastro, "u.mmx"}}) {
+    const std::string text = Compose(kind, file);
+    EXPECT_NE(text.find("Quantit\xc3\xa0 \xe2\x82\xac"), std::string::npos) << file;
+    EXPECT_EQ(text.find("Quantit\xe0"), std::string::npos) << file;
+    EXPECT_TRUE(XmllintAccepts(PathOf(file))) << file;
+  }
+}
+
 TEST_F(ExportWritersTest, OwnExportsOfAccaAndMastroAreNotTheirPrograms) {
   OneChapterRow();
   ZR_XML_Node acca, mastro;
