@@ -59,6 +59,13 @@ protected:
     manager.Terrain();
     return TerrainLastStatus;
   }
+  // The builder's outline points on the square's corners, without altitudes.
+  static void SquareCorners(TerrainBuilder& builder) {
+    ZR_List<API_Coord> corners;
+    for (API_Coord c : {API_Coord{0, 0}, API_Coord{0, 10}, API_Coord{10, 10}, API_Coord{10, 0}, API_Coord{0, 0}})
+      corners.Insert(c, -1);
+    MakeCoord3DList(corners, builder.outlinePoints, kNoAltitude);
+  }
   static Memo MemoOf(const API_Element& mesh) {
     API_ElementMemo memo{};
     EXPECT_EQ(ZR_GetElementMemo(&memo, mesh), NoError);
@@ -241,10 +248,7 @@ TEST_F(TerrainBuilderInHost, ACornerWithoutAPointAfterTheFillWasCutGives19) {
   SurveyPoint(0, 10, "C", 2, 101.0);
   SurveyPoint(10, 10, "C", 3, 102.0);
   TerrainBuilder builder(manager, nullptr);
-  ZR_List<API_Coord> corners;
-  for (API_Coord c : {API_Coord{0, 0}, API_Coord{0, 10}, API_Coord{10, 10}, API_Coord{10, 0}, API_Coord{0, 0}})
-    corners.Insert(c, -1);
-  MakeCoord3DList(corners, builder.outlinePoints, kNoAltitude);
+  SquareCorners(builder);
   bool missing = false;
   EXPECT_FALSE(builder.AssignCornerLevels(missing));
   EXPECT_TRUE(missing);
@@ -282,20 +286,16 @@ TEST_F(TerrainBuilderInHost, NoCurrentStoryAfterTheDialogRefusesWith43BeforeAnyt
 }
 
 TEST_F(TerrainBuilderInHost, LinesTheHostCannotCountAreReportedNotPassedOverAsSuccess) {
-  const API_Element fill = Square();
+  Square();
   ConstraintLine({0, 0}, {3, 3});
   TerrainBuilder builder(manager, nullptr);
-  ZR_List<API_Coord> corners;
-  for (API_Coord c : {API_Coord{0, 0}, API_Coord{0, 10}, API_Coord{10, 10}, API_Coord{10, 0}, API_Coord{0, 0}})
-    corners.Insert(c, -1);
-  MakeCoord3DList(corners, builder.outlinePoints, kNoAltitude);
+  SquareCorners(builder);
   bool missing = true;
   ASSERT_TRUE(builder.AssignCornerLevels(missing));
   EXPECT_FALSE(missing);
   HostCore::RefuseOperation("HostElementGetCount", APIERR_GENERAL, 1);
   EXPECT_FALSE(builder.CollectConstraintLines());
   EXPECT_EQ(builder.constraints.GetCount(), 0);
-  (void)fill;
 }
 
 }  // namespace
