@@ -139,8 +139,19 @@ bool SurveyPointOnStory(int32_t index, int16_t story, API_Coord& position, Posit
   return true;
 }
 
+struct UndoStep {
+  UndoStep() { ZR_BeginUndoCommand(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2, nullptr, false); }
+  ~UndoStep() { ZR_EndUndoCommand(); }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+};
+
+void Redraw() { HostAutomationRequest(HostOps::FourCC("RDRW"), nullptr, nullptr); }
+
+}  // namespace
+
 // "Please wait..." over the phases, each of so many steps.
-void OpenProgress(ZR_Progress& progress, std::initializer_list<int32_t> sizes) {
+void OpenWaitProgress(ZR_Progress& progress, std::initializer_list<int32_t> sizes) {
   const ZR_String title = TerrainText(TerrainDialogTitles, kPleaseWait);
   progress.title = title;
   ZR_List<ZR_String> names;
@@ -153,17 +164,6 @@ void OpenProgress(ZR_Progress& progress, std::initializer_list<int32_t> sizes) {
   progress.AddPhaseSizes(steps);
   progress.Open(false);
 }
-
-struct UndoStep {
-  UndoStep() { ZR_BeginUndoCommand(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2, nullptr, false); }
-  ~UndoStep() { ZR_EndUndoCommand(); }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-};
-
-void Redraw() { HostAutomationRequest(HostOps::FourCC("RDRW"), nullptr, nullptr); }
-
-}  // namespace
 
 // --- Settings and input state -----------------------------------------------------------------------
 
@@ -409,7 +409,7 @@ bool OutlineTool::RectangleFromPoints() {
   state.nodes.Clear();
   const int32_t count = HotspotCount();
   ZR_Progress progress(false);
-  OpenProgress(progress, {count});
+  OpenWaitProgress(progress, {count});
   ZR_Poly rectangle;
   rectangle.SetFromCoords(drawn, true);
   const int16_t story = ZR_GetCurrentStory();
@@ -616,7 +616,7 @@ int32_t OutlineTool::BuildOutline(const API_Elem_Head* replace) {
   CutLoops(0);
   const int32_t count = HotspotCount();
   ZR_Progress progress(false);
-  OpenProgress(progress, {count, leftLine.GetCount()});
+  OpenWaitProgress(progress, {count, leftLine.GetCount()});
   progress_ = &progress;
   CollectCorridorPoints(count);
   if (corridorPoints.GetCount() < 3) {

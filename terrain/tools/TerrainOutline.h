@@ -114,3 +114,6 @@ private:
 // The outline settings' built-in start values: pens 10, 10, 0, fill type 65, line type 1, layer 1,
 // "OUTLINE".
 void SetOutlineStartValues(OutlineSettings& settings);
+
+// Opens the progress as "Please wait..." over the phases, each of so many steps.
+void OpenWaitProgress(ZR_Progress& progress, std::initializer_list<int32_t> sizes);

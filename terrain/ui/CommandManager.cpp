@@ -80,7 +80,6 @@ void CommandManager::About() { TerrainShowAbout(); }
 void CommandManager::TextPointFile() {}
 void CommandManager::ImportDxf() {}
 void CommandManager::ContourLines() {}
-void CommandManager::Terrain() {}
 void CommandManager::ShowDepth() {}
 void CommandManager::Plateau() {}
 void CommandManager::Sidewalk() {}
