@@ -9,15 +9,12 @@
 #include "takeoff/database/PriceList.h"
 #include "takeoff/quantities/TakeoffData.h"
 #include "tests/fuzz/support/FuzzCheck.h"
+#include "tests/fuzz/support/ScratchFolder.h"
 
 namespace {
 
-const std::string& Folder() {
-  static const std::string folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() / "selvo_fuzz_price_list";
-    std::filesystem::create_directories(path);
-    return path.string();
-  }();
+const FuzzScratchFolder& Folder() {
+  static const FuzzScratchFolder folder("selvo_fuzz_price_list");
   return folder;
 }
 
@@ -34,8 +31,8 @@ bool Load(const std::string& path, TakeoffData& model) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 200000)
     return 0;
-  const std::string input = Folder() + "/input.txt";
-  const std::string output = Folder() + "/output.txt";
+  const std::string input = Folder().File("input.txt");
+  const std::string output = Folder().File("output.txt");
   std::ofstream(input, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
                                                                   static_cast<std::streamsize>(size));
   TakeoffData model;

@@ -10,15 +10,13 @@
 #include "takeoff/database/PriceList.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "tests/fuzz/support/FuzzCheck.h"
+#include "tests/fuzz/support/ScratchFolder.h"
 
 namespace {
 
 const std::string& InputPath() {
-  static const std::string path = [] {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "selvo_fuzz_tab_separated";
-    std::filesystem::create_directories(folder);
-    return (folder / "input.txt").string();
-  }();
+  static const FuzzScratchFolder folder("selvo_fuzz_tab_separated");
+  static const std::string path = folder.File("input.txt");
   return path;
 }
 
