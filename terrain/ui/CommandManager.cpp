@@ -19,6 +19,11 @@
 #include "terrain/ui/TerrainTexts.h"
 
 int32_t TerrainLastStatus = 0;
+
+void FinishTerrainCommand(int32_t status) {
+  TerrainLastStatus = status;
+  ReportCommandError(status, -1);
+}
 bool TerrainPendingSave = false;
 
 namespace {

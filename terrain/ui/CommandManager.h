@@ -88,6 +88,8 @@ void SetCommandManager(CommandManager* manager);  // null: the add-on's own
 
 // The status of the last command (0 success; n shows message n of the error list).
 extern int32_t TerrainLastStatus;
+// The end of every palette command: the status is kept and shown (0 shows nothing).
+void FinishTerrainCommand(int32_t status);
 // Set by a save in the older form, cleared by the next pre-save event: until then every save refreshes
 // the contour parts' names.
 extern bool TerrainPendingSave;

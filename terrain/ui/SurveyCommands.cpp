@@ -55,12 +55,6 @@ public:
   }
 };
 
-// The end of every command: the status is kept and shown (0 shows nothing).
-void Finish(int32_t status) {
-  TerrainLastStatus = status;
-  ReportCommandError(status, -1);
-}
-
 }  // namespace
 
 void CommandManager::Point() {
@@ -71,15 +65,15 @@ void CommandManager::Point() {
   ShellPointUi ui;
   PointTool tool(*this, &ui);
   if (selectionCount < 0)
-    return Finish(kStatusNoData);
+    return FinishTerrainCommand(kStatusNoData);
   if (selectionCount == 0)
-    return Finish(tool.InsertPoints());
+    return FinishTerrainCommand(tool.InsertPoints());
   ZR_List<API_Element> points;
   if (!CollectSelectedTagged(kSurveyPointKind, APIElem::Hotspot, false, true, points, true))
-    return Finish(kStatusNoData);
+    return FinishTerrainCommand(kStatusNoData);
   if (points.GetCount() < 1)
-    return Finish(kStatusNoRule);
-  Finish(tool.EditSelected(points));
+    return FinishTerrainCommand(kStatusNoRule);
+  FinishTerrainCommand(tool.EditSelected(points));
 }
 
 void CommandManager::Outline() {
@@ -87,24 +81,24 @@ void CommandManager::Outline() {
   selectionCount = 0;
   linkedObjectCount = 0;
   if (!ActivatePlanWindow(true))
-    return Finish(kStatusDatabase);
+    return FinishTerrainCommand(kStatusDatabase);
   // The outline reads the selection as the plan holds it, without switching databases.
   selectionCount = ZR_CountSelection(true, 0, false, false, 0);
   ShellOutlineUi ui;
   OutlineTool tool(*this, &ui);
   if (selectionCount < 0)
-    return Finish(kStatusNoData);
+    return FinishTerrainCommand(kStatusNoData);
   if (selectionCount == 0)
-    return Finish(tool.CreateByInput());
+    return FinishTerrainCommand(tool.CreateByInput());
   ZR_List<API_Elem_Head> fills;
   if (!ZR_ReadSelectedHeads(fills, true, APIElem::Fill, false, false, 0))
-    return Finish(kStatusNoData);
+    return FinishTerrainCommand(kStatusNoData);
   if (fills.GetCount() > 1)
-    return Finish(kStatusTwoOutlines);
+    return FinishTerrainCommand(kStatusTwoOutlines);
   if (fills.GetCount() != 1 || selectionCount != 1)
-    return Finish(kStatusNoRule);
+    return FinishTerrainCommand(kStatusNoRule);
   ElementTag tag;
   if (tag.ReadFromHead(kOutlineKind, fills[0]))
-    return Finish(tool.EditOutline(fills[0]));
-  Finish(tool.CreateFromFill(fills[0]));
+    return FinishTerrainCommand(tool.EditOutline(fills[0]));
+  FinishTerrainCommand(tool.CreateFromFill(fills[0]));
 }

@@ -26,11 +26,6 @@ public:
   }
 };
 
-void Report(int32_t status) {
-  TerrainLastStatus = status;
-  ReportCommandError(status, -1);
-}
-
 }  // namespace
 
 void CommandManager::Terrain() {
@@ -39,7 +34,7 @@ void CommandManager::Terrain() {
   linkedObjectCount = 0;
   selectionCount = ZR_CountSelection(true, 0, false, true, 0);
   if (selectionCount < 0)
-    return Report(kStatusNoData);
+    return FinishTerrainCommand(kStatusNoData);
   // The default terrain settings with nothing selected, the settings of selected terrains and the
   // conversion of a plain mesh come with their own tools.
   if (selectionCount == 0)
@@ -48,15 +43,15 @@ void CommandManager::Terrain() {
   ZR_List<API_Element> fills;
   if (!CollectSelectedTagged(kTerrainKind, APIElem::Mesh, false, true, terrains, true) ||
       !ZR_ReadSelectedElements(fills, true, APIElem::Fill, false, true, 0))
-    return Report(kStatusNoData);
+    return FinishTerrainCommand(kStatusNoData);
   if (terrains.GetCount() >= 1)
     return;
   if (fills.GetCount() >= 2)
-    return Report(kStatusTwoOutlines);
+    return FinishTerrainCommand(kStatusTwoOutlines);
   if (fills.GetCount() == 1) {
     ShellTerrainUi ui;
     TerrainBuilder builder(*this, &ui);
-    return Report(builder.BuildFromOutline(fills[0]));
+    return FinishTerrainCommand(builder.BuildFromOutline(fills[0]));
   }
-  Report(kStatusNoRule);
+  FinishTerrainCommand(kStatusNoRule);
 }
