@@ -197,13 +197,19 @@ TEST_F(ExportCommandsTest, ListAsTextAsksTheLayoutOnlyForTheFormattedListOfCompo
   Script("dialog 32522 click 7 click 1\n" + File("completa.txt") + "\n");
   WriteListAsText();
   EXPECT_NE(Bytes(PathOf("completa.txt")).find("\tMuratura\vin mattoni pieni\t"), std::string::npos);
+  // A click on a choice's description selects it: in columns, each further line on a row of its own.
+  Script("dialog 32522 click 11 click 1\n" + File("colonne.txt") + "\n");
+  WriteListAsText();
+  EXPECT_NE(Bytes(PathOf("colonne.txt")).find("\tMuratura\t1.50\tmc\t10.00\tEuro\t15.00\tEuro\r\n\t\tin mattoni pieni\r\n"),
+            std::string::npos)
+      << Bytes(PathOf("colonne.txt"));
 
   // Cancelling the file choice writes nothing and says nothing.
   DGHost::Reset();
   Script("dialog 32522 click 1\nfile cancel\n");
   WriteListAsText();
   EXPECT_EQ(AlertTexts(), std::vector<std::string>{});
-  EXPECT_EQ(Files(), (std::vector<std::string>{"completa.txt", "lista.txt"}));
+  EXPECT_EQ(Files(), (std::vector<std::string>{"colonne.txt", "completa.txt", "lista.txt"}));
 }
 
 }  // namespace
