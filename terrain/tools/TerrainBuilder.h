@@ -25,6 +25,9 @@ constexpr double kNoAltitude = -1.79769313486231e308;
 // The out list: the in list's x and y with the given z.
 void MakeCoord3DList(const ZR_List<API_Coord>& in, ZR_List<API_Coord3D>& out, double z);
 
+// The change mask of a mesh: zeros, with the field of every flagged settings item marked.
+void MakeTerrainChangeMask(const uint8_t changed[15], API_Element& mask);
+
 class TerrainBuilder {
 public:
   TerrainBuilder(CommandSettings& manager, TerrainSettingsUi* ui);
@@ -34,6 +37,16 @@ public:
   // the survey points cannot be counted), 43 (a host failure while changing the project, or no usable
   // current story), 10 (the constraint lines cannot be counted: no mesh made).
   int32_t BuildFromOutline(const API_Element& fill);
+
+  // The default terrain settings run through the dialog; OK makes the result the new defaults.
+  void EditDefaultSettings();
+  // The dialog shows the first terrain's settings; on OK the items the user changed are written into
+  // every terrain, each keeping its own value of the others. Answers 0, 42 (the floor plan's database
+  // cannot be made current) or 43.
+  int32_t EditSelectedTerrains(ZR_List<API_Element>& terrains);
+  void LoadSettingsFromMesh(const ZR_List<API_Element>& terrains);
+  // Writes the changed items into every terrain in one undo step; true at once when nothing changed.
+  bool ApplySettings(ZR_List<API_Element>& terrains);
 
   // The steps of the build, in this order.
   bool AssignCornerLevels(bool& cornerMissing);
