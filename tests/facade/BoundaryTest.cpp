@@ -53,8 +53,6 @@ std::vector<std::pair<double, double>> Begins(const SegmentList& list) {
   return out;
 }
 
-std::vector<API_Coord> Nodes(const BoundaryPolygon& p) { return {p.Nodes(), p.Nodes() + p.nodeCount}; }
-
 }  // namespace
 
 class BoundaryPolygons : public HostFixture {};

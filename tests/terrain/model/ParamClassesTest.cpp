@@ -37,7 +37,10 @@ protected:
     for (int32_t i = 0; i < API_AddParCount(params); ++i)
       if (std::strcmp(records[i].name, name) == 0)
         return &records[i];
-    return nullptr;
+    // A missing parameter fails the test instead of crashing it on a null record.
+    ADD_FAILURE() << "no parameter " << name;
+    static API_AddParType none{};
+    return &none;
   }
 
 private:
