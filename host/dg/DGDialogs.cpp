@@ -109,6 +109,7 @@ std::string ItemShown(const ItemState& item) {
     }
     case ItemKind::CheckBox:
     case ItemKind::IconCheckBox:
+    case ItemKind::PushCheck:
     case ItemKind::Radio:
     case ItemKind::IconRadio:
       return line + quoted(item.text) + " " + std::to_string(item.value);
@@ -235,6 +236,7 @@ bool IsClickable(ItemKind kind) {
   switch (kind) {
     case ItemKind::Button: case ItemKind::IconButton: case ItemKind::Picture: case ItemKind::Icon:
     case ItemKind::StaticText: case ItemKind::UserItem: case ItemKind::CheckBox: case ItemKind::IconCheckBox:
+    case ItemKind::PushCheck:
     case ItemKind::Radio: case ItemKind::IconRadio: case ItemKind::PushMenu:
       return true;
     default:
@@ -290,7 +292,7 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
     const ItemDefinition* d = state != nullptr ? &state->definition : nullptr;
     dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(d ? d->x + 1 : 0),
                                   static_cast<int16_t>(d ? d->y + 1 : 0), verb == "modclick" ? DG_MOD_OPTION : 0};
-    if (kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox) {
+    if (kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::PushCheck) {
       SetLong(dialog, *state, state->value != 0 ? 0 : 1);
       return Send(dialId, DG_MSG_CHANGE, item);
     }

@@ -11,7 +11,7 @@ namespace DGHost::Internal {
 namespace {
 
 bool IsChoice(ItemKind kind) {
-  return kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::Radio ||
+  return kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::PushCheck || kind == ItemKind::Radio ||
          kind == ItemKind::IconRadio;
 }
 

@@ -69,7 +69,7 @@ constexpr std::pair<const char*, ItemKind> kKinds[] = {
     {"icon", ItemKind::Icon},             {"useritem", ItemKind::UserItem},
     {"usercontrol", ItemKind::UserControl}, {"separator", ItemKind::Separator},
     {"groupbox", ItemKind::GroupBox},     {"listbox", ItemKind::ListBox},
-    {"pushmenu", ItemKind::PushMenu},
+    {"pushmenu", ItemKind::PushMenu},     {"pushcheck", ItemKind::PushCheck},
     {"treeview", ItemKind::TreeView},     {"listview", ItemKind::ListView},
 };
 

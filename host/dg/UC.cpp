@@ -53,6 +53,13 @@ std::vector<int32_t> UCPopupSetupValues(int16_t dialId, int16_t item) {
 
 std::vector<std::string> UCPopupRowTexts(int16_t dialId, int16_t item) {
   std::vector<std::string> texts;
+  for (const UCServedRow& row : UCPopupRows(dialId, item))
+    texts.push_back(row.text);
+  return texts;
+}
+
+std::vector<UCServedRow> UCPopupRows(int16_t dialId, int16_t item) {
+  std::vector<UCServedRow> texts;
   auto found = Popups().find({dialId, item});
   if (found == Popups().end() || found->second.callback == nullptr)
     return texts;
@@ -72,7 +79,12 @@ std::vector<std::string> UCPopupRowTexts(int16_t dialId, int16_t item) {
   std::memcpy(&rows, buffer.data() + 8, sizeof rows);
   for (int32_t i = 0; i < rows && UCRowHeaderSize + static_cast<int64_t>(i + 1) * UCRowSize <= size; ++i) {
     const uint8_t* row = buffer.data() + UCRowHeaderSize + static_cast<std::size_t>(i) * UCRowSize;
-    texts.emplace_back(reinterpret_cast<const char*>(row), strnlen(reinterpret_cast<const char*>(row), UCRowSize));
+    UCServedRow served;
+    served.text.assign(reinterpret_cast<const char*>(row), strnlen(reinterpret_cast<const char*>(row), UCRowSize));
+    std::memcpy(&served.flags, row + 3300, sizeof served.flags);
+    std::memcpy(&served.icon, row + 3304, sizeof served.icon);
+    std::memcpy(&served.id, row + 3314, sizeof served.id);
+    texts.push_back(served);
   }
   return texts;
 }

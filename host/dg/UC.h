@@ -45,6 +45,15 @@ using UCPopupRowCallbackProc = void (*)(int16_t dialId, int16_t item, UCRowCallb
 // callback serves them (asked for the size, then filled); empty when it has no callback or refuses.
 std::vector<int32_t> UCPopupSetupValues(int16_t dialId, int16_t item);
 std::vector<std::string> UCPopupRowTexts(int16_t dialId, int16_t item);
+// The same rows with what the control reads besides the text: the flags at byte 3300, the icon
+// identifier at byte 3304 and the row identifier at byte 3314.
+struct UCServedRow {
+  std::string text;
+  uint32_t flags = 0;
+  int16_t icon = 0;
+  int16_t id = 0;
+};
+std::vector<UCServedRow> UCPopupRows(int16_t dialId, int16_t item);
 
 // The table; *count (when given) receives its number of entries. Entries the stand-in has no use for
 // are null.

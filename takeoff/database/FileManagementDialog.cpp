@@ -142,7 +142,12 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
           if (ImportArchiCADDatabase())
             FillList(data);
           break;
-        default: break;  // the imports come with their own part of the add-on
+        case ImportExternal:
+          DeselectFiles(dialId);
+          if (ImportExternalTextDatabase(data))
+            FillList(data);
+          break;
+        default: break;
       }
       return 0;
     case DG_MSG_CLOSE:

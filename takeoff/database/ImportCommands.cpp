@@ -8,6 +8,8 @@
 #include "common/files/ZR_FileDialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/database/ImportTemplateDialog.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/exchange/OutsideFileTypes.h"
 #include "takeoff/lists/TakeoffStrings.h"
@@ -108,4 +110,48 @@ bool ImportArchiCADDatabase() {
   if (!cancelled)
     TakeoffShowError(kReadError, -1);
   return false;
+}
+
+bool ImportExternalTextDatabase(FileManagementData& data) {
+  constexpr int32_t kPreviewLines = 35;
+  CPriceList document;
+  document.kind = KindExternalList;
+  if (!ChooseImportFile(document))
+    return false;
+  if (!document.ReadLines(kPreviewLines, false)) {
+    TakeoffShowError(kReadError, -1);
+    return false;
+  }
+  document.SetupImportTemplate(0);
+  if (document.importTemplate.IsEmpty())
+    return false;
+  ImportTemplateData layout;
+  layout.document = &document;
+  if (ImportTemplateDialog(layout) != DG_OK)
+    return false;
+  if (document.HasNoUsedRow() || document.importTemplate.HasNoMappedCell())
+    return false;
+  // The dialog's buttons rest while the file is read and converted.
+  const int16_t items[] = {1, 5, 9, 10, 11, 12, 13, 14};
+  for (int16_t item : items)
+    DGDisableItem(data.dialogId, item);
+  auto enable = [&] {
+    for (int16_t item : items)
+      DGEnableItem(data.dialogId, item);
+  };
+  document.progressDialog = &data;
+  if (!document.ReadLines(-1, false)) {
+    enable();
+    TakeoffShowError(kReadError, -1);
+    return false;
+  }
+  int32_t first = layout.skipCount;
+  document.ParseLines(first);
+  bool cancelled = false;
+  const bool written = document.SaveAsDatabase(cancelled, false);
+  document.progressDialog = nullptr;
+  enable();
+  if (!written && !cancelled)
+    TakeoffShowError(kReadError, -1);
+  return written;
 }

@@ -14,3 +14,8 @@ void ImportOutsideDatabase();
 // Button 13 of the file-management dialog: the three files of an ArchiCAD database. True when a new
 // file was written (the file list is to be filled again).
 bool ImportArchiCADDatabase();
+// Button 14 of the file-management dialog: any tab-separated price list, laid out by the user in dialog
+// 32523 from its first 35 lines, then read whole. The dialog's buttons rest while the file is read. True
+// when a new file was written.
+struct FileManagementData;
+bool ImportExternalTextDatabase(FileManagementData& data);

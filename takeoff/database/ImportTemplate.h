@@ -29,6 +29,19 @@ public:
   bool HasNoDescription() const;
   // Row r becomes one skipped cell per field, holding the field's text.
   void SetRowCells(int32_t row, const ZR_List<ZR_String>& fields);
+  // Rows 0..9 and cells from 0: the cell's text ("" outside the rows or cells), its kind (skipped
+  // outside), the row's cell count (0 outside).
+  ZR_String CellAt(int32_t row, int32_t index) const;
+  int32_t CellKind(int32_t row, int32_t index) const;
+  int32_t CellCount(int32_t row) const;
+  // A cell outside the row changes nothing.
+  void SetCellKind(int32_t row, int32_t index, int32_t kind);
+  // Every cell of the row skipped.
+  void ClearRowKinds(int32_t row);
+  // No row has a cell.
+  bool IsEmpty() const;
+  // No cell of a used row has a kind.
+  bool HasNoMappedCell() const;
 
   ZR_List<CRowCellData> rows[RowLimit];
   bool rowUsed[RowLimit] = {};

@@ -141,6 +141,8 @@ public:
   // opened are ignored, and every record is validated when it ends (FinishTemplateRecords for the last).
   void ParseTemplateRecord(int32_t i, bool blank);
   void FinishTemplateRecords();
+  // No row of the template is used.
+  bool HasNoUsedRow() const;
   // One line of a component-link file: its element key and one link record.
   void ParseLinkLine();
   // The lines of a component-link file from the target links and the link prefix.

@@ -39,6 +39,55 @@ void CImportTemplate::SetRowCells(int32_t row, const ZR_List<ZR_String>& fields)
   }
 }
 
+ZR_String CImportTemplate::CellAt(int32_t row, int32_t index) const {
+  if (row < 0 || row >= RowLimit || index < 0 || index >= rows[row].GetCount())
+    return ZR_String("");
+  return rows[row][index].text;
+}
+
+int32_t CImportTemplate::CellKind(int32_t row, int32_t index) const {
+  if (row < 0 || row >= RowLimit || index < 0 || index >= rows[row].GetCount())
+    return CellSkipped;
+  return rows[row][index].kind;
+}
+
+int32_t CImportTemplate::CellCount(int32_t row) const {
+  return row >= 0 && row < RowLimit ? rows[row].GetCount() : 0;
+}
+
+void CImportTemplate::SetCellKind(int32_t row, int32_t index, int32_t kind) {
+  if (row < 0 || row >= RowLimit || index < 0 || index >= rows[row].GetCount() || kind < 0 || kind >= CellKindCount)
+    return;
+  rows[row][index].kind = kind;
+}
+
+void CImportTemplate::ClearRowKinds(int32_t row) {
+  for (int32_t c = 0; c < CellCount(row); ++c)
+    rows[row][c].kind = CellSkipped;
+}
+
+bool CImportTemplate::IsEmpty() const {
+  for (int32_t r = 0; r < RowLimit; ++r)
+    if (rows[r].GetCount() > 0)
+      return false;
+  return true;
+}
+
+bool CImportTemplate::HasNoMappedCell() const {
+  for (int32_t r = 0; r < RowLimit; ++r)
+    for (int32_t c = 0; rowUsed[r] && c < rows[r].GetCount(); ++c)
+      if (rows[r][c].kind != CellSkipped)
+        return false;
+  return true;
+}
+
+bool CPriceList::HasNoUsedRow() const {
+  for (bool used : importTemplate.rowUsed)
+    if (used)
+      return false;
+  return true;
+}
+
 bool CPriceList::ParseArchiCadLine() {
   const int32_t n = fields.GetCount();
   switch (kind) {
