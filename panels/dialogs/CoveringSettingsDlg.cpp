@@ -1,6 +1,9 @@
 #include "panels/dialogs/CoveringSettingsDlg.h"
 
 #include "common/ZR_Elements.h"
+#include "common/ZR_LibPart.h"
+#include "common/skeleton/ZR_Skeleton.h"
+#include "panels/shell/CoveringShell.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/shell/HostAccess.h"
 
@@ -83,4 +86,48 @@ double CoveringSettingsDlg::CoverCommandLevel(const API_Elem_Head& host, bool fl
   if (here == kNoLevel || above == kNoLevel)
     return -thickness;
   return above - here - thickness;
+}
+
+bool ChooseSubtypePart(int32_t kind, bool floor, const char* currentName, int32_t& index, GSHandle* params) {
+  struct Subtype {
+    const char* floorPart;
+    const char* ceilingPart;
+    int32_t floorSignature;
+    int32_t ceilingSignature;
+  };
+  using HostOps::FourCC;
+  static const Subtype kSubtypes[] = {
+      {"Brvn_floor_panel", "Brvn_ceiling_panel", FourCC("12F3"), FourCC("12C3")},
+      {"Brvn_floor_module", "Brvn_ceiling_module", FourCC("12F4"), FourCC("12C4")},
+      {"Brvn_floor_support", "Brvn_ceiling_support", FourCC("12F5"), FourCC("12C5")},
+      {"Brvn_floor_beam", "Brvn_ceiling_beam", FourCC("12F2"), FourCC("12C2")},
+      {"Brvn_floor_accessory", "Brvn_ceiling_accessory", FourCC("12F1"), FourCC("12C1")},
+  };
+  if (kind < PartPanel || kind > PartAccessory)
+    return false;
+  const Subtype& subtype = kSubtypes[kind];
+  ZR_String subtypeId("");
+  const int32_t subtypeIndex = ZR_FindLibPart(floor ? subtype.floorPart : subtype.ceilingPart, ZR_LibPartTypeObject);
+  int32_t chosen = ZR_FindLibPart(currentName, ZR_LibPartTypeObject);
+  if (subtypeIndex < 0 || !ZR_GetLibPartOwnId(subtypeIndex, subtypeId) || chosen < 0) {
+    CoveringShowError(9, -1);
+    return false;
+  }
+  const GSErrCode err =
+      ChooseLibPartInSettingsDialog(chosen, params, subtypeId.GetText(), APIElem::Object,
+                                    floor ? subtype.floorSignature : subtype.ceilingSignature, true);
+  if (err == APIERR_CANCEL)
+    return false;
+  if (err != NoError) {
+    CoveringShowError(10, -1);
+    return false;
+  }
+  index = chosen;
+  return true;
+}
+
+bool IsCeilingLampPart(const char* name) {
+  const int32_t lamp = ZR_FindLibPart("Brvn_ceiling_lamp", ZR_LibPartTypeObject);
+  bool derived = false;
+  return lamp >= 0 && ZR_IsLibPartDerivedFrom(lamp, name, derived) && derived;
 }

@@ -7,6 +7,7 @@
 
 #include "common/ZR_String.h"
 #include "host/api/APIElements.h"
+#include "host/gsroot/MemoryManager.h"
 #include "panels/model/CoveringRecords.h"
 
 class CoveringSettingsDlg {
@@ -34,6 +35,17 @@ public:
   std::array<int16_t, ModuleMaterialCount> partMaterials{};
   std::array<int16_t, ModuleMaterialCount> chosenMaterials{};
 };
+
+// The parts the settings dialog chooses among, each of its own subtype.
+enum CoveringPartKind : int32_t { PartPanel = 0, PartModule = 1, PartSupport = 2, PartBeam = 3, PartAccessory = 4 };
+
+// Lets the user choose a part of the kind's floor or ceiling subtype in the host's object settings
+// dialog, starting from the current part: its index and default parameters (the caller's to free).
+// Status 9 when the subtype or the current part is not loaded, 10 when the dialog cannot be run;
+// a cancel answers false without a message.
+bool ChooseSubtypePart(int32_t kind, bool floor, const char* currentName, int32_t& index, GSHandle* params);
+// Whether the part of that name belongs to the ceiling-lamp subtype.
+bool IsCeilingLampPart(const char* name);
 
 // Whether the record's panel material (1.2) is the material.
 bool MatchesPanelMaterial(int16_t material, const TData& data);

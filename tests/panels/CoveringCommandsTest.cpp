@@ -505,6 +505,50 @@ TEST_F(PlaceCovering, TheLevelOfANewCoveringFollowsItsHost) {
   HostCore::Views::SetCurrentStory(0);
 }
 
+// Choosing a part of a kind's subtype in the host's object settings dialog; and which parts are lamps.
+TEST_F(PlaceCovering, ChoosingASubtypePartAndItsFailures) {
+  ASSERT_EQ(HostLibraryRegisterEmbedded(), NoError);
+  Script("dialog OBJS choose \"F_Panel 01\"\n");
+  int32_t index = -1;
+  GSHandle params = nullptr;
+  ASSERT_TRUE(ChooseSubtypePart(PartPanel, true, "F_Panel 01", index, &params));
+  EXPECT_EQ(index, ZR_FindLibPart("F_Panel 01", ZR_LibPartTypeObject));
+  ASSERT_NE(params, nullptr);
+  HostLibPartParamsFree(&params);
+
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* refused;
+    const char* current;
+    const char* message;  // null: no message
+  };
+  const Case cases[] = {
+      {"cancelled", "dialog OBJS cancel\n", nullptr, "F_Panel 01", nullptr},
+      {"current part missing", "", nullptr, "F_Panel 99", "Object does not exist"},
+      {"dialog refused", "", "OBJS", "F_Panel 01", "Error opening dialog box"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script(c.script);
+    if (c.refused != nullptr)
+      HostCore::RefuseOperation(c.refused, APIERR_REFUSED);
+    const std::size_t alerts = DGHost::Alerts().size();
+    index = -1;
+    EXPECT_FALSE(ChooseSubtypePart(PartPanel, true, c.current, index, nullptr));
+    HostCore::ClearRefusals();
+    EXPECT_EQ(index, -1);
+    ASSERT_EQ(DGHost::Alerts().size(), alerts + (c.message != nullptr ? 1 : 0));
+    if (c.message != nullptr) {
+      EXPECT_EQ(DGHost::Alerts().back().largeText, c.message);
+    }
+  }
+
+  EXPECT_TRUE(IsCeilingLampPart("C_Lamp 01"));
+  EXPECT_FALSE(IsCeilingLampPart("C_Panel 01"));
+  EXPECT_FALSE(IsCeilingLampPart("Nothing"));
+}
+
 // The lamp change flags after a run on a ceiling: the four cases of lamp before and after.
 TEST(CoveringSettingsRecord, LampChangesByWhetherBeforeAndAfterAreLamps) {
   TData lamp;
