@@ -198,3 +198,25 @@ bool CoveringContext::ApplyPanelSettings(CoveringSettingsDlg& dialog, const ZR_L
   MergeSettingsIntoSelected(dialog, types);
   return DropUnchangedPanelTypes(types) && WritePanelTypes(types) && change();
 }
+
+bool CoveringContext::SelectCoveringObject() {
+  elementHead = API_Elem_Head{};
+  if (!ReadSelection())
+    return false;
+  const int32_t floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
+  const int32_t ceilingPart = ZR_FindLibPart("Brevanto CEILING", ZR_LibPartTypeObject);
+  bool found = false;
+  if (selection.GetCount() == 1 && floorPart != -1 && ceilingPart != -1) {
+    const API_Elem_Head head = selection[0];
+    const bool floor = IsCoveringObject(floorPart, head);
+    if (floor || IsCoveringObject(ceilingPart, head)) {
+      elementHead = head;
+      coveringKind = floor ? CoveringFloor : CoveringCeiling;
+      found = true;
+    }
+  }
+  selection.Clear();
+  if (!found)
+    CoveringShowError(5, -1);
+  return found;
+}

@@ -52,6 +52,11 @@ public:
   // The empty box: minima DBL_MAX, maxima -DBL_MAX.
   void ClearBox();
 
+  // Exactly one selected element, a covering object of "Brevanto FLOOR" or "Brevanto CEILING" (both
+  // present): its head into elementHead and coveringKind set. Otherwise status 5 and false. The selection
+  // list ends empty.
+  bool SelectCoveringObject();
+
   // The covering command's host: exactly one selected fill or zone, read into the box, the outline (all
   // contours), the element, the host link and the element head; the selection emptied. Reports status 3
   // (wrong selection) or 2 (unreadable element) itself.

@@ -175,6 +175,48 @@ TEST_F(PlaceCovering, WithoutItsLibraryPartNothingIsPlaced) {
   EXPECT_EQ(Objects(), 0);
 }
 
+// The commands on a covering start from exactly one selected covering object.
+TEST_F(PlaceCovering, OneSelectedCoveringObjectIsTheCommandsSubject) {
+  const API_Elem_Head fill = SelectedFill();
+  PrepareFloorCovering();
+  ASSERT_TRUE(Covering.PlaceCovering());
+  const API_Elem_Head covering = Covering.elementHead;
+  const API_Elem_Head other = CreateObject(ZR_FindLibPart("F_Panel 01", ZR_LibPartTypeObject), 0);
+  struct Case {
+    const char* name;
+    std::vector<API_Elem_Head> selected;
+    bool found;
+  };
+  const Case cases[] = {
+      {"the covering", {covering}, true},
+      {"nothing", {}, false},
+      {"a fill", {fill}, false},
+      {"another object", {other}, false},
+      {"the covering and a fill", {covering, fill}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostSelectionSet(nullptr, 0, false);
+    for (const API_Elem_Head& head : c.selected) {
+      API_Element element{};
+      element.header = head;
+      ASSERT_TRUE(ZR_SelectElement(element, true));
+    }
+    Covering.coveringKind = -1;
+    const std::size_t alerts = DGHost::Alerts().size();
+    EXPECT_EQ(Covering.SelectCoveringObject(), c.found);
+    EXPECT_EQ(Covering.selection.GetCount(), 0);
+    if (c.found) {
+      EXPECT_EQ(Covering.elementHead.guid, covering.guid);
+      EXPECT_EQ(Covering.coveringKind, CoveringFloor);
+      EXPECT_EQ(DGHost::Alerts().size(), alerts);
+    } else {
+      ASSERT_EQ(DGHost::Alerts().size(), alerts + 1);
+      EXPECT_EQ(DGHost::Alerts().back().largeText, "Select only one Brevanto object to execute this command");
+    }
+  }
+}
+
 // The replace protocol on a placed covering: the work runs on a linked copy while the source is hidden;
 // what the user sees afterwards is either the copy alone or the source as it was.
 class ReplaceCovering : public PlaceCovering {

@@ -315,8 +315,7 @@ protected:
     }
   };
   static Settings Read() {
-    Settings s;
-    std::memset(&s, 0, sizeof s);
+    Settings s{};
     HostEnvironmentRequest(HostOps::FourCC("GW3D"), &s.window, nullptr);
     HostEnvironmentRequest(HostOps::FourCC("GP3D"), &s.projection, nullptr);
     for (intptr_t set = 0; set < 3; ++set)
