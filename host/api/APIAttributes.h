@@ -1,5 +1,5 @@
 #pragma once
-// Attribute records: layers, pens and fonts, each a header followed by the fields of its type.
+// Attribute records: layers, pens, materials and fonts, each a header followed by the fields of its type.
 #include <cstdint>
 
 #include "host/gsroot/UniString.h"
@@ -7,6 +7,7 @@
 // Attribute types.
 constexpr int32_t API_PenID = 1;
 constexpr int32_t API_LayerID = 2;
+constexpr int32_t API_MaterialID = 6;
 constexpr int32_t API_FontID = 10;
 constexpr int32_t API_CompWallID = 7;  // composite structures: skins of walls, slabs and roofs
 
@@ -38,6 +39,11 @@ struct API_PenType {
   API_RGBColor rgb;
 };
 
+struct API_MaterialType {
+  API_Attr_Head head;
+  API_RGBColor surfaceRGB;  // the colour a surface of the material shows
+};
+
 struct API_FontType {
   API_Attr_Head head;
   int32_t script;  // the 32-bit field after the header: the font's script, compared with a text's charCode
@@ -47,6 +53,7 @@ union API_Attribute {
   API_Attr_Head header;
   API_LayerType layer;
   API_PenType pen;
+  API_MaterialType material;
   API_FontType font;
 };
 

@@ -1,4 +1,4 @@
-// Attributes of the project: layers, pens and fonts, their operations, the "SUCC" attribute controls in
+// Attributes of the project: layers, pens, materials and fonts, their operations, the "SUCC" attribute controls in
 // dialogs, and their section of the project file.
 #include <charconv>
 #include <cstring>
@@ -39,6 +39,100 @@ API_RGBColor DefaultPenColor(int16_t index) {
   return {grey, grey, grey};
 }
 
+// The materials a fresh project offers, with their surface colours. Our own plain set of 80, so that the
+// material indices the add-ons' defaults name (up to 78) exist; the host's own table is not needed.
+struct DefaultMaterial {
+  const char* name;
+  API_RGBColor surface;
+};
+constexpr DefaultMaterial kDefaultMaterials[] = {
+    {"Generic", {0.80, 0.80, 0.80}},
+    {"Oak Parquet", {0.72, 0.53, 0.32}},
+    {"Ceramic Tile White", {0.93, 0.93, 0.90}},
+    {"Ceramic Tile Grey", {0.60, 0.62, 0.64}},
+    {"Marble", {0.90, 0.90, 0.88}},
+    {"Granite Dark", {0.30, 0.30, 0.32}},
+    {"Concrete", {0.66, 0.66, 0.63}},
+    {"Linoleum Green", {0.45, 0.60, 0.45}},
+    {"Carpet Blue", {0.30, 0.40, 0.65}},
+    {"Gypsum Board", {0.95, 0.95, 0.93}},
+    {"Mineral Fibre", {0.88, 0.87, 0.82}},
+    {"Aluminium", {0.75, 0.77, 0.80}},
+    {"Terracotta", {0.76, 0.40, 0.28}},
+    {"Brick Red", {0.62, 0.27, 0.20}},
+    {"Brick Yellow", {0.85, 0.74, 0.48}},
+    {"Plaster White", {0.96, 0.95, 0.92}},
+    {"Plaster Ochre", {0.85, 0.70, 0.42}},
+    {"Sandstone", {0.83, 0.73, 0.55}},
+    {"Limestone", {0.87, 0.84, 0.75}},
+    {"Slate", {0.35, 0.38, 0.42}},
+    {"Glass Clear", {0.80, 0.90, 0.92}},
+    {"Glass Blue", {0.55, 0.70, 0.85}},
+    {"Steel Galvanised", {0.70, 0.72, 0.74}},
+    {"Steel Painted Grey", {0.50, 0.52, 0.55}},
+    {"Copper", {0.72, 0.45, 0.20}},
+    {"Brass", {0.78, 0.65, 0.30}},
+    {"Zinc", {0.62, 0.65, 0.67}},
+    {"Pine", {0.86, 0.72, 0.50}},
+    {"Beech", {0.82, 0.62, 0.42}},
+    {"Walnut", {0.40, 0.26, 0.16}},
+    {"Cherry", {0.60, 0.32, 0.22}},
+    {"Maple", {0.90, 0.78, 0.58}},
+    {"Teak", {0.60, 0.42, 0.22}},
+    {"Birch Plywood", {0.88, 0.78, 0.60}},
+    {"Oriented Strand Board", {0.78, 0.64, 0.40}},
+    {"Cork", {0.70, 0.55, 0.38}},
+    {"Rubber Black", {0.12, 0.12, 0.12}},
+    {"Vinyl Beige", {0.85, 0.78, 0.65}},
+    {"Vinyl Grey", {0.62, 0.62, 0.60}},
+    {"Epoxy Floor Grey", {0.55, 0.57, 0.58}},
+    {"Terrazzo", {0.82, 0.80, 0.76}},
+    {"Stoneware Anthracite", {0.25, 0.26, 0.28}},
+    {"Stoneware Sand", {0.80, 0.72, 0.58}},
+    {"Mosaic Blue", {0.20, 0.45, 0.70}},
+    {"Mosaic White", {0.94, 0.95, 0.96}},
+    {"Carpet Red", {0.62, 0.18, 0.18}},
+    {"Carpet Grey", {0.48, 0.48, 0.50}},
+    {"Carpet Green", {0.28, 0.48, 0.30}},
+    {"Textile Beige", {0.86, 0.80, 0.68}},
+    {"Leather Brown", {0.45, 0.28, 0.18}},
+    {"Paint White", {0.97, 0.97, 0.97}},
+    {"Paint Light Grey", {0.82, 0.83, 0.84}},
+    {"Paint Yellow", {0.95, 0.85, 0.30}},
+    {"Paint Red", {0.80, 0.20, 0.18}},
+    {"Paint Blue", {0.20, 0.35, 0.70}},
+    {"Paint Green", {0.25, 0.60, 0.32}},
+    {"Paint Black", {0.08, 0.08, 0.08}},
+    {"Acoustic Panel White", {0.94, 0.94, 0.92}},
+    {"Acoustic Panel Grey", {0.70, 0.70, 0.70}},
+    {"Metal Ceiling Panel White", {0.92, 0.93, 0.94}},
+    {"Metal Ceiling Panel Silver", {0.78, 0.80, 0.82}},
+    {"Wood Ceiling Panel Light", {0.88, 0.76, 0.56}},
+    {"Wood Ceiling Panel Dark", {0.50, 0.34, 0.22}},
+    {"Gypsum Ceiling Tile", {0.93, 0.93, 0.90}},
+    {"Mineral Ceiling Tile", {0.90, 0.89, 0.85}},
+    {"Raised Floor Panel Grey", {0.64, 0.65, 0.66}},
+    {"Raised Floor Panel Anthracite", {0.30, 0.31, 0.33}},
+    {"Raised Floor Panel Beige", {0.82, 0.76, 0.64}},
+    {"Calcium Sulphate Panel", {0.86, 0.85, 0.80}},
+    {"Chipboard Panel", {0.80, 0.68, 0.48}},
+    {"Steel Pedestal", {0.58, 0.60, 0.62}},
+    {"Steel Frame Dark", {0.28, 0.29, 0.31}},
+    {"Aluminium Profile", {0.80, 0.81, 0.83}},
+    {"Aluminium Anodised", {0.66, 0.68, 0.72}},
+    {"Steel Support Grey", {0.55, 0.56, 0.58}},
+    {"Steel Support Black", {0.15, 0.15, 0.16}},
+    {"Lamp Diffuser White", {0.98, 0.98, 0.96}},
+    {"Floor Panel Grey", {0.68, 0.69, 0.70}},
+    {"Floor Panel White", {0.92, 0.92, 0.90}},
+    {"Ceiling Panel White", {0.95, 0.95, 0.94}},
+};
+
+void AddDefaultMaterials() {
+  for (const DefaultMaterial& material : kDefaultMaterials)
+    SetMaterialColor(AddAttribute(API_MaterialID, material.name), material.surface);
+}
+
 void SetDefaults() {
   Store().clear();
   AddAttribute(API_LayerID, "Default Layer");
@@ -48,6 +142,7 @@ void SetDefaults() {
   }
   for (const char* font : {"Arial", "Courier New", "Times New Roman"})
     AddAttribute(API_FontID, font);
+  AddDefaultMaterials();
 }
 
 // An undone step puts the attributes back as they were (layers it created, names and flags it changed).
@@ -70,6 +165,7 @@ const char* TypeName(int32_t type) {
     case API_PenID: return "pen";
     case API_LayerID: return "layer";
     case API_FontID: return "font";
+    case API_MaterialID: return "material";
     case API_CompWallID: return "composite";
     default: return "attribute";
   }
@@ -100,6 +196,7 @@ void PutRecord(const AttributeEntry& entry, int32_t type, API_Attribute& attribu
   if (type == API_LayerID) attribute.layer.conClassId = entry.value;
   if (type == API_FontID) attribute.font.script = entry.value;
   if (type == API_PenID) attribute.pen.rgb = entry.rgb;
+  if (type == API_MaterialID) attribute.material.surfaceRGB = entry.rgb;
 }
 
 // The fields of the record that a change or creation takes over.
@@ -128,7 +225,7 @@ std::string ColorText(const API_RGBColor& rgb) {
   return text;
 }
 
-// A pen colour: three components from 0 to 1, as the host keeps them.
+// A pen or surface colour: three components from 0 to 1, as the host keeps them.
 bool ColorInRange(const API_RGBColor& rgb) {
   for (double c : {rgb.f_red, rgb.f_green, rgb.f_blue})
     if (!(c >= 0.0 && c <= 1.0))
@@ -145,14 +242,14 @@ API_RGBColor ParseColor(const ProjectValue& value) {
     if (at < end && *at == ' ' && &component != c) ++at;
     auto [next, ec] = std::from_chars(at, end, component);
     if (ec != std::errc() || next == at)
-      value.Refuse("pen colour \"" + text + "\" is not three numbers");
+      value.Refuse("colour \"" + text + "\" is not three numbers");
     at = next;
   }
   if (at != end)
-    value.Refuse("pen colour \"" + text + "\" is not three numbers");
+    value.Refuse("colour \"" + text + "\" is not three numbers");
   API_RGBColor rgb{c[0], c[1], c[2]};
   if (!ColorInRange(rgb))
-    value.Refuse("pen colour \"" + text + "\" has a component outside 0..1");
+    value.Refuse("colour \"" + text + "\" has a component outside 0..1");
   return rgb;
 }
 
@@ -189,6 +286,57 @@ void LoadNamed(int32_t type, const ProjectValue& list) {
       item["name"].Refuse("the layer name \"" + item["name"].Text() + "\" is given twice");
     entry.flags = item.IntOr<int16_t>("flags", 0);
     entry.value = item.IntOr<int32_t>(valueKey, 0);
+    entry.readable = item.BoolOr("readable", true);
+    table.resize(static_cast<std::size_t>(entry.index));
+    table.back() = entry;
+  }
+}
+
+// Materials are written only when they differ from a fresh project's, so that the files of projects
+// that never touch them stay as they were.
+bool MaterialsAreDefault() {
+  const Table& table = Store()[API_MaterialID];
+  if (table.size() != std::size(kDefaultMaterials))
+    return false;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    const auto& slot = table[k];
+    const DefaultMaterial& expected = kDefaultMaterials[k];
+    if (!slot || slot->name != expected.name || slot->flags != 0 || !slot->readable ||
+        slot->rgb.f_red != expected.surface.f_red || slot->rgb.f_green != expected.surface.f_green ||
+        slot->rgb.f_blue != expected.surface.f_blue)
+      return false;
+  }
+  return true;
+}
+
+nlohmann::json SaveMaterials() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& slot : Store()[API_MaterialID]) {
+    if (!slot)
+      continue;
+    nlohmann::json item = {{"index", slot->index},
+                           {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
+                           {"surface", ColorText(slot->rgb)}};
+    if (!slot->readable) item["readable"] = false;
+    list.push_back(item);
+  }
+  return list;
+}
+
+void LoadMaterials(const ProjectValue& list) {
+  Table& table = Store()[API_MaterialID];
+  table.clear();
+  for (std::size_t i = 0, n = list.Size(INT16_MAX); i < n; ++i) {
+    ProjectValue item = list[i];
+    item.Keys({"index", "name", "surface", "readable"});
+    AttributeEntry entry;
+    entry.index = static_cast<int16_t>(item["index"].IntIn(1, INT16_MAX));
+    if (static_cast<std::size_t>(entry.index) <= table.size())
+      item["index"].Refuse("material indices must rise from 1");
+    entry.name = GS::UniString::FromUtf8(item["name"].Text()).ToCStr();
+    if (entry.name.empty())
+      item["name"].Refuse("a material needs a name");
+    entry.rgb = ParseColor(item["surface"]);
     entry.readable = item.BoolOr("readable", true);
     table.resize(static_cast<std::size_t>(entry.index));
     table.back() = entry;
@@ -244,6 +392,8 @@ nlohmann::json SaveSection() {
                             {"pens", pens}};
   if (nlohmann::json composites = SaveComposites(); !composites.empty())
     section["composites"] = composites;
+  if (!MaterialsAreDefault())
+    section["materials"] = SaveMaterials();
   return section;
 }
 
@@ -254,9 +404,13 @@ void LoadSection(const nlohmann::json& json) {
     return;
   }
   Store().clear();
-  section.Keys({"fonts", "layers", "pens", "composites"});
+  section.Keys({"fonts", "layers", "pens", "composites", "materials"});
   if (section.Has("composites"))
     LoadComposites(section["composites"]);
+  if (section.Has("materials"))
+    LoadMaterials(section["materials"]);
+  else
+    AddDefaultMaterials();
   LoadNamed(API_LayerID, section["layers"]);
   LoadNamed(API_FontID, section["fonts"]);
   Table& pens = Store()[API_PenID];
@@ -329,6 +483,14 @@ bool SetAttributeReadable(int32_t type, int16_t index, bool readable) {
   if (entry == nullptr)
     return false;
   entry->readable = readable;
+  return true;
+}
+
+bool SetMaterialColor(int16_t index, const API_RGBColor& rgb) {
+  AttributeEntry* entry = Entry(API_MaterialID, index);
+  if (entry == nullptr)
+    return false;
+  entry->rgb = rgb;
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The project's attributes (layers, pens, fonts), for the host's other areas and for tests. A fresh
-// project has layer 1 "Default Layer", pens 1..255 and the fonts 1 "Arial", 2 "Courier New",
-// 3 "Times New Roman" (script 0).
+// The project's attributes (layers, pens, materials, fonts), for the host's other areas and for tests. A
+// fresh project has layer 1 "Default Layer", pens 1..255, the fonts 1 "Arial", 2 "Courier New",
+// 3 "Times New Roman" (script 0), and 80 materials, 1 "Generic" to 80 "Ceiling Panel White".
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,7 +23,7 @@ struct AttributeEntry {
   std::string name;      // Windows-1252
   int16_t flags = 0;
   int32_t value = 0;     // layer: intersection group; font: script
-  API_RGBColor rgb{};    // pen colour
+  API_RGBColor rgb{};    // pen colour; a material's surface colour
   bool readable = true;  // false: HostAttributeGet refuses it (a test's broken font)
   std::vector<CompositeSkin> skins;  // a composite structure's skins
 };
@@ -38,6 +38,7 @@ int16_t FindAttribute(int32_t type, const std::string& name);
 bool DeleteAttribute(int32_t type, int16_t index);
 bool SetAttributeReadable(int32_t type, int16_t index, bool readable);
 bool SetPenColor(int16_t index, const API_RGBColor& rgb);
+bool SetMaterialColor(int16_t index, const API_RGBColor& rgb);
 // Whether the layer of that index exists and is locked / hidden.
 bool LayerLocked(int16_t layer);
 bool LayerHidden(int16_t layer);

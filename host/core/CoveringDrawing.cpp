@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/api/APIParameters.h"
+#include "host/core/Attributes.h"
 #include "host/core/Library.h"
 #include "host/geometry/CellClip.h"
 
@@ -118,10 +119,18 @@ std::vector<std::vector<API_Coord>> OutlineRings(const Params& params) {
   return rings;
 }
 
-// No material attributes are kept by this host: a material's surface colour is one of its own, the same
-// for the same index.
+// A panel shows its material's surface colour. An index the project has no material for (0 in an
+// unfilled cell, or a material deleted since) gets a colour of its own, the same for the same index.
 std::string MaterialColour(int32_t material) {
   char text[32];
+  if (material >= 1 && material <= INT16_MAX) {
+    if (auto entry = GetAttributeEntry(API_MaterialID, static_cast<int16_t>(material))) {
+      auto byte = [](double c) { return static_cast<int>(std::lround(std::clamp(c, 0.0, 1.0) * 255.0)); };
+      std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(entry->rgb.f_red), byte(entry->rgb.f_green),
+                    byte(entry->rgb.f_blue));
+      return text;
+    }
+  }
   std::snprintf(text, sizeof text, "hsl(%d,45%%,72%%)", ((material % 360) * 47 % 360 + 360) % 360);
   return text;
 }
@@ -144,7 +153,77 @@ std::string Path(const std::vector<std::vector<API_Coord>>& rings, const Placeme
   return d;
 }
 
+// The cells of a covering in its own frame: each panel's rectangle turned by the layout angle about the
+// layout origin, and its condition.
+struct CoveringCells {
+  std::vector<std::vector<API_Coord>> rectangles;
+  std::vector<double> centres, conditions;
+  API_Coord origin{};
+  double cosine = 1.0, sine = 0.0, halfX = 0.0, halfY = 0.0;
+};
+
+CoveringCells CellsOf(const Params& params) {
+  CoveringCells cells;
+  cells.centres = params.Cells("posizione");
+  cells.conditions = params.Cells("condizione");
+  cells.halfX = params.Number("def_x_size") / 2;
+  cells.halfY = params.Number("def_y_size") / 2;
+  const double turn = params.Number("angolo");
+  const std::vector<double> origin = params.Cells("origine");
+  cells.origin = API_Coord{origin.size() > 0 ? origin[0] : 0.0, origin.size() > 1 ? origin[1] : 0.0};
+  cells.cosine = std::cos(turn);
+  cells.sine = std::sin(turn);
+  const std::size_t n = std::min(cells.centres.size() / 2, cells.conditions.size());
+  cells.rectangles.resize(n);
+  const API_Coord o = cells.origin;
+  for (std::size_t k = 0; k < n; ++k)
+    for (const auto& [dx, dy] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
+      const double x = cells.centres[2 * k] + dx * cells.halfX - o.x, y = cells.centres[2 * k + 1] + dy * cells.halfY - o.y;
+      cells.rectangles[k].push_back({o.x + cells.cosine * x - cells.sine * y, o.y + cells.sine * x + cells.cosine * y});
+    }
+  return cells;
+}
+
+// Even-odd rule over every ring.
+bool Inside(const std::vector<std::vector<API_Coord>>& rings, const API_Coord& p) {
+  bool inside = false;
+  for (const auto& ring : rings)
+    for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++)
+      if ((ring[i].y > p.y) != (ring[j].y > p.y) &&
+          p.x < ring[j].x + (p.y - ring[j].y) * (ring[i].x - ring[j].x) / (ring[i].y - ring[j].y))
+        inside = !inside;
+  return inside;
+}
+
 }  // namespace
+
+bool CoveringPanelAt(const StoredElement& e, const API_Coord& point, int32_t& displayNumber) {
+  if (!IsCoveringElement(e))
+    return false;
+  const Params params(e.memo.params.Get());
+  const Placement place = PlacementOf(e.record);
+  const std::vector<std::vector<API_Coord>> rings = OutlineRings(params);
+  const CoveringCells cells = CellsOf(params);
+  int32_t shown = 0;
+  for (std::size_t k = 0; k < cells.rectangles.size(); ++k) {
+    const int32_t condition = static_cast<int32_t>(cells.conditions[k]);
+    if (cells.conditions[k] > 0)
+      ++shown;
+    if (condition != 1 && condition != 2)
+      continue;
+    std::vector<std::vector<API_Coord>> shape{cells.rectangles[k]};
+    if (condition == 2)
+      shape = HostGeometry::ClipCellToOutline(cells.rectangles[k], rings);
+    for (auto& ring : shape)
+      for (API_Coord& c : ring)
+        c = place(c.x, c.y);
+    if (Inside(shape, point)) {
+      displayNumber = shown;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool IsStructureElement(const StoredElement& e) {
   if (e.record.header.typeID != APIElem::Object)
@@ -167,12 +246,12 @@ bool DrawCoveringElement(std::ostream& out, const StoredElement& e, double w) {
   const Placement place = PlacementOf(e.record);
   const std::vector<std::vector<API_Coord>> rings = OutlineRings(params);
 
-  const std::vector<double> centres = params.Cells("posizione"), conditions = params.Cells("condizione");
-  const double hx = params.Number("def_x_size") / 2, hy = params.Number("def_y_size") / 2;
-  const double turn = params.Number("angolo");
-  const std::vector<double> origin = params.Cells("origine");
-  const API_Coord o{origin.size() > 0 ? origin[0] : 0.0, origin.size() > 1 ? origin[1] : 0.0};
-  const double c = std::cos(turn), s = std::sin(turn);
+  const CoveringCells grid = CellsOf(params);
+  const std::vector<double>& centres = grid.centres;
+  const std::vector<double>& conditions = grid.conditions;
+  const double hx = grid.halfX, hy = grid.halfY;
+  const API_Coord o = grid.origin;
+  const double c = grid.cosine, s = grid.sine;
   const bool modules = params.Number("module_mode") != 0;
   // Materials: a listed panel type's own, else what the matrix assigns to the cell.
   int32_t assignedColumns = 0, typeColumns = 0;
@@ -180,13 +259,8 @@ bool DrawCoveringElement(std::ostream& out, const StoredElement& e, double w) {
   const std::vector<double> typeMaterials = params.Cells(modules ? "mat_mod" : "mat", &typeColumns);
   const std::vector<double> listed = params.Cells("differents");
   const std::size_t typeCount = std::min(listed.size(), static_cast<std::size_t>(std::max(0.0, params.Number("n_different"))));
-  const std::size_t cells = std::min(centres.size() / 2, conditions.size());
-  std::vector<std::vector<API_Coord>> rectangles(cells);
-  for (std::size_t k = 0; k < cells; ++k)
-    for (const auto& [dx, dy] : {std::pair{-1.0, -1.0}, {1.0, -1.0}, {1.0, 1.0}, {-1.0, 1.0}}) {
-      const double x = centres[2 * k] + dx * hx - o.x, y = centres[2 * k + 1] + dy * hy - o.y;
-      rectangles[k].push_back({o.x + c * x - s * y, o.y + s * x + c * y});
-    }
+  const std::size_t cells = grid.rectangles.size();
+  const std::vector<std::vector<API_Coord>>& rectangles = grid.rectangles;
 
   out << "    <g class=\"covering\">\n";
   for (std::size_t k = 0; k < cells; ++k) {

@@ -13,6 +13,10 @@ namespace HostCore {
 bool IsCoveringElement(const StoredElement& element);
 // Draws a covering into the plan's SVG (w: the sheet's line width); false for another element.
 bool DrawCoveringElement(std::ostream& out, const StoredElement& element, double w);
+// The display number (1, 2 ... over the panels inside the outline, in panel order) of the drawn panel
+// whose shape holds the plan point; false when the point is on no drawn panel or the element is no
+// covering.
+bool CoveringPanelAt(const StoredElement& element, const API_Coord& point, int32_t& displayNumber);
 // Whether the element is a placed structure object ("F_Structure", "C_Structure").
 bool IsStructureElement(const StoredElement& element);
 // Draws a structure object: its run along "A" from its position, a support every "passo" (and at the

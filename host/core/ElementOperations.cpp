@@ -346,7 +346,7 @@ HOST_CORE_OPERATION(HostElementUserDataSet, (const API_Elem_Head* head, const AP
   return NoError;
 }
 
-// Clearing an element without user data is no error.
+// Clearing an element that carries no user data answers APIERR_NOUSERDATA and changes nothing.
 HOST_CORE_OPERATION(HostElementUserDataClear, (const API_Elem_Head* head)) {
   if (head == nullptr)
     return APIERR_BADPARS;
@@ -354,7 +354,7 @@ HOST_CORE_OPERATION(HostElementUserDataClear, (const API_Elem_Head* head)) {
   if (GSErrCode err = Db().Resolve(*head, ref); err != NoError)
     return err;
   if (!Db().Find(ref)->userData)
-    return NoError;
+    return APIERR_NOUSERDATA;
   StoredElement next = *Db().Find(ref);
   next.userData.reset();
   Db().Put(ref, std::move(next), 0);

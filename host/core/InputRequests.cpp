@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "host/core/CoveringDrawing.h"
 #include "host/core/ElementDatabase.h"
+#include "host/core/HiddenElements.h"
 #include "host/core/HostCore.h"
 #include "host/core/ProjectReader.h"
 #include "host/core/Script.h"
@@ -44,19 +46,25 @@ bool Near(const API_Coord& a, double x, double y) {
   return std::abs(a.x - x) <= kPickTolerance && std::abs(a.y - y) <= kPickTolerance;
 }
 
-// What lies under a click: a hotspot, a placed element's origin, a line's end, in that order.
+// What lies under a click: a hotspot, a placed element's origin, a line's end or a covering's panel, in
+// that order.
 API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
   ElementDatabase& db = ElementDatabase::Instance();
   API_Neig best{};
   int rank = 4;
   for (const SlotRef& ref : db.LiveElements(db.Current())) {
     const API_Element& r = db.Find(ref)->record;
+    if (ElementHiddenFromView(r.header.guid))
+      continue;
     int here = 4;
     int32_t inIndex = 1;
     switch (r.header.typeID) {
       case APIElem::Hotspot: if (Near(r.hotspot.pos, x, y)) here = 1; break;
       case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp:
         if (Near(r.object.pos, x, y)) here = 2;
+        // A click on a covering's panel names the covering and, as the sub-element, the panel's display
+        // number (its drawn shape in plan.svg holds the point).
+        else if (int32_t shown = 0; CoveringPanelAt(*db.Find(ref), {x, y}, shown)) { here = 3; inIndex = shown; }
         break;
       case APIElem::Line:
         if (Near(r.line.begC, x, y)) here = 3;
@@ -236,6 +244,22 @@ GSErrCode PolygonInput(void* par1, void* par2) {
   return NoError;
 }
 
+// "NTOE": the element a selection item names, as its head (type, index, GUID and the rest of the stored
+// head); the item's sub-element number stays in the item. An item of no element is refused.
+GSErrCode NeigToElement(void* par1, void* par2) {
+  const auto* neig = static_cast<const API_Neig*>(par1);
+  auto* head = static_cast<API_Elem_Head*>(par2);
+  if (neig == nullptr || head == nullptr)
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  const std::optional<SlotRef> ref = db.FindGuid(neig->guid);
+  const StoredElement* element = ref ? db.Find(*ref) : nullptr;
+  if (neig->neigID == APINeig::None || element == nullptr)
+    return APIERR_BADID;
+  *head = element->record.header;
+  return NoError;
+}
+
 GSErrCode FilterInit(void* par1, void* par2) {
   auto* filter = static_cast<API_NeigFilter*>(par1);
   if (filter == nullptr || par2 == nullptr)
@@ -287,6 +311,7 @@ const bool registered = [] {
   RegisterRequest(RequestKind::Interface, FourCC("ILIN"), LineInput);
   RegisterRequest(RequestKind::Interface, FourCC("IPOL"), PolygonInput);
   RegisterRequest(RequestKind::Interface, FourCC("INFI"), FilterInit);
+  RegisterRequest(RequestKind::Utility, FourCC("NTOE"), NeigToElement);
   RegisterRequest(RequestKind::Interface, FourCC("SNFI"), FilterSet);
   RegisterRequest(RequestKind::Interface, FourCC("DRLI"), RubberLine);
   RegisterRequest(RequestKind::Interface, FourCC("INCA"), CancelInput);

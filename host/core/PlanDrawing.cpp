@@ -1,5 +1,7 @@
 #include "host/core/PlanDrawing.h"
 
+#include "host/core/HiddenElements.h"
+
 #include "host/core/CoveringDrawing.h"
 
 #include <algorithm>
@@ -236,7 +238,7 @@ std::string DrawPlanSvg(int16_t story) {
   Sheet sheet;
   for (const SlotRef& ref : db.LiveElements(DatabaseKey{})) {
     const StoredElement* e = db.Find(ref);
-    if (e->record.header.story != story)
+    if (e->record.header.story != story || ElementHiddenFromView(e->record.header.guid))
       continue;
     elements.push_back(e);
     primitives.push_back(ElementPrimitives(*e));

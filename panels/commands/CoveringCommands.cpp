@@ -1,6 +1,18 @@
-// The palette's covering commands. Each is built with its own work on the covering objects; until then
-// a command leaves the project as it is.
+// The palette's covering commands and the placing of a new covering object. A command not built yet
+// leaves the project as it is.
+#include <cstring>
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_Input.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_LibPart.h"
+#include "host/glue/HostCalls.h"
+#include "panels/dialogs/CoveringSettingsDlg.h"
 #include "panels/model/CoveringContext.h"
+#include "panels/model/CoveringParams.h"
+#include "panels/shell/CoveringShell.h"
+#include "panels/shell/CoveringStrings.h"
+#include "panels/shell/HostAccess.h"
 
 void CoveringContext::CreatePanelPart() {}
 void CoveringContext::CoverArea() {}
@@ -10,3 +22,201 @@ void CoveringContext::UpdateLayout(int32_t) {}
 void CoveringContext::CutCovering() {}
 void CoveringContext::ModifyCovering() {}
 void CoveringContext::CreateStructure() {}
+
+bool CoveringContext::PlaceCovering() {
+  const bool floor = coveringKind == CoveringFloor;
+  const TData& settings = floor ? floorDefaults : ceilingDefaults;
+  const PanelSection& second = floor ? floorSecondPanel : ceilingSecondPanel;
+  const int32_t libInd = ZR_FindLibPart(floor ? "Brevanto FLOOR" : "Brevanto CEILING", ZR_LibPartTypeObject);
+  if (libInd < 0)
+    return false;
+
+  ReleaseMemo();
+  element = API_Element{};
+  element.header.typeID = APIElem::Object;
+  element.header.variationID = HostOps::FourCC(floor ? "12F0" : "12C0");
+  if (HostElementGetDefaults(&element, nullptr) != NoError)
+    return false;
+  double a = 0.0, b = 0.0;
+  int32_t count = 0;
+  GSHandle params = nullptr;
+  if (HostLibPartGetParams(libInd, &a, &b, &count, &params) != NoError)
+    return false;
+  memo.params = params;
+
+  // Everything the object stores is relative to its position, the outline's first point.
+  if (outline.GetCount() == 0) {
+    ReleaseMemo();
+    return false;
+  }
+  const API_Coord reference{outline[0].x, outline[0].y};
+  for (int32_t i = 0; i < outline.GetCount(); ++i) {
+    outline[i].x -= reference.x;
+    outline[i].y -= reference.y;
+  }
+  ShiftPerimeterPoints(reference);
+  originX -= reference.x;
+  originY -= reference.y;
+
+  element.object.pos = reference;
+  element.header.layer = settings.layer;
+  element.header.groupGuid = API_Guid{};
+  element.object.libInd = libInd;
+  std::memset(element.object.idText, 0, sizeof element.object.idText);
+  element.object.reflected = false;
+  element.object.switch124 = false;
+  element.object.useObjPens = false;
+  element.object.angle = 0.0;
+  element.object.level = settings.elevation;
+  element.object.switch120 = element.object.switch121 = element.object.switch122 = true;
+
+  if (!WriteLayout(settings, second)) {
+    ReleaseMemo();
+    return false;
+  }
+
+  ZR_BeginUndoCommand(static_cast<int16_t>(CoveringUndoName + ZR_LanguageOffset), 1, nullptr, false);
+  bool placed = ZR_CreateElement(&element, &memo, false) == NoError;
+  bool done = false;
+  if (placed) {
+    elementHead = element.header;
+    bool cancelled = false;
+    done = RebuildPanelMatrix(cancelled) && SetElementGuidTag(elementHead, hostLink) && ComputeLayout();
+  }
+  // A covering that could not be completed is taken out again in the same step: the user is told it
+  // could not be created, so none may stay behind (ComputeLayout follows the object to its new head).
+  if (placed && !done)
+    ZR_DeleteElement(elementHead);
+  ZR_EndUndoCommand();
+  ReleaseMemo();
+  return done;
+}
+
+namespace {
+
+API_Element ElementOf(const API_Elem_Head& head) {
+  API_Element element{};
+  element.header = head;
+  return element;
+}
+
+}  // namespace
+
+void CoveringContext::ReplaceWithCopy(const std::function<CopyWork()>& work) {
+  const API_Elem_Head source = elementHead;
+  auto finish = [this](bool showFailure) {
+    ReleaseMemo();
+    selectedPanels.Clear();
+    panelDisplayNumbers.Clear();
+    panelConditions.Clear();
+    ZR_EndUndoCommand();
+    if (showFailure)
+      CoveringShowError(6, -1);
+  };
+
+  ZR_BeginUndoCommand(static_cast<int16_t>(CoveringUndoName + ZR_LanguageOffset), 1, nullptr, false);
+  ReleaseMemo();
+  API_Guid link{};
+  if (GetElementAndMemoByHead(&element, &memo, source) != NoError || !GetElementGuidTag(source, link)) {
+    finish(true);
+    return;
+  }
+  if (ZR_CreateElement(&element, &memo, false) != NoError) {
+    finish(true);
+    return;
+  }
+  elementHead = element.header;
+  const API_Elem_Head copy = elementHead;
+  if (!SetElementGuidTag(copy, link) || !ZR_SelectElement(ElementOf(source), false)) {
+    ZR_DeleteElement(copy);
+    elementHead = source;
+    finish(true);
+    return;
+  }
+  API_Elem_Head hidden = source;
+  if (HostDatabaseRequest(HostOps::FourCC("HDEE"), &hidden, nullptr) != NoError) {
+    ZR_DeleteElement(copy);
+    ZR_SelectElement(ElementOf(source), true);
+    elementHead = source;
+    finish(true);
+    return;
+  }
+  CopyWork outcome = ZR_SelectElement(ElementOf(copy), true) ? work() : CopyWork::Failed;
+  if (outcome == CopyWork::Done) {
+    ZR_DeleteElement(source);
+    finish(false);
+    return;
+  }
+  // The work may have moved the copy to a new head (a changed object is placed anew).
+  ZR_DeleteElement(elementHead);
+  API_Elem_Head drawn = source;
+  HostDatabaseRequest(HostOps::FourCC("DRWE"), &drawn, nullptr);
+  ZR_SelectElement(ElementOf(source), true);
+  elementHead = source;
+  finish(outcome == CopyWork::Failed);
+}
+
+GSErrCode CoveringContext::PickPanel(const API_Elem_Head& covering, const char* prompt, int32_t panelCount,
+                                     int32_t& displayNumber, API_Coord3D* point, API_FeedbackProc feedback) {
+  for (;;) {
+    API_GetPointType input;
+    ZR_FillPointInput(&input, prompt, nullptr, nullptr, nullptr, nullptr, 0);
+    FillCursorSet(input.cursorSet, 38, 29, 31, 30, 32, 33, 34, 35);
+    if (GSErrCode err = HostInterfaceRequest(HostOps::FourCC("IPOI"), &input, reinterpret_cast<void*>(feedback));
+        err != NoError)
+      return err;
+    API_Elem_Head hit{};
+    if (HostUtilityRequest(HostOps::FourCC("NTOE"), &input.neig, &hit) == NoError && hit.typeID == covering.typeID &&
+        hit.guid == covering.guid && input.neig.inIndex >= 1 && input.neig.inIndex <= panelCount) {
+      displayNumber = input.neig.inIndex;
+      if (point != nullptr)
+        *point = input.pos;
+      return NoError;
+    }
+    CoveringShowError(7, -1);
+  }
+}
+
+bool CoveringContext::ApplyPanelSettings(CoveringSettingsDlg& dialog, const ZR_List<int32_t>& typeNumbers) {
+  API_Element changes{};
+  CopyLayerAndLevel(dialog.data, dialog.mask, changes);
+  if (!WriteCoveringLanguage(accessor))
+    return false;
+  // The gap belongs to the whole covering: it never makes a panel type.
+  dialog.data.gap = 0.0;
+  auto change = [&] {
+    if (ZR_ChangeElement(&element, &memo, &changes) != NoError)
+      return false;
+    elementHead = element.header;  // the host places a changed object anew
+    return true;
+  };
+  if (dialog.mask.OnlyGeneral() && !dialog.mask.Get(SectionGeneral, 1))
+    return change();
+  ZR_List<TData> types;
+  if (!GatherSelectedPanelTypes(typeNumbers, types))
+    return false;
+  MergeSettingsIntoSelected(dialog, types);
+  return DropUnchangedPanelTypes(types) && WritePanelTypes(types) && change();
+}
+
+bool CoveringContext::SelectCoveringObject() {
+  elementHead = API_Elem_Head{};
+  if (!ReadSelection())
+    return false;
+  const int32_t floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
+  const int32_t ceilingPart = ZR_FindLibPart("Brevanto CEILING", ZR_LibPartTypeObject);
+  bool found = false;
+  if (selection.GetCount() == 1 && floorPart != -1 && ceilingPart != -1) {
+    const API_Elem_Head head = selection[0];
+    const bool floor = IsCoveringObject(floorPart, head);
+    if (floor || IsCoveringObject(ceilingPart, head)) {
+      elementHead = head;
+      coveringKind = floor ? CoveringFloor : CoveringCeiling;
+      found = true;
+    }
+  }
+  selection.Clear();
+  if (!found)
+    CoveringShowError(5, -1);
+  return found;
+}

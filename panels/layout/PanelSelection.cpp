@@ -7,6 +7,11 @@
 #include "panels/layout/PanelNumbering.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/model/CoveringParams.h"
+#include "common/ZR_Elements.h"
+#include "panels/dialogs/FindPanelsDialog.h"
+#include "panels/dialogs/SearchPalette.h"
+#include "panels/shell/CoveringShell.h"
+#include "panels/shell/CoveringStrings.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {
@@ -157,14 +162,14 @@ bool CoveringContext::WriteSelectionMarks() {
   int32_t count = selectedPanels.GetCount();
   return accessor.TransferLong(count, "n_selezionati", 1) &&
          TransferCoveringLongColumn(accessor, selectedPanels, 56, 1) &&
-         UpdateElementMemo(elementHead, &memo) == NoError;
+         StoreMemo();
 }
 
 bool CoveringContext::ClearSelectionMarks() {
   int32_t none = 0;
   ZR_List<int32_t> empty;
   return accessor.TransferLong(none, "n_selezionati", 1) && TransferCoveringLongColumn(accessor, empty, 56, 1) &&
-         UpdateElementMemo(elementHead, &memo) == NoError;
+         StoreMemo();
 }
 
 bool CoveringContext::AddPanelAtCell(const TCell& cell) {
@@ -275,4 +280,122 @@ bool CoveringContext::LoadPanelSettings(TData& record) {
   record.layer = element.header.layer;
   record.elevation = element.object.level;
   return true;
+}
+
+bool CoveringContext::TogglePanelsByClick(int32_t panelCount, const SearchPalette& palette) {
+  ZR_List<int32_t> remembered = selectedPanels;
+  const ZR_String prompt = CoveringText(CoveringPrompts, 5);
+  for (;;) {
+    int32_t shown = 0;
+    const GSErrCode err = PickPanel(elementHead, prompt.GetText(), panelCount, shown);
+    if (err == APIERR_CANCEL)
+      break;
+    if (err != NoError)
+      continue;
+    const int32_t panel = PanelOfDisplayNumber(shown);
+    if (panel < 0)
+      continue;
+    int32_t at = -1;
+    for (int32_t i = 0; i < selectedPanels.GetCount() && at < 0; ++i)
+      if (selectedPanels[i] == panel)
+        at = i;
+    if (at >= 0)
+      selectedPanels.Delete(at);
+    else
+      selectedPanels.Insert(panel, -1);
+    if (WriteSelectionMarks()) {
+      remembered = selectedPanels;
+      ZR_Rebuild(0);
+    } else {
+      selectedPanels = remembered;
+    }
+  }
+  return palette.lastButton == 1 || palette.lastButton == 2;
+}
+
+int32_t CoveringContext::PanelOfDisplayNumber(int32_t displayNumber) const {
+  for (int32_t i = 0; i < panelDisplayNumbers.GetCount(); ++i)
+    if (panelDisplayNumbers[i] == displayNumber)
+      return i + 1;
+  return -1;
+}
+
+int32_t CoveringContext::SearchPanels() {
+  FindPanelsRequest request;
+  if (selectedPanels.GetCount() > 0) {
+    selectedPanels.Clear();
+    if (!WriteSelectionMarks())
+      return 1;
+    ZR_Rebuild(0);
+  }
+  if (FindPanelsDlg::Run(request, elementHead, elementMode == 0 ? 1 : 0) != 1)
+    return 0;
+  if (request.flags[6] != 0)
+    return SelectPanelsByPattern(true, request.diagonalRows, request.diagonalColumns);
+  if (request.flags[7] != 0)
+    return SelectPanelsByPattern(false, request.horizontalRows, request.horizontalColumns);
+  if (request.flags[5] != 0)
+    return SelectPanelsByArea();
+  return FindMatchingPanels(request);
+}
+
+namespace {
+
+// 0 for a cancelled input, 1 for another error.
+int32_t InputOutcome(GSErrCode err) { return err == APIERR_CANCEL ? 0 : 1; }
+
+}  // namespace
+
+int32_t CoveringContext::SelectPanelsByArea() {
+  double count = 0.0, layoutAngle = 0.0;
+  if (!accessor.TransferDouble(count, "pannelli", 0) || !accessor.TransferDouble(layoutAngle, "angolo", 0))
+    return 1;
+  const int32_t panels = static_cast<int32_t>(std::clamp(count, 0.0, static_cast<double>(INT32_MAX)));
+  int32_t shown = 0;
+  API_Coord3D first{};
+  if (GSErrCode err = PickPanel(elementHead, CoveringText(CoveringPrompts, 3).GetText(), panels, shown, &first);
+      err != NoError)
+    return InputOutcome(err);
+  const int32_t k1 = PanelOfDisplayNumber(shown);
+  // The rubber band is the selection rectangle, turned as the covering's grid is.
+  SetRotatedRectangleFrame(first, element.object.angle + layoutAngle);
+  int32_t k2 = k1;
+  while (k2 == k1) {
+    if (GSErrCode err = PickPanel(elementHead, CoveringText(CoveringPrompts, 4).GetText(), panels, shown, nullptr,
+                                  &RotatedRectangleFeedback);
+        err != NoError)
+      return InputOutcome(err);
+    k2 = PanelOfDisplayNumber(shown);
+    if (k2 == k1)
+      CoveringShowError(8, -1);
+  }
+  TCell a, b;
+  if (!CellOfPanel(k1, a) || !CellOfPanel(k2, b))
+    return 1;
+  const auto [rowLow, rowHigh] = std::minmax(a.row, b.row);
+  const auto [columnLow, columnHigh] = std::minmax(a.column, b.column);
+  for (int32_t row = rowLow; row <= rowHigh; ++row)
+    for (int32_t column = columnLow; column <= columnHigh; ++column) {
+      TCell cell{0, row, column};
+      if (!AddPanelAtCell(cell)) {
+        selectedPanels.Clear();
+        return 1;
+      }
+    }
+  return 2;
+}
+
+int32_t CoveringContext::SelectPanelsByPattern(bool diagonal, int32_t rowStep, int32_t columnStep) {
+  int32_t rows = 0, columns = 0;
+  if (!TransferCoveringLongPair(accessor, rows, columns, 64, 0))
+    return 1;
+  int32_t shown = 0;
+  if (GSErrCode err = PickPanel(elementHead, CoveringText(CoveringPrompts, 6).GetText(),
+                                panelConditions.GetCount(), shown);
+      err != NoError)
+    return InputOutcome(err);
+  const int32_t panel = PanelOfDisplayNumber(shown);
+  if (panel < 1 || !selectedPanels.Insert(panel, -1))
+    return 1;
+  return ExtendSelectionByPattern(diagonal, rowStep, columnStep) ? 2 : 1;
 }

@@ -93,11 +93,24 @@ void CoveringContext::ShiftPerimeterPoints(const API_Coord& point) {
     }
 }
 
+bool CoveringContext::StoreMemo() {
+  API_Element current{};
+  if (ZR_GetElementByHead(&current, elementHead) != NoError || ZR_ChangeElementMemo(&current, &memo) != NoError)
+    return false;
+  // The host places a changed object anew: the context follows it to its new head (the element record
+  // keeps any change the command has still to write).
+  element.header.index = current.header.index;
+  element.header.guid = current.header.guid;
+  element.header.headerValue = current.header.headerValue;
+  elementHead = current.header;
+  return true;
+}
+
 bool CoveringContext::SetInEditing(bool editing, bool rebuild) {
   if (ParamAccessorSelect(accessor, CoveringParamName(ParamInEditing)) < 0 ||
       accessor.SetDouble(nullptr, editing ? 1.0 : 0.0) < 0)
     return false;
-  if (UpdateElementMemo(elementHead, &memo) != NoError)
+  if (!StoreMemo())
     return false;
   if (rebuild)
     ZR_Rebuild(0);

@@ -4,13 +4,19 @@
 // angle, the running palette command and the panel-number lists.
 #include <cfloat>
 #include <cstdint>
+#include <functional>
 
 #include "common/ZR_List.h"
 #include "common/ZR_ParamAccessor.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
+#include "host/api/APIInput.h"
 #include "panels/layout/PanelNumbering.h"
 #include "panels/model/CoveringRecords.h"
+
+struct FindPanelsRequest;
+struct SearchPalette;
+class CoveringSettingsDlg;
 
 class CoveringContext {
 public:
@@ -45,6 +51,11 @@ public:
   void CopyLayerAndLevel(const TData& data, const TDataMask& mask, API_Element& changes);
   // The empty box: minima DBL_MAX, maxima -DBL_MAX.
   void ClearBox();
+
+  // Exactly one selected element, a covering object of "Brevanto FLOOR" or "Brevanto CEILING" (both
+  // present): its head into elementHead and coveringKind set. Otherwise status 5 and false. The selection
+  // list ends empty.
+  bool SelectCoveringObject();
 
   // The covering command's host: exactly one selected fill or zone, read into the box, the outline (all
   // contours), the element, the host link and the element head; the selection emptied. Reports status 3
@@ -82,6 +93,11 @@ public:
   bool ClearSelectionMarks();
   // The cell's panel appended to the selected panels unless it is selected already or not inside.
   bool AddPanelAtCell(const TCell& cell);
+  // The pick loop of the modify command: each click on a panel of the covering (prompt "Click a panel")
+  // toggles it in the selected panels, whose marks are written into the covering and shown; a failed
+  // write puts the selection back. Ends when the input is cancelled (a palette button cancels it too);
+  // true when the palette's last button was search or confirm.
+  bool TogglePanelsByClick(int32_t panelCount, const SearchPalette& palette);
   // Extends the selected panels by a regular pattern from each of them, those found joining the walk:
   // diagonally (rowStep rows and columnStep columns on both diagonals) or along rows and columns. Only
   // panels with a positive condition join. On failure the selection is emptied.
@@ -92,6 +108,33 @@ public:
   bool LoadPanelType(int32_t index, const ZR_List<int32_t>& typeNumbers, TData& out);
   // A panel's settings from the matrix with the element's layer and elevation.
   bool LoadPanelSettings(TData& record);
+
+  // Appends the panels of the request's list that meet every chosen criterion (material, part,
+  // accessory, support, beam) to the selected panels: 0 when no criterion is chosen, 2 when panels are
+  // selected, 1 when the chosen material is unknown or nothing matched (status 15 shown).
+  int32_t FindMatchingPanels(const FindPanelsRequest& request);
+
+  // Asks for a point (the prompt, the covering cursors) until it hits a panel of the covering: its display
+  // number (1 .. panelCount) and, when asked, the point. Another hit shows status 7 and asks again; an
+  // input error (a cancel too) is answered as it is. The feedback, when given, draws the rubber band.
+  GSErrCode PickPanel(const API_Elem_Head& covering, const char* prompt, int32_t panelCount, int32_t& displayNumber,
+                      API_Coord3D* point = nullptr, API_FeedbackProc feedback = nullptr);
+  // The search of the modify command: the find dialog, then the selection it asks for (diagonal or
+  // horizontal pattern from a clicked panel, an area between two clicked panels, or the criteria).
+  // 0 nothing selected (cancelled), 1 failure, 2 panels selected.
+  int32_t SearchPanels();
+  int32_t SelectPanelsByArea();
+  int32_t SelectPanelsByPattern(bool diagonal, int32_t rowStep, int32_t columnStep);
+  // The panel number of a display number (its place in the display-number list); -1 when none has it.
+  int32_t PanelOfDisplayNumber(int32_t displayNumber) const;
+
+  // The dialog's changed fields into every record of a selected panel.
+  void MergeSettingsIntoSelected(const CoveringSettingsDlg& dialog, ZR_List<TData>& records);
+  // The settings the dialog gave the selected panels (their panel types listed in typeNumbers): the
+  // element's layer and level when they changed; with other changes than general ones (the thickness
+  // counts as one), the panel types rewritten with the changes merged in and the unchanged ones dropped.
+  // The gap never makes a panel type. False when the covering cannot be written.
+  bool ApplyPanelSettings(CoveringSettingsDlg& dialog, const ZR_List<int32_t>& typeNumbers);
 
   // The outline box as a closed contour from its lower left corner, clockwise or not.
   void BuildBoxContour(bool clockwise, ZR_List<ZR_CoordLong>& out) const;
@@ -112,6 +155,10 @@ public:
   // matrix too large).
   bool RebuildPanelMatrix(bool& cancelled);
 
+  // Writes the memo into the covering (elementHead) and follows the object to the head the host gives
+  // it; false when the host refuses.
+  bool StoreMemo();
+
   // Subtracts the point from every entry of the two cut regions.
   void ShiftPerimeterPoints(const API_Coord& point);
   // "in_editing" of the covering being worked on set to the flag and its memo written back, then with
@@ -124,6 +171,21 @@ public:
   bool TransferParam(int32_t index, ZR_String& value, int16_t direction);
   // "def_x_size", "def_y_size", "def_z_size" in one go; "gap" only when writeGap is set (writing).
   bool TransferSizes(TData& data, int16_t direction, bool writeGap);
+
+  // Places a new covering object of coveringKind from the context (outline, cut regions, origin and
+  // angle, the kind's defaults, the host link) in one undo step: created, its matrix built, linked to its
+  // host and classified. Outline, cut regions and origin end relative to the object's position. On any
+  // failure nothing is left in the project and the answer is false.
+  bool PlaceCovering();
+
+  // How a command's work on the copy of a covering ended.
+  enum class CopyWork { Done, Failed, Cancelled };
+  // The replace protocol of the commands that change a covering (its head in elementHead), in one undo
+  // step: a copy is made and linked to the same host, the source hidden and deselected, the copy
+  // selected, and the work runs on the copy (element, elementHead, memo). Done deletes the source;
+  // otherwise the copy is deleted and the source drawn and selected again, with status 6 unless the
+  // user cancelled. Ends with the memo released and the three panel lists empty.
+  void ReplaceWithCopy(const std::function<CopyWork()>& work);
 
   // The palette's commands; each reports its failure through CoveringShowError.
   void CreatePanelPart();

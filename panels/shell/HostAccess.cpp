@@ -131,6 +131,20 @@ GSErrCode GetAttributeName(int16_t index, int32_t typeID, ZR_String& out) {
   return err;
 }
 
+GSErrCode GetMaterialColor(int16_t index, double& red, double& green, double& blue) {
+  red = green = blue = 0.0;
+  API_Attribute attribute{};
+  attribute.header.typeID = API_MaterialID;
+  attribute.header.index = index;
+  GSErrCode err = HostAttributeGet(&attribute);
+  if (err == NoError) {
+    red = attribute.material.surfaceRGB.f_red;
+    green = attribute.material.surfaceRGB.f_green;
+    blue = attribute.material.surfaceRGB.f_blue;
+  }
+  return err;
+}
+
 bool GetLibPartNameChecked(int32_t index, ZR_String& out) {
   out = "";
   API_LibPart part{};

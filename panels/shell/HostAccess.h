@@ -56,6 +56,9 @@ GSErrCode UpdateElementMemo(const API_Elem_Head& head, const API_ElementMemo* me
 
 // The attribute's name into `out` (emptied first); the host's error.
 GSErrCode GetAttributeName(int16_t index, int32_t typeID, ZR_String& out);
+// The material's surface colour (each 0..1); all three 0 when the host cannot read the material, whose
+// error comes back.
+GSErrCode GetMaterialColor(int16_t index, double& red, double& green, double& blue);
 // The part's name; false when the host cannot read the part or marks it missing.
 bool GetLibPartNameChecked(int32_t index, ZR_String& out);
 // The front window's record (cleared first).

@@ -10,6 +10,13 @@ namespace L = ElementTagLayout;
 
 namespace {
 
+// Removes the element's user data before a tag is written anew. An element that carries none yet
+// (the host answers APIERR_NOUSERDATA) has nothing to remove, so that counts as done.
+bool RemoveStoredTag(const API_Elem_Head& head) {
+  GSErrCode err = HostElementUserDataClear(&head);
+  return err == NoError || err == APIERR_NOUSERDATA;
+}
+
 // The ten text slots of version 2 that a kind can use, and the one that stays reserved.
 constexpr int32_t kSlots[] = {L::Level, L::Code, L::TerrainId, L::TerrainIdRef, L::AuxText, L::ResultLink,
                               L::FillLink, L::CutLink, L::TerrainLink, L::RoadLink, L::Reserved};
@@ -183,7 +190,7 @@ bool ElementTag::Write(int32_t kind, const API_Elem_Head& head) { return WriteVe
 bool ElementTag::Attach(int32_t kind, const API_Elem_Head& head, const char* link, bool replace) {
   Clear();
   terrainLink = link != nullptr ? link : "";
-  if (replace && HostElementUserDataClear(&head) != NoError)
+  if (replace && !RemoveStoredTag(head))
     return false;
   return Write(kind, head);
 }
@@ -339,7 +346,7 @@ bool ElementTag::ClearResultLinks(int32_t kind, const API_Elem_Head& head) {
   fillLink = null;
   cutLink = null;
   terrainLink = null;
-  if (HostElementUserDataClear(&head) != NoError)
+  if (!RemoveStoredTag(head))
     return false;
   return Write(kind, head);
 }
@@ -352,7 +359,7 @@ ZR_String ElementTag::GetThirdTextSuffix() const { return SuffixAfterUnderscore(
 ZR_String ElementTag::GetFourthTextSuffix() const { return SuffixAfterUnderscore(auxText); }
 
 bool ElementTag::Rewrite(int32_t kind, const API_Elem_Head& head) {
-  if (HostElementUserDataClear(&head) != NoError)
+  if (!RemoveStoredTag(head))
     return false;
   return WriteVersion2(kind, head, kind == 1 || kind == 4 ? Compose::AsStored : Compose::Fields, false);
 }
@@ -382,7 +389,7 @@ bool ElementTag::ReadVersion1(int32_t kind, const API_Elem_Head& head) {
 }
 
 bool ElementTag::WriteVersion1(int32_t kind, const API_Elem_Head& head) {
-  if (HostElementUserDataClear(&head) != NoError)
+  if (!RemoveStoredTag(head))
     return false;
   API_ElementUserData record{};
   record.dataVersion = 1;

@@ -6,6 +6,7 @@
 #include "common/ZR_LibPart.h"
 #include "panels/shell/CoveringStrings.h"
 #include "host/core/Menus.h"
+#include "host/gsroot/ResourceManager.h"
 #include "host/core/ProjectEvents.h"
 #include "panels/shell/HostAccess.h"
 
@@ -119,6 +120,28 @@ TEST_F(CoveringShell, ItemOneOpensHidesAndShowsThePaletteAndTheMenuFollows) {
     EXPECT_EQ(JournalWith("dialog 32400 open").size(), opened + 1) << how;
     EXPECT_TRUE(PaletteVisible()) << how;
   }
+}
+
+// Every icon and picture the add-on's palettes and dialogs name is one of its own pictures.
+TEST_F(CoveringShell, EveryIconAndPictureOfItsDialogsIsThere) {
+  int32_t previous = 0;
+  HostResourceModuleActivate(&previous);
+  std::size_t named = 0;
+  for (const RS::Resource* dialog : RS::Resources("DLG ")) {
+    if (dialog->id >= 32700)
+      continue;  // the common library's own dialogs
+    for (const char* key : {"icon=", "picture="}) {
+      for (std::size_t at = dialog->data.find(key); at != std::string::npos; at = dialog->data.find(key, at + 1)) {
+        const int32_t id = std::atoi(dialog->data.c_str() + at + std::strlen(key));
+        const RS::Resource* picture = RS::FindResource("PICT", id);
+        ASSERT_NE(picture, nullptr) << "dialog " << dialog->id << " names picture " << id;
+        EXPECT_EQ(picture->data.compare(0, 4, "\x89PNG"), 0) << id;
+        ++named;
+      }
+    }
+  }
+  HostResourceModuleRestore(previous);
+  EXPECT_GE(named, 22u);  // the palette's thirteen and the input dialogs' nine at least
 }
 
 TEST_F(CoveringShell, APaletteTheHostCouldNotCreateIsTriedAgain) {

@@ -7,6 +7,7 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_Location.h"
+#include "host/core/Attributes.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {
@@ -51,6 +52,7 @@ TEST_F(HostAccess, TheGuidTagIsStoredInItsLayoutAndReadsBack) {
   EXPECT_EQ(read, zone.guid);
 
   ASSERT_TRUE(ClearElementGuidTag(fill));
+  EXPECT_FALSE(ClearElementGuidTag(fill));  // nothing left to clear: the host answers 0x810600DC
   API_Guid unchanged = fill.guid;
   EXPECT_FALSE(GetElementGuidTag(fill, unchanged));
   EXPECT_EQ(unchanged, fill.guid);
@@ -153,6 +155,24 @@ TEST_F(HostAccess, ElementReadsAndMemoUpdatesGoThroughTheHead) {
   EXPECT_EQ(BMGetHandleSize(neigs), static_cast<GSSize>(sizeof(API_Neig)));
   BMKillHandle(&neigs);
 
+}
+
+// A material's name and surface colour; a material the host cannot read gives black and its error.
+TEST_F(HostAccess, MaterialNameAndSurfaceColour) {
+  ZR_String name;
+  ASSERT_EQ(GetAttributeName(2, API_MaterialID, name), NoError);
+  EXPECT_STREQ(name.GetText(), "Oak Parquet");
+  double red = -1, green = -1, blue = -1;
+  ASSERT_EQ(GetMaterialColor(2, red, green, blue), NoError);
+  EXPECT_EQ(red, 0.72);
+  EXPECT_EQ(green, 0.53);
+  EXPECT_EQ(blue, 0.32);
+  ASSERT_TRUE(HostCore::SetAttributeReadable(API_MaterialID, 2, false));
+  for (int16_t index : {int16_t{2}, int16_t{0}, int16_t{999}}) {
+    red = green = blue = -1;
+    EXPECT_EQ(GetMaterialColor(index, red, green, blue), APIERR_BADID) << index;
+    EXPECT_EQ(red + green + blue, 0.0) << index;
+  }
 }
 
 TEST_F(HostAccess, APointInputCarriesItsEightCursorShapes) {

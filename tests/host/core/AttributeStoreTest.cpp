@@ -146,4 +146,32 @@ TEST_F(AttributeStore, CompositeStructuresAreSavedWithTheirSkins) {
   EXPECT_NE(error.find("thickness"), std::string::npos) << error;
 }
 
+// A fresh project offers materials with surface colours; the file carries them only once they differ
+// from that set, and a colour out of range is refused with its path.
+TEST_F(AttributeStore, MaterialsCarryTheirSurfaceColourAndTravelOnlyWhenChanged) {
+  int32_t count = 0;
+  ASSERT_EQ(HostAttributeGetCount(API_MaterialID, &count), NoError);
+  EXPECT_EQ(count, 80);
+  const API_Attribute oak = Read(API_MaterialID, 2);
+  EXPECT_STREQ(oak.header.name, "Oak Parquet");
+  EXPECT_EQ(oak.material.surfaceRGB.f_red, 0.72);
+  EXPECT_EQ(HostCore::SaveProject().find("materials"), std::string::npos);
+
+  const int16_t added = HostCore::AddAttribute(API_MaterialID, "Walnut");
+  ASSERT_TRUE(HostCore::SetMaterialColor(added, {0.4, 0.25, 0.125}));
+  const std::string saved = HostCore::SaveProject();
+  ASSERT_NE(saved.find("materials"), std::string::npos);
+  HostCore::ResetSession();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  EXPECT_EQ(HostCore::SaveProject(), saved);
+  EXPECT_EQ(Read(API_MaterialID, added).material.surfaceRGB.f_green, 0.25);
+
+  std::string broken = saved;
+  broken.replace(broken.find("0.4 0.25 0.125"), 14, "0.4 1.25 0.125");
+  EXPECT_FALSE(HostCore::LoadProject(broken, error));
+  EXPECT_NE(error.find("materials"), std::string::npos) << error;
+  EXPECT_NE(error.find("outside 0..1"), std::string::npos) << error;
+}
+
 }  // namespace

@@ -159,7 +159,7 @@ TEST_F(ElementTest, UserDataIsKeptByteForByteAndCopiedOnSet) {
 
   EXPECT_EQ(HostElementUserDataClear(&obj.header), NoError);
   EXPECT_EQ(HostElementUserDataGet(&obj.header, &got), APIERR_NOUSERDATA);
-  EXPECT_EQ(HostElementUserDataClear(&obj.header), NoError);
+  EXPECT_EQ(HostElementUserDataClear(&obj.header), APIERR_NOUSERDATA);
 }
 
 TEST_F(ElementTest, DefaultsAreKeptPerTypeAndVariation) {

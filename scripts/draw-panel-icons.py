@@ -1,0 +1,392 @@
+#!/usr/bin/env python3
+"""Draws the covering add-on's palette icons and dialog pictures as small PNG files: plain flat drawings of
+panels, grids and outlines in a few colours, our own artwork.
+
+    python3 scripts/draw-panel-icons.py resources/panels/pictures
+
+Run it again after changing a drawing; the files it writes are committed."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+INK = (55, 71, 79)
+TILE = (176, 190, 197)
+TILE_DARK = (120, 144, 156)
+ACCENT = (211, 47, 47)
+MARK = (255, 179, 0)
+BLUE = (30, 136, 229)
+GREEN = (67, 160, 71)
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[None] * w for _ in range(h)]  # None: transparent
+
+    def dot(self, x, y, c):
+        x, y = int(round(x)), int(round(y))
+        if 0 <= x < self.w and 0 <= y < self.h:
+            self.px[y][x] = c
+
+    def rect(self, x0, y0, x1, y1, c):
+        for y in range(y0, y1 + 1):
+            for x in range(x0, x1 + 1):
+                self.dot(x, y, c)
+
+    def frame(self, x0, y0, x1, y1, c):
+        self.line(x0, y0, x1, y0, c)
+        self.line(x1, y0, x1, y1, c)
+        self.line(x1, y1, x0, y1, c)
+        self.line(x0, y1, x0, y0, c)
+
+    def line(self, x0, y0, x1, y1, c, dash=0):
+        n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
+        for i in range(n + 1):
+            if dash and (i // dash) % 2:
+                continue
+            t = i / n
+            self.dot(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t, c)
+
+    def arc(self, cx, cy, r, a0, a1, c):
+        steps = int(abs(a1 - a0) * r) + 2
+        for i in range(steps + 1):
+            a = math.radians(a0 + (a1 - a0) * i / steps)
+            self.dot(cx + r * math.cos(a), cy - r * math.sin(a), c)
+
+    def grid(self, x0, y0, x1, y1, step, fill=TILE, ink=INK):
+        self.rect(x0, y0, x1, y1, fill)
+        x = x0
+        while x <= x1:
+            self.line(x, y0, x, y1, ink)
+            x += step
+        y = y0
+        while y <= y1:
+            self.line(x0, y, x1, y, ink)
+            y += step
+        self.frame(x0, y0, x1, y1, ink)
+
+    def png(self):
+        raw = b""
+        for row in self.px:
+            raw += b"\0" + b"".join(bytes(c) + b"\xff" if c else b"\0\0\0\0" for c in row)
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def plus(c, x, y, r, colour=GREEN):
+    c.rect(x - r, y - 1, x + r, y + 1, colour)
+    c.rect(x - 1, y - r, x + 1, y + r, colour)
+
+
+def info():  # 32500: the wide information button
+    c = Canvas(80, 24)
+    c.grid(6, 4, 22, 20, 4)
+    c.rect(36, 5, 38, 7, BLUE)
+    c.rect(36, 10, 38, 19, BLUE)
+    c.rect(44, 10, 74, 11, INK)
+    c.rect(44, 15, 66, 16, INK)
+    return c
+
+
+def help_():  # 32501: an open manual
+    c = Canvas(40, 40)
+    c.rect(6, 9, 19, 31, (255, 255, 255))
+    c.rect(20, 9, 33, 31, (255, 255, 255))
+    c.frame(6, 9, 19, 31, INK)
+    c.frame(20, 9, 33, 31, INK)
+    for y in (14, 18, 22, 26):
+        c.line(9, y, 16, y, TILE_DARK)
+        c.line(23, y, 30, y, TILE_DARK)
+    return c
+
+
+def create(module):  # 32502, 32503: a new panel or module part
+    c = Canvas(40, 40)
+    if module:
+        c.grid(6, 10, 26, 30, 10, TILE_DARK)
+    else:
+        c.rect(8, 12, 26, 30, TILE)
+        c.frame(8, 12, 26, 30, INK)
+    plus(c, 30, 9, 5)
+    return c
+
+
+def room(c):
+    points = [(5, 6), (34, 6), (34, 22), (22, 22), (22, 34), (5, 34)]
+    return points
+
+
+def outline(c, points, colour=INK, dash=0):
+    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+        c.line(x0, y0, x1, y1, colour, dash)
+
+
+def inside(points, x, y):
+    hit = False
+    for (x0, y0), (x1, y1) in zip(points, points[1:] + points[:1]):
+        if (y0 > y) != (y1 > y) and x < x0 + (y - y0) * (x1 - x0) / (y1 - y0):
+            hit = not hit
+    return hit
+
+
+def covered_room(step, fill=TILE):
+    c = Canvas(40, 40)
+    points = room(c)
+    for y in range(40):
+        for x in range(40):
+            if inside(points, x + 0.5, y + 0.5):
+                on_line = (x - 5) % step == 0 or (y - 6) % step == 0
+                c.dot(x, y, INK if on_line else fill)
+    outline(c, points)
+    return c
+
+
+def cover(module):  # 32504, 32505
+    return covered_room(10 if module else 5, TILE_DARK if module else TILE)
+
+
+def origin():  # 32506: the grid's origin moved
+    c = covered_room(6)
+    c.line(11, 28, 11, 40, ACCENT)
+    c.line(5, 34, 17, 34, ACCENT)
+    c.rect(10, 33, 12, 35, ACCENT)
+    return c
+
+
+def cut():  # 32507: a cut across the covering
+    c = covered_room(6)
+    c.line(2, 30, 38, 2, ACCENT)
+    c.line(2, 31, 38, 3, ACCENT)
+    return c
+
+
+def structure():  # 32508: supports under the covering
+    c = Canvas(40, 40)
+    c.rect(4, 10, 35, 14, TILE)
+    c.frame(4, 10, 35, 14, INK)
+    for x in (8, 20, 32):
+        c.rect(x - 1, 15, x + 1, 30, TILE_DARK)
+        c.rect(x - 3, 30, x + 3, 32, INK)
+    c.line(4, 22, 35, 22, INK)
+    return c
+
+
+def update():  # 32509: the covering rebuilt
+    c = covered_room(6)
+    c.arc(28, 28, 8, 20, 300, BLUE)
+    c.arc(28, 28, 7, 20, 300, BLUE)
+    c.line(35, 24, 35, 30, BLUE)
+    c.line(31, 27, 36, 27, BLUE)
+    return c
+
+
+def modify():  # 32510: two panels of their own
+    c = covered_room(6)
+    c.rect(12, 13, 16, 17, MARK)
+    c.rect(18, 25, 22, 29, MARK)
+    return c
+
+
+def defaults():  # 32511: the default configuration
+    c = Canvas(40, 40)
+    c.grid(4, 4, 28, 28, 6)
+    for y in (32, 36):
+        c.rect(10, y - 1, 36, y, INK)
+    c.rect(30, 30, 33, 37, BLUE)
+    return c
+
+
+def offset():  # 32512: the outer offset around the outline
+    c = Canvas(40, 40)
+    inner = [(10, 11), (29, 11), (29, 21), (21, 21), (21, 29), (10, 29)]
+    outer = [(5, 6), (34, 6), (34, 26), (26, 26), (26, 34), (5, 34)]
+    for y in range(40):
+        for x in range(40):
+            if inside(inner, x + 0.5, y + 0.5):
+                c.dot(x, y, TILE)
+    outline(c, inner)
+    outline(c, outer, ACCENT, dash=2)
+    return c
+
+
+def material():  # 32557: a material swatch
+    c = Canvas(24, 24)
+    for y in range(4, 20):
+        for x in range(4, 20):
+            c.dot(x, y, (196, 140, 84) if ((x // 4) + (y // 4)) % 2 else (150, 100, 60))
+    c.frame(4, 4, 19, 19, INK)
+    return c
+
+
+def min_area():  # 32590: the smallest piece kept
+    c = Canvas(24, 24)
+    c.frame(3, 3, 20, 20, TILE_DARK)
+    c.rect(4, 14, 9, 19, MARK)
+    c.frame(3, 13, 10, 20, INK)
+    return c
+
+
+def inset():  # 32591: the outline moved inwards
+    c = Canvas(24, 24)
+    c.frame(2, 2, 21, 21, INK)
+    c.rect(7, 7, 16, 16, TILE)
+    c.frame(7, 7, 16, 16, ACCENT)
+    c.line(3, 12, 6, 12, ACCENT)
+    return c
+
+
+def panel_picture(module):  # 32540, 32541: a panel or module in its box, with its sizes
+    c = Canvas(110, 100)
+    x0, y0, x1, y1 = 20, 28, 80, 78
+    if module:
+        c.grid(x0, y0, x1, y1, 20, TILE_DARK)
+    else:
+        c.rect(x0, y0, x1, y1, TILE)
+        c.frame(x0, y0, x1, y1, INK)
+    for k in range(1, 10):  # thickness seen from the side
+        c.line(x1 + k, y0 - k, x1 + k, y1 - k, TILE_DARK)
+        c.line(x0 + k, y0 - k, x1 + k, y0 - k, TILE_DARK)
+    c.line(x0, y1 + 8, x1, y1 + 8, BLUE)
+    c.line(x1 + 16, y0, x1 + 16, y1, BLUE)
+    return c
+
+
+def floor_ceiling():  # 32556: a floor and a ceiling covering in section
+    c = Canvas(110, 80)
+    c.rect(10, 8, 100, 12, TILE_DARK)
+    c.frame(10, 8, 100, 12, INK)
+    c.rect(10, 66, 100, 70, TILE)
+    c.frame(10, 66, 100, 70, INK)
+    for x in (20, 55, 90):
+        c.line(x, 13, x, 22, INK)
+        c.rect(x - 2, 72, x + 2, 76, INK)
+    c.line(10, 77, 100, 77, INK)
+    return c
+
+
+def small_tile(fill=TILE):  # 32521: a panel
+    c = Canvas(24, 24)
+    c.rect(4, 4, 19, 19, fill)
+    c.frame(4, 4, 19, 19, INK)
+    return c
+
+
+def small_module():  # 32547: a module of four tiles
+    c = Canvas(24, 24)
+    c.grid(3, 3, 19, 19, 8, TILE_DARK)
+    return c
+
+
+def small_support():  # 32526: a pedestal
+    c = Canvas(24, 24)
+    c.rect(6, 4, 17, 6, INK)
+    c.rect(10, 7, 13, 16, TILE_DARK)
+    c.rect(6, 17, 17, 19, INK)
+    return c
+
+
+def small_beam():  # 32527: a beam in section and length
+    c = Canvas(24, 24)
+    c.rect(2, 9, 21, 14, TILE_DARK)
+    c.frame(2, 9, 21, 14, INK)
+    return c
+
+
+def small_accessory():  # 32528: a lamp under a ceiling panel
+    c = Canvas(24, 24)
+    c.rect(2, 4, 21, 6, TILE)
+    c.frame(2, 4, 21, 6, INK)
+    c.line(11, 7, 11, 11, INK)
+    c.arc(11, 15, 5, 0, 180, INK)
+    c.line(6, 15, 16, 15, INK)
+    c.rect(9, 16, 13, 17, MARK)
+    return c
+
+
+def small_area():  # 32537: a selection rectangle over tiles
+    c = Canvas(24, 24)
+    c.grid(2, 2, 21, 21, 5)
+    c.frame(6, 6, 16, 16, BLUE)
+    c.frame(7, 7, 15, 15, BLUE)
+    return c
+
+
+def small_pattern(diagonal):  # 32538, 32539: every other tile, diagonally or in rows
+    c = Canvas(24, 24)
+    c.grid(2, 2, 22, 22, 5)
+    for r in range(4):
+        for k in range(4):
+            if (diagonal and (r + k) % 2 == 0) or (not diagonal and r % 2 == 0 and k % 2 == 0):
+                c.rect(3 + 5 * k, 3 + 5 * r, 6 + 5 * k, 6 + 5 * r, MARK)
+    return c
+
+
+def search_button(kind):  # 32533 search, 32534 confirm, 32535 cancel
+    c = Canvas(36, 28)
+    if kind == 0:
+        c.arc(15, 12, 7, 0, 360, INK)
+        c.arc(15, 12, 6, 0, 360, INK)
+        c.line(20, 17, 28, 25, INK)
+        c.line(21, 17, 29, 25, INK)
+    elif kind == 1:
+        for d in (0, 1):
+            c.line(9, 14 + d, 15, 21 + d, GREEN)
+            c.line(15, 21 + d, 28, 6 + d, GREEN)
+    else:
+        for d in (0, 1):
+            c.line(10 + d, 6, 26 + d, 22, ACCENT)
+            c.line(26 + d, 6, 10 + d, 22, ACCENT)
+    return c
+
+
+ICONS = {
+    "32500-palette-info.png": info,
+    "32501-palette-help.png": help_,
+    "32502-palette-create-panel.png": lambda: create(False),
+    "32503-palette-create-module.png": lambda: create(True),
+    "32504-palette-cover-panels.png": lambda: cover(False),
+    "32505-palette-cover-modules.png": lambda: cover(True),
+    "32506-palette-layout-origin.png": origin,
+    "32507-palette-cut.png": cut,
+    "32508-palette-structure.png": structure,
+    "32509-palette-update.png": update,
+    "32510-palette-modify.png": modify,
+    "32511-palette-default-configuration.png": defaults,
+    "32512-palette-outer-offset.png": offset,
+    "32521-find-panel.png": small_tile,
+    "32522-find-material.png": material,
+    "32526-find-support.png": small_support,
+    "32527-find-beam.png": small_beam,
+    "32528-find-accessory.png": small_accessory,
+    "32533-search-select.png": lambda: search_button(0),
+    "32534-search-confirm.png": lambda: search_button(1),
+    "32535-search-cancel.png": lambda: search_button(2),
+    "32537-find-by-area.png": small_area,
+    "32538-find-diagonal.png": lambda: small_pattern(True),
+    "32539-find-horizontal.png": lambda: small_pattern(False),
+    "32540-panel.png": lambda: panel_picture(False),
+    "32541-module.png": lambda: panel_picture(True),
+    "32547-find-module.png": small_module,
+    "32556-floor-ceiling.png": floor_ceiling,
+    "32557-material.png": material,
+    "32590-minimum-area.png": min_area,
+    "32591-inset.png": inset,
+}
+
+
+def main():
+    out = sys.argv[1] if len(sys.argv) > 1 else "resources/panels/pictures"
+    os.makedirs(out, exist_ok=True)
+    for name, draw in ICONS.items():
+        with open(os.path.join(out, name), "wb") as f:
+            f.write(draw().png())
+
+
+if __name__ == "__main__":
+    main()
