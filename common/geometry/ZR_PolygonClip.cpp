@@ -1,7 +1,6 @@
 #include "common/geometry/ZR_PolygonClip.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -104,57 +103,6 @@ public:
 private:
   Rounding rounding_;
 };
-
-// Dense ids for pairs of 64-bit words, 0, 1, 2, ... in order of first insertion (open addressing; the
-// table is sized for the number of pairs it will hold, so it never fills).
-class PairIds {
-public:
-  explicit PairIds(std::size_t expected) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * expected)
-      capacity <<= 1;
-    keys_.resize(capacity);
-    ids_.assign(capacity, -1);
-    mask_ = capacity - 1;
-  }
-
-  int32_t Insert(uint64_t a, uint64_t b) {
-    for (std::size_t s = Slot(a, b);; s = (s + 1) & mask_) {
-      if (ids_[s] < 0) {
-        keys_[s] = {a, b};
-        return ids_[s] = count_++;
-      }
-      if (keys_[s].first == a && keys_[s].second == b)
-        return ids_[s];
-    }
-  }
-
-  int32_t Find(uint64_t a, uint64_t b) const {
-    for (std::size_t s = Slot(a, b);; s = (s + 1) & mask_) {
-      if (ids_[s] < 0)
-        return -1;
-      if (keys_[s].first == a && keys_[s].second == b)
-        return ids_[s];
-    }
-  }
-
-  int32_t Count() const { return count_; }
-
-private:
-  std::size_t Slot(uint64_t a, uint64_t b) const {
-    uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull) * 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 29;
-    return static_cast<std::size_t>(h) & mask_;
-  }
-
-  std::vector<std::pair<uint64_t, uint64_t>> keys_;
-  std::vector<int32_t> ids_;
-  std::size_t mask_ = 0;
-  int32_t count_ = 0;
-};
-
-// The bits of a coordinate, with both zeros one value (they compare equal).
-uint64_t BitsOf(double v) { return std::bit_cast<uint64_t>(v + 0.0); }
 
 bool LexicographicLess(const API_Coord& a, const API_Coord& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 
@@ -266,28 +214,33 @@ private:
 // edge that passes through a vertex of another contour (or of its own): a hole's corner on its outer
 // contour's edge, two outlines meeting corner to edge. Such a vertex is added to the edge it lies on
 // (within rounding noise), so that every place where contours meet is a vertex of each.
-// Returns whether any point may now occur more than once among the rings (rings that meet).
-bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
-  struct Where {
-    int32_t ring;
-    int32_t index;
-  };
+// The vertices of rings that meet: for every ring point, a number that exactly the points equal to it
+// share (below `count`), so that the walks along the rings need not look points up by their bits.
+struct RingVertices {
+  std::vector<std::vector<int32_t>> ids;
+  std::size_t count = 0;
+};
+
+// Returns whether any point may now occur more than once among the rings (rings that meet); then
+// `vertices` numbers the rings' points.
+bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, RingVertices& vertices) {
   std::vector<API_Coord> points;
-  std::vector<Where> where;
+  std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
   ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   double length = 0.0;
   std::size_t total = 0;
   for (const Ring& ring : rings)
     total += ring.size();
   points.reserve(total);
-  where.reserve(total);
+  ids.resize(rings.size());
   for (std::size_t r = 0; r < rings.size(); ++r) {
     const Ring& ring = rings[r];
+    ids[r].resize(ring.size());
     for (std::size_t i = 0; i < ring.size(); ++i) {
       const API_Coord& p = ring[i];
       const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
+      ids[r][i] = static_cast<int32_t>(points.size());
       points.push_back(p);
-      where.push_back({static_cast<int32_t>(r), static_cast<int32_t>(i)});
       box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
       length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
     }
@@ -307,7 +260,8 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
   std::unique_ptr<PointGrid> grid = std::make_unique<PointGrid>(points, box, cell);
 
   // Points within rounding noise of each other are one place computed twice: each group of them becomes
-  // its least point (by x, then y).
+  // its least point (by x, then y). Equal points join one group too, which moves nothing but makes a
+  // group's root the number of its place.
   std::vector<int32_t> group(points.size());
   for (std::size_t i = 0; i < points.size(); ++i)
     group[i] = static_cast<int32_t>(i);
@@ -325,14 +279,12 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
           const API_Coord& q = points[static_cast<std::size_t>(j)];
           if (static_cast<std::size_t>(j) <= i || std::fabs(q.x - p.x) > noise || std::fabs(q.y - p.y) > noise)
             return;
-          if (q.x == p.x && q.y == p.y) {
-            repeated = true;  // already one point
-            return;
-          }
+          const bool equal = q.x == p.x && q.y == p.y;
+          repeated = repeated || equal;
           const int32_t a = root(static_cast<int32_t>(i)), b = root(j);
           if (a != b) {
             group[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-            snapped = true;
+            snapped = snapped || !equal;
           }
         });
       }
@@ -349,20 +301,30 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     for (std::size_t i = 0; i < points.size(); ++i)
       moved[i] = points[static_cast<std::size_t>(least[static_cast<std::size_t>(root(static_cast<int32_t>(i)))])];
     points = std::move(moved);
-    for (std::size_t i = 0; i < points.size(); ++i)
-      rings[static_cast<std::size_t>(where[i].ring)][static_cast<std::size_t>(where[i].index)] = points[i];
     // Snapping can make neighbours one point, or a ring too small to enclose anything.
-    for (Ring& ring : rings) {
+    std::size_t live = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
       Ring kept;
-      for (const API_Coord& p : ring)
-        if (kept.empty() || kept.back().x != p.x || kept.back().y != p.y)
+      std::vector<int32_t> keptIds;
+      for (const int32_t k : ids[r]) {
+        const API_Coord& p = points[static_cast<std::size_t>(k)];
+        if (kept.empty() || kept.back().x != p.x || kept.back().y != p.y) {
           kept.push_back(p);
-      while (kept.size() > 1 && kept.back().x == kept[0].x && kept.back().y == kept[0].y)
+          keptIds.push_back(k);
+        }
+      }
+      while (kept.size() > 1 && kept.back().x == kept[0].x && kept.back().y == kept[0].y) {
         kept.pop_back();
-      ring = std::move(kept);
+        keptIds.pop_back();
+      }
+      if (kept.size() < 3)
+        continue;
+      rings[live] = std::move(kept);
+      ids[live] = std::move(keptIds);
+      ++live;
     }
-    rings.erase(std::remove_if(rings.begin(), rings.end(), [](const Ring& ring) { return ring.size() < 3; }),
-                rings.end());
+    rings.resize(live);
+    ids.resize(live);
     grid = std::make_unique<PointGrid>(points, box, cell);
     repeated = true;
   }
@@ -372,6 +334,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
     std::size_t edge;
     double t;
     API_Coord p;
+    int32_t point;
   };
   std::vector<Insertion> insertions;
   for (std::size_t r = 0; r < rings.size(); ++r) {
@@ -397,7 +360,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
         const double t = (dx * (p.x - a.x) + dy * (p.y - a.y)) / length2;
         if (t <= 0.0 || t >= 1.0)
           return;
-        insertions.push_back({i, t, p});
+        insertions.push_back({i, t, p, k});
       };
       // Along the longer axis slab by slab: the other coordinate's range in each slab, widened by noise.
       const bool alongX = std::fabs(dx) >= std::fabs(dy);
@@ -424,19 +387,31 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding) {
       return a.edge != b.edge ? a.edge < b.edge : a.t != b.t ? a.t < b.t : LexicographicLess(a.p, b.p);
     });
     Ring cut;
+    std::vector<int32_t> cutIds;
     cut.reserve(n + insertions.size());
+    cutIds.reserve(n + insertions.size());
     std::size_t k = 0;
     for (std::size_t i = 0; i < n; ++i) {
       cut.push_back(ring[i]);
+      cutIds.push_back(ids[r][i]);
       for (; k < insertions.size() && insertions[k].edge == i; ++k) {
         const API_Coord& p = insertions[k].p;
-        if (cut.back().x != p.x || cut.back().y != p.y)
+        if (cut.back().x != p.x || cut.back().y != p.y) {
           cut.push_back(p);
+          cutIds.push_back(insertions[k].point);
+        }
       }
     }
     ring = std::move(cut);
+    ids[r] = std::move(cutIds);
   }
-  return repeated;
+  if (!repeated)
+    return false;
+  for (std::vector<int32_t>& ringIds : ids)
+    for (int32_t& id : ringIds)
+      id = root(id);
+  vertices.count = points.size();
+  return true;
 }
 
 // The sweep's rings may meet at vertices: a ring touching itself, a hole touching its outer contour,
@@ -453,19 +428,21 @@ public:
     int32_t walk;  // loops of one walk bound one face
   };
 
-  explicit Retracer(const std::vector<Ring>& rings) {
+  Retracer(const std::vector<Ring>& rings, const RingVertices& vertices) {
     // Vertices: every distinct point, numbered as first met.
     std::size_t total = 0;
     for (const Ring& ring : rings)
       total += ring.size();
-    PairIds ids(total);
+    std::vector<int32_t> number(vertices.count, -1);
     std::vector<int32_t> vertexOf(total);
     std::size_t at = 0;
-    for (const Ring& ring : rings) {
-      for (const API_Coord& p : ring) {
-        const int32_t id = ids.Insert(BitsOf(p.x), BitsOf(p.y));
-        if (static_cast<std::size_t>(id) == points_.size()) {
-          points_.push_back(p);
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      const Ring& ring = rings[r];
+      for (std::size_t i = 0; i < ring.size(); ++i) {
+        int32_t& id = number[static_cast<std::size_t>(vertices.ids[r][i])];
+        if (id < 0) {
+          id = static_cast<int32_t>(points_.size());
+          points_.push_back(ring[i]);
           occurrences_.push_back(0);
         }
         ++occurrences_[static_cast<std::size_t>(id)];
@@ -778,8 +755,9 @@ void SetContour(ZR_Poly& contour, const Ring& points) {
 // thin to have one (an area within rounding noise) encloses nothing and is left out.
 void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPoly>& result) {
   std::vector<Retracer::Loop> loops;
-  if (AddTouchingVertices(rings, rounding)) {
-    loops = Retracer(rings).Run();
+  RingVertices vertices;
+  if (AddTouchingVertices(rings, rounding, vertices)) {
+    loops = Retracer(rings, vertices).Run();
   } else {
     // No point is met twice: no ring touches another or itself, and each is a face boundary as it is.
     for (std::size_t r = 0; r < rings.size(); ++r)
