@@ -88,6 +88,14 @@ TEST_F(FormulaEditing, WhichFormulasAreAccepted) {
     }
   }
   BMKillHandle(&parameters);
+
+  // A window's opening volume is offered and accepted under its own name.
+  FormulaContext window;
+  window.catalogue = &catalogue;
+  window.elementType = APIElem::Window;
+  ZR_String stored;
+  EXPECT_TRUE(ValidateFormula("\"openingVolume\"*2", window, stored));
+  EXPECT_STREQ(catalogue.NameAt(APIElem::Window, 20).GetText(), "openingVolume");
 }
 
 }  // namespace
