@@ -1,6 +1,7 @@
 #include "takeoff/components/FormulaEditing.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -205,4 +206,18 @@ bool ValidateFormula(const ZR_String& formula, const FormulaContext& context, ZR
   }
   normalised = ZR_String(out.c_str(), static_cast<int32_t>(out.size()));
   return true;
+}
+
+ZR_String LinkThresholdText(double threshold) {
+  constexpr std::size_t kRoom = 9;  // the record's 10-byte field with its terminating zero
+  const ZR_String general = ZR_String::FromDouble(threshold, 0, 0);
+  if (general.GetLength() >= 0 && static_cast<std::size_t>(general.GetLength()) <= kRoom)
+    return general;
+  char text[64];
+  for (int digits = 9; digits >= 1; --digits) {
+    const int n = std::snprintf(text, sizeof text, "%.*g", digits, threshold);
+    if (n > 0 && static_cast<std::size_t>(n) <= kRoom)
+      return ZR_String(text);
+  }
+  return general;  // no number text fits (not reachable within the dialog's limits)
 }

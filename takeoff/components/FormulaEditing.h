@@ -35,3 +35,7 @@ struct FormulaContext {
 // True when the formula is acceptable; normalised then holds it with a "0" before every point that opens
 // a number. An empty formula is acceptable.
 bool ValidateFormula(const ZR_String& formula, const FormulaContext& context, ZR_String& normalised);
+
+// A skip condition's threshold as the link record keeps it, in at most nine characters: its general form
+// when that fits, else the most precise complete number text that does (1234567, never "1.23457e+").
+ZR_String LinkThresholdText(double threshold);

@@ -30,10 +30,12 @@ const char* const kSlabNames[] = {
     "bottomSurface", "topSurface", "edgeSurface", "volume", "perimeter", "holesSurf", "holesPrm",
     "grossBotSurf", "grossTopSurf", "grossEdgeSurf", "grossVolume", "bottomSurface_cond", "topSurface_cond",
     "volume_cond"};
+// The opening's own volume (second record) has a name of its own: under the element's "volume", which
+// comes first, a formula could never reach it.
 const char* const kOpeningNames[] = {
     "surface", "volume", "sillHeight", "sillHeight1", "sillHeight2", "headHeight", "headHeight1",
     "headHeight2", "width1", "width2", "height1", "height2", "surface1", "surface2", "nWidth1", "nWidth2",
-    "nHeight1", "nHeight2", "nSurface1", "nSurface2", "volume", "grossSurf", "grossVolume", "sillHeight3",
+    "nHeight1", "nHeight2", "nSurface1", "nSurface2", "openingVolume", "grossSurf", "grossVolume", "sillHeight3",
     "headHeight3"};
 const char* const kFillNames[] = {
     "surface", "perimeter", "holesPrm", "holesSurf"};
@@ -254,6 +256,8 @@ ZR_String QuantityPicture(int32_t elementType, int32_t variation, int32_t positi
   if (const char* exception = ExceptionFor(kPictureExceptions, std::size(kPictureExceptions), kind->list, position))
     return ZR_String(exception);
   const char* name = QuantityListName(kind->list, position);
+  if (kind->list == 5 && position == 20)
+    name = "volume";  // the opening volume's picture kept its file name when the quantity got its own
   const std::string shown = kind->list >= 11 ? Capitalized(name) : std::string(name);
   char number[16];
   std::snprintf(number, sizeof number, "%02d", static_cast<int>(position + 1));

@@ -88,6 +88,29 @@ TEST_F(FormulaEditing, WhichFormulasAreAccepted) {
     }
   }
   BMKillHandle(&parameters);
+
+  // A window's opening volume is offered and accepted under its own name.
+  FormulaContext window;
+  window.catalogue = &catalogue;
+  window.elementType = APIElem::Window;
+  ZR_String stored;
+  EXPECT_TRUE(ValidateFormula("\"openingVolume\"*2", window, stored));
+  EXPECT_STREQ(catalogue.NameAt(APIElem::Window, 20).GetText(), "openingVolume");
+}
+
+// Thresholds keep their general form when it fits the nine characters, else the most precise number text
+// that does: a read-back value close to what was typed, never a cut exponent.
+TEST(LinkThreshold, FitsNineCharactersAsACompleteNumber) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.5, "0.5"}, {10, "10"}, {-2.25, "-2.25"}, {1234567, "1234567"}, {9999999.9, "1e+007"},
+               {-9999999.9, "-1e+007"}, {0.000123456789, "0.0001235"}, {1.0 / 3.0, "0.333333"}};
+  for (const auto& c : cases) {
+    const ZR_String text = LinkThresholdText(c.value);
+    EXPECT_STREQ(text.GetText(), c.text) << c.value;
+    EXPECT_LE(text.GetLength(), 9);
+  }
 }
 
 }  // namespace

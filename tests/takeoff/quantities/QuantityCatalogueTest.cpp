@@ -16,8 +16,9 @@ TEST(QuantityCatalogue, NamesAndLookups) {
     EXPECT_EQ(table.lists[list].GetCount(), sizes[list]) << list;
   int32_t index = -7;
   EXPECT_TRUE(table.Find("volume", APIElem::Window, index));
-  EXPECT_EQ(index, 1);  // the opening volume at 21 is never found by name
-  EXPECT_STREQ(table.NameAt(APIElem::Door, 20).GetText(), "volume");
+  EXPECT_EQ(index, 1);  // the element's volume comes first
+  EXPECT_TRUE(table.Find("openingVolume", APIElem::Door, index));
+  EXPECT_EQ(index, 20);
   EXPECT_FALSE(table.Find("Volume", APIElem::Wall, index));
   EXPECT_EQ(index, -1);
   EXPECT_FALSE(table.Contains("length", 22));

@@ -78,7 +78,7 @@ TEST_F(QuantityRecords, WindowsReadTheirSecondRecordForPositionsNineToTwentyThre
   API_OpeningSecondQuantity second{};
   second.width1 = 1.2;
   second.grossVolume = 0.7;
-  second.volume = 99.0;  // the opening volume: never reached by name
+  second.volume = 0.35;  // the opening's own volume
   API_Element window{};
   window.header.typeID = APIElem::Window;
   MeasuredElement measured;
@@ -89,6 +89,7 @@ TEST_F(QuantityRecords, WindowsReadTheirSecondRecordForPositionsNineToTwentyThre
   EXPECT_EQ(Value(q, "width1"), 1.2);
   EXPECT_EQ(Value(q, "grossVolume"), 0.7);
   EXPECT_EQ(Value(q, "sillHeight3"), 0.9);
+  EXPECT_EQ(Value(q, "openingVolume"), 0.35);
 }
 
 TEST_F(QuantityRecords, Skins) {
