@@ -57,9 +57,8 @@ DxfReader::~DxfReader() {
 
 // --- Lines and groups ---------------------------------------------------------------------------------
 
-std::string DxfReader::ReadLine() {
-  line_ = ReadLineText();
-  text = line_.c_str();
+const std::string& DxfReader::ReadLine() {
+  ReadLineInto(line_);
   return line_;
 }
 
@@ -81,6 +80,10 @@ void DxfReader::ReadGroup() {
     return;
   }
   ReadLine();
+  // The record keeps the text of the groups that name things (entities, sections); the readers work on
+  // the line itself.
+  if (groupCode == 0 || groupCode == 2)
+    text = line_.c_str();
   if (IsRealCode(groupCode))
     realValue = ZR_String::ToDouble(line_.c_str());
   else if (IsIntegerCode(groupCode))

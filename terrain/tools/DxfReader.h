@@ -48,7 +48,7 @@ struct DxfReader : PointFileReader {
   bool CreateElements();
 
   // The reading steps, each usable on an open file.
-  std::string ReadLine();
+  const std::string& ReadLine();
   void ReadGroup();
   bool FindSection(const char* name);
   void CollectLayers();

@@ -73,23 +73,44 @@ int PointFileReader::NextByte() {
 
 std::string PointFileReader::ReadLineText() {
   std::string line;
+  ReadLineInto(line);
+  return line;
+}
+
+void PointFileReader::ReadLineInto(std::string& line) {
+  line.clear();
   for (;;) {
-    const int c = NextByte();
-    if (c < 0 || c == '\n')
+    if (position >= size)
       break;
-    if (c == '\r') {
+    if (position < bufferStart_ || position >= bufferStart_ + buffer_.size()) {
+      if (!FillBuffer())
+        break;
+    }
+    // The rest of the line within the buffer at once.
+    const unsigned char* begin = buffer_.data() + (position - bufferStart_);
+    const unsigned char* end = buffer_.data() + buffer_.size();
+    const unsigned char* stop = begin;
+    while (stop < end && *stop != '\n' && *stop != '\r')
+      ++stop;
+    line.append(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(stop - begin));
+    position += static_cast<uint32_t>(stop - begin);
+    if (stop == end)
+      continue;
+    ++position;
+    if (*stop == '\r') {
       const int next = NextByte();
       if (next >= 0 && next != '\n')
         SeekTo(position - 1);
-      break;
     }
-    line.push_back(static_cast<char>(c));
+    break;
   }
   const std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos)
-    return std::string();
-  const std::size_t last = line.find_last_not_of(' ');
-  return line.substr(first, last - first + 1);
+  if (first == std::string::npos) {
+    line.clear();
+    return;
+  }
+  line.erase(line.find_last_not_of(' ') + 1);
+  line.erase(0, first);
 }
 
 int64_t PointFileReader::CellOf(double v) const {

@@ -65,6 +65,8 @@ struct PointFileReader {
   // One line from the position: up to a line feed (dropped), or a carriage return (dropped, with a line
   // feed right after it), or the end of the file; without leading and trailing blanks (tabs stay).
   std::string ReadLineText();
+  // The same into the string (its room kept for the next line).
+  void ReadLineInto(std::string& line);
 
   // --- Accepted points. ---
   // Whether an accepted point lies nearer (in plan) than the filter distance.
