@@ -128,6 +128,27 @@ TEST_F(PointFiles, LineEndsShortLinesFilterAndBadLines) {
   }
 }
 
+TEST_F(PointFiles, TheLimitedAreaKeepsThePointsOnItsBoundary) {
+  TextPointFileReader reader;
+  reader.columnFormat = 3;
+  reader.delimiterCharacter = ';';
+  reader.pointSettings.layer = 1;
+  for (const char* line : {"1000;10;1", "1100;20;2", "1200;30;3", "1250;20;4"})
+    ASSERT_TRUE(reader.ParseLine(line));
+  reader.limitedImport = 1;
+  reader.areaX1 = 1100;
+  reader.areaY1 = 10;
+  reader.areaX2 = 1200;
+  reader.areaY2 = 30;
+  reader.offsetX = -1000;
+  ASSERT_TRUE(reader.CreateElements());
+  const std::vector<API_Element> points = Live(APIElem::Hotspot);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_DOUBLE_EQ(points[0].hotspot.pos.x, 100.0);
+  EXPECT_DOUBLE_EQ(points[1].hotspot.pos.x, 200.0);
+  EXPECT_DOUBLE_EQ(PointTag(points[1]).level, 3.0);
+}
+
 TEST_F(PointFiles, ReadingStopsAt3000PointsAndSkipsTheFirstRowWhenAsked) {
   std::string bytes = "X;Y;Z\n";
   for (int i = 0; i < 3100; ++i)

@@ -268,6 +268,18 @@ TEST_F(ImportCommand, DxfPointsOfTheChosenLayerOnAHostLayerOfItsName) {
   EXPECT_EQ(SurveyPoints()[3].element.header.layer, 1);
 }
 
+TEST_F(ImportCommand, DxfImportAgainShowsTheOptionsWithTheLayersKept) {
+  Script("file " + Fixture("layers.dxf") + "\ndialog 32510 rowclick 14 2 10 click 1\ndialog 32501 click 16\n"
+         "dialog 32510 click 1\ndialog 32501 click 1\n");
+  TheCommandManager().ImportDxf();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_EQ(DGHost::LastClosedDialog(32501)->Item(9).text, "2");
+  const std::vector<Survey> points = SurveyPoints();
+  ASSERT_EQ(points.size(), 2u);  // the two TREES points, once
+  EXPECT_DOUBLE_EQ(points[1].tag.level, 5.0);
+  EXPECT_EQ(Steps(), 1u);
+}
+
 TEST_F(ImportCommand, AnExistingLayerIsUsedAsTheUserSetItUp) {
   int16_t index = 0;
   ASSERT_EQ(ZR_CreateLayer("SURVEY", APILay_Hidden, 0, &index, nullptr), NoError);
