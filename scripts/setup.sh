@@ -18,7 +18,9 @@ packages=(
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
   libmuparser-dev         # the formula evaluator benchmark's reference
+  libnanoflann-dev        # the point-file filter benchmark's reference
   python3                 # draws the facade example's photograph (scripts/draw-facade.py)
+  python3-ezdxf           # regenerates the DXF test fixtures and the site-survey example (their make-*.py)
   file                    # the picture tests compare image types with what file(1) finds
 )
 missing=()

@@ -1,4 +1,5 @@
 #include "host/core/HostCore.h"
+#include "host/core/Refusals.h"
 
 #include <map>
 #include <new>
@@ -27,7 +28,12 @@ Registry& TheRegistry() {
 
 struct Session {
   std::vector<std::string> journal;
-  std::map<std::string, std::pair<GSErrCode, int32_t>> refusals;
+  struct Refusal {
+    GSErrCode error = NoError;
+    int32_t times = 0;
+    int32_t after = 0;  // calls that still run first
+  };
+  std::map<std::string, Refusal> refusals;
 };
 
 Session& TheSession() {
@@ -40,8 +46,12 @@ GSErrCode Refused(const std::string& name) {
   auto it = refusals.find(name);
   if (it == refusals.end())
     return NoError;
-  GSErrCode err = it->second.first;
-  if (--it->second.second <= 0)
+  if (it->second.after > 0) {
+    --it->second.after;
+    return NoError;
+  }
+  GSErrCode err = it->second.error;
+  if (--it->second.times <= 0)
     refusals.erase(it);
   Journal("refused " + name);
   return err;
@@ -135,7 +145,11 @@ bool JournalContains(const std::string& fragment) {
 }
 
 void RefuseOperation(const std::string& name, GSErrCode error, int32_t times) {
-  TheSession().refusals[name] = {error, times};
+  TheSession().refusals[name] = {error, times, 0};
+}
+
+void RefuseOperationAfter(const std::string& name, GSErrCode error, int32_t after) {
+  TheSession().refusals[name] = {error, 1, after};
 }
 
 void ClearRefusals() { TheSession().refusals.clear(); }

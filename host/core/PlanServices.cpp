@@ -39,7 +39,12 @@ std::vector<LibraryItem>& LibraryItems() {
 
 GSErrCode Zoom(void* par1, void*) {
   const auto* box = static_cast<const API_Box*>(par1);
-  if (box == nullptr || !(box->xMin < box->xMax) || !(box->yMin < box->yMax))
+  // Without a box the plan shows everything it holds.
+  if (box == nullptr) {
+    Journal("plan zoomed to fit");
+    return NoError;
+  }
+  if (!(box->xMin < box->xMax) || !(box->yMin < box->yMax))
     return APIERR_BADPARS;
   Journal("plan zoomed to " + Num(box->xMin) + " " + Num(box->yMin) + " " + Num(box->xMax) + " " + Num(box->yMax));
   return NoError;

@@ -37,9 +37,23 @@ void RequireExisting(const IO::Location& path, int32_t line, const std::string& 
     Stop(LinePrefix(line) + "the file " + path.ToNative() + " does not exist (" + what + ")");
 }
 
+// " type 'TEXT'": the four-character file type the dialog shows, journalled after the answer; "" for
+// none.
+std::string TypeText(int32_t fileType) {
+  if (fileType == 0)
+    return "";
+  std::string code;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = static_cast<char>((static_cast<uint32_t>(fileType) >> shift) & 0xFF);
+    code += c >= 32 && c < 127 ? c : '?';
+  }
+  return " type '" + code + "'";
+}
+
 // The one-type dialogs: one answer line, the chosen path or cancel.
 bool OneTypeFileDialog(const std::string& what, IO::Location* chosen, const char* filterName, const char* extension,
-                       const IO::Location* startFolder, const std::string& extra, bool mustExist) {
+                       const IO::Location* startFolder, const std::string& extra, bool mustExist,
+                       const std::string& fileType = "") {
   Answer answer = Take("file", what);
   const std::string filter = std::string(filterName != nullptr ? filterName : "") + " (*." +
                              (extension != nullptr ? extension : "") + ")";
@@ -48,7 +62,7 @@ bool OneTypeFileDialog(const std::string& what, IO::Location* chosen, const char
   if (answer.words.size() != 1)
     Stop(LinePrefix(answer.line) + "file takes one path or cancel");
   if (answer.words[0] == "cancel") {
-    Journal(shown + " -> cancelled");
+    Journal(shown + " -> cancelled" + fileType);
     return false;
   }
   IO::Location path = ChosenPath(answer.words[0]);
@@ -56,7 +70,7 @@ bool OneTypeFileDialog(const std::string& what, IO::Location* chosen, const char
     RequireExisting(path, answer.line, what);
   if (chosen != nullptr)
     *chosen = path;
-  Journal(shown + " -> " + path.ToNative());
+  Journal(shown + " -> " + path.ToNative() + fileType);
   return true;
 }
 
@@ -168,9 +182,9 @@ bool FolderDialog::Invoke() {
 }  // namespace DG
 
 bool DGGetOpenFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,
-                   int32_t /*fileType*/, const IO::Location* startFolder) {
+                   int32_t fileType, const IO::Location* startFolder) {
   return OneTypeFileDialog("open-file dialog " + Quoted(title != nullptr ? title : ""), chosen, filterName, extension,
-                           startFolder, "", true);
+                           startFolder, "", true, TypeText(fileType));
 }
 
 bool DGGetSaveFile(IO::Location* chosen, const char* title, const char* filterName, const char* extension,

@@ -1,10 +1,16 @@
 #pragma once
-// The DXF reader's record: the point-file reader's fields, then the options the import dialog sets
-// (layers to read, the DXF unit, segment length, constraint option), the accepted points and the group
-// being read. The reading itself comes with the DXF import.
+// The DXF reader: the point-file reader's fields, then the options the import dialog sets (layers to
+// read, the DXF unit, segment length, constraint option), the accepted points and the group being read.
+// It reads the ENTITIES section of a text DXF file (POINT, LINE, POLYLINE, LWPOLYLINE, SPLINE, 3DFACE)
+// in two passes, first the layers, then the points, and places them as survey points; with the
+// constraint option the nodes of lines become survey points joined by constraint lines.
 #include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "common/ZR_List.h"
+#include "host/api/APIElements.h"
 #include "common/ZR_String.h"
 #include "terrain/model/ToolSettings.h"
 #include "terrain/tools/PointFileReader.h"
@@ -24,7 +30,52 @@ struct DXFFilePoint {
   int32_t lineNumber = 0;  // 0: the point belongs to no line
 };
 
+// Statuses of the import beyond 0: the file holds nothing the add-on can read, and a file that cannot
+// be read (or is cut off, or is a binary DXF).
+namespace DxfStatus {
+constexpr int32_t Unreadable = 8, NothingReadable = 34;
+}
+
 struct DxfReader : PointFileReader {
+  DxfReader() { textFile = 0; }
+  ~DxfReader() override;
+
+  // Opens the file, collects its layers and lets the user choose and confirm (dialogs 32510 and 32501,
+  // read again on "Import again..."): true with cancelled set when the user stopped, true when points
+  // are to be created, false with status 34 or 8.
+  bool ReadFile(bool& cancelled, int32_t& status);
+  // One survey point per accepted point (and the constraint lines) inside one undoable step.
+  bool CreateElements();
+
+  // The reading steps, each usable on an open file.
+  const std::string& ReadLine();
+  void ReadGroup();
+  bool FindSection(const char* name);
+  void CollectLayers();
+  void ReadEntities();
+  bool ResolveLayers();
+  void ReadPoint();
+  void ReadLineEntity();
+  void ReadPolyline();
+  void ReadLwPolyline();
+  void ReadSpline();
+  void Read3dFace();
+  // Offers a point (counted as read; dropped when near an accepted one or past the limit).
+  void AddPoint(const DXFFilePoint& point, bool& added);
+  void AddPolylinePoints(std::vector<DXFFilePoint>& nodes, int32_t layer, bool closed);
+  void SimplifyPolyline(std::vector<DXFFilePoint>& nodes, bool closed, bool& collapsed) const;
+  bool CreateSurveyPoint(const DXFFilePoint& point, int16_t hostLayer, const API_Element& hotspot);
+  // Starts a reading anew: counts, accepted points and line numbers.
+  void ResetReading();
+  // The index of the layer of that name (exact case); -1 when the list has none.
+  int32_t FindLayer(const char* name) const;
+
+  // Set when the file turned out broken while reading: cut off inside a section or an entity, a value
+  // that is not a number where a number belongs, or a binary DXF.
+  bool broken = false;
+  // The line numbers whose chain closes on its first node (closed polylines and faces).
+  std::set<int32_t> closedLines;
+
   ConstraintSettings constraintSettings;  // pen and line type of the constraint lines
   double minSegmentLength = 0.1;
   int32_t counterA = 0, counterB = 0;     // reset with the counts before every reading
@@ -38,4 +89,16 @@ struct DxfReader : PointFileReader {
   int32_t integerValue = 0;
   double realValue = 0.0;
   ZR_String text{""};
+
+private:
+  // The entity's layer group: whether the layer is in the list and selected (its index into layer).
+  bool UsableLayer(int32_t& layer) const;
+  // A coordinate group's value in metres; marks the file broken when the text is not a number.
+  double Coordinate();
+  bool atEnd_ = false;  // the last ReadGroup found no more groups
+  std::string line_;
 };
+
+// Toggles the host's group suspension when it reads 0 (groups active); the host's answer, 0 when it was
+// already suspended.
+GSErrCode EnsureGroupsActive();
