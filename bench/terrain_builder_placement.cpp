@@ -2,7 +2,9 @@
 // first free corner a point lies on, else on an edge or inside, else outside) for 10^4 points, against
 // Boost.Geometry's covered_by (inside or on the boundary) over the same points; the points lie around
 // and inside a star-shaped outline (about half inside), or all within its box (the box test decides
-// nothing), or a few hundred on the corners and edges.
+// nothing), or one in ten on a corner or an edge. Then the builder's whole step as it runs in the host
+// (TerrainBuilder::AssignCornerLevels over 10^4 tagged hotspots of a project in this process) against
+// the same reading loop deciding with covered_by.
 #include <benchmark/benchmark.h>
 
 #include <boost/geometry.hpp>
@@ -13,6 +15,9 @@
 #include <random>
 #include <vector>
 
+#include "host/core/InProcessHost.h"
+#include "terrain/model/CommandSettings.h"
+#include "terrain/model/ElementTag.h"
 #include "terrain/tools/TerrainBuilder.h"
 
 namespace {
@@ -89,6 +94,64 @@ void BM_BoostCoveredBy(benchmark::State& state) {
   state.counters["covered"] = inner;
 }
 
+// A project of the site's points as tagged survey points (their index as altitude).
+void MakeProject(const Site& site) {
+  HostCore::ResetSession();
+  HostCore::InstallHostInProcess();
+  for (std::size_t i = 0; i < site.points.size(); ++i) {
+    API_Element hotspot{};
+    hotspot.header.typeID = APIElem::Hotspot;
+    HostElementGetDefaults(&hotspot, nullptr);
+    hotspot.header.layer = 1;
+    hotspot.hotspot.pos = site.points[i];
+    HostElementCreate(&hotspot, nullptr);
+    ElementTag tag;
+    tag.Clear();
+    tag.level = static_cast<double>(i);
+    tag.Write(1, hotspot.header);
+  }
+}
+
+void BM_BuilderAssignInHost(benchmark::State& state) {
+  const Site site = MakeSite(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  MakeProject(site);
+  CommandSettings settings;
+  TerrainBuilder builder(settings, nullptr);
+  for (auto _ : state) {
+    builder.outlinePoints = site.outline;
+    bool missing = false;
+    builder.AssignCornerLevels(missing);
+    benchmark::DoNotOptimize(builder.innerPoints.GetCount());
+  }
+  state.counters["inner"] = builder.innerPoints.GetCount();
+}
+
+void BM_HostReadsWithBoost(benchmark::State& state) {
+  const Site site = MakeSite(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  MakeProject(site);
+  int inner = 0;
+  for (auto _ : state) {
+    inner = 0;
+    int32_t count = 0;
+    HostElementGetCount(APIElem::Hotspot, &count);
+    for (int32_t index = 1; index <= count; ++index) {
+      bool passes = false;
+      if (HostElementFilter(APIElem::Hotspot, index, APIFilt_OnVisLayer | APIFilt_OnActStory, 0, &passes) != NoError ||
+          !passes)
+        continue;
+      API_Element hotspot{};
+      hotspot.header.typeID = APIElem::Hotspot;
+      hotspot.header.index = index;
+      ElementTag tag;
+      if (HostElementGet(&hotspot) != NoError || !tag.ReadFromHead(1, hotspot.header))
+        continue;
+      inner += bg::covered_by(Point(hotspot.hotspot.pos.x, hotspot.hotspot.pos.y), site.polygon) ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(inner);
+  }
+  state.counters["inner"] = inner;
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
   for (int kind : {0, 1, 2})
     b->Args({kind, 10000});
@@ -96,6 +159,8 @@ void Cases(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BuilderPlacement)->Apply(Cases);
 BENCHMARK(BM_BoostCoveredBy)->Apply(Cases);
+BENCHMARK(BM_BuilderAssignInHost)->Apply(Cases);
+BENCHMARK(BM_HostReadsWithBoost)->Apply(Cases);
 
 }  // namespace
 

@@ -194,6 +194,7 @@ bool Triangulate(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>
   // same triangulation as one by one, without a walk across the whole surface per point. Within a run
   // the first of points at one plan position keeps its height, as it would one by one.
   std::vector<std::pair<CdtPoint, double>> lone;
+  lone.reserve(mesh.levelLines.size());
   auto flushLone = [&] {
     std::set<std::pair<double, double>> seen;
     std::vector<std::pair<CdtPoint, double>> run;
@@ -229,6 +230,7 @@ bool Triangulate(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>
     if (std::isnan(v->info().z))
       v->info().z = HeightOnConstraints(v->point(), segments);
   MarkDomains(cdt);
+  triangles.reserve(cdt.number_of_faces());
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
     if (!f->info().InDomain())
       continue;

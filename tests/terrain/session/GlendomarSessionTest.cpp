@@ -61,4 +61,37 @@ TEST_F(GlendomarSession, ThePlateauExampleDeletesTheGroupUndoesItAndSavesInBothF
   EXPECT_EQ(objects, 3);
 }
 
+TEST_F(GlendomarSession, ATerrainUnlinkedAndConvertedBackIsATerrainWithANewSlab) {
+  options.project = Example() + "/project.json";
+  ASSERT_EQ(Run("menu Glendomar 1\n"
+                "select 10 1\n"
+                "palette 32400 click 21\n"
+                "select 10 1\n"
+                "palette 32400 click 8\n"
+                "dialog 32527 click 1\n"
+                "save\n"),
+            0)
+      << messages;
+  EXPECT_NE(journal.find("dialog 32527 closed with 1"), std::string::npos);
+  const nlohmann::json before = nlohmann::json::parse(ReadFile(Example() + "/project.json"));
+  const nlohmann::json after = nlohmann::json::parse(ReadFile((root / "out/project.json").string()));
+  auto elements = [](const nlohmann::json& project, int type) {
+    std::vector<nlohmann::json> out;
+    for (const auto& db : project["elements"]["databases"])
+      for (const auto& e : db["elements"])
+        if (e["type"].get<int>() == type)
+          out.push_back(e);
+    return out;
+  };
+  const auto meshes = elements(after, 10);
+  ASSERT_EQ(meshes.size(), 1u);
+  // The tag is back as it was (kind, identity), and one new companion slab is linked to the mesh.
+  EXPECT_EQ(meshes[0]["userData"]["data"], elements(before, 10)[0]["userData"]["data"]);
+  const auto slabs = elements(after, 8);
+  ASSERT_EQ(slabs.size(), 1u);
+  EXPECT_EQ(slabs[0]["fields"]["idText"], "GD30 Slab");
+  EXPECT_NE(slabs[0]["guid"], elements(before, 8)[0]["guid"]);
+  EXPECT_EQ(slabs[0]["links"], nlohmann::json::array({meshes[0]["guid"]}));
+}
+
 }  // namespace

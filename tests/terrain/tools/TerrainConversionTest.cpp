@@ -11,10 +11,11 @@
 #include "host/core/Views.h"
 #include "host/dg/DGHost.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
+#include "terrain/model/BaseLP.h"
 #include "terrain/model/TerrainUtils.h"
+#include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainConversion.h"
 #include "terrain/tools/TerrainMesh.h"
-#include "terrain/tools/TerrainBuilder.h"
 #include "terrain/ui/MeshConversionDlg.h"
 #include "terrain/ui/TerrainDlg.h"
 
@@ -217,6 +218,43 @@ TEST_F(TerrainConversion, AnUnlinkTheHostStopsLeavesTheRestLinkedAndTheCommandRe
   EXPECT_FALSE(IsTerrain(Now(first)));
   EXPECT_FALSE(IsTerrain(Now(second)));
   EXPECT_TRUE(Live(APIElem::Slab).empty());
+}
+
+TEST_F(TerrainConversion, UnlinkingObjectsDeletesContourLinesAndReleasesTheOthers) {
+  const API_Element terrain = Terrain();
+  ASSERT_TRUE(Made([&] { return CreateTerrainSlab(terrain, true, false); }));
+  const API_Element contour = LinkedObject(terrain, "GD3_CONTOURLINES", 5);
+  const API_Element building = LinkedObject(terrain);
+  ASSERT_TRUE(Made([&] { return LinkToTerrain(terrain.header, building); }));
+  ASSERT_FALSE(Operators(building).empty());
+
+  Select({contour, building});
+  const std::size_t mark = Mark();
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  API_Element gone{};
+  EXPECT_NE(ZR_GetElementByGuid(&gone, contour.header.guid, APIElem::Object), NoError);
+  API_Guid linked{};
+  ASSERT_TRUE(BaseIDLP(9).LoadLinkedTerrain(9, Now(building), &linked, false));
+  EXPECT_TRUE(ZR_GuidsEqual(linked, API_Guid{}));
+  EXPECT_TRUE(Operators(building).empty());
+  EXPECT_TRUE(IsTerrain(Now(terrain)));  // not selected: still a terrain with its slab
+  EXPECT_TRUE(HasSlab(terrain));
+  EXPECT_EQ(OwnLines(mark, "undo open \"External command\""), 1u);
+  EXPECT_EQ(LastWith("rebuild "), "rebuild 0");  // no terrain lost a road, sidewalk or plateau
+
+  // Nothing of the add-on's among the selection: nothing to apply the command to.
+  API_Element line{};
+  line.header.typeID = APIElem::Line;
+  ASSERT_EQ(HostElementGetDefaults(&line, nullptr), NoError);
+  line.line.endC = {1, 1};
+  ASSERT_EQ(HostElementCreate(&line, nullptr), NoError);
+  Select({line});
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 52);
+  ZR_DeselectAll();
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 52);
 }
 
 // --- Settings on existing terrains ----------------------------------------------------------------

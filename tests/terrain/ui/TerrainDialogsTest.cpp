@@ -9,7 +9,9 @@
 #include "host/core/Attributes.h"
 #include "host/gsroot/UniString.h"
 #include "common/ZR_Input.h"
+#include "terrain/ui/DefaultSettingsDlg.h"
 #include "terrain/ui/DxfOptionsDlg.h"
+#include "terrain/ui/MeshConversionDlg.h"
 #include "terrain/ui/OutlineDlg.h"
 #include "terrain/ui/PointDlg.h"
 #include "terrain/ui/PointPalette.h"
@@ -456,6 +458,10 @@ TEST_F(TerrainDialogs, EachDialogSpeaksGermanAndSpanish) {
       {4, 32510, "Importación de archivo DXF", 31, "Restricciones:"},
       {4, 32502, "Ajustes del contorno", 7, "Tipo de contorno"},
       {4, 32503, "Ajustes del terreno", 37, "Atributos de listado"},
+      {3, 32521, "Einstellungen", 13, "Einstellungen speichern"},
+      {3, 32527, "Netzumwandlung", 1, "Umwandeln"},
+      {4, 32521, "Ajustes", 14, "Restaurar ajustes"},
+      {4, 32527, "Conversión de malla", 10, "¿Convertir esta malla al formato de Glendomar 3.0?"},
   };
   for (const Case& c : cases) {
     ZR_LanguageOffset = c.offset;
@@ -468,6 +474,8 @@ TEST_F(TerrainDialogs, EachDialogSpeaksGermanAndSpanish) {
       case 32508: PointDlg().Run(points); break;
       case 32510: DxfOptionsDlg().Run(reader); break;
       case 32502: OutlineDlg().Run(true, false, outline, 1.0, 0.5); break;
+      case 32521: DefaultSettingsDlg().Run(); break;
+      case 32527: MeshConversionDlg(false).Run(); break;
       default: TerrainDlg().Run(terrain); break;
     }
     const DGHost::DialogState& shown = Closed(c.resId);
