@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -147,7 +148,7 @@ TEST_F(Library, MalformedDescriptionsAreRefusedWithTheirFileAndFault) {
       {R"({"name": "x", "type": "string", "value": 3})", "text value"},
       {R"({"name": "x", "type": "real", "dim": [0, 2], "value": []})", "two positive"},
   };
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / "selvo-library-test";
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("selvo-library-test-" + std::to_string(::getpid()));
   for (const Case& c : cases) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);

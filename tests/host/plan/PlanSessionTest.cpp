@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,7 +22,7 @@ std::string ReadAll(const fs::path& path) {
 TEST(PlanSession, ElementsDrawnThroughAnAddonSurviveUndoRedoAndShowInThePlan) {
   const fs::path source = std::getenv("SELVO_SOURCE_DIR");
   const fs::path binary = std::getenv("SELVO_BINARY_DIR");
-  const fs::path out = fs::temp_directory_path() / "selvo-plan-session";
+  const fs::path out = fs::temp_directory_path() / ("selvo-plan-session-" + std::to_string(::getpid()));
   fs::remove_all(out);
   HostShell::RunOptions options;
   options.addons = {(binary / "addons" / "ElementsFixture.so").string()};
@@ -53,11 +54,12 @@ TEST(PlanSession, ElementsDrawnThroughAnAddonSurviveUndoRedoAndShowInThePlan) {
   ASSERT_EQ(HostShell::Run(again, messages), 0) << messages.str();
   EXPECT_EQ(ReadAll(out / "again" / "project.json"), project);
   EXPECT_EQ(ReadAll(out / "again" / "plan.svg"), svg);
+  fs::remove_all(out);
 }
 
 TEST(PlanSession, ClicksTakeFiniteNumbersOnly) {
   const fs::path binary = std::getenv("SELVO_BINARY_DIR");
-  const fs::path out = fs::temp_directory_path() / "selvo-plan-clicks";
+  const fs::path out = fs::temp_directory_path() / ("selvo-plan-clicks-" + std::to_string(::getpid()));
   fs::remove_all(out);
   fs::create_directories(out);
   for (const char* click : {"click nan inf", "click 1e400 0", "click 0 -inf", "click 2e15 0", "click 0x10 1", "click 1 2 3 4"}) {
