@@ -220,3 +220,39 @@ bool CoveringContext::SelectCoveringObject() {
     CoveringShowError(5, -1);
   return found;
 }
+
+bool CoveringContext::WriteObjectDefaults(const TData& defaults, const PanelSection& second, const TDataMask& mask,
+                                          bool gridChanges) {
+  TData settings = defaults;
+  PanelSection secondPanel = second;
+  int32_t rows = 0, columns = 0;
+  ZR_List<TCell> cells;
+  if (gridChanges && !PanelTypeCells(rows, columns, cells))
+    return false;
+  API_Element changes{};
+  CopyLayerAndLevel(settings, mask, changes);
+  if (!TransferCoveringDefaults(accessor, settings, secondPanel, 1) || !WriteCoveringLanguage(accessor) ||
+      ZR_ChangeElement(&element, &memo, &changes) != NoError)
+    return false;
+  elementHead = element.header;  // the host places a changed object anew
+  ZR_List<int32_t> numbers;
+  if (gridChanges) {
+    bool cancelled = false;
+    if (!RebuildPanelMatrix(cancelled))
+      return false;
+    AttachCoveringParams(accessor, memo, true, true);
+    if (!RenumberPanelTypes(rows, columns, cells, numbers))
+      return false;
+  } else {
+    ReleaseMemo();
+    if (ZR_GetElementMemo(&memo, element) != NoError)
+      return false;
+    AttachCoveringParams(accessor, memo, true, true);
+  }
+  ZR_List<TData> types;
+  if (!ReadPanelTypes(numbers, types) || !DropUnchangedPanelTypes(types) || !WritePanelTypes(types) ||
+      ZR_ChangeElementMemo(&element, &memo) != NoError)
+    return false;
+  elementHead = element.header;
+  return true;
+}

@@ -52,6 +52,16 @@ void CoveringSettingsDlg::ApplyChanges(TData& target) const {
   }
 }
 
+bool CoveringSettingsDlg::ChangesPanelGrid() const {
+  if (panelMode != 0)
+    return mask.Get(SectionGeneral, 4) || mask.Get(SectionGeneral, 5) || mask.Get(SectionPanel, 0) ||
+           mask.Get(SectionPanel, 2) || secondFlags[0] != 0 || secondFlags[2] != 0;
+  for (int32_t code = 0; code < 4 + ModuleMaterialCount; ++code)
+    if (code != 1 && code != 2 && mask.Get(SectionModule, code))
+      return true;
+  return false;
+}
+
 bool MatchesPanelMaterial(int16_t material, const TData& data) { return data.panel.material == material; }
 
 void CoveringContext::MergeSettingsIntoSelected(const CoveringSettingsDlg& dialog, ZR_List<TData>& records) {

@@ -18,6 +18,9 @@ public:
   void MarkLampChanges(const TData& reference);
   // Copies every changed field of sections 1 to 5 into the target; the general section is never copied.
   void ApplyChanges(TData& target) const;
+  // Whether the changes move the panel grid: for panels the X or Y size, the panel's name or material or
+  // the second panel's; for modules the module's name, its material count or any of its materials.
+  bool ChangesPanelGrid() const;
   // The level a new covering starts at over its host (a fill or zone): for a zone its base level (floors)
   // or its base level plus its height minus the thickness (ceilings); for a fill 0 (floors) or the height
   // of the story above over the current one minus the thickness (ceilings; 2.7 above the highest story;

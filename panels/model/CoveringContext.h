@@ -128,6 +128,11 @@ public:
   // The panel number of a display number (its place in the display-number list); -1 when none has it.
   int32_t PanelOfDisplayNumber(int32_t displayNumber) const;
 
+  // New default settings into the covering being worked on (its memo attached): the element's layer and
+  // level when the mask says they changed, the "def_" parameters and the language, the object changed;
+  // with gridChanges the matrix is built again and each panel type keeps its cell under that cell's new
+  // number. Then the panel types are read, the unchanged ones dropped and the rest written back.
+  bool WriteObjectDefaults(const TData& defaults, const PanelSection& second, const TDataMask& mask, bool gridChanges);
   // The dialog's changed fields into every record of a selected panel.
   void MergeSettingsIntoSelected(const CoveringSettingsDlg& dialog, ZR_List<TData>& records);
   // The settings the dialog gave the selected panels (their panel types listed in typeNumbers): the

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/ZR_Elements.h"
@@ -589,6 +590,85 @@ TEST_F(PlaceCovering, ChoosingASubtypePartAndItsFailures) {
   EXPECT_TRUE(IsCeilingLampPart("C_Lamp 01"));
   EXPECT_FALSE(IsCeilingLampPart("C_Panel 01"));
   EXPECT_FALSE(IsCeilingLampPart("Nothing"));
+}
+
+// New defaults for a covering: a gap keeps the grid and the panel types' numbers; an X size builds the
+// grid again and every panel type keeps its cell under its new number.
+TEST_F(PlaceCovering, NewDefaultsKeepThePanelTypesOnTheirCells) {
+  SelectedFill();
+  PrepareFloorCovering();
+  ASSERT_TRUE(Covering.PlaceCovering());
+  auto open = [] {
+    ASSERT_EQ(GetElementAndMemoByHead(&Covering.element, &Covering.memo, Covering.elementHead), NoError);
+    AttachCoveringParams(Covering.accessor, Covering.memo, true, true);
+  };
+  // Two panel types of another material.
+  open();
+  ZR_List<TData> types;
+  for (int32_t number : {12, 40}) {
+    TData type;
+    type.Clear();
+    type.panelNumber = number;
+    ASSERT_TRUE(Covering.LoadPanelSettings(type));
+    type.panel.material = 2;
+    type.panel.materialLock = 0;  // a locked material would be the default's: no panel type
+    types.Insert(type, -1);
+  }
+  ASSERT_TRUE(Covering.WritePanelTypes(types));
+  ASSERT_TRUE(Covering.StoreMemo());
+  Covering.ReleaseMemo();
+
+  struct Snapshot {
+    std::vector<double> dims, numbers;
+    std::set<std::tuple<int32_t, int32_t, int32_t>> cells;
+    double gap = 0.0, sizeX = 0.0;
+  };
+  auto snapshot = [&] {
+    Snapshot out;
+    open();
+    out.dims = Cells(Covering.accessor, "dim_matrice");
+    const std::vector<double> listed = Cells(Covering.accessor, "differents");
+    const auto n = static_cast<std::size_t>(Covering.accessor.GetDouble("n_different"));
+    out.numbers.assign(listed.begin(), listed.begin() + std::min(n, listed.size()));
+    int32_t rows = 0, columns = 0;
+    ZR_List<TCell> cells;
+    EXPECT_TRUE(Covering.PanelTypeCells(rows, columns, cells));
+    for (int32_t i = 0; i < cells.GetCount(); ++i)
+      out.cells.insert({cells[i].quadrant, cells[i].row, cells[i].column});
+    TData defaults;
+    PanelSection second;
+    EXPECT_TRUE(TransferCoveringDefaults(Covering.accessor, defaults, second, 0));
+    out.gap = defaults.gap;
+    out.sizeX = defaults.sizeX;
+    Covering.ReleaseMemo();
+    return out;
+  };
+  auto change = [&](void (*edit)(CoveringSettingsDlg&)) {
+    open();
+    CoveringSettingsDlg dialog;
+    PanelSection second;
+    ASSERT_TRUE(TransferCoveringDefaults(Covering.accessor, dialog.data, second, 0));
+    edit(dialog);
+    ASSERT_TRUE(Covering.WriteObjectDefaults(dialog.data, second, dialog.mask, dialog.ChangesPanelGrid()));
+    Covering.ReleaseMemo();
+  };
+  const Snapshot before = snapshot();
+  ASSERT_EQ(before.numbers, (std::vector<double>{12, 40}));
+  ASSERT_EQ(before.cells.size(), 2u);
+
+  change([](CoveringSettingsDlg& d) { d.data.gap = 0.01; d.mask.Set(SectionGeneral, 3); });
+  const Snapshot gap = snapshot();
+  EXPECT_EQ(gap.gap, 0.01);
+  EXPECT_EQ(gap.dims, before.dims);
+  EXPECT_EQ(gap.numbers, before.numbers);
+
+  change([](CoveringSettingsDlg& d) { d.data.sizeX /= 2; d.mask.Set(SectionGeneral, 4); });
+  const Snapshot sized = snapshot();
+  EXPECT_EQ(sized.sizeX, before.sizeX / 2);
+  EXPECT_GT(sized.dims[1], before.dims[1]);
+  EXPECT_EQ(sized.cells, before.cells);
+  EXPECT_NE(sized.numbers, before.numbers);
+  EXPECT_EQ(sized.numbers.size(), 2u);
 }
 
 // The lamp change flags after a run on a ceiling: the four cases of lamp before and after.
