@@ -349,6 +349,10 @@ void Sizes(benchmark::internal::Benchmark* b) {
         b->Args({family, operation, n});
   b->ArgNames({"family", "operation", "n"});
   b->Unit(benchmark::kMicrosecond);
+  // The first call of a large case pays for the fresh pages of every table it builds (on a virtual
+  // machine a page fault costs microseconds); when that one call already fills the minimum time it
+  // would be the only one measured.
+  b->MinWarmUpTime(0.1);
 }
 
 BENCHMARK(BM_Selvo)->Apply(Sizes);

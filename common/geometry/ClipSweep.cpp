@@ -88,17 +88,15 @@ struct ClipEdge {
   int8_t bundleState[2];
 
   // Where the edge stands in the table's index, and a bound on the rounding error of its x at any
-  // height along it.
+  // height along it. The edges of a bound lie side by side in the edge table, the next one above this
+  // one unless this is the bound's last.
   OrderNode* node;
   double xError;
-  ClipEdge* succ;  // the edge above in the same bound
   ClipPolygonNode* output[2];  // [above, below]
-  ClipEdge* nextBound;         // the next bound of the same local minimum
-  double xb;                   // x at the bottom of the current scanbeam, where read
-  double xt;                   // x at its top, where read
   int32_t rank;                // position among the edges that meet crossings in this scanbeam
   int8_t bundle[2][2];         // [above, below][clip, subject]
   int8_t bundleSide[2];
+  bool lastOfBound;
   // Scanbeam stamps (boundary index + 1): picked for the boundary, walked by the bundles, walked by the
   // boundary, moved below, pair found close.
   int32_t pickedAt;
@@ -108,9 +106,13 @@ struct ClipEdge {
   int32_t closeAt;
 };
 
+// The bounds starting at one height: a stretch of the bounds sorted by height.
+static_assert(sizeof(ClipEdge) == 128, "two cache lines an edge");
+
 struct ClipLocalMin {
   double y;
-  ClipEdge* firstBound;
+  std::size_t first;
+  std::size_t count;
 };
 
 struct ClipIntersection {
@@ -347,6 +349,8 @@ public:
 private:
   struct PendingBound {
     double y;
+    double x;  // of the bound's bottom
+    double dx;
     ClipEdge* bound;
   };
 
@@ -372,7 +376,7 @@ private:
   void VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], double& px, ClipPolygonNode*& cf);
   void EndBoundary(double yb, double dy, bool inner);
   void FindCrossings(double dy);
-  void AddSortedEdge(ClipEdge* edge, double dy);
+  void AddSortedEdge(ClipEdge* edge, double xb, double xt, double dy);
   void OrderIntersections();
   void ProcessIntersections(double yb);
   void SwapInActiveTable(ClipEdge* e0, ClipEdge* e1);
@@ -542,12 +546,9 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     edge.xError = 4.0 * DBL_EPSILON *
                       (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
                   1e-300;
-    edge.succ = i + 1 < edgeCount ? &e[i + 1] : nullptr;
+    edge.lastOfBound = i + 1 == edgeCount;
     edge.output[kAbove] = nullptr;
     edge.output[kBelow] = nullptr;
-    edge.nextBound = nullptr;
-    edge.xb = edge.bottom.x;
-    edge.xt = 0.0;
     edge.rank = 0;
     edge.bundle[kAbove][kClip] = 0;
     edge.bundle[kAbove][kSubject] = 0;
@@ -561,7 +562,7 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     edge.shiftedAt = 0;
     edge.closeAt = 0;
   }
-  boundsByHeight_.push_back({vertices[first].y, e});
+  boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
 }
 
 // Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
@@ -607,18 +608,14 @@ void Sweep::BuildTables() {
   std::stable_sort(boundsByHeight_.begin(), boundsByHeight_.end(), [](const PendingBound& a, const PendingBound& b) {
     if (a.y != b.y)
       return a.y < b.y;
-    if (a.bound->bottom.x != b.bound->bottom.x)
-      return a.bound->bottom.x < b.bound->bottom.x;
-    return a.bound->dx < b.bound->dx;
+    if (a.x != b.x)
+      return a.x < b.x;
+    return a.dx < b.dx;
   });
-  ClipEdge* last = nullptr;
-  for (const PendingBound& pending : boundsByHeight_) {
-    if (localMinima_.empty() || localMinima_.back().y != pending.y) {
-      localMinima_.push_back({pending.y, pending.bound});
-    } else {
-      last->nextBound = pending.bound;
-    }
-    last = pending.bound;
+  for (std::size_t i = 0; i < boundsByHeight_.size(); ++i) {
+    if (localMinima_.empty() || localMinima_.back().y != boundsByHeight_[i].y)
+      localMinima_.push_back({boundsByHeight_[i].y, i, 0});
+    ++localMinima_.back().count;
   }
   SortHeights(scanbeams_);
   scanbeams_.erase(std::unique(scanbeams_.begin(), scanbeams_.end()), scanbeams_.end());
@@ -720,10 +717,11 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   // The bounds come sorted the same way, so each one's place lies at or after the previous one's.
   // The table is in that order except where a neighbour pair may touch in this scanbeam: between such
   // pairs the first bound's place is searched in the index instead of walking the table from its start.
-  const ClipEdge* first = minimum.firstBound;
+  const PendingBound* bounds = boundsByHeight_.data() + minimum.first;
+  const ClipEdge* first = bounds[0].bound;
   auto after = [&](const ClipEdge* cur) {
     const double x = XB(cur);
-    return first->xb < x || (first->xb == x && first->dx < cur->dx);
+    return first->bottom.x < x || (first->bottom.x == x && first->dx < cur->dx);
   };
   positions_.clear();
   for (ClipEdge* left : close_) {
@@ -751,8 +749,9 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   ClipEdge* cur = from <= to ? index_.FirstAfter(from, to, after) : nullptr;
   ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
 
-  for (ClipEdge* edge = minimum.firstBound; edge != nullptr; edge = edge->nextBound) {
-    while (cur != nullptr && !(edge->xb < XB(cur) || (edge->xb == XB(cur) && edge->dx < cur->dx))) {
+  for (std::size_t b = 0; b < minimum.count; ++b) {
+    ClipEdge* edge = bounds[b].bound;
+    while (cur != nullptr && !(edge->bottom.x < XB(cur) || (edge->bottom.x == XB(cur) && edge->dx < cur->dx))) {
       prev = cur;
       cur = cur->next;
     }
@@ -830,8 +829,7 @@ void Sweep::EvaluatePairs() {
     if (!left->active || right == nullptr)
       continue;
     const double gap = XAt(right, yb_) - XAt(left, yb_);
-    const double margin =
-        4.0 * (left->xError + right->xError) + 4.0 * DBL_EPSILON * (std::fabs(gap) + 2.0);
+    const double margin = 4.0 * (left->xError + right->xError) + 4.0 * DBL_EPSILON * (std::fabs(gap) + 2.0);
     if (!(gap > margin)) {
       Close(left);
       continue;
@@ -1201,11 +1199,9 @@ void Sweep::FindCrossings(double dy) {
     sortedHead_ = -1;
     for (ClipEdge* edge = run.first;; edge = edge->next) {
       if (Ranked(edge)) {
-        edge->xb = XB(edge);
-        edge->xt = XAt(edge, yt_);
         edge->rank = static_cast<int32_t>(ranked_.size());
         ranked_.push_back(edge);
-        AddSortedEdge(edge, dy);
+        AddSortedEdge(edge, XB(edge), XAt(edge, yt_), dy);
       }
       if (edge == run.last)
         break;
@@ -1216,22 +1212,22 @@ void Sweep::FindCrossings(double dy) {
                    [](const ClipIntersection& a, const ClipIntersection& b) { return a.y < b.y; });
 }
 
-void Sweep::AddSortedEdge(ClipEdge* edge, double dy) {
+void Sweep::AddSortedEdge(ClipEdge* edge, double xb, double xt, double dy) {
   // Walk the sorted edge table from its right end leftwards: every edge passed crosses the new one.
   int32_t owner = -1;  // the node whose previous link will point at the new node; -1 for the head
   int32_t at = sortedHead_;
   while (at >= 0) {
     const ClipSortedEdge& node = sorted_[static_cast<std::size_t>(at)];
-    const double den = (node.xt - node.xb) - (edge->xt - edge->xb);
-    if (edge->xt >= node.xt || edge->dx == node.dx || std::fabs(den) <= DBL_EPSILON)
+    const double den = (node.xt - node.xb) - (xt - xb);
+    if (xt >= node.xt || edge->dx == node.dx || std::fabs(den) <= DBL_EPSILON)
       break;
-    const double r = (edge->xb - node.xb) / den;
+    const double r = (xb - node.xb) / den;
     intersections_.push_back({{node.edge, edge}, node.xb + r * (node.xt - node.xb), r * dy});
     owner = at;
     at = node.previous;
   }
   const int32_t index = static_cast<int32_t>(sorted_.size());
-  sorted_.push_back({edge, edge->xb, edge->xt, edge->dx, at});
+  sorted_.push_back({edge, xb, xt, edge->dx, at});
   if (owner < 0)
     sortedHead_ = index;
   else
@@ -1437,7 +1433,7 @@ void Sweep::PrepareNextScanbeam(double yt) {
     std::pop_heap(endings_.begin(), endings_.end(), later);
     ClipEdge* edge = endings_.back().edge;
     endings_.pop_back();
-    ClipEdge* succ = edge->succ;
+    ClipEdge* succ = edge->lastOfBound ? nullptr : edge + 1;
     if (!edge->active)
       continue;
     if (succ == nullptr) {
