@@ -179,3 +179,22 @@ bool LinksFileChooser(LinksFileChooserData& data, const API_Elem_Head& elementHe
   ZR_ModalDialog(LinksFileChooserId, &ChooserCallback, reinterpret_cast<DGUserData>(&data), &result);
   return result == Ok;
 }
+
+bool SaveLinksFile(const ZR_String& path, const ZR_String& key, const ZR_List<CUData>& links) {
+  if (ZR_FileExistsAt(path.GetText())) {
+    const int16_t answer = DGAlert(DG_ALERT_QUESTION, "", TakeoffString(kMainList, 24).GetText(), "",
+                                   TakeoffString(kMainList, 25).GetText(), TakeoffString(kMainList, 26).GetText());
+    if (answer != 1)
+      return false;
+  }
+  ZR_List<CUData> written = links;
+  CPriceList document(path, KindLinks);
+  document.targetLinks = &written;
+  document.linkPrefix = key;
+  document.AddLinkLines();
+  if (!document.WriteLines(false)) {
+    TakeoffShowError(10, -1);
+    return false;
+  }
+  return true;
+}

@@ -40,3 +40,7 @@ bool LinksFileChooser(LinksFileChooserData& data, const API_Elem_Head& elementHe
 // The links of a links file saved from an element of the kind the key names, in file order; false when
 // the file cannot be read.
 bool ReadLinksFile(const ZR_String& path, const ZR_String& key, ZR_List<CUData>& links);
+
+// Writes the links, each under the element kind's key, to the links file: an existing file is replaced
+// only when the user agrees. False when the user declines or the file cannot be written (message 10).
+bool SaveLinksFile(const ZR_String& path, const ZR_String& key, const ZR_List<CUData>& links);

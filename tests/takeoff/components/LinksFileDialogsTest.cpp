@@ -8,6 +8,7 @@
 #include "common/ZR_Location.h"
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
+#include "host/io/IOErrors.h"
 #include "takeoff/components/LinksFileDialogs.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
@@ -110,6 +111,42 @@ TEST_F(LinksFileName, ChooserOffersLinksFilesAndPreviewsTheFittingLinks) {
   EXPECT_FALSE(data.chosen);  // OK without a file chooses none
   for (const std::string& f : files)
     std::filesystem::remove(f);
+}
+
+// Saving writes one line per link under the element kind's key, CR LF ended; an existing file is replaced
+// only after "Yes"; a failed write says so.
+TEST_F(LinksFileName, SavingAsksBeforeReplacingAndReportsAFailedWrite) {
+  const std::string path = LinksFilePath("Mensur_Stairs").GetText();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  ZR_List<CUData> links;
+  links.Insert(CUData("001", "Brick", "m2", "12.5", "EUR", "", "", "", ""), -1);
+  links.Insert(CUData("003", "Plaster", "m2", "3", "EUR", "\"surface1\"", "Minor", "0.5", "Formula_Result"), -1);
+  ASSERT_TRUE(SaveLinksFile(path.c_str(), "Mensur_001", links));
+  const std::string written = Bytes(path);
+  EXPECT_EQ(written, "Mensur_001\t001\tBrick\tm2\t12.5\tEUR\t\t\t\t\r\n"
+                     "Mensur_001\t003\tPlaster\tm2\t3\tEUR\t\"surface1\"\tMinor\t0.5\tFormula_Result\r\n");
+  EXPECT_TRUE(DGHost::Alerts().empty());
+
+  links.Delete(0);
+  HostCore::SetScript(HostCore::ParseScript("alert No\n"));
+  EXPECT_FALSE(SaveLinksFile(path.c_str(), "Mensur_001", links));
+  EXPECT_EQ(Bytes(path), written);
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts()[0].largeText, "The file already exists. Do you want to continue?");
+
+  HostCore::SetScript(HostCore::ParseScript("alert Yes\n"));
+  EXPECT_TRUE(SaveLinksFile(path.c_str(), "Mensur_001", links));
+  EXPECT_EQ(Bytes(path), "Mensur_001\t003\tPlaster\tm2\t3\tEUR\t\"surface1\"\tMinor\t0.5\tFormula_Result\r\n");
+
+  {
+    IOTesting::Failure failure(IOTesting::Operation::Write, IO::ErrIO);
+    HostCore::SetScript(HostCore::ParseScript("alert Yes\n"));
+    EXPECT_FALSE(SaveLinksFile(path.c_str(), "Mensur_001", links));
+  }
+  EXPECT_EQ(DGHost::Alerts().back().largeText, "Unable to update information in file!");
+  EXPECT_EQ(Bytes(path), "Mensur_001\t003\tPlaster\tm2\t3\tEUR\t\"surface1\"\tMinor\t0.5\tFormula_Result\r\n");
+  std::filesystem::remove(path);
 }
 
 }  // namespace
