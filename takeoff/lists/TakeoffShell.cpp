@@ -19,6 +19,7 @@
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
 #include "takeoff/lists/ExportCommands.h"
+#include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -110,6 +111,7 @@ GSErrCode TakeoffInstallHandlers() {
   TakeoffModel.quantityNames.Fill();
   TakeoffSettings.SetDefaultFonts();
   TakeoffSettings.SetDefaultColumnTitles();
+  LoadSettingsPart(TakeoffModel);
   if (GSErrCode err = HostNotifyProjectEvents(APINotify_AllEvents, &TakeoffHandleProjectEvent); err != NoError)
     return err;
   return ZR_InstallLanguageMenuHandlers<&HandleMenu>();
