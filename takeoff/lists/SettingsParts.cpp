@@ -77,3 +77,28 @@ void SaveSettingsPart(TakeoffData& model) {
   section.header = API_LibPartSection{};
   section.a = section.b = 0.0;
 }
+
+bool LoadListDefaults(CTakeoffSettings* settings, int32_t index, bool findByName) {
+  CTakeoffSettings& target = settings != nullptr ? *settings : TakeoffSettings;
+  if (findByName)
+    index = ZR_FindLibPart(TakeoffListDefaultPartName, ZR_LibPartTypeObject);
+  GSHandle params = nullptr;
+  bool read = false;
+  if (index >= 0 && ZR_GetLibPartParams(index, &params, nullptr, nullptr, nullptr)) {
+    CSettingsTransfer transfer;
+    transfer.Attach(params, true, true);
+    read = transfer.TransferListDefaults(target, 0);
+  }
+  API_ElementMemo memo{};
+  memo.params = params;
+  HostElementMemoFree(&memo);
+  if (!read) {
+    if (findByName)
+      target.ResetListDefaults();
+    return false;
+  }
+  for (int32_t i = 0; i < ColumnCount; ++i)
+    if (target.columnTitles[i].GetLength() == 0)
+      target.columnTitles[i] = CTakeoffSettings::DefaultColumnTitle(i);
+  return true;
+}

@@ -137,6 +137,7 @@ void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
       TakeoffPaletteOpen(TakeoffPalette, 1);
       TakeoffModel.OpenDatabase(nullptr, nullptr);
       ZR_AddLibraryIfMissing(kObjectLibrary, true);
+      LoadListDefaults(nullptr, -1, true);
       TakeoffSettings.SelectAllStoriesAndLayers();
     } else {
       TakeoffPalette.Toggle();

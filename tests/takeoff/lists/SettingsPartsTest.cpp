@@ -12,7 +12,9 @@
 #include "host/core/Library.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
+#include "common/ZR_LibPart.h"
 #include "takeoff/lists/SettingsParts.h"
+#include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/lists/TakeoffSettings.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +36,35 @@ std::string SettingsPart(const std::string& udms, const std::string& currency) {
 }
 const std::string kUdms = R"({"name": "udms", "type": "string", "dim": [2, 2], "value": ["pz", "", "gal", "18"]},)";
 const std::string kCurrency = R"("type": "string", "value": "CHF")";
+
+// A list-default part of every parameter, each at 0 / "" but the page "A3", the margins 9 and the code
+// title "Item"; `skip` leaves one parameter out.
+std::string ListDefaultPart(const std::string& name, const std::string& skip) {
+  std::string params;
+  for (int32_t i = 0; i < ListDefaultParamCount; ++i) {
+    const std::string n = ListDefaultParamName(i);
+    if (n == skip)
+      continue;
+    std::string p;
+    if (i == 64 || i == 82)
+      p = R"("type": "integer", "dim": [6, 1], "value": [5, 4, 3, 2, 1, 0])";
+    else if (i == 102)
+      p = R"("type": "boolean", "dim": [9, 1], "value": [0, 0, 0, 0, 0, 0, 0, 0, 0])";
+    else if (n == "page_size")
+      p = R"("type": "string", "value": "A3")";
+    else if (n == "code_txt")
+      p = R"("type": "string", "value": "Item")";
+    else if (n.rfind("margine_", 0) == 0)
+      p = R"("type": "real", "value": 9.0)";
+    else if (i == 33 || i == 50 || i == 53 || i == 65 || i == 66 || i == 83 || i == 84 || (i >= 93 && i <= 101))
+      p = R"("type": "string", "value": "")";
+    else
+      p = R"("type": "boolean", "value": 0)";
+    params += (params.empty() ? "" : ",\n") + std::string("{\"name\": \"") + n + "\", " + p + "}";
+  }
+  return "{\"name\": \"" + name + "\", \"identity\": \"{M}-{" + name + "}\", \"parameters\": [" + params +
+         "], \"sections\": [{\"type\": \"PARD\"}]}";
+}
 
 class SettingsPartsTest : public ::testing::Test {
 protected:
@@ -146,6 +177,41 @@ TEST_F(SettingsPartsTest, SavingFailuresAreReportedAndLeaveThePartAsItWas) {
   EXPECT_EQ(DGHost::Alerts()[0].largeText, "Unable to set values in library part!");
   EXPECT_EQ(PartBytes(), before);
   EXPECT_FALSE(HostCore::JournalContains("library part section updated"));
+}
+
+TEST_F(SettingsPartsTest, ListDefaultsFoundByNameFallBackToTheBuiltInDefaults) {
+  CTakeoffSettings s;
+  for (int16_t& kind : s.elementKinds)
+    kind = 1;
+  EXPECT_FALSE(LoadListDefaults(&s, -1, true));  // no part
+  for (int16_t kind : s.elementKinds)
+    EXPECT_EQ(kind, 0);
+  EXPECT_EQ(s.firstPagePen, 1);
+  EXPECT_EQ(s.listPen, 33);
+  EXPECT_EQ(s.chapterSwitch, 1);
+  for (double margin : s.margins)
+    EXPECT_EQ(margin, 5.0);
+
+  std::ofstream(home / "lib" / "Mensurix_LIST_DEFAULT.gsm") << ListDefaultPart("Mensurix_LIST_DEFAULT", "");
+  std::ofstream(home / "lib" / "Broken.gsm") << ListDefaultPart("Broken", "TUTTO");
+  Restart(true);
+  CTakeoffSettings read;
+  ASSERT_TRUE(LoadListDefaults(&read, -1, true));
+  EXPECT_EQ(read.pageSize, 3);
+  EXPECT_EQ(read.margins[2], 9.0);
+  EXPECT_STREQ(read.columnTitles[ColumnCode].GetText(), "Item");
+  EXPECT_STREQ(read.columnTitles[ColumnDescription].GetText(), "Description");  // empty: the default text
+  EXPECT_STREQ(read.columnTitles[ColumnChapter].GetText(), "Chapter");
+  EXPECT_EQ(read.header.itemOrder[0], 5);
+
+  // A part chosen by index that cannot be read leaves the record as it was.
+  const int32_t broken = ZR_FindLibPart("Broken", ZR_LibPartTypeObject);
+  ASSERT_GE(broken, 0);
+  CTakeoffSettings kept = read;
+  EXPECT_FALSE(LoadListDefaults(&kept, broken, false));
+  EXPECT_EQ(kept.pageSize, 3);
+  EXPECT_EQ(kept.margins[2], 9.0);
+  EXPECT_STREQ(kept.columnTitles[ColumnCode].GetText(), "Item");
 }
 
 }  // namespace
