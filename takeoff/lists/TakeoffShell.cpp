@@ -160,7 +160,9 @@ void TakeoffPaletteOpen(ToolboxPalette& palette, int32_t value) {
     if (palette.dialogId != 0)
       palette.UpdateMenuTexts();
   }
-  palette.firstOpen = false;
+  // A palette the host could not create stays "never opened", so the next menu pick tries again.
+  if (palette.dialogId != 0)
+    palette.firstOpen = false;
 }
 
 void TakeoffPaletteClose(ToolboxPalette& palette) {
