@@ -140,3 +140,10 @@ bool ZR_GetOpenFile(ZR_Location& chosen, const char* title, const char* filterNa
   chosen = path;
   return true;
 }
+
+void ZR_AlertDamagedPreferences(const char* addOnName, const char* objectName) {
+  int16_t list = ZR_CommonStringList();
+  ZR_String large = ZR_GetLangString(list, 38);
+  ZR_String small = ZR_GetLangString(list, 39).ReplaceAll("NOMEADDON", addOnName).ReplaceAll("NOMEOGGETTO", objectName);
+  ZR_Alert(-1, addOnName, large.GetText(), small.GetText());
+}

@@ -15,6 +15,10 @@ bool ZR_ModalDialog(int16_t resId, DGDialCallBack callback, DGUserData userData,
 // The host's alert with the one button "OK"; answers the host's answer.
 int16_t ZR_Alert(int16_t kind, const char* title, const char* largeText, const char* smallText);
 
+// The alert shown when an add-on's preferences part cannot be found: titled with the add-on's name,
+// entries 38 and 39 of the common list with "NOMEADDON" and "NOMEOGGETTO" replaced, one button "OK".
+void ZR_AlertDamagedPreferences(const char* addOnName, const char* objectName);
+
 // value when its low 16 bits are 1 or 2, else 0: only items 1 and 2 close a dialog that filters its clicks.
 int32_t ZR_FilterDialogResult(int32_t value);
 

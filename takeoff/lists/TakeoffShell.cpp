@@ -19,6 +19,7 @@
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
 #include "takeoff/lists/ExportCommands.h"
+#include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -110,6 +111,7 @@ GSErrCode TakeoffInstallHandlers() {
   TakeoffModel.quantityNames.Fill();
   TakeoffSettings.SetDefaultFonts();
   TakeoffSettings.SetDefaultColumnTitles();
+  LoadSettingsPart(TakeoffModel);
   if (GSErrCode err = HostNotifyProjectEvents(APINotify_AllEvents, &TakeoffHandleProjectEvent); err != NoError)
     return err;
   return ZR_InstallLanguageMenuHandlers<&HandleMenu>();
@@ -135,6 +137,7 @@ void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
       TakeoffPaletteOpen(TakeoffPalette, 1);
       TakeoffModel.OpenDatabase(nullptr, nullptr);
       ZR_AddLibraryIfMissing(kObjectLibrary, true);
+      LoadListDefaults(nullptr, -1, true);
       TakeoffSettings.SelectAllStoriesAndLayers();
     } else {
       TakeoffPalette.Toggle();
@@ -157,7 +160,9 @@ void TakeoffPaletteOpen(ToolboxPalette& palette, int32_t value) {
     if (palette.dialogId != 0)
       palette.UpdateMenuTexts();
   }
-  palette.firstOpen = false;
+  // A palette the host could not create stays "never opened", so the next menu pick tries again.
+  if (palette.dialogId != 0)
+    palette.firstOpen = false;
 }
 
 void TakeoffPaletteClose(ToolboxPalette& palette) {

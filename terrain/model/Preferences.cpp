@@ -254,10 +254,3 @@ ZR_String GetPreferencesFilePath() {
   path.SetFromIOLocation(folder);
   return path.GetPath().GetLength() > 0 ? path.GetPath() : ZR_String("");
 }
-
-void ZR_AlertDamagedPreferences(const char* addOnName, const char* objectName) {
-  int16_t list = ZR_CommonStringList();
-  ZR_String large = ZR_GetLangString(list, 38);
-  ZR_String small = ZR_GetLangString(list, 39).ReplaceAll("NOMEADDON", addOnName).ReplaceAll("NOMEOGGETTO", objectName);
-  ZR_Alert(-1, addOnName, large.GetText(), small.GetText());
-}

@@ -9,6 +9,7 @@
 //   and then dim1 x dim2 integers, doubles or strings. Any other kind has only the kind and the name.
 #include <cstdint>
 
+#include "common/ZR_Dialogs.h"
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
@@ -48,7 +49,3 @@ public:
 // The preferences file's path: the settings folder and "Glendomar_30.prf"; "" when the host cannot give
 // the folder.
 ZR_String GetPreferencesFilePath();
-
-// The alert shown when the preferences part cannot be found: titled with the add-on's name, entries 38
-// and 39 of the common list with "NOMEADDON" and "NOMEOGGETTO" replaced, one button "OK".
-void ZR_AlertDamagedPreferences(const char* addOnName, const char* objectName);

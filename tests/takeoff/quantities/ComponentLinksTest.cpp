@@ -93,4 +93,23 @@ TEST_F(ComponentLinks, TheRefreshRewritesOnlyTheDatabaseTextsOfKnownCodes) {
   EXPECT_FALSE(RefreshElementLinks(bare.header));
 }
 
+TEST_F(ComponentLinks, TheRefreshCutsTextsLongerThanTheirFieldsWithoutTouchingTheNext) {
+  TakeoffModel.components.Insert(Comp("L.1", "Long", std::string(150, 'b').c_str(), std::string(60, 'u').c_str(), 2.5), -1);
+  TakeoffSettings.currency = std::string(70, 'c').c_str();
+  const std::string before = Record(CUData()) + Record(Link("L.1", "\"area\"*3", "Minor", "2", "area"));
+  SetUserData(wall.header, before);
+  ASSERT_TRUE(RefreshElementLinks(wall.header));
+  const std::string after = UserData(wall.header);
+  ASSERT_EQ(after.size(), before.size());
+  const CUData refreshed = CUData::FromBytes(reinterpret_cast<const uint8_t*>(after.data()) + CUData::Size);
+  EXPECT_EQ(std::string(refreshed.Get(CUData::Brief).GetText()), std::string(99, 'b'));
+  EXPECT_EQ(std::string(refreshed.Get(CUData::Unit).GetText()), std::string(49, 'u'));
+  EXPECT_STREQ(refreshed.Get(CUData::PriceText).GetText(), "2.5");
+  EXPECT_EQ(std::string(refreshed.Get(CUData::Currency).GetText()), std::string(49, 'c'));
+  // Each field keeps its closing NUL; the formula and condition fields after them stay byte for byte.
+  for (int32_t end : {1124, 1174, 1224, 1274})
+    EXPECT_EQ(after[static_cast<std::size_t>(CUData::Size + end - 1)], '\0') << end;
+  EXPECT_EQ(after.substr(CUData::Size + 1274), before.substr(CUData::Size + 1274));
+}
+
 }  // namespace

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "common/ZR_Language.h"
+#include "host/core/InProcessHost.h"
+#include "host/core/Library.h"
+#include "host/dg/DGHost.h"
+#include "host/io/FileSystem.h"
+#include "common/ZR_LibPart.h"
+#include "takeoff/lists/SettingsParts.h"
+#include "takeoff/lists/SettingsTransfer.h"
+#include "takeoff/lists/TakeoffSettings.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A settings part as a library would hold it; `udms` and `currency` can be replaced to break it.
+std::string SettingsPart(const std::string& udms, const std::string& currency) {
+  return R"({"name": "Mensurix_SETTINGS", "identity": "{M}-{S}", "parameters": [
+    {"name": "A", "type": "length", "value": 1.0}, {"name": "B", "type": "length", "value": 1.0},
+    {"name": "ZZYZX", "type": "length", "value": 1.0},
+    {"name": "currency_string", )" + currency + R"(},
+    {"name": "currency_decimals", "type": "integer", "value": 3},
+    {"name": "quantity_decimals", "type": "integer", "value": 1},
+    )" + udms + R"(
+    {"name": "single_window", "type": "boolean", "value": 0},
+    {"name": "office_data", "type": "string", "dim": [2, 1], "value": ["Studio", "Milano"]}],
+    "sections": [{"type": "PARD"}]})";
+}
+const std::string kUdms = R"({"name": "udms", "type": "string", "dim": [2, 2], "value": ["pz", "", "gal", "18"]},)";
+const std::string kCurrency = R"("type": "string", "value": "CHF")";
+
+// A list-default part of every parameter, each at 0 / "" but the page "A3", the margins 9 and the code
+// title "Item"; `skip` leaves one parameter out.
+std::string ListDefaultPart(const std::string& name, const std::string& skip) {
+  std::string params;
+  for (int32_t i = 0; i < ListDefaultParamCount; ++i) {
+    const std::string n = ListDefaultParamName(i);
+    if (n == skip)
+      continue;
+    std::string p;
+    if (i == 64 || i == 82)
+      p = R"("type": "integer", "dim": [6, 1], "value": [5, 4, 3, 2, 1, 0])";
+    else if (i == 102)
+      p = R"("type": "boolean", "dim": [9, 1], "value": [0, 0, 0, 0, 0, 0, 0, 0, 0])";
+    else if (n == "page_size")
+      p = R"("type": "string", "value": "A3")";
+    else if (n == "code_txt")
+      p = R"("type": "string", "value": "Item")";
+    else if (n.rfind("margine_", 0) == 0)
+      p = R"("type": "real", "value": 9.0)";
+    else if (i == 33 || i == 50 || i == 53 || i == 65 || i == 66 || i == 83 || i == 84 || (i >= 93 && i <= 101))
+      p = R"("type": "string", "value": "")";
+    else
+      p = R"("type": "boolean", "value": 0)";
+    params += (params.empty() ? "" : ",\n") + std::string("{\"name\": \"") + n + "\", " + p + "}";
+  }
+  return "{\"name\": \"" + name + "\", \"identity\": \"{M}-{" + name + "}\", \"parameters\": [" + params +
+         "], \"sections\": [{\"type\": \"PARD\"}]}";
+}
+
+class SettingsPartsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    home = fs::temp_directory_path() / ("selvo-settingsparts-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(home);
+    fs::create_directories(home / "lib");
+    ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
+    Restart(false);
+  }
+  void TearDown() override {
+    HostCore::ResetSession();
+    fs::remove_all(home);
+  }
+  void Restart(bool withLibrary) {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    ZR_LanguageOffset = ZR_EnglishOffset;
+    TakeoffSettings = CTakeoffSettings(CTakeoffSettings::StaticData{});
+    TakeoffModel.units.Clear();
+    std::string error;
+    if (withLibrary) {
+      ASSERT_TRUE(HostCore::AddLibraryFolder((home / "lib").string(), error)) << error;
+    }
+  }
+  void Install(const std::string& description) {
+    std::ofstream(home / "lib" / "Mensurix_SETTINGS.gsm") << description;
+    Restart(true);
+  }
+  std::string PartBytes() {
+    std::ifstream in(home / "lib" / "Mensurix_SETTINGS.gsm", std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  void ExpectDefaults() {
+    EXPECT_STREQ(TakeoffSettings.currency.GetText(), "Euro");
+    EXPECT_EQ(TakeoffSettings.quantityDecimals, 2);
+    EXPECT_EQ(TakeoffSettings.currencyDecimals, 2);
+    EXPECT_EQ(TakeoffSettings.singleWindow, 1);
+    EXPECT_STREQ(TakeoffSettings.officeDetails.GetText(), "");
+    ASSERT_EQ(TakeoffModel.units.GetCount(), 29);
+    EXPECT_STREQ(TakeoffModel.units[0].unit.GetText(), "m");
+    EXPECT_STREQ(TakeoffModel.units[3].unit.GetText(), "mq");
+    EXPECT_EQ(TakeoffModel.units[3].code, 6);
+    EXPECT_STREQ(TakeoffModel.units[25].unit.GetText(), "cu f");
+    EXPECT_EQ(TakeoffModel.units[25].code, 15);
+    EXPECT_STREQ(TakeoffModel.units[28].unit.GetText(), "gal");
+    EXPECT_EQ(TakeoffModel.units[28].code, 18);
+  }
+  fs::path home;
+};
+
+TEST_F(SettingsPartsTest, WithoutAReadableSettingsPartTheBuiltInDefaultsApply) {
+  TakeoffSettings.currency = "USD";
+  LoadSettingsPart(TakeoffModel);
+  ExpectDefaults();
+  EXPECT_TRUE(DGHost::Alerts().empty());
+
+  // A part without its unit table gives the defaults for all of its fields, not only the units.
+  Install(SettingsPart("", kCurrency));
+  LoadSettingsPart(TakeoffModel);
+  ExpectDefaults();
+  EXPECT_TRUE(DGHost::Alerts().empty());
+}
+
+TEST_F(SettingsPartsTest, TheSettingsPartIsReadAndASavedChangeIsWhatTheNextLoadReads) {
+  Install(SettingsPart(kUdms, kCurrency));
+  LoadSettingsPart(TakeoffModel);
+  EXPECT_STREQ(TakeoffSettings.currency.GetText(), "CHF");
+  EXPECT_EQ(TakeoffSettings.currencyDecimals, 3);
+  EXPECT_EQ(TakeoffSettings.singleWindow, 0);
+  EXPECT_STREQ(TakeoffSettings.officeDetails.GetText(), "Studio\r\nMilano");
+  ASSERT_EQ(TakeoffModel.units.GetCount(), 2);
+  EXPECT_EQ(TakeoffModel.units[0].code, 0);
+  EXPECT_EQ(TakeoffModel.units[1].code, 18);
+
+  TakeoffSettings.currency = "GBP";
+  TakeoffSettings.officeDetails = "Studio\r\nVia Roma 1\r\nMilano";
+  TakeoffModel.units.Insert(CUdm("cu y", 17), -1);
+  SaveSettingsPart(TakeoffModel);
+  EXPECT_TRUE(DGHost::Alerts().empty());
+
+  EXPECT_TRUE(HostCore::JournalContains("library part section updated Mensurix_SETTINGS PARD"));
+  // What the project's library now holds is what the next start reads.
+  TakeoffSettings = CTakeoffSettings(CTakeoffSettings::StaticData{});
+  TakeoffModel.units.Clear();
+  LoadSettingsPart(TakeoffModel);
+  EXPECT_STREQ(TakeoffSettings.currency.GetText(), "GBP");
+  EXPECT_STREQ(TakeoffSettings.officeDetails.GetText(), "Studio\r\nVia Roma 1\r\nMilano");
+  ASSERT_EQ(TakeoffModel.units.GetCount(), 3);
+  EXPECT_STREQ(TakeoffModel.units[2].unit.GetText(), "cu y");
+  EXPECT_EQ(TakeoffModel.units[2].code, 17);
+}
+
+TEST_F(SettingsPartsTest, SavingFailuresAreReportedAndLeaveThePartAsItWas) {
+  SaveSettingsPart(TakeoffModel);  // no part at all
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts()[0].title, "Mensurix 1.0");
+  EXPECT_EQ(DGHost::Alerts()[0].largeText, "Preferences file not found or damaged.");
+  EXPECT_NE(DGHost::Alerts()[0].smallText.find("Mensurix_SETTINGS.gsm"), std::string::npos);
+
+  // The currency stored as a number: the write stops there and nothing reaches the part.
+  Install(SettingsPart(kUdms, R"("type": "real", "value": 1.0)"));
+  const std::string before = PartBytes();
+  TakeoffSettings.currency = "GBP";
+  SaveSettingsPart(TakeoffModel);
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts()[0].largeText, "Unable to set values in library part!");
+  EXPECT_EQ(PartBytes(), before);
+  EXPECT_FALSE(HostCore::JournalContains("library part section updated"));
+}
+
+TEST_F(SettingsPartsTest, ListDefaultsFoundByNameFallBackToTheBuiltInDefaults) {
+  CTakeoffSettings s;
+  for (int16_t& kind : s.elementKinds)
+    kind = 1;
+  EXPECT_FALSE(LoadListDefaults(&s, -1, true));  // no part
+  for (int16_t kind : s.elementKinds)
+    EXPECT_EQ(kind, 0);
+  EXPECT_EQ(s.firstPagePen, 1);
+  EXPECT_EQ(s.listPen, 33);
+  EXPECT_EQ(s.chapterSwitch, 1);
+  for (double margin : s.margins)
+    EXPECT_EQ(margin, 5.0);
+
+  std::ofstream(home / "lib" / "Mensurix_LIST_DEFAULT.gsm") << ListDefaultPart("Mensurix_LIST_DEFAULT", "");
+  std::ofstream(home / "lib" / "Broken.gsm") << ListDefaultPart("Broken", "TUTTO");
+  Restart(true);
+  CTakeoffSettings read;
+  ASSERT_TRUE(LoadListDefaults(&read, -1, true));
+  EXPECT_EQ(read.pageSize, 3);
+  EXPECT_EQ(read.margins[2], 9.0);
+  EXPECT_STREQ(read.columnTitles[ColumnCode].GetText(), "Item");
+  EXPECT_STREQ(read.columnTitles[ColumnDescription].GetText(), "Description");  // empty: the default text
+  EXPECT_STREQ(read.columnTitles[ColumnChapter].GetText(), "Chapter");
+  EXPECT_EQ(read.header.itemOrder[0], 5);
+
+  // A part chosen by index that cannot be read leaves the record as it was.
+  const int32_t broken = ZR_FindLibPart("Broken", ZR_LibPartTypeObject);
+  ASSERT_GE(broken, 0);
+  CTakeoffSettings kept = read;
+  EXPECT_FALSE(LoadListDefaults(&kept, broken, false));
+  EXPECT_EQ(kept.pageSize, 3);
+  EXPECT_EQ(kept.margins[2], 9.0);
+  EXPECT_STREQ(kept.columnTitles[ColumnCode].GetText(), "Item");
+}
+
+}  // namespace
