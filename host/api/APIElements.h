@@ -278,6 +278,35 @@ struct API_GroupType {
   char name[256];
 };
 
+// Curtain walls (37): a straight reference line raised to a height. Its frames (39), panels (40),
+// junctions (41) and accessories (42) are elements of their own that name the curtain wall and lie in
+// its plane, in coordinates along the reference line from begC (x) and up from its base (y).
+struct API_CurtainWallType {
+  API_Coord begC;
+  API_Coord endC;
+  double height;
+  double level;
+  char idText[256];
+};
+
+namespace APICWFrameClass {
+constexpr int32_t Contour = 0;
+constexpr int32_t MainAxis = 1;
+constexpr int32_t SecondaryAxis = 2;
+constexpr int32_t Custom = 3;
+}  // namespace APICWFrameClass
+
+struct API_CWMemberType {
+  API_Guid owner;              // the curtain wall
+  int32_t frameClass;          // frames: APICWFrameClass
+  int32_t reserved;
+  API_Coord begC;              // frames, junctions, accessories: the member's axis; panels: one corner
+  API_Coord endC;              // panels: the opposite corner (the grid cell, frame axis to frame axis)
+  double width;                // frames, junctions, accessories: section width
+  double depth;                // frames: depth; panels: thickness; junctions, accessories: height
+  char idText[256];
+};
+
 // Elements of a section or elevation window (29): refer to a floor-plan element.
 struct API_SectElemType {
   int32_t parentType;
@@ -326,6 +355,8 @@ struct API_Element {
     API_GroupType group;
     API_SectElemType sectElem;
     API_PictureType picture;
+    API_CurtainWallType curtainWall;
+    API_CWMemberType cwMember;   // frames, panels, junctions and accessories
     unsigned char bytes[1024];
   };
 };

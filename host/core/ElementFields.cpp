@@ -78,6 +78,8 @@ const std::vector<Field>& HeadFields() {
 #define G(f) PART(group, API_GroupType, f)
 #define SE(f) PART(sectElem, API_SectElemType, f)
 #define PI(f) PART(picture, API_PictureType, f)
+#define CW(f) PART(curtainWall, API_CurtainWallType, f)
+#define CM(f) PART(cwMember, API_CWMemberType, f)
 
 const std::vector<Field>& PartFields(int32_t typeID) {
   static const std::vector<Field> none;
@@ -112,6 +114,9 @@ const std::vector<Field>& PartFields(int32_t typeID) {
   static const std::vector<Field> sectElem = {SE(parentType), SE(parentGuid)};
   static const std::vector<Field> picture = {PI(destBox), PI(origBox), PI(mirrored), PI(rotAngle),
       PI(storedKind), PI(pixelSizeX), PI(pixelSizeY), PI(name), PI(frameValue), PI(afterFrame1), PI(afterFrame2)};
+  static const std::vector<Field> curtainWall = {CW(begC), CW(endC), CW(height), CW(level), CW(idText)};
+  static const std::vector<Field> cwMember = {CM(owner), CM(frameClass), CM(begC), CM(endC), CM(width),
+      CM(depth), CM(idText)};
   switch (typeID) {
     case APIElem::Wall: return wall;
     case APIElem::Column: case APIElem::Beam: return column;
@@ -130,6 +135,10 @@ const std::vector<Field>& PartFields(int32_t typeID) {
     case APIElem::Group: return group;
     case APIElem::SectionElement: return sectElem;
     case APIElem::Picture: return picture;
+    case APIElem::CurtainWall: return curtainWall;
+    case APIElem::CurtainWallFrame: case APIElem::CurtainWallPanel: case APIElem::CurtainWallJunction:
+    case APIElem::CurtainWallAccessory:
+      return cwMember;
     default: return none;
   }
 }

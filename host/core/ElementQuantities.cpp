@@ -3,16 +3,19 @@
 // edges added exactly). The stand-in's elements are prisms: a wall is its reference line times its
 // thickness and height, slabs and roofs are flat, so top and bottom surfaces are the outline's area.
 //
-// Fields the stand-in cannot derive stay 0: walls' conditional values, skin heights and thicknesses,
-// insulation and air; columns' veneer values; beams' holes; slabs' and roofs' conditional values, roof
-// ridge/valley/gable/hip/eave/peak and connection lengths; meshes' top and edge surfaces; zones' wall,
-// door, window, extrusion and inset values; windows' and doors' sill and head heights and nominal sizes;
-// curtain walls, frames, panels, junctions and accessories (the stand-in has no curtain-wall geometry).
+// Fields the stand-in cannot derive stay 0: walls' conditional values, insulation and air thicknesses;
+// columns' veneer values; beams' holes; slabs' and roofs' conditional values, roof ridge/valley/gable/hip/
+// eave/peak and connection lengths; meshes' top and edge surfaces; zones' wall, door, window, extrusion and
+// inset values; windows' and doors' sill and head heights and nominal sizes.
 // Composite skins: a wall, slab or roof whose section fill is the negative of a composite structure's
 // index answers one skin per skin of the structure: its fill and, as its value, the skin's volume (our
-// rule: the element's net volume shared out by the skins' thicknesses).
+// rule: the element's net volume shared out by the skins' thicknesses). A composite wall's A skin is the
+// structure's first skin (on the reference line), its B skin the last; both run the wall's full height.
+// Curtain walls add up their own frames and panels; a panel's visible size is its grid cell less half of
+// each frame standing on the cell's edges.
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 #include <boost/geometry.hpp>
@@ -135,6 +138,28 @@ Openings OpeningsOf(const StoredElement& wall, const HostCore::DatabaseKey& db) 
   return o;
 }
 
+// The skins on the two faces of a composite wall: their thicknesses, their heights and their shares of the
+// net volume; a plain wall has no skins of its own and leaves them 0.
+void MeasureOuterSkins(const API_WallType& w, API_WallQuantity& q) {
+  if (w.sectionFill >= 0)
+    return;
+  const auto composite = HostCore::GetAttributeEntry(API_CompWallID, static_cast<int16_t>(-static_cast<int32_t>(w.sectionFill)));
+  if (!composite || composite->skins.empty())
+    return;
+  double total = 0.0;
+  for (const HostCore::CompositeSkin& skin : composite->skins)
+    total += skin.thickness;
+  if (total <= 0.0)
+    return;
+  const double a = composite->skins.front().thickness, b = composite->skins.back().thickness;
+  q.skinAThickness = a;
+  q.skinBThickness = b;
+  q.volumeASkin = q.volume * a / total;
+  q.volumeBSkin = q.volume * b / total;
+  q.minHeightASkin = q.maxHeightASkin = w.height;
+  q.minHeightBSkin = q.maxHeightBSkin = w.height;
+}
+
 void MeasureWall(const StoredElement& e, const HostCore::DatabaseKey& db, API_WallQuantity& q) {
   const API_WallType& w = e.record.wall;
   double footprint = 0.0, perimeter = 0.0, length = 0.0;
@@ -170,6 +195,7 @@ void MeasureWall(const StoredElement& e, const HostCore::DatabaseKey& db, API_Wa
   q.surface1 = q.grossSurf1 - holes;
   q.surface2 = q.grossSurf2 - holes;
   q.surface3 = 2.0 * w.thickness * w.height;  // the two ends
+  MeasureOuterSkins(w, q);
 }
 
 // The wall a window or door is placed in; its thickness is the opening's depth.
@@ -283,6 +309,102 @@ void MeasureObject(const StoredElement& e, API_ObjectQuantity& q) {
   q.volume = a * b * c;
 }
 
+// --- Curtain walls ---------------------------------------------------------------------------------------
+
+std::vector<const StoredElement*> MembersOf(const StoredElement& wall, const HostCore::DatabaseKey& db, int32_t type) {
+  std::vector<const StoredElement*> members;
+  for (const SlotRef& ref : ElementDatabase::Instance().LiveElements(db)) {
+    if (ref.typeID != type)
+      continue;
+    const StoredElement* e = ElementDatabase::Instance().Find(ref);
+    if (e != nullptr && std::memcmp(&e->record.cwMember.owner, &wall.record.header.guid, sizeof(API_Guid)) == 0)
+      members.push_back(e);
+  }
+  return members;
+}
+
+bool Near(double a, double b) { return std::abs(a - b) < 1e-9; }
+
+// A panel's visible size: its grid cell less half the width of each frame whose axis runs along one of the
+// cell's edges and covers it.
+struct PanelSize {
+  double width = 0.0, height = 0.0, nominalWidth = 0.0, nominalHeight = 0.0;
+};
+
+PanelSize SizeOfPanel(const StoredElement& panel, const std::vector<const StoredElement*>& frames) {
+  const API_CWMemberType& p = panel.record.cwMember;
+  const double x0 = std::min(p.begC.x, p.endC.x), x1 = std::max(p.begC.x, p.endC.x);
+  const double y0 = std::min(p.begC.y, p.endC.y), y1 = std::max(p.begC.y, p.endC.y);
+  PanelSize s;
+  s.nominalWidth = x1 - x0;
+  s.nominalHeight = y1 - y0;
+  double cutX = 0.0, cutY = 0.0;
+  for (const StoredElement* f : frames) {
+    const API_CWMemberType& m = f->record.cwMember;
+    const double fx0 = std::min(m.begC.x, m.endC.x), fx1 = std::max(m.begC.x, m.endC.x);
+    const double fy0 = std::min(m.begC.y, m.endC.y), fy1 = std::max(m.begC.y, m.endC.y);
+    if (Near(fx0, fx1) && (Near(fx0, x0) || Near(fx0, x1)) && fy0 <= y0 + 1e-9 && fy1 >= y1 - 1e-9)
+      cutX += m.width / 2.0;  // an upright on a side edge
+    else if (Near(fy0, fy1) && (Near(fy0, y0) || Near(fy0, y1)) && fx0 <= x0 + 1e-9 && fx1 >= x1 - 1e-9)
+      cutY += m.width / 2.0;  // a transom on the top or bottom edge
+  }
+  s.width = std::max(0.0, s.nominalWidth - cutX);
+  s.height = std::max(0.0, s.nominalHeight - cutY);
+  return s;
+}
+
+double MemberLength(const StoredElement& m) { return Distance(m.record.cwMember.begC, m.record.cwMember.endC); }
+
+void MeasureCurtainWall(const StoredElement& e, const HostCore::DatabaseKey& db, API_CurtainWallQuantity& q) {
+  const API_CurtainWallType& cw = e.record.curtainWall;
+  q.length = Distance(cw.begC, cw.endC);
+  q.height = cw.height;
+  q.contourSurface = q.length * cw.height;
+  const auto frames = MembersOf(e, db, APIElem::CurtainWallFrame);
+  for (const StoredElement* f : frames) {
+    const double l = MemberLength(*f);
+    q.framesLength += l;
+    switch (f->record.cwMember.frameClass) {
+      case APICWFrameClass::Contour: q.contourFramesLength += l; break;
+      case APICWFrameClass::MainAxis: q.mainaxisFramesLength += l; break;
+      case APICWFrameClass::SecondaryAxis: q.secaxisFramesLength += l; break;
+      default: q.customFramesLength += l; break;
+    }
+  }
+  // Our rule: the panels face the right-hand side of the reference line (north is +y), and a face falls
+  // into the nearest of the eight compass directions.
+  double* byDirection[8] = {&q.panelsSurfaceE, &q.panelsSurfaceNE, &q.panelsSurfaceN, &q.panelsSurfaceNW,
+                            &q.panelsSurfaceW, &q.panelsSurfaceSW, &q.panelsSurfaceS, &q.panelsSurfaceSE};
+  const double facing = std::atan2(-(cw.endC.x - cw.begC.x), cw.endC.y - cw.begC.y);
+  const double octant = std::round(facing / (std::numbers::pi / 4.0));
+  double* direction = byDirection[static_cast<int>(std::fmod(octant + 8.0, 8.0))];
+  for (const StoredElement* p : MembersOf(e, db, APIElem::CurtainWallPanel)) {
+    const PanelSize s = SizeOfPanel(*p, frames);
+    q.panelsSurface += s.width * s.height;
+    ++q.numOfPanels;
+  }
+  if (q.length > 0.0)
+    *direction = q.panelsSurface;
+}
+
+void MeasurePanel(const StoredElement& e, API_CWPanelQuantity& q) {
+  std::vector<const StoredElement*> frames;
+  ElementDatabase& db = ElementDatabase::Instance();
+  if (const auto ref = db.FindGuid(e.record.cwMember.owner); ref && ref->typeID == APIElem::CurtainWall)
+    if (const StoredElement* wall = db.Find(*ref); wall != nullptr)
+      frames = MembersOf(*wall, ref->database, APIElem::CurtainWallFrame);
+  const PanelSize s = SizeOfPanel(e, frames);
+  q.thickness = e.record.cwMember.depth;
+  q.width = s.width;
+  q.height = s.height;
+  q.nominalWidth = s.nominalWidth;
+  q.nominalHeight = s.nominalHeight;
+  q.surface = s.width * s.height;
+  q.perimeter = 2.0 * (s.width + s.height);
+  q.grossSurface = s.nominalWidth * s.nominalHeight;
+  q.grossPerimeter = 2.0 * (s.nominalWidth + s.nominalHeight);
+}
+
 // The skins of the composite structure the section fill names, each with its share of the volume; no
 // skins for a plain fill or a structure that is not there.
 GSErrCode AnswerSkins(int16_t sectionFill, double volume, int32_t* count, int16_t*** numbers, double*** values) {
@@ -356,9 +478,24 @@ HOST_CORE_OPERATION(HostElementGetQuantities,
     case APIElem::Mesh: MeasureMesh(e, *static_cast<API_MeshQuantity*>(quantities)); break;
     case APIElem::Zone: MeasureZone(e, *static_cast<API_ZoneQuantity*>(quantities)); break;
     case APIElem::Fill: MeasureFill(e, *static_cast<API_FillQuantity*>(quantities)); break;
-    case APIElem::CurtainWall: case APIElem::CurtainWallFrame: case APIElem::CurtainWallPanel:
-    case APIElem::CurtainWallJunction: case APIElem::CurtainWallAccessory:
-      break;  // no curtain-wall geometry in the stand-in: the record stays zero
+    case APIElem::CurtainWall:
+      MeasureCurtainWall(e, ref.database, *static_cast<API_CurtainWallQuantity*>(quantities));
+      break;
+    case APIElem::CurtainWallFrame: {
+      auto& q = *static_cast<API_CWFrameQuantity*>(quantities);
+      q.width = e.record.cwMember.width;
+      q.depth = e.record.cwMember.depth;
+      q.length = MemberLength(e);
+      break;
+    }
+    case APIElem::CurtainWallPanel: MeasurePanel(e, *static_cast<API_CWPanelQuantity*>(quantities)); break;
+    case APIElem::CurtainWallJunction: case APIElem::CurtainWallAccessory: {
+      auto& q = *static_cast<API_CWJunctionQuantity*>(quantities);
+      q.width = e.record.cwMember.width;
+      q.height = e.record.cwMember.depth;
+      q.length = MemberLength(e);
+      break;
+    }
     default:
       return APIERR_BADPARS;
   }

@@ -190,6 +190,14 @@ BOOL LineTo(HDC dc, int x, int y) {
   return 1;
 }
 
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+  if (dc == nullptr)
+    return 0;
+  dc->records.push_back("arc" + Numbers({left, top, right, bottom, xStart, yStart, xEnd, yEnd}) + " pen=" +
+                        PenText(dc->pen));
+  return 1;
+}
+
 BOOL GetCurrentPositionEx(HDC dc, POINT* position) {
   if (dc == nullptr || position == nullptr)
     return 0;

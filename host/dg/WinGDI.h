@@ -5,6 +5,8 @@
 //   rectangle L T R B pen=<pen> brush=<brush>     Rectangle: outline with the pen, inside with the brush
 //   fill L T R B brush=<brush>                    FillRect
 //   line X1 Y1 X2 Y2 pen=<pen>                    LineTo from the current position
+//   arc L T R B X1 Y1 X2 Y2 pen=<pen>             Arc: counter-clockwise in the box, from the ray through
+//                                                 (X1, Y1) to the ray through (X2, Y2)
 //   dib X Y W H from SX SY SW SH image=BWxBH/<bits> mode=<stretch mode> rop=<hex>   StretchDIBits
 // A pen reads "solid/<width>/#RRGGBB" or "null"; a brush "solid/#RRGGBB", "null", or
 // "pattern/<16 hex digits: the eight rows>/text=#RRGGBB/bk=#RRGGBB" (a monochrome pattern brush paints
@@ -86,6 +88,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL GetCurrentPositionEx(HDC dc, POINT* position);
+BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
 // Answers the previous mode (0 for a null context).

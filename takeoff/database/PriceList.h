@@ -13,6 +13,7 @@
 
 class TakeoffData;
 class CUData;
+class CQuantity;
 
 // One price item. Every text is "" when empty (never without text), so lines built from it always join.
 class Comp {
@@ -213,6 +214,24 @@ public:
   void WriteFileMakerBody();
   void WriteFileMakerField(const ZR_String& fieldName, bool emptyOk, bool isText);
   void WriteFileMakerColumn(const ZR_String& column);
+  // The measured components of the take-off rows as tab-separated text (export kind 9): a header line,
+  // then per component its code, description, brief description, unit, quantity, currency, price and
+  // comment, further description and comment lines on lines of their own. The text format is 1 (every
+  // text one cell in the formatted list) while it runs, -1 afterwards.
+  void WriteTabExport();
+  // The quantities of every listed element as tab-separated text (kind 6): per switched-on element kind
+  // with records, a header of the type's quantity names, then one line per element. True when more than
+  // one line results.
+  bool WriteElementQuantities();
+  void WriteElementQuantityHeader(int32_t count, const ZR_List<ZR_String>& names);
+  void WriteElementQuantityRow(const CQuantity& record, int32_t count, const ZR_List<ZR_String>& names);
+  // Empties the lines and fills them with the export of the document's kind (9 to 13) from the computed
+  // quantities; true when more than one piece results.
+  bool ComposeExport();
+  // The current list as tab-separated text (kind 7): the header, then the list rows built in the list
+  // order (no chapters, subtotals or page breaks); nothing without a list order. True when more than one
+  // piece results.
+  bool ComposeListText();
   // The list rows as tab-separated text: the header line of the column titles, then the rows' lines;
   // the order column is the one the list settings order by (none when ordered by code).
   void WriteListHeaderText();
@@ -264,6 +283,10 @@ public:
   CImportTemplate importTemplate;
   int32_t templateRecord = -1;  // the own component a template record is filling, -1 none
 };
+
+// The list command's output as a text file: the layout (asked only for the formatted list of
+// components), the file, then the composed rows written; errors 11, 13 and 10.
+void WriteListAsText();
 
 // Field cleaning of the readers.
 // Drops a leading double quote, then a trailing one.

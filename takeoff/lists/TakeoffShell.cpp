@@ -18,6 +18,7 @@
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
+#include "takeoff/lists/ExportCommands.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -175,6 +176,7 @@ void TakeoffPaletteDispatch(int16_t item) {
     }
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
     case 8: ImportOutsideDatabase(); break;
+    case 9: TakeoffExportCommand(); break;
     default: break;  // the other commands come with their own parts of the add-on
   }
 }

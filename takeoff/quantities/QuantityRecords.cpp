@@ -119,12 +119,11 @@ void CQuantity::Set(const API_Element& element, const MeasuredElement& measured)
     case APIElem::PolyLine: slots.lengths[1] = measured.length; break;
     case 21: slots.lengths[2] = measured.length; break;
     case APIElem::Spline: slots.lengths[3] = measured.length; break;
-    // The curtain-wall kinds carry no ID text of their own in the element record.
-    case APIElem::CurtainWall: CopyInto(&slots.curtainWall, sizeof slots.curtainWall, measured.record); takeSkins(); break;
-    case APIElem::CurtainWallFrame: CopyInto(&slots.frame, sizeof slots.frame, measured.record); takeSkins(); break;
-    case APIElem::CurtainWallPanel: CopyInto(&slots.panel, sizeof slots.panel, measured.record); takeSkins(); break;
-    case APIElem::CurtainWallJunction: CopyInto(&slots.junction, sizeof slots.junction, measured.record); takeSkins(); break;
-    case APIElem::CurtainWallAccessory: CopyInto(&slots.accessory, sizeof slots.accessory, measured.record); takeSkins(); break;
+    case APIElem::CurtainWall: CopyInto(&slots.curtainWall, sizeof slots.curtainWall, measured.record); takeSkins(); id = idOf(element.curtainWall.idText); break;
+    case APIElem::CurtainWallFrame: CopyInto(&slots.frame, sizeof slots.frame, measured.record); takeSkins(); id = idOf(element.cwMember.idText); break;
+    case APIElem::CurtainWallPanel: CopyInto(&slots.panel, sizeof slots.panel, measured.record); takeSkins(); id = idOf(element.cwMember.idText); break;
+    case APIElem::CurtainWallJunction: CopyInto(&slots.junction, sizeof slots.junction, measured.record); takeSkins(); id = idOf(element.cwMember.idText); break;
+    case APIElem::CurtainWallAccessory: CopyInto(&slots.accessory, sizeof slots.accessory, measured.record); takeSkins(); id = idOf(element.cwMember.idText); break;
     default: break;
   }
 }

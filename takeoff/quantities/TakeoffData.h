@@ -84,6 +84,21 @@ public:
   // Reorders the records by the list settings' element switches; records of kinds switched off go.
   void SortQuantitiesByKind(int32_t counts[24]);
 
+  // --- Rows of the exports -----------------------------------------------------------------------------
+  // The rows the STR, ACCA and MASTRO2k exports read: every measured component merged by code, its
+  // measurement rows keyed by the settings' subtotals (merged and sorted by key unless 4), filed under
+  // its chapter code (the code without its last part); one row per chapter level in code order, its
+  // first text the chapter's code, the heading levels without components. Components whose code has
+  // one part come first, in a row with an empty chapter code.
+  void BuildExportRows();
+  // The rows of the tab-separated export and the own XML: the components grouped by the list order of
+  // the settings (internal ID, ID, element type or code; by code the export rows above), each group's
+  // components merged by code and sorted, the groups sorted by key, each component carrying the first
+  // element's internal ID, ID, type name, story and its formula texts.
+  void BuildListOrderRows();
+  // Each row's amount the total cost of its components, the model's total that of every row.
+  void SumTotals();
+
   // --- Measuring, one member per host type -------------------------------------------------------------
   // Each measures the collected element at position, reads its links and appends its quantity record;
   // objects without links may be dropped (position steps back).

@@ -122,6 +122,10 @@ API_EditPars TerrainMonitor::EditRecordOf(const API_ActTranPars& t) {
   } else if (t.typeID == FourCC("ELEV") || t.typeID == FourCC("VSTR")) {
     e.typeID = t.typeID;
     e.endC.z = t.theDispZ;
+    // The host reads an elevation edit's distance from its own field: without it the objects of an
+    // elevated terrain would stay behind.
+    if (t.typeID == FourCC("ELEV"))
+      e.elevation = t.theDispZ;
   } else if (t.typeID == FourCC("MIRR")) {
     e.typeID = t.typeID;
     e.begC = {o.x, o.y, 0.0};

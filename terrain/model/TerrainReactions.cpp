@@ -39,6 +39,3 @@ bool DetachContourLines(ZR_List<API_Elem_Head>&) { return true; }
 bool DetachBuildings(ZR_List<API_Elem_Head>&) { return true; }
 bool DetachBasins(ZR_List<API_Elem_Head>&) { return true; }
 
-bool TerrainEditReaction::React(int32_t, ZR_List<API_Elem_Head>&, const ParentLookup&, TerrainEditState&) {
-  return true;
-}

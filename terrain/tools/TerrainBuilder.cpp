@@ -147,14 +147,48 @@ int32_t TerrainBuilder::BuildFromOutline(const API_Element& fill) {
   return CreateMesh() ? 0 : 43;
 }
 
+OutlinePlacement::OutlinePlacement(const ZR_List<API_Coord3D>& closedOutline) {
+  for (int32_t i = 0; i < closedOutline.GetCount(); ++i)
+    corners_.push_back({closedOutline[i].x, closedOutline[i].y});
+  if (corners_.empty())
+    return;
+  xMin_ = xMax_ = corners_[0].x;
+  yMin_ = yMax_ = corners_[0].y;
+  for (const API_Coord& c : corners_) {
+    xMin_ = std::min(xMin_, c.x);
+    xMax_ = std::max(xMax_, c.x);
+    yMin_ = std::min(yMin_, c.y);
+    yMax_ = std::max(yMax_, c.y);
+  }
+}
+
+int32_t OutlinePlacement::Place(const API_Coord& p, const uint8_t* taken) const {
+  // Far from the outline's box a point can be neither on it nor inside: most of a survey is decided here.
+  if (p.x < xMin_ - kSame || p.x > xMax_ + kSame || p.y < yMin_ - kSame || p.y > yMax_ + kSame)
+    return Outside;
+  const std::size_t n = corners_.size();
+  bool onEdge = false;
+  bool inside = false;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const API_Coord& a = corners_[i];
+    const API_Coord& b = corners_[i + 1];
+    if (taken[i] == 0 && std::fabs(a.x - p.x) < kSame && std::fabs(a.y - p.y) < kSame)
+      return static_cast<int32_t>(i);
+    if (!onEdge && p.x >= std::min(a.x, b.x) - kSame && p.x <= std::max(a.x, b.x) + kSame &&
+        p.y >= std::min(a.y, b.y) - kSame && p.y <= std::max(a.y, b.y) + kSame)
+      onEdge = PlanDistance(p, a) + PlanDistance(p, b) - PlanDistance(a, b) < kSame;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
+      inside = !inside;
+  }
+  return onEdge || inside ? Inner : Outside;
+}
+
 bool TerrainBuilder::AssignCornerLevels(bool& cornerMissing) {
-  const ZR_Poly poly = PlanPolygon(outlinePoints);
   innerPoints.Clear();
   cornerMissing = false;
   const int32_t n = outlinePoints.GetCount();
-  ZR_List<bool> found;
-  for (int32_t i = 0; i < n; ++i)
-    found.Insert(false, -1);
+  const OutlinePlacement placement(outlinePoints);
+  std::vector<uint8_t> found(static_cast<std::size_t>(n), 0);
   int32_t count = 0;
   if (HostElementGetCount(APIElem::Hotspot, &count) != NoError)
     return false;
@@ -167,25 +201,21 @@ bool TerrainBuilder::AssignCornerLevels(bool& cornerMissing) {
     if (!ReadTagged(APIElem::Hotspot, index, kSurveyKind, hotspot, tag))
       continue;
     const API_Coord3D p{hotspot.hotspot.pos.x, hotspot.hotspot.pos.y, tag.level};
-    bool corner = false;
-    for (int32_t i = 0; i + 1 < n && !corner; ++i) {
-      if (found[i] || !Near(outlinePoints[i], p, kSame))
-        continue;
-      outlinePoints[i].z = p.z;
-      found[i] = true;
-      if (i == 0) {
+    const int32_t place = placement.Place({p.x, p.y}, found.data());
+    if (place >= 0) {
+      outlinePoints[place].z = p.z;
+      found[static_cast<std::size_t>(place)] = 1;
+      if (place == 0) {
         outlinePoints[n - 1].z = p.z;
-        found[n - 1] = true;
+        found[static_cast<std::size_t>(n - 1)] = 1;
       }
-      corner = true;
-    }
-    const API_Coord plan{p.x, p.y};
-    if (!corner && (OnOutlineEdge(outlinePoints, plan) || Inside(poly, plan)))
+    } else if (place == OutlinePlacement::Inner) {
       innerPoints.Insert(p, -1);
+    }
   }
   progress.Close();
   for (int32_t i = 0; i < n; ++i)
-    if (!found[i])
+    if (found[static_cast<std::size_t>(i)] == 0)
       cornerMissing = true;
   return !cornerMissing;
 }

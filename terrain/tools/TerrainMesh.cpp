@@ -186,8 +186,11 @@ bool CreateTerrainSlab(const API_Element& terrain, bool linkObjects, bool switch
   if (ZR_CreateElement(&slab, &memo, true) != NoError)
     return false;
   HostElementObserve(&slab.header, 0);
-  if (HostElementLink(&slab.header.guid, &terrain.header.guid, 0) != NoError)
+  // An unlinked slab would be found by no one and lie around for good.
+  if (HostElementLink(&slab.header.guid, &terrain.header.guid, 0) != NoError) {
+    ZR_DeleteElement(slab.header);
     return false;
+  }
   if (!linkObjects)
     return true;
   ZR_List<ElemData> objects;

@@ -93,7 +93,6 @@ void CommandManager::Building() {}
 void CommandManager::Wall() {}
 void CommandManager::RetainingWall() {}
 void CommandManager::Calculate() {}
-void CommandManager::UnlinkFromTerrain() {}
 void CommandManager::EditCoordinates() {}
 void CommandManager::UpdateData() {}
 void CommandManager::SpotHeights() {}

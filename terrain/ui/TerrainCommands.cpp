@@ -5,7 +5,9 @@
 #include "common/ZR_Elements.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/tools/TerrainBuilder.h"
+#include "terrain/tools/TerrainConversion.h"
 #include "terrain/ui/CommandManager.h"
+#include "terrain/ui/MeshConversionDlg.h"
 #include "terrain/ui/TerrainDlg.h"
 
 namespace {
@@ -15,8 +17,12 @@ constexpr int32_t kStatusTwoOutlines = 17;
 constexpr int32_t kStatusNoRule = 52;
 constexpr int32_t kTerrainKind = 4;
 
-class ShellTerrainUi : public TerrainSettingsUi {
+class ShellTerrainUi : public TerrainSettingsUi, public MeshConversionUi {
 public:
+  bool ConfirmConversion(bool genericResult) override {
+    MeshConversionDlg dialog(genericResult);
+    return dialog.Run();
+  }
   bool RunTerrainDialog(TerrainSettings& settings, uint8_t changed[15]) override {
     TerrainDlg dialog;
     if (!dialog.Run(settings))
@@ -35,23 +41,26 @@ void CommandManager::Terrain() {
   selectionCount = ZR_CountSelection(true, 0, false, true, 0);
   if (selectionCount < 0)
     return FinishTerrainCommand(kStatusNoData);
-  // The default terrain settings with nothing selected, the settings of selected terrains and the
-  // conversion of a plain mesh come with their own tools.
-  if (selectionCount == 0)
+  ShellTerrainUi ui;
+  TerrainBuilder builder(*this, &ui);
+  if (selectionCount == 0) {
+    builder.EditDefaultSettings();
     return;
+  }
   ZR_List<API_Element> terrains;
   ZR_List<API_Element> fills;
+  ZR_List<API_Element> meshes;
   if (!CollectSelectedTagged(kTerrainKind, APIElem::Mesh, false, true, terrains, true) ||
-      !ZR_ReadSelectedElements(fills, true, APIElem::Fill, false, true, 0))
+      !ZR_ReadSelectedElements(fills, true, APIElem::Fill, false, true, 0) ||
+      !ZR_ReadSelectedElements(meshes, true, APIElem::Mesh, false, true, 0))
     return FinishTerrainCommand(kStatusNoData);
   if (terrains.GetCount() >= 1)
-    return;
+    return FinishTerrainCommand(builder.EditSelectedTerrains(terrains));
   if (fills.GetCount() >= 2)
     return FinishTerrainCommand(kStatusTwoOutlines);
-  if (fills.GetCount() == 1) {
-    ShellTerrainUi ui;
-    TerrainBuilder builder(*this, &ui);
+  if (fills.GetCount() == 1)
     return FinishTerrainCommand(builder.BuildFromOutline(fills[0]));
-  }
+  if (meshes.GetCount() == 1)
+    return FinishTerrainCommand(ConvertMeshToTerrain(meshes[0], false, true, ui));
   FinishTerrainCommand(kStatusNoRule);
 }

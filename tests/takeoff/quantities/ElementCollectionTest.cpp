@@ -154,6 +154,17 @@ TEST_F(ElementCollectionTest, SectionWindowsFollowTheFloorPlan) {
   EXPECT_EQ(CurrentDatabase(), APIWind::FloorPlan);
 }
 
+// A window among the chosen ones that shows the floor plan's own elements adds none of them a second time.
+TEST_F(ElementCollectionTest, AnElementAlreadyCollectedIsNotTakenAgain) {
+  const API_Element line = On(APIElem::Line, 0, 1);
+  CDatabase plan;
+  plan.info.typeID = APIWind::FloorPlan;
+  TakeoffModel.databases.Insert(plan, -1);
+  TakeoffSettings.elementKinds[14] = 1;
+  TakeoffModel.CollectElements();
+  EXPECT_EQ(Collected(), (std::vector<std::pair<API_Guid, int32_t>>{{line.header.guid, -1}}));
+}
+
 TEST_F(ElementCollectionTest, SelectAllStoriesAndLayers) {
   int16_t index = 0;
   ASSERT_EQ(ZR_CreateLayer("Zeta", 0, 0, &index, nullptr), NoError);

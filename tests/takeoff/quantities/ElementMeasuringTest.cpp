@@ -1,6 +1,7 @@
 // Measuring collected elements through the host's quantities (computed by the host from each element's
 // geometry) and the lengths of the line kinds, down to the quantity records and their linked components.
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -194,6 +195,131 @@ TEST_F(ElementMeasuringTest, CompositeSkinsShareTheVolumeByThickness) {
     }
   }
   EXPECT_NEAR(TakeoffModel.quantities[0].GetSkinValue(ZR_String("Skin2")), 3.0, 1e-12);
+  // The composite wall's faces: its first skin on the reference line, its last on the other side.
+  const API_WallQuantity& w = TakeoffModel.quantities[0].slots.wall;
+  EXPECT_NEAR(w.skinAThickness, 0.1, 1e-12);
+  EXPECT_NEAR(w.skinBThickness, 0.2, 1e-12);
+  EXPECT_NEAR(w.volumeASkin, 1.5, 1e-12);
+  EXPECT_NEAR(w.volumeBSkin, 3.0, 1e-12);
+  EXPECT_NEAR(w.minHeightASkin, 3.0, 1e-12);
+  EXPECT_NEAR(w.maxHeightBSkin, 3.0, 1e-12);
+  const API_WallQuantity& plain = TakeoffModel.quantities[2].slots.wall;
+  EXPECT_EQ(plain.skinAThickness, 0.0);
+  EXPECT_EQ(plain.volumeASkin, 0.0);
+}
+
+// A 4 x 3 m curtain wall: a contour frame, a mullion at 2 m, a wider transom at 1.5 m, a diagonal custom
+// frame, four panels in the grid cells and a junction; the wall adds up its own members only.
+TEST_F(ElementMeasuringTest, CurtainWallAddsUpItsFramesAndPanels) {
+  API_Element cw{};
+  cw.header.typeID = APIElem::CurtainWall;
+  cw.curtainWall.endC = {4, 0};
+  cw.curtainWall.height = 3;
+  std::strcpy(cw.curtainWall.idText, "CW-01");
+  cw = Create(cw);
+  API_Element other = cw;
+  other = Create(other);
+  auto member = [](int32_t type, const API_Element& owner, API_Coord a, API_Coord b, double width, double depth,
+                   int32_t frameClass = 0) {
+    API_Element e{};
+    e.header.typeID = type;
+    e.cwMember.owner = owner.header.guid;
+    e.cwMember.frameClass = frameClass;
+    e.cwMember.begC = a;
+    e.cwMember.endC = b;
+    e.cwMember.width = width;
+    e.cwMember.depth = depth;
+    return Create(e);
+  };
+  using namespace APICWFrameClass;
+  const std::vector<API_Element> frames = {
+      member(APIElem::CurtainWallFrame, cw, {0, 0}, {4, 0}, 0.1, 0.15, Contour),
+      member(APIElem::CurtainWallFrame, cw, {4, 0}, {4, 3}, 0.1, 0.15, Contour),
+      member(APIElem::CurtainWallFrame, cw, {4, 3}, {0, 3}, 0.1, 0.15, Contour),
+      member(APIElem::CurtainWallFrame, cw, {0, 3}, {0, 0}, 0.1, 0.15, Contour),
+      member(APIElem::CurtainWallFrame, cw, {2, 0}, {2, 3}, 0.1, 0.15, MainAxis),
+      member(APIElem::CurtainWallFrame, cw, {0, 1.5}, {4, 1.5}, 0.2, 0.15, SecondaryAxis),
+      member(APIElem::CurtainWallFrame, cw, {0, 0}, {2, 1.5}, 0.05, 0.05, Custom)};
+  std::vector<API_Element> panels;
+  for (const API_Coord corner : {API_Coord{0, 0}, API_Coord{2, 0}, API_Coord{0, 1.5}, API_Coord{2, 1.5}})
+    panels.push_back(member(APIElem::CurtainWallPanel, cw, corner, {corner.x + 2, corner.y + 1.5}, 0, 0.024));
+  member(APIElem::CurtainWallPanel, other, {0, 0}, {1, 1}, 0, 0.024);  // another wall's panel
+  const API_Element junction = member(APIElem::CurtainWallJunction, cw, {0, 0}, {0, 3}, 0.2, 0.3);
+  Collect({cw, frames[5], panels[0], junction});
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 4);
+
+  const CQuantity& wall = TakeoffModel.quantities[0];
+  const API_CurtainWallQuantity& q = wall.slots.curtainWall;
+  EXPECT_STREQ(wall.id.GetText(), "CW-01");
+  EXPECT_NEAR(q.length, 4.0, 1e-12);
+  EXPECT_NEAR(q.height, 3.0, 1e-12);
+  EXPECT_NEAR(q.contourSurface, 12.0, 1e-12);
+  EXPECT_NEAR(q.framesLength, 23.5, 1e-12);
+  EXPECT_NEAR(q.contourFramesLength, 14.0, 1e-12);
+  EXPECT_NEAR(q.mainaxisFramesLength, 3.0, 1e-12);
+  EXPECT_NEAR(q.secaxisFramesLength, 4.0, 1e-12);
+  EXPECT_NEAR(q.customFramesLength, 2.5, 1e-12);
+  EXPECT_EQ(q.numOfPanels, 4u);
+  // Each panel loses half a 0.1 frame at both sides, half a 0.1 and half a 0.2 frame at top and bottom.
+  EXPECT_NEAR(q.panelsSurface, 4 * 1.9 * 1.35, 1e-12);
+  EXPECT_NEAR(q.panelsSurfaceS, q.panelsSurface, 1e-12);
+  EXPECT_EQ(q.panelsSurfaceN, 0.0);
+  bool isReal = false;
+  EXPECT_NEAR(wall.GetValue("numOfPanels", isReal), 4.0, 1e-12);
+
+  const API_CWFrameQuantity& f = TakeoffModel.quantities[1].slots.frame;
+  EXPECT_NEAR(f.length, 4.0, 1e-12);
+  EXPECT_NEAR(f.width, 0.2, 1e-12);
+  EXPECT_NEAR(f.depth, 0.15, 1e-12);
+  const API_CWPanelQuantity& p = TakeoffModel.quantities[2].slots.panel;
+  EXPECT_NEAR(p.width, 1.9, 1e-12);
+  EXPECT_NEAR(p.height, 1.35, 1e-12);
+  EXPECT_NEAR(p.nominalWidth, 2.0, 1e-12);
+  EXPECT_NEAR(p.nominalHeight, 1.5, 1e-12);
+  EXPECT_NEAR(p.surface, 1.9 * 1.35, 1e-12);
+  EXPECT_NEAR(p.grossSurface, 3.0, 1e-12);
+  EXPECT_NEAR(p.perimeter, 2 * (1.9 + 1.35), 1e-12);
+  EXPECT_NEAR(p.grossPerimeter, 7.0, 1e-12);
+  EXPECT_NEAR(p.thickness, 0.024, 1e-12);
+  const API_CWJunctionQuantity& j = TakeoffModel.quantities[3].slots.junction;
+  EXPECT_NEAR(j.length, 3.0, 1e-12);
+  EXPECT_NEAR(j.width, 0.2, 1e-12);
+  EXPECT_NEAR(j.height, 0.3, 1e-12);
+}
+
+// The panels face the right-hand side of the reference line; each wall puts its panel surface under the
+// nearest compass direction (north is +y).
+TEST_F(ElementMeasuringTest, CurtainWallPanelsFaceTheRightOfTheReferenceLine) {
+  struct Case {
+    API_Coord end;
+    double API_CurtainWallQuantity::*direction;
+  } cases[] = {{{4, 0}, &API_CurtainWallQuantity::panelsSurfaceS},  {{-4, 0}, &API_CurtainWallQuantity::panelsSurfaceN},
+               {{0, 4}, &API_CurtainWallQuantity::panelsSurfaceE},  {{0, -4}, &API_CurtainWallQuantity::panelsSurfaceW},
+               {{3, 3}, &API_CurtainWallQuantity::panelsSurfaceSE}, {{-3, 3}, &API_CurtainWallQuantity::panelsSurfaceNE},
+               {{3, -3}, &API_CurtainWallQuantity::panelsSurfaceSW}, {{-3, -3}, &API_CurtainWallQuantity::panelsSurfaceNW}};
+  for (const Case& c : cases) {
+    API_Element cw{};
+    cw.header.typeID = APIElem::CurtainWall;
+    cw.curtainWall.endC = c.end;
+    cw.curtainWall.height = 2;
+    cw = Create(cw);
+    API_Element panel{};
+    panel.header.typeID = APIElem::CurtainWallPanel;
+    panel.cwMember.owner = cw.header.guid;
+    panel.cwMember.endC = {1, 2};
+    Create(panel);
+    Collect({cw});
+  }
+  TakeoffModel.ComputeQuantities(false);
+  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 8);
+  for (int32_t i = 0; i < 8; ++i) {
+    const API_CurtainWallQuantity& q = TakeoffModel.quantities[i].slots.curtainWall;
+    const double sum = q.panelsSurfaceN + q.panelsSurfaceS + q.panelsSurfaceE + q.panelsSurfaceW + q.panelsSurfaceNE +
+                       q.panelsSurfaceNW + q.panelsSurfaceSE + q.panelsSurfaceSW;
+    EXPECT_NEAR(q.*cases[i].direction, 2.0, 1e-12) << i;
+    EXPECT_NEAR(sum, 2.0, 1e-12) << i;
+  }
 }
 
 TEST_F(ElementMeasuringTest, PlatesZonesAndFillsMeasureTheirOutline) {

@@ -2,8 +2,13 @@
 // terrain settings dialog: the mesh, its memo, tag and slab, the undo step, and every status.
 #include <gtest/gtest.h>
 
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -296,6 +301,71 @@ TEST_F(TerrainBuilderInHost, LinesTheHostCannotCountAreReportedNotPassedOverAsSu
   HostCore::RefuseOperation("HostElementGetCount", APIERR_GENERAL, 1);
   EXPECT_FALSE(builder.CollectConstraintLines());
   EXPECT_EQ(builder.constraints.GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+ZR_List<API_Coord3D> ClosedOutline(const std::vector<API_Coord>& corners) {
+  ZR_List<API_Coord3D> out;
+  for (const API_Coord& c : corners)
+    out.Insert(API_Coord3D{c.x, c.y, 0.0}, -1);
+  out.Insert(API_Coord3D{corners[0].x, corners[0].y, 0.0}, -1);
+  return out;
+}
+
+TEST(OutlinePlacementTest, CornersEdgesInsideAndTheConcaveNotchOfAnLShape) {
+  // An L: the notch (6..10, 6..10) lies inside the box but outside the outline.
+  const OutlinePlacement placement(ClosedOutline({{0, 0}, {0, 10}, {6, 10}, {6, 6}, {10, 6}, {10, 0}}));
+  const uint8_t none[7] = {};
+  const uint8_t firstTaken[7] = {1, 0, 0, 0, 0, 0, 1};
+  struct Case {
+    API_Coord p;
+    const uint8_t* taken;
+    int32_t expected;
+  };
+  const Case cases[] = {
+      {{0, 0}, none, 0},
+      {{0, 0}, firstTaken, OutlinePlacement::Inner},  // a second point on a corner lies on its edges
+      {{6, 6}, none, 3},                              // the reflex corner
+      {{6 + 5e-8, 6 - 5e-8}, none, 3},
+      {{0, 5}, none, OutlinePlacement::Inner},        // on an edge
+      {{8, 6}, none, OutlinePlacement::Inner},
+      {{3, 3}, none, OutlinePlacement::Inner},
+      {{8, 8}, none, OutlinePlacement::Outside},      // in the notch
+      {{6 + 1e-6, 8}, none, OutlinePlacement::Outside},
+      {{-1, 5}, none, OutlinePlacement::Outside},
+      {{50, 50}, none, OutlinePlacement::Outside},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(placement.Place(c.p, c.taken), c.expected) << c.p.x << " " << c.p.y;
+}
+
+TEST(OutlinePlacementTest, RandomPointsAgainstAStarAgreeWithBoostGeometry) {
+  namespace bg = boost::geometry;
+  using Point = bg::model::d2::point_xy<double>;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<double> radius(40.0, 100.0), coordinate(-110.0, 110.0);
+  std::vector<API_Coord> corners;
+  bg::model::polygon<Point, false> star;  // counter-clockwise
+  for (int i = 0; i < 100; ++i) {
+    const double angle = 2.0 * 3.14159265358979 * i / 100.0, r = radius(random);
+    corners.push_back({r * std::cos(angle), r * std::sin(angle)});
+    bg::append(star.outer(), Point(corners.back().x, corners.back().y));
+  }
+  bg::append(star.outer(), Point(corners[0].x, corners[0].y));
+  const OutlinePlacement placement(ClosedOutline(corners));
+  const std::vector<uint8_t> taken(corners.size() + 1, 1);
+  int32_t inner = 0;
+  for (int k = 0; k < 5000; ++k) {
+    const API_Coord p{coordinate(random), coordinate(random)};
+    const bool expected = bg::covered_by(Point(p.x, p.y), star);
+    const int32_t place = placement.Place(p, taken.data());
+    inner += place == OutlinePlacement::Inner ? 1 : 0;
+    EXPECT_EQ(place == OutlinePlacement::Inner, expected) << p.x << " " << p.y;
+  }
+  EXPECT_GT(inner, 500);
 }
 
 }  // namespace

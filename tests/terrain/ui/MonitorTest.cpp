@@ -300,6 +300,7 @@ TEST_F(TerrainMonitorTest, TheEditRecordFollowsEachEditCode) {
     EXPECT_TRUE(same(e.begC, c.begin)) << c.code;
     EXPECT_TRUE(same(e.endC, c.end)) << c.code;
     EXPECT_TRUE(same(e.endC2, c.end2)) << c.code;
+    EXPECT_EQ(e.elevation, std::string(c.code) == "ELEV" ? 4.0 : 0.0) << c.code;
   }
 }
 
