@@ -157,35 +157,39 @@ BENCHMARK(FilterNanoflann)->Apply(FilterArgs);
 
 // --- Reading a large DXF file -------------------------------------------------------------------------
 
-const std::string& LargeDxf() {
-  static const std::string path = [] {
-    const std::string file = (std::filesystem::temp_directory_path() /
-                              ("selvo_bench_survey_" + std::to_string(::getpid()) + ".dxf")).string();
-    std::ofstream out(file, std::ios::binary);
-    out << "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
-    std::mt19937_64 random(7);
-    std::uniform_real_distribution<double> along(0.0, 5000.0);
-    char buffer[256];
-    std::size_t written = 0;
-    for (int i = 0; written < 50u * 1024 * 1024; ++i) {
-      const int n = std::snprintf(buffer, sizeof buffer,
-                                  "  0\r\nPOINT\r\n  5\r\n%X\r\n  8\r\nSURVEY\r\n 10\r\n%.4f\r\n 20\r\n%.4f\r\n 30\r\n%.3f\r\n",
-                                  i + 256, 100000.0 + along(random), 200000.0 + along(random), along(random) / 50.0);
-      out.write(buffer, n);
-      written += static_cast<std::size_t>(n);
-    }
-    out << "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
-    return file;
-  }();
-  return path;
-}
-
-struct RemoveLargeDxf {
-  ~RemoveLargeDxf() {
+// The written file, removed when the run ends.
+struct LargeFile {
+  std::string path;
+  ~LargeFile() {
     std::error_code ignored;
-    std::filesystem::remove(LargeDxf(), ignored);
+    if (!path.empty())
+      std::filesystem::remove(path, ignored);
   }
 };
+LargeFile largeFile;
+
+const std::string& LargeDxf() {
+  if (!largeFile.path.empty())
+    return largeFile.path;
+  const std::string file = (std::filesystem::temp_directory_path() /
+                            ("selvo_bench_survey_" + std::to_string(::getpid()) + ".dxf")).string();
+  largeFile.path = file;
+  std::ofstream out(file, std::ios::binary);
+  out << "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> along(0.0, 5000.0);
+  char buffer[256];
+  std::size_t written = 0;
+  for (int i = 0; written < 50u * 1024 * 1024; ++i) {
+    const int n = std::snprintf(buffer, sizeof buffer,
+                                "  0\r\nPOINT\r\n  5\r\n%X\r\n  8\r\nSURVEY\r\n 10\r\n%.4f\r\n 20\r\n%.4f\r\n 30\r\n%.3f\r\n",
+                                i + 256, 100000.0 + along(random), 200000.0 + along(random), along(random) / 50.0);
+    out.write(buffer, n);
+    written += static_cast<std::size_t>(n);
+  }
+  out << "  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  return largeFile.path;
+}
 
 void ReadDxfReaderGroups(benchmark::State& state) {
   const std::string& path = LargeDxf();
@@ -286,8 +290,6 @@ BENCHMARK(ReadDxfReaderGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadIfstreamGetline)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadIfstreamGroups)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ReadBytewiseThroughFileLayer)->Unit(benchmark::kMillisecond)->Iterations(1);
-
-const RemoveLargeDxf removeAtExit;
 
 }  // namespace
 

@@ -554,7 +554,7 @@ bool DxfReader::ReadFile(bool& cancelled, int32_t& status) {
     ReadEntities();
     if (broken || readFailed) {
       // Nothing of a broken file is kept for creation.
-      points.Clear();
+      ResetReading();
       status = DxfStatus::Unreadable;
       return false;
     }
