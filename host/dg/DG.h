@@ -184,6 +184,14 @@ bool DGPushMenuIsChecked(int16_t dialId, int16_t item);
 // Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
 void DGRedrawItem(int16_t dialId, int16_t item);
 
+// Tab controls: page n (from 1) of the control is a dialog of its own, open while its dialog is; its
+// items are addressed by the page's dialog id and answer through the dialog's callback under that id.
+// 0 when the item is no tab control or has no such page. Selecting a page out of range changes nothing.
+int16_t DGTabControlGetTabPageId(int16_t dialId, int16_t item, int16_t page);
+int16_t DGTabControlGetPageCount(int16_t dialId, int16_t item);
+int16_t DGTabControlGetSelectedPage(int16_t dialId, int16_t item);
+void DGTabControlSelectPage(int16_t dialId, int16_t item, int16_t page);
+
 // --- List boxes: several selected rows, font styles -----------------------------------------------------
 
 // In a multi-selection list box (definition option "multi") DGListSelectItem adds the row to the

@@ -91,6 +91,19 @@ void Forget(int16_t dialId) {
   std::erase(m.order, dialId);
 }
 
+// A dialog and every tab page in it, pages of pages included.
+void ForgetWithPages(int16_t dialId) {
+  Dialog* dialog = Find(dialId);
+  if (dialog == nullptr)
+    return;
+  std::vector<int16_t> pages;
+  for (const ItemState& item : dialog->state.items)
+    pages.insert(pages.end(), item.pageIds.begin(), item.pageIds.end());
+  Forget(dialId);
+  for (int16_t page : pages)
+    ForgetWithPages(page);
+}
+
 // What an item shows, for the journal: its kind, then its text or its value (both for the kinds that
 // show a text beside a state), as the user sees them.
 std::string ItemShown(const ItemState& item) {
@@ -138,6 +151,8 @@ std::string ItemShown(const ItemState& item) {
       return line + " " + TreeShown(item.tree);
     case ItemKind::ListView:
       return line + " " + ListViewShown(item.listView);
+    case ItemKind::TabControl:
+      return line + " " + std::to_string(item.value);
     case ItemKind::Picture:
     case ItemKind::Icon:
     case ItemKind::UserItem:
@@ -158,6 +173,12 @@ void JournalItems(const Dialog& dialog, const char* when) {
       Journal(DialogName(dialog) + " item " + std::to_string(k + 1) + " " + ItemShown(item) +
               (item.enabled ? "" : " (disabled)"));
   }
+  // Only the shown page of a visible tab control is seen.
+  for (const ItemState& item : dialog.state.items)
+    if (item.definition.kind == ItemKind::TabControl && item.visible && item.value >= 1 &&
+        item.value <= static_cast<int32_t>(item.pageIds.size()))
+      if (const Dialog* page = Find(item.pageIds[static_cast<std::size_t>(item.value - 1)]))
+        JournalItems(*page, when);
 }
 
 // Sends DG_MSG_CLOSE with the closing item (the items can still be read), then destroys the dialog.
@@ -170,11 +191,13 @@ void CloseDialog(int16_t dialId, int16_t closingItem) {
   JournalItems(*dialog, "shows on closing");
   std::string name = DialogName(*dialog);
   Send(dialId, DG_MSG_CLOSE, closingItem);
-  Forget(dialId);
+  ForgetWithPages(dialId);
   Journal(name + " closed with " + std::to_string(closingItem));
 }
 
-int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData) {
+// Builds a dialog and, for each tab control, its pages as dialogs of their own (sharing the callback,
+// so that the page's items answer under the page's id); 0 when a resource cannot be read.
+int16_t Build(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData, int16_t parent) {
   DialogDefinition definition;
   std::string error;
   if (!LoadDefinition(resId, definition, error)) {
@@ -190,6 +213,7 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   s.resId = resId;
   s.modal = modal;
   s.visible = true;
+  s.parent = parent;
   s.title = definition.title;
   s.width = definition.width;
   s.height = definition.height;
@@ -202,6 +226,40 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   int16_t dialId = s.dialId;
   TheManager().open[dialId] = dialog;
   TheManager().order.push_back(dialId);
+  for (std::size_t k = 0; k < s.items.size(); ++k) {
+    const std::vector<int16_t> pages = s.items[k].definition.pages;
+    if (s.items[k].definition.kind != ItemKind::TabControl)
+      continue;
+    for (int16_t page : pages) {
+      bool holdsItself = page == resId;
+      for (const Dialog* up = Find(parent); up != nullptr && !holdsItself; up = Find(up->state.parent))
+        holdsItself = up->state.resId == page;
+      if (holdsItself) {
+        Journal("dialog " + std::to_string(resId) + " cannot open: page " + std::to_string(page) + " holds itself");
+        Forget(dialId);
+        return 0;
+      }
+      const int16_t pageId = Build(page, modal, callback, userData, dialId);
+      Dialog* self = Find(dialId);
+      if (pageId == 0 || self == nullptr) {
+        Journal("dialog " + std::to_string(resId) + " cannot open: its page " + std::to_string(page) + " cannot");
+        if (self != nullptr)
+          ForgetWithPages(dialId);
+        return 0;
+      }
+      self->state.items[k].pageIds.push_back(pageId);
+    }
+    ItemState& tab = Find(dialId)->state.items[k];
+    if (tab.value < 1 || tab.value > static_cast<int32_t>(pages.size()))
+      tab.value = 1;
+  }
+  return dialId;
+}
+
+int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData) {
+  const int16_t dialId = Build(resId, modal, callback, userData, 0);
+  if (dialId == 0)
+    return 0;
   Journal("dialog " + std::to_string(resId) + (modal ? " open" : " open (modeless)"));
   Send(dialId, DG_MSG_INIT, 0);
   // Each drawing may close the dialog, so every item is looked up afresh.
@@ -284,6 +342,20 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
   if (state != nullptr && (!state->visible || !state->enabled))
     Stop(LinePrefix(line) + where + " is " + (state->visible ? "disabled" : "hidden"));
   const ItemKind kind = state != nullptr ? state->definition.kind : ItemKind::Button;
+
+  if (verb == "tab") {
+    const std::string text = Argument(words, at++, line, "a page number");
+    int32_t page = 0;
+    if (kind != ItemKind::TabControl)
+      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") is not a tab control");
+    if (!ParseNumber(text, page) || page < 1 || page > static_cast<int32_t>(state->pageIds.size()))
+      Stop(LinePrefix(line) + where + " has no page " + text);
+    Journal(DialogName(dialog) + " tab " + std::to_string(item) + " " + text);
+    if (state->value == page)
+      return 0;
+    state->value = page;
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
 
   if (verb == "click" || verb == "modclick") {
     if (state != nullptr && !IsClickable(kind))
@@ -539,8 +611,24 @@ int16_t PerformSteps(int16_t dialId, const std::vector<std::string>& words, std:
     Dialog* dialog = Find(dialId);
     if (dialog == nullptr)
       Stop(LinePrefix(line) + "the dialog is closed; \"" + words[at] + "\" comes too late");
-    const std::string verb = words[at++];
-    int16_t answer = PerformStep(dialId, verb, words, at, line);
+    std::string verb = words[at++];
+    int16_t target = dialId;
+    // "page <resource> <step>": one step on an item of a tab page of this dialog (the shown one or not,
+    // as a page's items answer messages either way).
+    if (verb == "page") {
+      const std::string text = Argument(words, at++, line, "a page resource");
+      int32_t resId = 0;
+      target = 0;
+      if (ParseNumber(text, resId))
+        for (const ItemState& item : dialog->state.items)
+          for (int16_t pageId : item.pageIds)
+            if (const Dialog* page = Find(pageId); page != nullptr && page->state.resId == resId)
+              target = pageId;
+      if (target == 0)
+        Stop(LinePrefix(line) + DialogName(*dialog) + " has no page " + text);
+      verb = Argument(words, at++, line, "a step on the page");
+    }
+    int16_t answer = PerformStep(target, verb, words, at, line);
     if (answer != 0 && Find(dialId) != nullptr)
       CloseDialog(dialId, answer);
     if (TheManager().stepObserver)
@@ -725,4 +813,27 @@ void DGRedrawItem(int16_t dialId, int16_t item) {
   if (ItemState* after = FindItem(dialId, item))
     after->drawing = WinStandIn::Records(dc);
   WinStandIn::DeleteRecordingDC(dc);
+}
+
+int16_t DGTabControlGetTabPageId(int16_t dialId, int16_t item, int16_t page) {
+  const ItemState* state = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  if (state == nullptr || page < 1 || page > static_cast<int16_t>(state->pageIds.size()))
+    return 0;
+  return state->pageIds[static_cast<std::size_t>(page - 1)];
+}
+
+int16_t DGTabControlGetPageCount(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  return state == nullptr ? 0 : static_cast<int16_t>(state->pageIds.size());
+}
+
+int16_t DGTabControlGetSelectedPage(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  return state == nullptr ? 0 : static_cast<int16_t>(state->value);
+}
+
+void DGTabControlSelectPage(int16_t dialId, int16_t item, int16_t page) {
+  ItemState* state = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  if (state != nullptr && page >= 1 && page <= static_cast<int16_t>(state->pageIds.size()))
+    state->value = page;
 }

@@ -135,6 +135,7 @@ struct ItemState {
   std::vector<std::string> drawing;
   TreeState tree;          // a tree view's items
   ListViewState listView;  // a list view's items
+  std::vector<int16_t> pageIds;  // a tab control's pages, as open dialogs of their own
 };
 
 struct DialogState {
@@ -146,6 +147,7 @@ struct DialogState {
   int16_t width = 0, height = 0;
   int16_t focus = 0;
   int16_t closingItem = 0;
+  int16_t parent = 0;  // a tab page: the dialog it lies in
   std::vector<ItemState> items;  // items[k - 1] is item k
 
   const ItemState& Item(int16_t item) const { return items.at(static_cast<std::size_t>(item - 1)); }

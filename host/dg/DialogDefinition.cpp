@@ -71,6 +71,7 @@ constexpr std::pair<const char*, ItemKind> kKinds[] = {
     {"groupbox", ItemKind::GroupBox},     {"listbox", ItemKind::ListBox},
     {"pushmenu", ItemKind::PushMenu},     {"pushcheck", ItemKind::PushCheck},
     {"treeview", ItemKind::TreeView},     {"listview", ItemKind::ListView},
+    {"tabcontrol", ItemKind::TabControl},
 };
 
 bool ParseKind(const std::string& name, ItemKind& kind) {
@@ -103,16 +104,17 @@ std::string ParseOption(const Word& word, ItemDefinition& item) {
   else if (key == "group") ok = ToInt16(value, item.group);
   else if (key == "help") ok = ToInt16(value, item.helpIndex);
   else if (key == "value") ok = ParseNumber(value, item.value);
-  else if (key == "entries") {
-    item.entryIcons.clear();
+  else if (key == "entries" || key == "pages") {
+    std::vector<int16_t>& ids = key == "pages" ? item.pages : item.entryIcons;
+    ids.clear();
     std::istringstream list(value);
     std::string entry;
     while (ok && std::getline(list, entry, ',')) {
       int16_t icon = 0;
-      ok = ToInt16(entry, icon);
-      item.entryIcons.push_back(icon);
+      ok = ToInt16(entry, icon) && icon > 0;
+      ids.push_back(icon);
     }
-    ok = ok && !item.entryIcons.empty();
+    ok = ok && !ids.empty();
   } else if (key == "maxlength") ok = ParseNumber(value, item.maxLength) && item.maxLength >= 0;
   else if (key == "min" || key == "max") {
     ok = ParseNumber(value, key == "min" ? item.min : item.max);

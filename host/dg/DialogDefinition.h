@@ -10,7 +10,8 @@
 // Item kinds: button, iconbutton, checkbox, iconcheckbox, radio, iconradio, text (static), edit (text
 // field), integer, real, popup, bar, scrollbar, picture, icon, useritem, usercontrol, separator, groupbox,
 // pushmenu (an icon button that drops a menu of icon entries), treeview, listview, pushcheck (a
-// button that stays pressed or released, a check box to its owner).
+// button that stays pressed or released, a check box to its owner), tabcontrol (its pages are dialog
+// resources of their own, pages=N,N...; its value is the shown page, from 1).
 // Options: text="...", icon=N, picture=N, group=N, value=N, min=N, max=N (limits of numbers and bars),
 // maxlength=N, help=N, entries=N,N... (the icons of a push menu's entries), hidden, disabled, filter (a text
 // field asks DG_MSG_FILTERCHAR), multi (a list box selects several rows). The text is UTF-8 in the file
@@ -24,7 +25,7 @@ namespace DGHost {
 enum class ItemKind {
   Button, IconButton, CheckBox, IconCheckBox, Radio, IconRadio, StaticText, Edit, Integer, Real,
   PopUp, Bar, ScrollBar, Picture, Icon, UserItem, UserControl, Separator, GroupBox, ListBox, PushMenu,
-  TreeView, ListView, PushCheck
+  TreeView, ListView, PushCheck, TabControl
 };
 
 enum class DialogKind { Modal, Modeless, Palette };
@@ -43,6 +44,7 @@ struct ItemDefinition {
   double min = 0.0, max = 0.0;
   int32_t maxLength = 0;  // 0: no limit
   std::vector<int16_t> entryIcons;  // a push menu's entries, in order
+  std::vector<int16_t> pages;       // a tab control's page resources, in order
   bool filtersCharacters = false;  // a text field that asks its dialog about every typed character
   bool multiSelection = false;  // a list box whose rows may be selected together
   bool hidden = false;
