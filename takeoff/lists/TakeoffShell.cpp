@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "common/ZR_AboutDialog.h"
 #include "common/ZR_Language.h"
+#include "common/ZR_LanguageDialog.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_MenuHandlers.h"
 #include "common/skeleton/ZR_Skeleton.h"
@@ -122,27 +124,64 @@ GSErrCode TakeoffReleaseOnUnload() {
   return NoError;
 }
 
+namespace {
+
+constexpr const char* kMaker = "Selvo";
+constexpr const char* kBuildDate = __DATE__;
+bool languageJustChosen = false;
+
+// Asks the language; a confirmed choice reopens an open palette so that it shows the new language.
+bool ChooseLanguage() {
+  if (!ZR_ChooseLanguageDialog(kProductLine))
+    return false;
+  if (TakeoffPaletteIsOpen(TakeoffPalette)) {
+    TakeoffPaletteClose(TakeoffPalette);
+    TakeoffPalette.dialogId = 0;
+    TakeoffPaletteOpen(TakeoffPalette, 1);
+  }
+  return true;
+}
+
+void FirstUse() {
+  languageJustChosen = !ZR_LoadLanguage(true);
+  if (languageJustChosen)
+    ChooseLanguage();
+  TakeoffModel.OpenDatabase(nullptr, nullptr);
+  ZR_AddLibraryIfMissing(kObjectLibrary, true);
+}
+
+}  // namespace
+
 void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
   if (!ZR_MenuIsFor(menuId, params))
     return;
   HostAddonStayLoaded(true);
-  if (firstCommand) {
-    ZR_LoadLanguage(true);
-    TakeoffModel.OpenDatabase(nullptr, nullptr);
-    ZR_AddLibraryIfMissing(kObjectLibrary, true);
+  if (firstCommand)
+    FirstUse();
+  switch (params->itemIndex) {
+    case 1:
+      if (TakeoffPalette.firstOpen) {
+        TakeoffPalette.dialogId = 0;
+        TakeoffPaletteOpen(TakeoffPalette, 1);
+        TakeoffModel.OpenDatabase(nullptr, nullptr);
+        ZR_AddLibraryIfMissing(kObjectLibrary, true);
+        LoadListDefaults(nullptr, -1, true);
+        TakeoffSettings.SelectAllStoriesAndLayers();
+      } else {
+        TakeoffPalette.Toggle();
+      }
+      break;
+    case 3:
+      if (!languageJustChosen && ChooseLanguage())
+        TakeoffModel.OpenDatabase(nullptr, nullptr);
+      break;
+    case 4:
+      ZR_ShowInfoDialog(kProductLine, kMaker, kBuildDate);
+      break;
+    default:
+      break;
   }
-  if (params->itemIndex == 1) {
-    if (TakeoffPalette.firstOpen) {
-      TakeoffPalette.dialogId = 0;
-      TakeoffPaletteOpen(TakeoffPalette, 1);
-      TakeoffModel.OpenDatabase(nullptr, nullptr);
-      ZR_AddLibraryIfMissing(kObjectLibrary, true);
-      LoadListDefaults(nullptr, -1, true);
-      TakeoffSettings.SelectAllStoriesAndLayers();
-    } else {
-      TakeoffPalette.Toggle();
-    }
-  }
+  languageJustChosen = false;
   firstCommand = false;
 }
 

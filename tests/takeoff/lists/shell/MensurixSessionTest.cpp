@@ -98,4 +98,28 @@ TEST_F(MensurixSession, DatabaseFilesInGerman) {
   EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:Kosten.txt\0", 36));
 }
 
+// Without a stored language the first command, even "Language", asks once; a later "Language" asks
+// again, and "Info..." shows the product.
+TEST_F(MensurixSession, WithoutAStoredLanguageTheFirstCommandAsksOnce) {
+  std::string settings = "$Language: 9\r\n";
+  for (char& c : settings)  // the shared settings file keeps each byte with its halves swapped
+    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
+  WriteFile(root / "home/settings/SelvoPlug-ins.cfg", settings);
+  ASSERT_EQ(Run("menu 32501 3\n"
+                "dialog 32734 click 1\n"
+                "menu 32501 3\n"
+                "dialog 32734 click 2\n"
+                "menu 32501 4\n"
+                "dialog 32747 click 1\n"),
+            0)
+      << messages << journal;
+  size_t asked = 0;
+  for (size_t at = journal.find("dialog 32734 open"); at != std::string::npos;
+       at = journal.find("dialog 32734 open", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 2u) << journal;
+  EXPECT_NE(journal.find("dialog 32747 open"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Mensurix 1.0"), std::string::npos) << journal;
+}
+
 }  // namespace
