@@ -122,4 +122,21 @@ TEST_F(MensurixSession, WithoutAStoredLanguageTheFirstCommandAsksOnce) {
   EXPECT_NE(journal.find("Mensurix 1.0"), std::string::npos) << journal;
 }
 
+// About offers the help document beside the add-on; without that document both About's manual button
+// and the palette's help button give the one alert each, and nothing else.
+TEST_F(MensurixSession, AboutAndHelpFromThePalette) {
+  ASSERT_EQ(Run("menu 32501 1\npalette 32401 click 1\ndialog 32730 click 4 click 3\npalette 32401 click 7\n"), 0)
+      << messages << journal;
+  EXPECT_NE(journal.find("dialog 32730 shows \"Help Mensurix\""), std::string::npos) << journal;
+  size_t alerts = 0;
+  for (size_t at = journal.find("alert "); at != std::string::npos; at = journal.find("alert ", at + 1))
+    ++alerts;
+  EXPECT_EQ(alerts, 2u) << journal;
+  size_t unknown = 0;
+  for (size_t at = journal.find("\"Error: unknown document!\""); at != std::string::npos;
+       at = journal.find("\"Error: unknown document!\"", at + 1))
+    ++unknown;
+  EXPECT_EQ(unknown, 2u) << journal;
+}
+
 }  // namespace
