@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "common/ZR_AboutDialog.h"
 #include "common/ZR_Language.h"
+#include "common/ZR_LanguageDialog.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_MenuHandlers.h"
 #include "common/skeleton/ZR_Skeleton.h"
@@ -31,6 +33,8 @@ namespace {
 
 constexpr const char* kProductLine = "Mensurix 1.0";
 constexpr const char* kShortName = "Mensurix";
+constexpr const char* kMaker = "Selvo";
+constexpr const char* kBuildDate = __DATE__;
 constexpr const char* kObjectLibrary = "Mensurix.Lib";
 // The help document's name is ours to choose: the add-on's name as a PDF beside it.
 constexpr const char* kHelpDocument = "Mensurix.pdf";
@@ -122,27 +126,62 @@ GSErrCode TakeoffReleaseOnUnload() {
   return NoError;
 }
 
+namespace {
+
+bool languageJustChosen = false;
+
+// Asks the language; a confirmed choice reopens an open palette so that it shows the new language.
+bool ChooseLanguage() {
+  if (!ZR_ChooseLanguageDialog(kProductLine))
+    return false;
+  if (TakeoffPaletteIsOpen(TakeoffPalette)) {
+    TakeoffPaletteClose(TakeoffPalette);
+    TakeoffPalette.dialogId = 0;
+    TakeoffPaletteOpen(TakeoffPalette, 1);
+  }
+  return true;
+}
+
+void FirstUse() {
+  languageJustChosen = !ZR_LoadLanguage(true);
+  if (languageJustChosen)
+    ChooseLanguage();
+  TakeoffModel.OpenDatabase(nullptr, nullptr);
+  ZR_AddLibraryIfMissing(kObjectLibrary, true);
+}
+
+}  // namespace
+
 void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
   if (!ZR_MenuIsFor(menuId, params))
     return;
   HostAddonStayLoaded(true);
-  if (firstCommand) {
-    ZR_LoadLanguage(true);
-    TakeoffModel.OpenDatabase(nullptr, nullptr);
-    ZR_AddLibraryIfMissing(kObjectLibrary, true);
+  if (firstCommand)
+    FirstUse();
+  switch (params->itemIndex) {
+    case 1:
+      if (TakeoffPalette.firstOpen) {
+        TakeoffPalette.dialogId = 0;
+        TakeoffPaletteOpen(TakeoffPalette, 1);
+        TakeoffModel.OpenDatabase(nullptr, nullptr);
+        ZR_AddLibraryIfMissing(kObjectLibrary, true);
+        LoadListDefaults(nullptr, -1, true);
+        TakeoffSettings.SelectAllStoriesAndLayers();
+      } else {
+        TakeoffPalette.Toggle();
+      }
+      break;
+    case 3:
+      if (!languageJustChosen && ChooseLanguage())
+        TakeoffModel.OpenDatabase(nullptr, nullptr);
+      break;
+    case 4:
+      ZR_ShowInfoDialog(kProductLine, kMaker, kBuildDate);
+      break;
+    default:
+      break;
   }
-  if (params->itemIndex == 1) {
-    if (TakeoffPalette.firstOpen) {
-      TakeoffPalette.dialogId = 0;
-      TakeoffPaletteOpen(TakeoffPalette, 1);
-      TakeoffModel.OpenDatabase(nullptr, nullptr);
-      ZR_AddLibraryIfMissing(kObjectLibrary, true);
-      LoadListDefaults(nullptr, -1, true);
-      TakeoffSettings.SelectAllStoriesAndLayers();
-    } else {
-      TakeoffPalette.Toggle();
-    }
-  }
+  languageJustChosen = false;
   firstCommand = false;
 }
 
@@ -173,6 +212,7 @@ void TakeoffPaletteClose(ToolboxPalette& palette) {
 
 void TakeoffPaletteDispatch(int16_t item) {
   switch (item) {
+    case 1: TakeoffShowAbout(); break;
     case 2: RunPriceListEditor(); break;
     case 3: {
       FileManagementData data;
@@ -180,17 +220,30 @@ void TakeoffPaletteDispatch(int16_t item) {
       break;
     }
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
+    case 7: TakeoffOpenHelpDocument(); break;
     case 8: ImportOutsideDatabase(); break;
     case 9: TakeoffExportCommand(); break;
     default: break;  // the other commands come with their own parts of the add-on
   }
 }
 
-void TakeoffOpenHelpDocument() {
+ZR_Location TakeoffGetHelpPath() {
   ZR_Location location = ZR_GetAddOnLocation(false);
   location.SetFileName(kHelpDocument);
-  if (!ZR_OpenDocument(location))
-    ZR_Alert(DG_ALERT_ERROR, "", TakeoffString(TakeoffMainList, kUnknownDocumentEntry).GetText(), "");
+  return location;
+}
+
+void TakeoffShowAbout() {
+  const ZR_Location help = TakeoffGetHelpPath();
+  ZR_ShowAboutDialog(kShortName, &help, 2, kProductLine, kMaker, kBuildDate, 32501, 32502);
+}
+
+void TakeoffOpenHelpDocument() {
+  if (!ZR_OpenDocument(TakeoffGetHelpPath())) {
+    const ZR_String message =
+        ZR_BuildMessage(TakeoffString(TakeoffMainList, kUnknownDocumentEntry).GetText(), true, ": ", true);
+    ZR_Alert(-1, "", message.GetText(), "");
+  }
 }
 
 void TakeoffRefreshComponentLinks(TakeoffData& model) {

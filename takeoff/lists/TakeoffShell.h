@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/ToolboxPalette.h"
+#include "common/ZR_Location.h"
 #include "host/api/APIAddon.h"
 #include "host/gsroot/GSTypes.h"
 
@@ -32,6 +33,9 @@ void TakeoffPaletteDispatch(int16_t item);
 
 // Opens the add-on's help document beside the add-on file; "unknown document!" when it cannot.
 void TakeoffOpenHelpDocument();
+// The help document beside the add-on, and the About dialog that offers it.
+ZR_Location TakeoffGetHelpPath();
+void TakeoffShowAbout();
 
 // Every link on the tool defaults and on the elements of the linkable types takes its component's
 // brief description, unit, price and the settings' currency from the current price list.

@@ -98,4 +98,45 @@ TEST_F(MensurixSession, DatabaseFilesInGerman) {
   EXPECT_EQ(StoredReference(), std::string("Mensur_PROJECT:Mensur_DB:Kosten.txt\0", 36));
 }
 
+// Without a stored language the first command, even "Language", asks once; a later "Language" asks
+// again, and "Info..." shows the product.
+TEST_F(MensurixSession, WithoutAStoredLanguageTheFirstCommandAsksOnce) {
+  std::string settings = "$Language: 9\r\n";
+  for (char& c : settings)  // the shared settings file keeps each byte with its halves swapped
+    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
+  WriteFile(root / "home/settings/SelvoPlug-ins.cfg", settings);
+  ASSERT_EQ(Run("menu 32501 3\n"
+                "dialog 32734 click 1\n"
+                "menu 32501 3\n"
+                "dialog 32734 click 2\n"
+                "menu 32501 4\n"
+                "dialog 32747 click 1\n"),
+            0)
+      << messages << journal;
+  size_t asked = 0;
+  for (size_t at = journal.find("dialog 32734 open"); at != std::string::npos;
+       at = journal.find("dialog 32734 open", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 2u) << journal;
+  EXPECT_NE(journal.find("dialog 32747 open"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("Mensurix 1.0"), std::string::npos) << journal;
+}
+
+// About offers the help document beside the add-on; without that document both About's manual button
+// and the palette's help button give the one alert each, and nothing else.
+TEST_F(MensurixSession, AboutAndHelpFromThePalette) {
+  ASSERT_EQ(Run("menu 32501 1\npalette 32401 click 1\ndialog 32730 click 4 click 3\npalette 32401 click 7\n"), 0)
+      << messages << journal;
+  EXPECT_NE(journal.find("dialog 32730 shows \"Help Mensurix\""), std::string::npos) << journal;
+  size_t alerts = 0;
+  for (size_t at = journal.find("alert "); at != std::string::npos; at = journal.find("alert ", at + 1))
+    ++alerts;
+  EXPECT_EQ(alerts, 2u) << journal;
+  size_t unknown = 0;
+  for (size_t at = journal.find("\"Error: unknown document!\""); at != std::string::npos;
+       at = journal.find("\"Error: unknown document!\"", at + 1))
+    ++unknown;
+  EXPECT_EQ(unknown, 2u) << journal;
+}
+
 }  // namespace
