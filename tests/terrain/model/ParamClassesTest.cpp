@@ -37,10 +37,7 @@ protected:
     for (int32_t i = 0; i < API_AddParCount(params); ++i)
       if (std::strcmp(records[i].name, name) == 0)
         return &records[i];
-    // A missing parameter fails the test instead of crashing it on a null record.
-    ADD_FAILURE() << "no parameter " << name;
-    static API_AddParType none{};
-    return &none;
+    return nullptr;
   }
 
 private:
@@ -193,7 +190,9 @@ TEST_F(TerrainParts, TheHeightIsSplitAtMinusOneTenMillionth) {
 
 TEST_F(TerrainParts, ARoadPartWithoutTheObstacleLineTypeStopsWritingAndReadsNothing) {
   GSHandle params = PartParams("GD3_ROAD");
-  std::strcpy(Record(params, "tlinea_obs")->name, "tlinea_other");
+  API_AddParType* obstacleLineType = Record(params, "tlinea_obs");
+  ASSERT_NE(obstacleLineType, nullptr);
+  std::strcpy(obstacleLineType->name, "tlinea_other");
   Record(params, "penna_obs")->value.real = 0.0;
   Record(params, "slope_inc_cut")->value.real = 0.0;
   RoadLP road;
