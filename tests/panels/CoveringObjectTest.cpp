@@ -24,35 +24,15 @@ namespace {
 
 using outline_test::Points;
 
-// Every cell of a number array parameter, row by row.
-std::vector<double> Cells(ZR_ParamAccessor& params, const char* name, int32_t* dim1 = nullptr,
-                          int32_t* dim2 = nullptr) {
-  ZR_List<double> list;
-  int32_t d1 = 0, d2 = 0;
-  EXPECT_TRUE(params.TransferDoubleArray(list, d1, d2, name, 0)) << name;
-  if (dim1 != nullptr)
-    *dim1 = d1;
-  if (dim2 != nullptr)
-    *dim2 = d2;
-  std::vector<double> out;
-  for (int32_t i = 0; i < list.GetCount(); ++i)
-    out.push_back(list[i]);
-  return out;
-}
-
 class CoveringObject : public PanelsSession {
 protected:
   void SetUp() override {
     PanelsSession::SetUp();
     if (HasFatalFailure())
       return;
-    const char* source = std::getenv("SELVO_SOURCE_DIR");
-    ASSERT_NE(source, nullptr);
-    const std::filesystem::path library = home / "Brevanto.Lib";
-    std::filesystem::copy(std::filesystem::path(source) / "resources/panels/library", library,
-                          std::filesystem::copy_options::recursive);
-    std::string error;
-    ASSERT_TRUE(HostCore::AddLibraryFolder(library.string(), error)) << error;
+    AddCoveringLibrary();
+    if (HasFatalFailure())
+      return;
     floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
     ceilingPart = ZR_FindLibPart("Brevanto CEILING", ZR_LibPartTypeObject);
     ASSERT_GT(floorPart, 0);

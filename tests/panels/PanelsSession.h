@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +47,34 @@ protected:
       DGModelessClose(CoveringPalette.dialogId);
     CoveringPalette.Reset();
     InProcessAddon::TearDown();
+  }
+
+  // The add-on's own library ("Brevanto.Lib" with the covering parts) copied into the home folder and
+  // added to the host's library, as the shell installs it beside the add-on.
+  void AddCoveringLibrary() {
+    const char* source = std::getenv("SELVO_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::filesystem::path library = home / "Brevanto.Lib";
+    std::filesystem::copy(std::filesystem::path(source) / "resources/panels/library", library,
+                          std::filesystem::copy_options::recursive);
+    std::string error;
+    ASSERT_TRUE(HostCore::AddLibraryFolder(library.string(), error)) << error;
+  }
+
+  // Every cell of a number array parameter, row by row, with its dimensions when asked.
+  static std::vector<double> Cells(ZR_ParamAccessor& params, const char* name, int32_t* dim1 = nullptr,
+                                   int32_t* dim2 = nullptr) {
+    ZR_List<double> list;
+    int32_t d1 = 0, d2 = 0;
+    EXPECT_TRUE(params.TransferDoubleArray(list, d1, d2, name, 0)) << name;
+    if (dim1 != nullptr)
+      *dim1 = d1;
+    if (dim2 != nullptr)
+      *dim2 = d2;
+    std::vector<double> out;
+    for (int32_t i = 0; i < list.GetCount(); ++i)
+      out.push_back(list[i]);
+    return out;
   }
 
   // A library folder of part descriptions ("name" -> JSON text), added to the host's library.
