@@ -237,19 +237,7 @@ int16_t ImportTemplateDialog(ImportTemplateData& data) {
   return result;
 }
 
-void FieldPopupInit(FieldPopupEntry& entry) {
-  int32_t count = 0;
-  const UCFunction* table = UCGetFunctionTable(&count);
-  if (table == nullptr || count <= UCPopupRowCallbackEntry)
-    return;
-  auto setup = reinterpret_cast<UCPopupSetupProc>(table[UCPopupSetupEntry]);
-  auto install = reinterpret_cast<UCPopupRowCallbackProc>(table[UCPopupRowCallbackEntry]);
-  if (setup == nullptr || install == nullptr)
-    return;
-  setup(entry.dialogId, entry.itemId, 6);
-  setup(entry.dialogId, entry.itemId, 18);
-  install(entry.dialogId, entry.itemId, FieldPopupCallback);
-}
+void FieldPopupInit(FieldPopupEntry& entry) { InstallRowPopup(entry.dialogId, entry.itemId, 6, FieldPopupCallback); }
 
 intptr_t FieldPopupCallback(UCRowMessage* message) {
   if (message == nullptr || FieldPopupServed < 0 || FieldPopupServed >= FieldPopupCount)

@@ -81,7 +81,7 @@ double RoundViaText(double value, int32_t decimals) {
   return ZR_String::ToDouble(ZR_String::FormatDouble(value, decimals).GetText());
 }
 
-void InstallUnitPopupControl(UnitPopupData& data) {
+void InstallRowPopup(int16_t dialogId, int16_t itemId, int32_t firstSetup, UCRowCallback callback) {
   int32_t count = 0;
   const UCFunction* table = UCGetFunctionTable(&count);
   if (table == nullptr || count <= UCPopupRowCallbackEntry)
@@ -90,10 +90,12 @@ void InstallUnitPopupControl(UnitPopupData& data) {
   auto install = reinterpret_cast<UCPopupRowCallbackProc>(table[UCPopupRowCallbackEntry]);
   if (setup == nullptr || install == nullptr)
     return;
-  setup(data.dialogId, data.itemId, 5);
-  setup(data.dialogId, data.itemId, 18);
-  install(data.dialogId, data.itemId, UnitPopupCallback);
+  setup(dialogId, itemId, firstSetup);
+  setup(dialogId, itemId, 18);
+  install(dialogId, itemId, callback);
 }
+
+void InstallUnitPopupControl(UnitPopupData& data) { InstallRowPopup(data.dialogId, data.itemId, 5, UnitPopupCallback); }
 
 int32_t UnitPopupRowsSize(UnitPopupMessage* message, const ZR_List<ZR_String>& rows, bool extraRow) {
   int32_t firstId = 0;

@@ -47,6 +47,9 @@ using UnitPopupMessage = UCRowMessage;
 constexpr int32_t UnitPopupHeaderSize = UCRowHeaderSize;
 constexpr int32_t UnitPopupRowSize = UCRowSize;
 
+// Makes an item the host's pop-up fed row by row by callback: set up with firstSetup, then 18 (rows
+// with icons and marks). Does nothing when the host offers no such control.
+void InstallRowPopup(int16_t dialogId, int16_t itemId, int32_t firstSetup, UCRowCallback callback);
 // Makes the data's item the host's unit pop-up fed by UnitPopupCallback.
 void InstallUnitPopupControl(UnitPopupData& data);
 // Answers the control's requests: 1 and 3 the size for one or all rows, 2 and 4 fill the buffer (its
