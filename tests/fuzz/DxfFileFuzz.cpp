@@ -42,9 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 300000)
     return 0;
-  const std::string path = Folder().File("drawing.dxf");
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const std::string path = Folder().Write("drawing.dxf", data, size);
   SelectAll dialogs;
   DxfReader reader;
   reader.dialogs = &dialogs;

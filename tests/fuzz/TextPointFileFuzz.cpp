@@ -29,9 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 300000)
     return 0;
-  const std::string path = Folder().File("points.txt");
-  std::ofstream(path, std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  const std::string path = Folder().Write("points.txt", data, size);
   TextPointFileReader reader;
   reader.path = path.c_str();
   SELVO_FUZZ_CHECK(reader.OpenFile(), "an existing file could not be opened");
