@@ -1,6 +1,7 @@
 // Gathering the elements a list covers: the host's selection, or the elements of the switched-on kinds
 // on the chosen layers and stories of the floor plan followed by those of each chosen section or
 // elevation window.
+#include <algorithm>
 #include <cstring>
 
 #include "common/ZR_Elements.h"
@@ -38,20 +39,22 @@ void TakeoffData::CollectElements() {
     }
     return;
   }
+  CollectedIndex collected;
   for (int32_t s = 0; s < TakeoffElementKindCount; ++s)
     if (TakeoffSettings.elementKinds[s] == 1)
-      CollectElementsOfKind(ListKindToElemType(s), s, -1, true);
+      CollectElementsOfKind(ListKindToElemType(s), s, -1, true, collected);
   for (int32_t d = 0; d < databases.GetCount(); ++d) {
     if (ZR_SetCurrentDatabase(databases[d].info) != NoError)
       continue;
     for (int32_t s = 0; s < TakeoffElementKindCount; ++s)
       if (TakeoffSettings.elementKinds[s] == 1)
-        CollectElementsOfKind(ListKindToElemType(s), s, d, false);
+        CollectElementsOfKind(ListKindToElemType(s), s, d, false, collected);
   }
   ZR_SetCurrentDatabaseKind(APIWind::FloorPlan);
 }
 
-void TakeoffData::CollectElementsOfKind(int32_t type, int32_t kindSwitch, int32_t database, bool storyFilter) {
+void TakeoffData::CollectElementsOfKind(int32_t type, int32_t kindSwitch, int32_t database, bool storyFilter,
+                                        CollectedIndex& collected) {
   int32_t count = 0;
   if (HostElementGetCount(type, &count) != NoError)
     return;
@@ -75,9 +78,15 @@ void TakeoffData::CollectElementsOfKind(int32_t type, int32_t kindSwitch, int32_
     if (storyFilter && TakeoffSettings.allStories == 0 &&
         !TakeoffSettings.chosenStories.Find(ShortEquals, at, &element.header.story))
       continue;
-    if (elements.Find(ElementHeadEquals, at, &element.header))
+    const auto [first, last] = collected.equal_range(element.header.guid);
+    if (std::any_of(first, last, [&](const auto& entry) {
+          return ElementHeadEquals(&elements[entry.second].header, &element.header);
+        }))
       continue;
-    elements.Insert(element, -1);
+    const int32_t position = elements.GetCount();
+    if (!elements.Insert(element, -1))
+      continue;
+    collected.emplace(element.header.guid, position);
     elementDatabases.Insert(database, -1);
   }
 }

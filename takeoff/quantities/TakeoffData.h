@@ -3,6 +3,7 @@
 // the unit assignments and the name of its file), the elements collected for a list with the database
 // each came from, and the quantity records computed for them.
 #include <cstdint>
+#include <unordered_map>
 
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
@@ -126,7 +127,11 @@ public:
   // The selection, or the elements of the switched-on kinds of the floor plan and then of each chosen
   // database; the floor plan is current again afterwards.
   void CollectElements();
-  void CollectElementsOfKind(int32_t type, int32_t kindSwitch, int32_t database, bool storyFilter);
+  // The collected elements by GUID, so that each new one is compared only with those of its own GUID
+  // rather than with every element collected so far.
+  using CollectedIndex = std::unordered_multimap<API_Guid, int32_t>;
+  void CollectElementsOfKind(int32_t type, int32_t kindSwitch, int32_t database, bool storyFilter,
+                             CollectedIndex& collected);
 
   // Measures the collected element at position (the per-type measuring of the host's quantities); it
   // may remove the element and step position back. Null measures nothing; by default the member of the
