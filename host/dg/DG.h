@@ -174,6 +174,16 @@ struct DGListClickData {
 // unknown item. Moving shifts it by (dx, dy) and keeps its size.
 void DGGetItemRect(int16_t dialId, int16_t item, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom);
 void DGMoveItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy);
+// Grows (or with negative values shrinks) the item by (dx, dy) from its top left corner, never below 0.
+void DGGrowItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy);
+
+// An item's font: a size and style bits. Items are built with DG_IS_SMALL | DG_IS_PLAIN (our rule).
+constexpr int16_t DG_IS_PLAIN = 0x0000;
+constexpr int16_t DG_IS_SMALL = 0x0004;
+constexpr int16_t DG_IS_BOLD = 0x0010;
+void DGSetItemFont(int16_t dialId, int16_t item, int16_t font);
+// 0 for an unknown item.
+int16_t DGGetItemFont(int16_t dialId, int16_t item);
 
 // Push menus (an icon button dropping a menu of icon entries, numbered from 1): the entry the user chose
 // last (0: none yet), and its check mark (0 clears it). Choosing an entry checks it and sends DG_MSG_CHANGE.

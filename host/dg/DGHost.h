@@ -123,6 +123,7 @@ struct ItemState {
   int16_t icon = 0;
   int16_t picture = 0;
   int16_t helpIndex = 0;
+  int16_t font = 0x0004;  // DG_IS_SMALL | DG_IS_PLAIN
   PopUpState popUp;
   ListState list;
   int16_t pushSelected = 0;  // a push menu's chosen entry (0: none)

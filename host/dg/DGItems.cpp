@@ -453,6 +453,30 @@ void DGMoveItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy) {
           std::to_string(state->definition.x) + ", " + std::to_string(state->definition.y) + ")");
 }
 
+void DGGrowItem(int16_t dialId, int16_t item, int16_t dx, int16_t dy) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr || (dx == 0 && dy == 0))
+    return;
+  state->definition.width = static_cast<int16_t>(std::max(0, state->definition.width + dx));
+  state->definition.height = static_cast<int16_t>(std::max(0, state->definition.height + dy));
+  Journal("dialog " + std::to_string(Find(dialId)->state.resId) + " item " + std::to_string(item) + " sized to " +
+          std::to_string(state->definition.width) + " x " + std::to_string(state->definition.height));
+}
+
+void DGSetItemFont(int16_t dialId, int16_t item, int16_t font) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr || state->font == font)
+    return;
+  state->font = font;
+  Journal("dialog " + std::to_string(Find(dialId)->state.resId) + " item " + std::to_string(item) + " font " +
+          std::to_string(font));
+}
+
+int16_t DGGetItemFont(int16_t dialId, int16_t item) {
+  const ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->font : 0;
+}
+
 int16_t DGPushMenuGetSelected(int16_t dialId, int16_t item) {
   const ItemState* state = FindItem(dialId, item);
   return state != nullptr && state->definition.kind == ItemKind::PushMenu ? state->pushSelected : 0;

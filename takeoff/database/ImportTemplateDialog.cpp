@@ -46,6 +46,26 @@ void RecomputeMarks(const CImportTemplate& t) {
       entry.marks[k] = k > 0 && held[k];
 }
 
+// A cell text is wide while its row shows no field pop-up, and makes room for the pop-up at its right
+// end while it does.
+constexpr int16_t kPopupWidth = 55, kWideCell = 168, kNarrowCell = kWideCell - kPopupWidth;
+
+int16_t ItemWidth(int16_t dialId, int16_t item) {
+  int16_t left = 0, right = 0;
+  DGGetItemRect(dialId, item, &left, nullptr, &right, nullptr);
+  return static_cast<int16_t>(right - left);
+}
+
+void WidenCellText(int16_t dialId, int16_t item) {
+  if (ItemWidth(dialId, item) < kWideCell)
+    DGGrowItem(dialId, item, kPopupWidth, 0);
+}
+
+void NarrowCellText(int16_t dialId, int16_t item) {
+  if (ItemWidth(dialId, item) > kNarrowCell)
+    DGGrowItem(dialId, item, -kPopupWidth, 0);
+}
+
 void ShowRow(ImportTemplateData& data, int32_t row) {
   const int16_t dialId = data.dialogId;
   const CImportTemplate& t = TemplateOf(data);
@@ -58,7 +78,12 @@ void ShowRow(ImportTemplateData& data, int32_t row) {
       DGSetItemIcon(dialId, Item(FirstCellIcon, row, c), KindIcon(t.CellKind(row, index)));
       DGShowItem(dialId, Item(FirstCellIcon, row, c));
     }
-    DGEnableItem(dialId, Item(FirstCellText, row, c));
+    const int16_t text = Item(FirstCellText, row, c);
+    if (DGIsItemVisible(dialId, Item(FirstPopup, row, c)))
+      NarrowCellText(dialId, text);
+    else
+      WidenCellText(dialId, text);
+    DGEnableItem(dialId, text);
   }
 }
 
@@ -68,6 +93,7 @@ void HideRow(int16_t dialId, int32_t row) {
     DGHideItem(dialId, Item(FirstCellIcon, row, c));
     DGSetItemValLong(dialId, Item(FirstPopup, row, c), 1);
     DGHideItem(dialId, Item(FirstPopup, row, c));
+    WidenCellText(dialId, Item(FirstCellText, row, c));
     DGDisableItem(dialId, Item(FirstCellText, row, c));
   }
 }
@@ -132,6 +158,9 @@ void PopupChanged(ImportTemplateData& data, int16_t item) {
     return;
   t.SetCellKind(row, index, value - 1);
   DGSetItemIcon(data.dialogId, Item(FirstCellIcon, row, column), KindIcon(value - 1));
+  // A cell that goes into the price list is set in bold.
+  DGSetItemFont(data.dialogId, Item(FirstCellText, row, column),
+                value != 1 ? static_cast<int16_t>(DG_IS_SMALL | DG_IS_BOLD) : DG_IS_SMALL);
   RecomputeMarks(t);
 }
 

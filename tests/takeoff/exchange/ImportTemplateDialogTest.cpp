@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/dg/UC.h"
 #include "takeoff/database/FileManagementDialog.h"
@@ -60,6 +61,31 @@ TEST_F(ImportTemplateDialogTest, ScrollShowsFurtherCellsAndPopupsSetTheirKinds) 
   EXPECT_EQ(closed->Item(24).enabled, false) << "row 3 has no cell: its button is disabled";
   EXPECT_EQ(closed->Item(23).enabled, true);
   EXPECT_EQ(UCPopupSetupValues(closed->dialId, 131), (std::vector<int32_t>{6, 18}));
+}
+
+TEST_F(ImportTemplateDialogTest, CellTextsMakeRoomForShownPopupsAndMappedCellsAreBold) {
+  auto document = Preview(Line(8, "a") + Line(3, "b") + Line(2, "c"));
+  ImportTemplateData data;
+  // Row 1 shows five pop-ups, row 2 three; row 2 is then released again. Cell a1 becomes a description.
+  EXPECT_EQ(Run(*document, "click 21 click 22 set 131 3 click 22 click 1", data), 1);
+  auto closed = DGHost::LastClosedDialog(32523);
+  ASSERT_TRUE(closed.has_value());
+  const struct {
+    int16_t item;
+    int16_t width;
+    int16_t font;
+  } cases[] = {
+      {31, 113, DG_IS_SMALL | DG_IS_BOLD},  // pop-up shown, a price-list field
+      {32, 113, DG_IS_SMALL},                // pop-up shown, not imported
+      {35, 113, DG_IS_SMALL},
+      {36, 168, DG_IS_SMALL},                // row 2 released: wide again
+      {39, 168, DG_IS_SMALL},
+      {41, 168, DG_IS_SMALL},                // a row never pressed
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(closed->Item(c.item).definition.width, c.width) << "cell text " << c.item;
+    EXPECT_EQ(closed->Item(c.item).font, c.font) << "cell text " << c.item;
+  }
 }
 
 TEST_F(ImportTemplateDialogTest, RowButtonThreeAloneMakesRecordsOfThreeLines) {
