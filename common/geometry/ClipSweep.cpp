@@ -183,12 +183,14 @@ private:
   std::size_t next_ = 256;
 };
 
-// A node of the index over the active edge table: a treap in table order, with subtree sizes.
+// A node of the index over the active edge table: a treap in table order, with subtree sizes. The
+// label grows along the table: edges are put in table order by their labels, without walking the tree.
 struct OrderNode {
   OrderNode* left;
   OrderNode* right;
   OrderNode* parent;
   ClipEdge* edge;
+  uint64_t label;
   uint32_t priority;
   int32_t size;
 };
@@ -203,7 +205,7 @@ public:
       free_ = node->parent;
     else
       node = nodes_.New();
-    *node = {nullptr, nullptr, nullptr, edge, NextPriority(), 1};
+    *node = {nullptr, nullptr, nullptr, edge, 0, NextPriority(), 1};
     edge->node = node;
     if (root_ == nullptr) {
       root_ = node;
@@ -412,6 +414,8 @@ private:
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
   void SortByPosition(std::vector<ClipEdge*>& edges);
+  void Label(ClipEdge* edge);
+  static uint64_t Position(const ClipEdge* edge) { return edge->node->label; }
 
   void AddLocalMin(ClipEdge* edge, double x, double y);
   void AddVertex(ClipPolygonNode* node, double x, double y, int side);
@@ -453,7 +457,7 @@ private:
   std::vector<ClipEdge*> later_;    // edges to visit at the next boundary
   std::vector<ClipEdge*> walk_;     // edges the boundary walk must pass
   bool walkSorted_ = true;
-  std::vector<std::pair<int32_t, ClipEdge*>> positions_;
+  std::vector<std::pair<uint64_t, ClipEdge*>> positions_;
   std::vector<Cluster> clusters_;
   std::vector<OrderNode*> movedNodes_;
   int32_t stamp_ = 0;  // boundary index + 1
@@ -731,21 +735,22 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
     const double xl = XB(left);
     const double xr = XB(right);
     if (xr < xl || (xr == xl && right->dx < left->dx))
-      positions_.push_back({OrderIndex::Rank(left->node), left});
+      positions_.push_back({Position(left), left});
   }
   std::sort(positions_.begin(), positions_.end(),
-            [](const std::pair<int32_t, ClipEdge*>& a, const std::pair<int32_t, ClipEdge*>& b) { return a.first < b.first; });
+            [](const std::pair<uint64_t, ClipEdge*>& a, const std::pair<uint64_t, ClipEdge*>& b) { return a.first < b.first; });
   int32_t from = 0;
   int32_t to = index_.Count() - 1;
-  for (const auto& [rank, left] : positions_) {
-    if (rank < from)
-      continue;
+  const ClipEdge* lastBefore = nullptr;
+  for (const auto& [position, left] : positions_) {
     if (after(left)) {
-      to = rank;
+      to = OrderIndex::Rank(left->node);
       break;
     }
-    from = rank + 1;
+    lastBefore = left;
   }
+  if (lastBefore != nullptr)
+    from = OrderIndex::Rank(lastBefore->node) + 1;
   ClipEdge* cur = from <= to ? index_.FirstAfter(from, to, after) : nullptr;
   ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
 
@@ -764,6 +769,7 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
     if (cur != nullptr)
       cur->prev = edge;
     index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge);
+    Label(edge);
     Activate(edge);
     edge->shiftedAt = stamp_;
     Pick(edge);
@@ -873,11 +879,52 @@ void Sweep::SortByPosition(std::vector<ClipEdge*>& edges) {
     return;
   positions_.clear();
   for (ClipEdge* edge : edges)
-    positions_.push_back({OrderIndex::Rank(edge->node), edge});
+    positions_.push_back({Position(edge), edge});
   std::sort(positions_.begin(), positions_.end(),
-            [](const std::pair<int32_t, ClipEdge*>& a, const std::pair<int32_t, ClipEdge*>& b) { return a.first < b.first; });
+            [](const std::pair<uint64_t, ClipEdge*>& a, const std::pair<uint64_t, ClipEdge*>& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < edges.size(); ++i)
     edges[i] = positions_[i].second;
+}
+
+void Sweep::Label(ClipEdge* edge) {
+  // A new edge takes the middle of its neighbours' labels. Where they leave no room, the labels of a
+  // stretch around it, grown until its share of the labels is wide again, are spread out evenly: each
+  // stretch relabelled leaves room for many more edges at that place.
+  constexpr uint64_t kRoom = uint64_t{1} << 20;
+  const uint64_t lo = edge->prev != nullptr ? Position(edge->prev) : 0;
+  const uint64_t hi = edge->next != nullptr ? Position(edge->next) : UINT64_MAX;
+  if (hi - lo >= 2) {
+    edge->node->label = lo + (hi - lo) / 2;
+    return;
+  }
+  ClipEdge* first = edge;
+  ClipEdge* last = edge;
+  uint64_t count = 1;
+  for (uint64_t reach = 1;; reach *= 2) {
+    while (count < 2 * reach + 1 && (first->prev != nullptr || last->next != nullptr)) {
+      if (first->prev != nullptr) {
+        first = first->prev;
+        ++count;
+      }
+      if (last->next != nullptr) {
+        last = last->next;
+        ++count;
+      }
+    }
+    const uint64_t below = first->prev != nullptr ? Position(first->prev) : 0;
+    const uint64_t above = last->next != nullptr ? Position(last->next) : UINT64_MAX;
+    const uint64_t step = (above - below) / (count + 1);
+    if (step >= kRoom || (first->prev == nullptr && last->next == nullptr)) {
+      uint64_t label = below;
+      for (ClipEdge* e = first;; e = e->next) {
+        label += step;
+        e->node->label = label;
+        if (e == last)
+          break;
+      }
+      return;
+    }
+  }
 }
 
 void Sweep::BuildBundles(double yb) {
@@ -1144,12 +1191,12 @@ void Sweep::FindCrossings(double dy) {
     while (b != nullptr && !Ranked(b))
       b = b->next;
     if (a != nullptr && b != nullptr && XAt(a, yt_) > XAt(b, yt_))
-      positions_.push_back({OrderIndex::Rank(a->node), a});
+      positions_.push_back({Position(a), a});
   }
   if (positions_.empty())
     return;
   std::sort(positions_.begin(), positions_.end(),
-            [](const std::pair<int32_t, ClipEdge*>& a, const std::pair<int32_t, ClipEdge*>& b) { return a.first < b.first; });
+            [](const std::pair<uint64_t, ClipEdge*>& a, const std::pair<uint64_t, ClipEdge*>& b) { return a.first < b.first; });
   auto previous = [](ClipEdge* e) {
     for (e = e->prev; e != nullptr && !Ranked(e); e = e->prev) {
     }
@@ -1161,8 +1208,8 @@ void Sweep::FindCrossings(double dy) {
     return e;
   };
   clusters_.clear();
-  for (const auto& [rank, a] : positions_) {
-    if (!clusters_.empty() && rank <= OrderIndex::Rank(clusters_.back().last->node))
+  for (const auto& [position, a] : positions_) {
+    if (!clusters_.empty() && position <= Position(clusters_.back().last))
       continue;
     ClipEdge* b = following(a);
     const double xa = XAt(a, yt_);
