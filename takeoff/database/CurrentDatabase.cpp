@@ -171,13 +171,7 @@ bool TakeoffData::LoadSaveDatabase(int32_t mode, DatabaseProgressDialog* progres
     int32_t first = 0;
     document.ParseLines(first);
     SortChapters(CodeLess, nullptr);
-    int32_t counter = 0;
-    document.StartProgress(chapters.GetCount(), 14);
-    for (int32_t c = 0; c < chapters.GetCount(); ++c) {
-      document.StepProgress(counter, true);
-      UpdateChapterFlags(c);
-    }
-    document.EndProgress();
+    UpdateAllChapterFlags(&document);
     AddChapterPlaceholders();
     SortComponents(CodeLess, nullptr);
     BuildComponentTree(progress);

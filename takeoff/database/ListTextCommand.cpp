@@ -3,7 +3,6 @@
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/lists/ExportDialogs.h"
-#include "takeoff/lists/ListLayouts.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
@@ -25,8 +24,7 @@ bool CPriceList::ComposeListText() {
   const int32_t mode = s.GetListOrder();
   if (mode != -1) {
     WriteListHeaderText();
-    TakeoffModel.BuildListOrderRows();
-    TakeoffBuildListRows(TakeoffModel, listRows, mode, s.listKind == 1);
+    TakeoffModel.BuildListRows(listRows, nullptr, s.listKind == 1, false);
     WriteListRowsText();
   }
   s.chapterSwitch = chapterSwitch;

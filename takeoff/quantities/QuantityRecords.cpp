@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_ParamAccessor.h"
@@ -327,21 +329,20 @@ void CQntComp::Reset() {
 void CQntComp::MergeRows() {
   if (rows.GetCount() < 2)
     return;
+  // One pass with the kept rows indexed by key: a component measured by many elements has as many rows.
+  std::unordered_map<std::string, int32_t> kept;
   ZR_List<CQntCompData> merged;
-  while (rows.GetCount() > 0) {
-    CQntCompData row = rows[0];
-    rows.Delete(0);
-    for (int32_t k = 0; k < rows.GetCount();) {
-      if (ZR_String::Equal(rows[k].key.GetText(), row.key.GetText())) {
-        row.quantity += rows[k].quantity;
-        if (rows[k].number != 0)
-          row.number = rows[k].number;
-        rows.Delete(k);
-      } else {
-        ++k;
-      }
+  for (int32_t i = 0; i < rows.GetCount(); ++i) {
+    const CQntCompData& row = rows[i];
+    const auto [at, added] = kept.emplace(std::string(row.key.GetText()), merged.GetCount());
+    if (added) {
+      merged.Insert(row, -1);
+      continue;
     }
-    merged.Insert(row, -1);
+    CQntCompData& into = merged[at->second];
+    into.quantity += row.quantity;
+    if (row.number != 0)
+      into.number = row.number;
   }
   rows = merged;
 }

@@ -100,6 +100,37 @@ public:
   // Each row's amount the total cost of its components, the model's total that of every row.
   void SumTotals();
 
+  // --- List groups -------------------------------------------------------------------------------------
+  // The group records of the settings' list order (into rows), then their list rows appended to
+  // listRows; counts (when given) receives the number of rows of each row group. firstRowOnly writes a
+  // group's key in its first row only (orders without chapters). Nothing for order -1.
+  void BuildListRows(ZR_List<CListInfo>& listRows, ZR_List<int32_t>* counts, bool fullDescriptions,
+                     bool firstRowOnly);
+  // One group per internal ID (order modes 0, 1) or ID, or per element type and variation (sorted by
+  // type name), each holding its elements' components merged by code and sorted by code; groups sorted
+  // by key. finish computes the groups' and the grand total.
+  void GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish);
+  void GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish);
+  // One group of every component merged by code, with measurement rows keyed by the subtotals field
+  // (merged and sorted by key unless it is 4); empty when no element has a component.
+  void GroupByCode(ZR_List<CQuantityReal>& groups, bool finish);
+  // Chapter records into rows: per key group (order modes 1, 3, 5) or once (mode 7), one record per
+  // chapter level, the deepest holding the components of that chapter; linked and totalled.
+  void GroupByKeyWithChapters();
+  void GroupByCodeWithChapters();
+  // The last-record index of every record from first on (the last one nested inside it by parent
+  // path) and its total (the components from it to that record); first 0 restarts the grand total.
+  void LinkChapterRecords(int32_t first);
+  // Each group's total (only the first's with firstOnly) and the grand total of every group.
+  void ResetGroupTotals(ZR_List<CQuantityReal>& groups, bool firstOnly);
+  // The component's code without its last part; the names of its chapter levels joined with "."; the
+  // name of level k of a code (the chapter's description unless a component has the chapter's code).
+  ZR_String GetChapterCode(const Comp& component) const;
+  ZR_String GetChapterPath(const Comp& component) const;
+  ZR_String GetChapterName(const ZR_String& code, int32_t level) const;
+  // The chapter flags of every chapter, stepping the document's progress display when one is given.
+  void UpdateAllChapterFlags(CPriceList* progress);
+
   // --- Measuring, one member per host type -------------------------------------------------------------
   // Each measures the collected element at position, reads its links and appends its quantity record;
   // objects without links may be dropped (position steps back).
@@ -152,6 +183,9 @@ public:
   ZR_String databaseName{""};
   ZR_List<CDatabase> databases;
 };
+
+// Two group records by the names of their element types in the current language.
+bool TypeNameLess(const void* a, const void* b);
 
 // The add-on's one take-off model, and the links of the element being computed.
 extern TakeoffData TakeoffModel;

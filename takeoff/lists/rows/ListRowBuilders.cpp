@@ -1,0 +1,515 @@
+// The first stage of a list: the element records regrouped into ordered group records by the list
+// order (by internal ID, ID, type or code, each without or with chapters), and the rows the exports
+// read, built from the same groups.
+//
+// Every search (groups by key, components by code, chapters by name) goes through a hash index built
+// alongside the list; the order and the results are those of a plain search for the first match.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "takeoff/lists/ElementTypeNames.h"
+#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/lists/rows/ListRowLayouts.h"
+#include "takeoff/quantities/TakeoffData.h"
+
+namespace {
+
+using TextIndex = std::unordered_map<std::string, int32_t>;
+
+std::string Key(const ZR_String& text) { return std::string(text.GetText()); }
+
+bool TextLess(const ZR_String& a, const ZR_String& b) { return a < b; }
+
+int16_t StoryOf(const CQuantity& q) { return static_cast<int16_t>(q.headerValue & 0xFFFF); }
+
+// The measurement-row key of an element by the settings' subtotals: internal ID, ID, type name, none.
+ZR_String RowKey(const CQuantity& q) {
+  switch (TakeoffSettings.subtotalsBy) {
+    case 1: return q.internalId;
+    case 2: return q.id;
+    case 3: return ElementTypeName(q.elementType, q.variation);
+    default: return ZR_String("");
+  }
+}
+
+// The chapter names of the price list, found through an index of the chapters by code (the first
+// chapter of a code wins, as a search from the front would find it).
+class ChapterNames {
+public:
+  explicit ChapterNames(const TakeoffData& model) : model_(model) {
+    for (int32_t i = model.chapters.GetCount() - 1; i >= 0; --i)
+      byCode_[Key(model.chapters[i].code)] = i;
+  }
+  // For level k the chapter of the code's first k+1 parts: its description unless a component has its
+  // code, else the code part itself; "" for a level the code has not.
+  ZR_String Name(const ZR_String& code, int32_t level) const {
+    ZR_List<ZR_String> parts;
+    SplitCodeAtDots(code, parts);
+    return Name(parts, level);
+  }
+  ZR_String Name(const ZR_List<ZR_String>& parts, int32_t level) const {
+    if (level < 0 || level >= parts.GetCount())
+      return ZR_String("");
+    const auto found = byCode_.find(Key(JoinCodeParts(parts, level + 1)));
+    if (found != byCode_.end() && !model_.chapters[found->second].exactCode)
+      return model_.chapters[found->second].description;
+    return parts[level];
+  }
+  // The names of every level of the component's chapter code, joined with ".".
+  ZR_String Path(const Comp& component) const {
+    ZR_List<ZR_String> parts;
+    SplitCodeAtDots(model_.GetChapterCode(component), parts);
+    ZR_String path("");
+    for (int32_t k = 0; k < parts.GetCount(); ++k) {
+      if (k > 0)
+        path += ".";
+      path += Name(parts, k);
+    }
+    return path;
+  }
+
+private:
+  const TakeoffData& model_;
+  TextIndex byCode_;
+};
+
+// A group's components with their index by code.
+struct ComponentSet {
+  ZR_List<CQntComp>* list;
+  TextIndex byCode;
+};
+
+// Merges component i of the element into the set by code: a new entry carries the element's texts (and,
+// with rows, its first measurement row); a known one sums quantity and cost, takes a state that is not
+// plain, and joins the formula texts with CR LF.
+void MergeComponent(const TakeoffData& model, ComponentSet& into, const CQuantity& q, int32_t i, bool withRows) {
+  const Comp& component = q.components[i];
+  const double result = i < q.results.GetCount() ? q.results[i] : 0.0;
+  const CFormulaNumEnum state = i < q.states.GetCount() ? q.states[i] : NumValid;
+  // The records carry no cost of their own: it is the quantity in the component's unit times its unit
+  // price, and nothing for a quantity that is no number.
+  const bool number = state != NumUndefined && state != NumInfinite;
+  const double cost = number ? model.ConvertToUnit(result, component.unit) * component.price : 0.0;
+  const ZR_String formula = i < q.descriptions.GetCount() ? q.descriptions[i] : ZR_String("");
+  const bool missing = i < q.flags.GetCount() && q.flags[i];
+  const ZR_String typeName = ElementTypeName(q.elementType, q.variation);
+  const auto found = into.byCode.find(Key(component.code));
+  if (found != into.byCode.end()) {
+    CQntComp& known = (*into.list)[found->second];
+    known.quantity += result;
+    if (state != NumValid)
+      known.status = state;
+    known.secondValue += cost;
+    if (known.formulaText.GetLength() > 0)
+      known.formulaText += "\r\n";
+    known.formulaText += formula;
+    if (withRows)
+      known.rows.Insert(CQntCompData(RowKey(q), result, static_cast<int32_t>(state), q.internalId, q.id, typeName,
+                                     StoryOf(q), formula),
+                        -1);
+    return;
+  }
+  CQntComp entry(component, missing, result, state, cost, formula, q.internalId, q.id, typeName, StoryOf(q));
+  if (withRows)
+    entry.rows.Insert(
+        CQntCompData(RowKey(q), result, static_cast<int32_t>(state), q.internalId, q.id, typeName, StoryOf(q), formula),
+        -1);
+  into.byCode.emplace(Key(component.code), into.list->GetCount());
+  into.list->Insert(entry, -1);
+}
+
+void SortByCode(ZR_List<CQntComp>& components) {
+  ZR_SortList(components, [](const void* a, const void* b, void*) {
+    return TextLess(static_cast<const CQntComp*>(a)->component.code, static_cast<const CQntComp*>(b)->component.code);
+  }, nullptr);
+}
+
+void MergeAndSortRows(ZR_List<CQntComp>& components) {
+  if (TakeoffSettings.subtotalsBy == 4)
+    return;
+  for (int32_t i = 0; i < components.GetCount(); ++i) {
+    components[i].MergeRows();
+    components[i].SortRows();
+  }
+}
+
+// Every component of every element merged by code into one list, with measurement rows, sorted by code
+// and (unless there are no subtotals) its rows merged and sorted by key.
+void MergeAllByCode(const TakeoffData& model, ZR_List<CQntComp>& merged) {
+  merged.Clear();
+  ComponentSet set{&merged, {}};
+  for (int32_t e = 0; e < model.quantities.GetCount(); ++e)
+    for (int32_t i = 0; i < model.quantities[e].components.GetCount(); ++i)
+      MergeComponent(model, set, model.quantities[e], i, true);
+  SortByCode(merged);
+  MergeAndSortRows(merged);
+}
+
+double ComponentsCost(const ZR_List<CQntComp>& components) {
+  double sum = 0.0;
+  for (int32_t c = 0; c < components.GetCount(); ++c)
+    sum += components[c].secondValue;
+  return sum;
+}
+
+// The distinct chapters of a component list (first seen wins), sorted by chapter code.
+void DistinctChapters(const TakeoffData& model, const ChapterNames& names, const ZR_List<CQntComp>& components,
+                      ZR_List<CPath>& chapters, std::vector<ZR_String>& pathOfComponent) {
+  chapters.Clear();
+  pathOfComponent.clear();
+  std::unordered_map<std::string, bool> seen;
+  for (int32_t c = 0; c < components.GetCount(); ++c) {
+    const Comp& component = components[c].component;
+    pathOfComponent.push_back(names.Path(component));
+    if (seen.emplace(Key(pathOfComponent.back()), true).second)
+      chapters.Insert(CPath(pathOfComponent.back(), model.GetChapterCode(component)), -1);
+  }
+  ZR_SortList(chapters, [](const void* a, const void* b, void*) {
+    return TextLess(static_cast<const CPath*>(a)->code, static_cast<const CPath*>(b)->code);
+  }, nullptr);
+}
+
+// The chapter records of one chapter entry, level by level, found among records (through index) or
+// appended; the deepest one gets the leaf path. With codes the records carry their chapter code.
+void AddChapterRecords(const ChapterNames& chapterNames, const CPath& chapter, ZR_List<CQuantityReal>& records,
+                       TextIndex& index, bool withCodes, ZR_String* firstKey, IntPair* firstPair, bool& firstAdded) {
+  ZR_List<ZR_String> parts;
+  SplitCodeAtDots(chapter.code, parts);
+  ZR_String names("");
+  ZR_String codes("");
+  for (int32_t k = 0; k < parts.GetCount(); ++k) {
+    const ZR_String name = chapterNames.Name(parts, k);
+    codes += parts[k];
+    const std::string key = Key(names) + '\n' + Key(name);
+    if (index.find(key) == index.end()) {
+      CQuantityReal record;
+      record.secondText = name;
+      record.fourthText = names;
+      if (withCodes)
+        record.thirdText = codes;
+      if (!firstAdded) {
+        if (firstKey != nullptr)
+          record.firstText = *firstKey;
+        if (firstPair != nullptr)
+          record.pair = *firstPair;
+        firstAdded = true;
+      }
+      index.emplace(key, records.GetCount());
+      records.Insert(record, -1);
+    }
+    if (k == parts.GetCount() - 1)
+      records[records.GetCount() - 1].fifthText = names + name;
+    names += name;
+    names += ".";
+    codes += ".";
+  }
+}
+
+// Gives every record from first on that has a leaf path copies of the components filed under it.
+void FileComponents(ZR_List<CQuantityReal>& records, int32_t first, const ZR_List<CQntComp>& components,
+                    const std::vector<ZR_String>& pathOfComponent) {
+  std::unordered_map<std::string, std::vector<int32_t>> byPath;
+  for (int32_t c = 0; c < components.GetCount(); ++c)
+    byPath[Key(pathOfComponent[static_cast<std::size_t>(c)])].push_back(c);
+  for (int32_t r = first; r < records.GetCount(); ++r) {
+    CQuantityReal& record = records[r];
+    if (record.fifthText.GetLength() <= 0)
+      continue;
+    const auto found = byPath.find(Key(record.fifthText));
+    if (found == byPath.end())
+      continue;
+    for (int32_t c : found->second)
+      record.components.Insert(components[c], -1);
+    SortByCode(record.components);
+  }
+}
+
+}  // namespace
+
+ZR_String TakeoffData::GetChapterCode(const Comp& component) const {
+  return JoinCodeParts(component.codeParts, component.codeParts.GetCount() - 1);
+}
+
+ZR_String TakeoffData::GetChapterName(const ZR_String& code, int32_t level) const {
+  return ChapterNames(*this).Name(code, level);
+}
+
+ZR_String TakeoffData::GetChapterPath(const Comp& component) const { return ChapterNames(*this).Path(component); }
+
+void TakeoffData::BuildListRows(ZR_List<CListInfo>& listRows, ZR_List<int32_t>* counts, bool fullDescriptions,
+                                bool firstRowOnly) {
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  switch (mode) {
+    case 0:
+    case 2:
+      GroupByElementKey(rows, true);
+      RowsByKey(*this, listRows, counts, fullDescriptions, firstRowOnly);
+      break;
+    case 4:
+      GroupByElementType(rows, true);
+      RowsByKey(*this, listRows, counts, fullDescriptions, firstRowOnly);
+      break;
+    case 1:
+    case 3:
+    case 5:
+      GroupByKeyWithChapters();
+      RowsByKeyWithChapters(*this, listRows, counts, fullDescriptions);
+      break;
+    case 6:
+      GroupByCode(rows, true);
+      RowsByCode(*this, listRows, counts, fullDescriptions);
+      break;
+    case 7:
+      GroupByCodeWithChapters();
+      RowsByCodeWithChapters(*this, listRows, counts, fullDescriptions);
+      break;
+    default:
+      break;
+  }
+}
+
+void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish) {
+  groups.Clear();
+  total = 0.0;
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  const bool byInternalId = mode == 0 || mode == 1;
+  TextIndex byKey;
+  std::vector<ComponentSet> sets;
+  for (int32_t e = 0; e < quantities.GetCount(); ++e) {
+    const CQuantity& q = quantities[e];
+    const ZR_String& key = byInternalId ? q.internalId : q.id;
+    const auto [at, added] = byKey.emplace(Key(key), groups.GetCount());
+    if (added) {
+      CQuantityReal group;
+      group.firstText = key;
+      groups.Insert(group, -1);
+      sets.push_back(ComponentSet{nullptr, {}});
+    }
+    ComponentSet& set = sets[static_cast<std::size_t>(at->second)];
+    set.list = &groups[at->second].components;  // the list's block may have moved with an insertion
+    for (int32_t i = 0; i < q.components.GetCount(); ++i)
+      MergeComponent(*this, set, q, i, false);
+  }
+  for (int32_t g = 0; g < groups.GetCount(); ++g)
+    SortByCode(groups[g].components);
+  ZR_SortList(groups, [](const void* a, const void* b, void*) {
+    return TextLess(static_cast<const CQuantityReal*>(a)->firstText, static_cast<const CQuantityReal*>(b)->firstText);
+  }, nullptr);
+  if (finish)
+    ResetGroupTotals(groups, false);
+}
+
+void TakeoffData::GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish) {
+  groups.Clear();
+  total = 0.0;
+  std::unordered_map<int64_t, int32_t> byPair;
+  std::vector<ComponentSet> sets;
+  for (int32_t e = 0; e < quantities.GetCount(); ++e) {
+    const CQuantity& q = quantities[e];
+    const int64_t pair = (static_cast<int64_t>(q.elementType) << 32) | static_cast<uint32_t>(q.variation);
+    const auto [at, added] = byPair.emplace(pair, groups.GetCount());
+    if (added) {
+      CQuantityReal group;
+      group.pair.first = q.elementType;
+      group.pair.second = q.variation;
+      groups.Insert(group, -1);
+      sets.push_back(ComponentSet{nullptr, {}});
+    }
+    ComponentSet& set = sets[static_cast<std::size_t>(at->second)];
+    set.list = &groups[at->second].components;
+    for (int32_t i = 0; i < q.components.GetCount(); ++i)
+      MergeComponent(*this, set, q, i, false);
+  }
+  for (int32_t g = 0; g < groups.GetCount(); ++g)
+    SortByCode(groups[g].components);
+  ZR_SortList(groups, [](const void* a, const void* b, void*) { return TypeNameLess(a, b); }, nullptr);
+  if (finish)
+    ResetGroupTotals(groups, false);
+}
+
+bool TypeNameLess(const void* a, const void* b) {
+  const CQuantityReal& x = *static_cast<const CQuantityReal*>(a);
+  const CQuantityReal& y = *static_cast<const CQuantityReal*>(b);
+  return ElementTypeName(x.pair.first, x.pair.second) < ElementTypeName(y.pair.first, y.pair.second);
+}
+
+void TakeoffData::GroupByCode(ZR_List<CQuantityReal>& groups, bool finish) {
+  groups.Clear();
+  total = 0.0;
+  bool any = false;
+  for (int32_t e = 0; e < quantities.GetCount() && !any; ++e)
+    any = quantities[e].components.GetCount() > 0;
+  if (!any)
+    return;
+  groups.Insert(CQuantityReal(), -1);
+  MergeAllByCode(*this, groups[0].components);
+  if (finish)
+    ResetGroupTotals(groups, true);
+}
+
+void TakeoffData::GroupByCodeWithChapters() {
+  rows.Clear();
+  total = 0.0;
+  ZR_List<CQntComp> working;
+  MergeAllByCode(*this, working);
+  ZR_List<CPath> chapters;
+  std::vector<ZR_String> pathOfComponent;
+  const ChapterNames names(*this);
+  DistinctChapters(*this, names, working, chapters, pathOfComponent);
+  TextIndex index;
+  bool firstAdded = true;  // no key on code chapters
+  for (int32_t c = 0; c < chapters.GetCount(); ++c)
+    AddChapterRecords(names, chapters[c], rows, index, true, nullptr, nullptr, firstAdded);
+  FileComponents(rows, 0, working, pathOfComponent);
+  LinkChapterRecords(0);
+}
+
+void TakeoffData::GroupByKeyWithChapters() {
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  ZR_List<CQuantityReal> keyGroups;
+  if (mode == 5)
+    GroupByElementType(keyGroups, false);
+  else
+    GroupByElementKey(keyGroups, false);
+  // Emptied here too: the builders must give the same rows however often they run on one computation.
+  rows.Clear();
+  total = 0.0;
+  const ChapterNames names(*this);
+  for (int32_t g = 0; g < keyGroups.GetCount(); ++g) {
+    const CQuantityReal& group = keyGroups[g];
+    const int32_t first = rows.GetCount();
+    ZR_List<CPath> chapters;
+    std::vector<ZR_String> pathOfComponent;
+    DistinctChapters(*this, names, group.components, chapters, pathOfComponent);
+    // Records are looked up only among those this key group added.
+    TextIndex index;
+    bool firstAdded = false;
+    ZR_String key = group.firstText;
+    IntPair pair = group.pair;
+    for (int32_t c = 0; c < chapters.GetCount(); ++c)
+      AddChapterRecords(names, chapters[c], rows, index, false, mode == 5 ? nullptr : &key,
+                        mode == 5 ? &pair : nullptr, firstAdded);
+    FileComponents(rows, first, group.components, pathOfComponent);
+    LinkChapterRecords(first);
+  }
+}
+
+// The links are those of the chapter tree; the totals are computed whatever the switches, which only
+// decide whether the layouts print them: a record's total is that of the components from it to its
+// last record, the grand total that of every component listed.
+void TakeoffData::LinkChapterRecords(int32_t first) {
+  const int32_t n = rows.GetCount();
+  if (first < 0 || first >= n)
+    return;
+  if (first == 0)
+    total = 0.0;
+  std::vector<double> sums(static_cast<std::size_t>(n - first) + 1, 0.0);
+  for (int32_t i = first; i < n; ++i) {
+    const double own = ComponentsCost(rows[i].components);
+    sums[static_cast<std::size_t>(i - first) + 1] = sums[static_cast<std::size_t>(i - first)] + own;
+    total += own;
+  }
+  for (int32_t i = first; i < n; ++i) {
+    CQuantityReal& record = rows[i];
+    const ZR_String path = record.fourthText + record.secondText;
+    const int32_t length = path.GetLength();
+    int32_t last = i;
+    for (int32_t j = i + 1; j < n; ++j) {
+      if (std::strncmp(rows[j].fourthText.GetText(), path.GetText(), static_cast<std::size_t>(length)) != 0)
+        break;
+      last = j;
+    }
+    record.number = last;
+    record.amount = sums[static_cast<std::size_t>(last - first) + 1] - sums[static_cast<std::size_t>(i - first)];
+  }
+}
+
+void TakeoffData::ResetGroupTotals(ZR_List<CQuantityReal>& groups, bool firstOnly) {
+  total = 0.0;
+  for (int32_t g = 0; g < groups.GetCount(); ++g) {
+    const double sum = ComponentsCost(groups[g].components);
+    if (!firstOnly || g == 0)
+      groups[g].amount = sum;
+    total += sum;
+  }
+}
+
+// --- Rows of the exports ------------------------------------------------------------------------------
+
+void TakeoffData::BuildExportRows() {
+  rows.Clear();
+  total = 0.0;
+  ZR_List<CQntComp> merged;
+  MergeAllByCode(*this, merged);
+  std::vector<ZR_String> chapterOf;
+  std::vector<ZR_String> distinct;
+  TextIndex seen;
+  for (int32_t i = 0; i < merged.GetCount(); ++i) {
+    chapterOf.push_back(GetChapterCode(merged[i].component));
+    if (seen.emplace(Key(chapterOf.back()), 0).second)
+      distinct.push_back(chapterOf.back());
+  }
+  std::stable_sort(distinct.begin(), distinct.end(), TextLess);
+  TextIndex rowOfCode;
+  auto rowOf = [this, &rowOfCode](const ZR_String& code) {
+    const auto [at, added] = rowOfCode.emplace(Key(code), rows.GetCount());
+    if (added) {
+      CQuantityReal row;
+      row.firstText = code;
+      rows.Insert(row, -1);
+    }
+    return at->second;
+  };
+  std::unordered_map<std::string, std::vector<int32_t>> byChapter;
+  for (int32_t i = 0; i < merged.GetCount(); ++i)
+    byChapter[Key(chapterOf[static_cast<std::size_t>(i)])].push_back(i);
+  for (const ZR_String& chapter : distinct) {
+    ZR_List<ZR_String> parts;
+    SplitCodeAtDots(chapter, parts);
+    // Every level above the chapter gets its heading row first, so the writers can nest them.
+    for (int32_t k = 1; k < parts.GetCount(); ++k)
+      rowOf(JoinCodeParts(parts, k));
+    const int32_t r = rowOf(chapter);
+    for (int32_t i : byChapter[Key(chapter)])
+      rows[r].components.Insert(merged[i], -1);
+  }
+  SumTotals();
+}
+
+void TakeoffData::BuildListOrderRows() {
+  rows.Clear();
+  total = 0.0;
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  if (mode < 0)
+    return;
+  if (mode == 7) {
+    BuildExportRows();
+    return;
+  }
+  // Without chapters: the key groups of the order (the chapter modes group by the same keys).
+  if (mode == 6)
+    GroupByCode(rows, false);
+  else if (mode >= 4)
+    GroupByElementType(rows, false);
+  else
+    GroupByElementKey(rows, false);
+  SumTotals();
+}
+
+void TakeoffData::SumTotals() { ResetGroupTotals(rows, false); }
+
+void TakeoffData::UpdateAllChapterFlags(CPriceList* progress) {
+  int32_t counter = 0;
+  if (progress != nullptr)
+    progress->StartProgress(chapters.GetCount(), 14);
+  for (int32_t c = 0; c < chapters.GetCount(); ++c) {
+    if (progress != nullptr)
+      progress->StepProgress(counter, true);
+    UpdateChapterFlags(c);
+  }
+  if (progress != nullptr)
+    progress->EndProgress();
+}

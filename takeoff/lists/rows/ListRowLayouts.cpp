@@ -1,0 +1,263 @@
+#include "takeoff/lists/rows/ListRowLayouts.h"
+
+#include <vector>
+
+#include "takeoff/lists/ElementTypeNames.h"
+#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/quantities/TakeoffData.h"
+
+namespace {
+
+constexpr int32_t kTotalEntry = 91;
+constexpr int32_t kGrandTotalEntry = 92;
+constexpr int32_t kEmptyKeyEntry = 93;
+
+const ZR_String kNone("");
+
+ZR_String Money(double value) { return ZR_String::FormatDouble(value, TakeoffSettings.currencyDecimals); }
+
+// The state is tested before the value: a quantity that is no number never shows one.
+ZR_String QuantityText(const TakeoffData& model, double value, const ZR_String& unit, int32_t state) {
+  if (state == NumUndefined)
+    return ZR_String("****");
+  if (state == NumInfinite)
+    return ZR_String("INF");
+  return ZR_String::FormatDouble(model.ConvertToUnit(value, unit), TakeoffSettings.quantityDecimals);
+}
+
+// A missing component knows only its link's brief text, so it keeps that.
+const ZR_String& DescriptionOf(const CQntComp& c, bool fullDescriptions) {
+  return fullDescriptions && !c.missing ? c.component.description : c.component.brief;
+}
+
+// The three key cells of a row; column 0 internal ID, 1 ID, 2 type, -1 none.
+struct KeyCells {
+  ZR_String cells[3] = {ZR_String(""), ZR_String(""), ZR_String("")};
+  KeyCells() = default;
+  KeyCells(int32_t column, const ZR_String& key) {
+    if (column >= 0 && column < 3)
+      cells[column] = key;
+  }
+};
+
+// The key column of order modes 0-5: internal ID, ID or type.
+int32_t KeyColumnOfMode(int32_t mode) { return (mode / 2) % 3; }
+
+// The key column chosen by the subtotals field (1 internal ID, 2 ID, 3 type); -1 for any other value.
+int32_t KeyColumnOfSubtotals(int32_t subtotalsBy) { return subtotalsBy >= 1 && subtotalsBy <= 3 ? subtotalsBy - 1 : -1; }
+
+ZR_String GroupKey(const CQuantityReal& group, int32_t mode) {
+  return mode == 4 || mode == 5 ? ElementTypeName(group.pair.first, group.pair.second) : group.firstText;
+}
+
+void AddComponentRow(const TakeoffData& model, ZR_List<CListInfo>& rows, const CQntComp& c, const ZR_String& code,
+                     const ZR_String& chapterCode, const KeyCells& keys, bool fullDescriptions) {
+  const Comp& component = c.component;
+  const ZR_String& currency = TakeoffSettings.currency;
+  rows.Insert(CListInfo(false, false, false, code, DescriptionOf(c, fullDescriptions),
+                        QuantityText(model, c.quantity, component.unit, c.status), component.unit,
+                        component.GetPriceText(), currency, Money(c.secondValue), currency, keys.cells[0],
+                        keys.cells[1], keys.cells[2], chapterCode),
+              -1);
+}
+
+// The rows of one component in the code modes: its detail rows and its total row when it has
+// measurement rows and subtotals are asked for, else one component row. The code goes into the code
+// cell (mode 6) or the chapter/code cell (mode 7). Answers the rows added.
+int32_t AddCodeComponentRows(const TakeoffData& model, ZR_List<CListInfo>& rows, const CQntComp& c, bool inChapterCell,
+                             bool fullDescriptions) {
+  const Comp& component = c.component;
+  const int32_t subtotalsBy = TakeoffSettings.subtotalsBy;
+  const ZR_String& code = inChapterCell ? kNone : component.code;
+  const ZR_String& chapterCode = inChapterCell ? component.code : kNone;
+  if (subtotalsBy == 4 || c.rows.GetCount() == 0) {
+    AddComponentRow(model, rows, c, code, chapterCode, KeyCells(), fullDescriptions);
+    return 1;
+  }
+  const int32_t column = KeyColumnOfSubtotals(subtotalsBy);
+  for (int32_t j = 0; j < c.rows.GetCount(); ++j) {
+    const CQntCompData& row = c.rows[j];
+    const KeyCells keys(column, row.key);
+    const ZR_String quantity = QuantityText(model, row.quantity, component.unit, row.number);
+    if (j == 0)
+      rows.Insert(CListInfo(false, false, true, code, DescriptionOf(c, fullDescriptions), quantity, component.unit,
+                            "", "", "", "", keys.cells[0], keys.cells[1], keys.cells[2], chapterCode),
+                  -1);
+    else
+      rows.Insert(CListInfo(false, false, true, "", "", quantity, component.unit, "", "", "", "", keys.cells[0],
+                            keys.cells[1], keys.cells[2], ""),
+                  -1);
+  }
+  const KeyCells keys(column, TakeoffString(TakeoffMainList, kTotalEntry) + " " + component.code);
+  const ZR_String& currency = TakeoffSettings.currency;
+  rows.Insert(CListInfo(true, false, true, "", "", QuantityText(model, c.quantity, component.unit, c.status),
+                        component.unit, component.GetPriceText(), currency, Money(c.secondValue), currency,
+                        keys.cells[0], keys.cells[1], keys.cells[2], ""),
+              -1);
+  return c.rows.GetCount() + 1;
+}
+
+// The chapters each record closes: for record k the records whose last-record index is k, inner
+// (later) chapters first.
+std::vector<std::vector<int32_t>> ChaptersEndingAt(const ZR_List<CQuantityReal>& groups) {
+  std::vector<std::vector<int32_t>> ending(static_cast<std::size_t>(groups.GetCount()));
+  for (int32_t j = groups.GetCount() - 1; j >= 0; --j)
+    if (groups[j].number >= j && groups[j].number < groups.GetCount())
+      ending[static_cast<std::size_t>(groups[j].number)].push_back(j);
+  return ending;
+}
+
+void AddChapterSubtotals(const ZR_List<CQuantityReal>& groups, const std::vector<int32_t>& ending,
+                         ZR_List<CListInfo>& rows, int32_t& counter) {
+  for (int32_t j : ending)
+    AddSubtotalRow(rows, counter, ClipToFirstLine(groups[j].secondText, -1), groups[j].amount);
+}
+
+void AppendCount(ZR_List<int32_t>* counts, int32_t counter) {
+  if (counts != nullptr)
+    counts->Insert(counter, -1);
+}
+
+}  // namespace
+
+void AddSubtotalRow(ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label, double total) {
+  const CTakeoffSettings& s = TakeoffSettings;
+  if (s.partialTotals != 1 || s.totalCostColumn != 1)
+    return;
+  const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
+  const bool inPrice = s.unitPriceColumn == 1;
+  rows.Insert(CListInfo(true, false, false, "", "", inPrice ? kNone : word, inPrice ? kNone : label,
+                        inPrice ? word : kNone, inPrice ? label : kNone, Money(total), s.currency, "", "", "", ""),
+              -1);
+  ++counter;
+}
+
+void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts) {
+  const CTakeoffSettings& s = TakeoffSettings;
+  if (s.totalCostColumn != 1)
+    return;
+  const ZR_String label = TakeoffString(TakeoffMainList, kGrandTotalEntry);
+  const bool inPrice = s.unitPriceColumn == 1;
+  rows.Insert(CListInfo(true, false, false, "", "", "", inPrice ? kNone : label, "", inPrice ? label : kNone,
+                        Money(model.total), s.currency, "", "", "", ""),
+              -1);
+  // Only ever reached after a group was laid out; an empty count list is left alone all the same.
+  if (counts != nullptr && counts->GetCount() > 0)
+    ++(*counts)[counts->GetCount() - 1];
+}
+
+void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions,
+               bool firstRowOnly) {
+  const ZR_List<CQuantityReal>& groups = model.rows;
+  if (groups.GetCount() == 0)
+    return;
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  const int32_t column = KeyColumnOfMode(mode);
+  for (int32_t g = 0; g < groups.GetCount(); ++g) {
+    const CQuantityReal& group = groups[g];
+    ZR_String key = GroupKey(group, mode);
+    if (key.GetLength() <= 0)
+      key = TakeoffString(TakeoffMainList, kEmptyKeyEntry);
+    const KeyCells keys(column, key);
+    const KeyCells none;
+    int32_t counter = 0;
+    for (int32_t c = 0; c < group.components.GetCount(); ++c, ++counter)
+      AddComponentRow(model, rows, group.components[c], group.components[c].component.code, kNone,
+                      firstRowOnly && c > 0 ? none : keys, fullDescriptions);
+    AddSubtotalRow(rows, counter, key, group.amount);
+    AppendCount(counts, counter);
+  }
+  AddGrandTotalRow(model, rows, counts);
+}
+
+void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
+                           bool fullDescriptions) {
+  const ZR_List<CQuantityReal>& groups = model.rows;
+  if (groups.GetCount() == 0)
+    return;
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  const int32_t column = KeyColumnOfMode(mode);
+  const std::vector<std::vector<int32_t>> ending = ChaptersEndingAt(groups);
+  double running = 0.0;
+  ZR_String previousKey("");
+  int32_t counter = 0;
+  for (int32_t k = 0; k < groups.GetCount(); ++k) {
+    const CQuantityReal& record = groups[k];
+    const ZR_String key = GroupKey(record, mode);
+    // An empty key continues the previous key's group.
+    if (key.GetLength() > 0) {
+      if (k > 0)
+        AddSubtotalRow(rows, counter, previousKey, running);
+      running = 0.0;
+      previousKey = key;
+      if (counter > 0)
+        AppendCount(counts, counter);
+      counter = 0;
+    }
+    const KeyCells keys(column, key);
+    rows.Insert(CListInfo(false, true, false, "", "", "", "", "", "", "", "", keys.cells[0], keys.cells[1],
+                          keys.cells[2], record.secondText),
+                -1);
+    ++counter;
+    counter += record.components.GetCount();
+    for (int32_t c = 0; c < record.components.GetCount(); ++c) {
+      const CQntComp& component = record.components[c];
+      AddComponentRow(model, rows, component, kNone, component.component.code, KeyCells(), fullDescriptions);
+      running += component.secondValue;
+    }
+    AddChapterSubtotals(groups, ending[static_cast<std::size_t>(k)], rows, counter);
+  }
+  AddSubtotalRow(rows, counter, previousKey, running);
+  if (counter > 0)
+    AppendCount(counts, counter);
+  AddGrandTotalRow(model, rows, counts);
+}
+
+void RowsByCode(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions) {
+  if (model.rows.GetCount() == 0)
+    return;
+  const CQuantityReal& group = model.rows[0];
+  int32_t counter = 0;
+  for (int32_t c = 0; c < group.components.GetCount(); ++c)
+    counter += AddCodeComponentRows(model, rows, group.components[c], false, fullDescriptions);
+  AppendCount(counts, counter);
+  AddGrandTotalRow(model, rows, counts);
+}
+
+void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
+                            bool fullDescriptions) {
+  const ZR_List<CQuantityReal>& groups = model.rows;
+  if (groups.GetCount() == 0)
+    return;
+  const bool detail = TakeoffSettings.subtotalsBy != 4;
+  const std::vector<std::vector<int32_t>> ending = ChaptersEndingAt(groups);
+  int32_t counter = 0;
+  for (int32_t k = 0; k < groups.GetCount(); ++k) {
+    const CQuantityReal& record = groups[k];
+    if (record.fourthText.GetLength() <= 0) {
+      if (counter > 0)
+        AppendCount(counts, counter);
+      counter = 0;
+    }
+    rows.Insert(CListInfo(false, true, detail, "", "", "", "", "", "", "", "", "", "", "", record.secondText), -1);
+    ++counter;
+    for (int32_t c = 0; c < record.components.GetCount(); ++c)
+      counter += AddCodeComponentRows(model, rows, record.components[c], true, fullDescriptions);
+    AddChapterSubtotals(groups, ending[static_cast<std::size_t>(k)], rows, counter);
+  }
+  if (counter > 0)
+    AppendCount(counts, counter);
+  AddGrandTotalRow(model, rows, counts);
+}
+
+int32_t CountBranchLeavesWithCode(const ZR_List<CBranch>& tree, int32_t branch, const ZR_String& code) {
+  if (branch < 0 || branch >= tree.GetCount())
+    return 0;
+  const ZR_List<CLeave>& leaves = tree[branch].leaves;
+  int32_t count = 0;
+  for (int32_t i = 0; i < leaves.GetCount(); ++i)
+    if (ZR_String::Equal(leaves[i].FullCode().GetText(), code.GetText()))
+      ++count;
+  return count;
+}
