@@ -197,6 +197,9 @@ void CloseDialog(int16_t dialId, int16_t closingItem) {
 
 // Builds a dialog and, for each tab control, its pages as dialogs of their own (sharing the callback,
 // so that the page's items answer under the page's id); 0 when a resource cannot be read.
+int16_t BuildFrom(const DialogDefinition& definition, int16_t resId, bool modal, DGDialCallBack callback,
+                  DGUserData userData, int16_t parent);
+
 int16_t Build(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData, int16_t parent) {
   DialogDefinition definition;
   std::string error;
@@ -204,6 +207,11 @@ int16_t Build(int16_t resId, bool modal, DGDialCallBack callback, DGUserData use
     Journal("dialog " + std::to_string(resId) + " cannot open: " + error);
     return 0;
   }
+  return BuildFrom(definition, resId, modal, callback, userData, parent);
+}
+
+int16_t BuildFrom(const DialogDefinition& definition, int16_t resId, bool modal, DGDialCallBack callback,
+                  DGUserData userData, int16_t parent) {
   auto dialog = std::make_shared<Dialog>();
   dialog->callback = callback;
   dialog->userData = userData;
@@ -256,12 +264,26 @@ int16_t Build(int16_t resId, bool modal, DGDialCallBack callback, DGUserData use
   return dialId;
 }
 
-int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData) {
-  const int16_t dialId = Build(resId, modal, callback, userData, 0);
-  if (dialId == 0)
-    return 0;
-  Journal("dialog " + std::to_string(resId) + (modal ? " open" : " open (modeless)"));
+// Sends DG_MSG_INIT to the dialog, then to each page of its own (made by DGCreateTabPage): the page's
+// owner learns there that the dialog opened with it.
+void SendInit(int16_t dialId) {
   Send(dialId, DG_MSG_INIT, 0);
+  std::vector<int16_t> pages;
+  if (const Dialog* dialog = Find(dialId))
+    for (const ItemState& item : dialog->state.items)
+      pages.insert(pages.end(), item.pageIds.begin(), item.pageIds.end());
+  for (int16_t page : pages)
+    if (const Dialog* p = Find(page); p != nullptr && p->ownPage && Find(dialId) != nullptr)
+      Send(page, DG_MSG_INIT, 0);
+}
+
+// Shows a built dialog: DG_MSG_INIT, its user items drawn, what it shows journalled.
+int16_t Show(int16_t dialId) {
+  const Dialog* built = Find(dialId);
+  if (built == nullptr)
+    return 0;
+  Journal(DialogName(*built) + (built->state.modal ? " open" : " open (modeless)"));
+  SendInit(dialId);
   // Each drawing may close the dialog, so every item is looked up afresh.
   for (int16_t number = 1; const ItemState* item = FindItem(dialId, number); ++number)
     if ((item->definition.kind == ItemKind::UserItem || item->definition.kind == ItemKind::ListView) &&
@@ -270,6 +292,11 @@ int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData user
   if (const Dialog* opened = Find(dialId))
     JournalItems(*opened, "shows");
   return dialId;
+}
+
+int16_t Open(int16_t resId, bool modal, DGDialCallBack callback, DGUserData userData) {
+  const int16_t dialId = Build(resId, modal, callback, userData, 0);
+  return dialId == 0 ? 0 : Show(dialId);
 }
 
 int16_t ParseItem(const std::vector<std::string>& words, std::size_t at, int32_t line, const Dialog& dialog) {
@@ -837,3 +864,44 @@ void DGTabControlSelectPage(int16_t dialId, int16_t item, int16_t page) {
   if (state != nullptr && page >= 1 && page <= static_cast<int16_t>(state->pageIds.size()))
     state->value = page;
 }
+
+// --- Tab pages of their own and the host's own dialogs ----------------------------------------------------
+
+int16_t DGCreateTabPage(int16_t dialId, int16_t item, int16_t resId, DGDialCallBack callback, DGUserData userData) {
+  const Dialog* dialog = Find(dialId);
+  if (dialog == nullptr || FindItemOfKind(dialId, item, ItemKind::TabControl) == nullptr)
+    return 0;
+  const int16_t pageId = Build(resId, dialog->state.modal, callback, userData, dialId);
+  ItemState* tab = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  if (pageId == 0 || tab == nullptr)
+    return 0;
+  Find(pageId)->ownPage = true;
+  tab->pageIds.push_back(pageId);
+  if (tab->value < 1 || tab->value > static_cast<int32_t>(tab->pageIds.size()))
+    tab->value = 1;
+  Journal(DialogName(*Find(dialId)) + " gets page " + std::to_string(resId));
+  return pageId;
+}
+
+void DGDestroyTabPage(int16_t pageId) {
+  Dialog* page = Find(pageId);
+  if (page == nullptr || !page->ownPage)
+    return;
+  const std::string name = DialogName(*page);
+  if (Dialog* parent = Find(page->state.parent))
+    for (ItemState& item : parent->state.items)
+      if (std::erase(item.pageIds, pageId) > 0 && item.value > static_cast<int32_t>(item.pageIds.size()))
+        item.value = item.pageIds.empty() ? 1 : static_cast<int32_t>(item.pageIds.size());
+  ForgetWithPages(pageId);
+  Journal(name + " page destroyed");
+}
+
+namespace DGHost {
+
+int16_t BuildDialog(const DialogDefinition& definition, int16_t resId, DGDialCallBack callback, DGUserData userData) {
+  return BuildFrom(definition, resId, definition.kind == DialogKind::Modal, callback, userData, 0);
+}
+
+int16_t ShowDialog(int16_t dialId) { return Show(dialId); }
+
+}  // namespace DGHost

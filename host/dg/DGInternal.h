@@ -19,6 +19,7 @@ struct Dialog {
   DGMousePosData mouse{};
   bool closing = false;  // DG_MSG_CLOSE is on its way: a second close is ignored
   bool closed = false;   // destroyed: the dialog no longer answers
+  bool ownPage = false;  // a tab page with a callback of its own (DGCreateTabPage)
 };
 
 // The open dialog of that id, null when there is none.

@@ -17,6 +17,7 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_Location.h"
 #include "takeoff/components/PriceListEditor.h"
+#include "takeoff/components/SettingsPanel.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
@@ -105,6 +106,8 @@ int32_t TakeoffDescribeAddOn(API_EnvirParams* envir) { return ZR_DescribeAddOn(e
 GSErrCode TakeoffRegisterWithHost() {
   ZR_LoadLanguage(true);
   TakeoffModel.OpenDatabase(nullptr, nullptr);
+  if (GSErrCode err = TakeoffRegisterPanel(); err != NoError)
+    return err;
   return HostMenuRegister(static_cast<int16_t>(ZR_MenuBase + ZR_LanguageOffset), 0, MenuCode_UserDef, 0);
 }
 
@@ -118,10 +121,13 @@ GSErrCode TakeoffInstallHandlers() {
   LoadSettingsPart(TakeoffModel);
   if (GSErrCode err = HostNotifyProjectEvents(APINotify_AllEvents, &TakeoffHandleProjectEvent); err != NoError)
     return err;
+  if (GSErrCode err = TakeoffInstallPanel(); err != NoError)
+    return err;
   return ZR_InstallLanguageMenuHandlers<&HandleMenu>();
 }
 
 GSErrCode TakeoffReleaseOnUnload() {
+  TakeoffReleasePanel();
   TakeoffPaletteClose(TakeoffPalette);
   return NoError;
 }
