@@ -59,6 +59,8 @@ double UnitFactor(int32_t code) { return code >= 0 && code < UnitCodeCount ? kFa
 
 ZR_String UnitCodeName(int32_t code) { return TakeoffString(TakeoffUnitList, code + 2); }
 
+ZR_String CUdm::GetUnitText() const { return UnitCodeName(code >= 1 && code < UnitCodeCount ? code : 0); }
+
 double TakeoffData::ConvertToUnit(double value, const ZR_String& unit) const {
   int32_t index = -1;
   const ZR_String key = unit.GetLength() < 0 ? ZR_String("") : unit;

@@ -14,6 +14,9 @@ public:
   CUdm() = default;
   CUdm(const ZR_String& unit, int32_t code) : unit(unit), code(code) {}
 
+  // The name of the record's conversion in the current language; "none" for any code outside 1..18.
+  ZR_String GetUnitText() const;
+
   ZR_String unit{""};  // spelled as the components spell it; compared ignoring case
   int32_t code = 0;    // 0..18
 };

@@ -22,6 +22,7 @@
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
 #include "takeoff/lists/ExportCommands.h"
+#include "takeoff/lists/SettingsDialog.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
@@ -226,6 +227,7 @@ void TakeoffPaletteDispatch(int16_t item) {
       break;
     }
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
+    case 5: TakeoffSettingsCommand(TakeoffModel); break;
     case 7: TakeoffOpenHelpDocument(); break;
     case 8: ImportOutsideDatabase(); break;
     case 9: TakeoffExportCommand(); break;

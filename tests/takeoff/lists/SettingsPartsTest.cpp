@@ -10,9 +10,11 @@
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
+#include "host/core/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
 #include "common/ZR_LibPart.h"
+#include "takeoff/lists/SettingsDialog.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/lists/TakeoffSettings.h"
@@ -177,6 +179,32 @@ TEST_F(SettingsPartsTest, SavingFailuresAreReportedAndLeaveThePartAsItWas) {
   EXPECT_EQ(DGHost::Alerts()[0].largeText, "Unable to set values in library part!");
   EXPECT_EQ(PartBytes(), before);
   EXPECT_FALSE(HostCore::JournalContains("library part section updated"));
+}
+
+TEST_F(SettingsPartsTest, TheSettingsCommandSavesOnOkOnly) {
+  Install(SettingsPart(kUdms, R"("type": "string", "value": "Euro")"));
+  LoadSettingsPart(TakeoffModel);
+  const std::string before = PartBytes();
+
+  // Cancel: neither the settings nor the part change.
+  HostCore::SetScript(HostCore::ParseScript("dialog 32505 text 7 \"CHF\" select 17 1 set 16 3 click 2\n"));
+  TakeoffSettingsCommand(TakeoffModel);
+  EXPECT_STREQ(TakeoffSettings.currency.GetText(), "Euro");
+  EXPECT_EQ(TakeoffModel.units[0].code, 0);
+  EXPECT_EQ(PartBytes(), before);
+  EXPECT_FALSE(HostCore::JournalContains("library part section updated"));
+
+  // OK: the edited copies become current and the part is rewritten, so the next start reads them.
+  HostCore::SetScript(HostCore::ParseScript("dialog 32505 text 7 \"CHF\" select 17 1 set 16 3 click 1\n"));
+  TakeoffSettingsCommand(TakeoffModel);
+  EXPECT_STREQ(TakeoffSettings.currency.GetText(), "CHF");
+  EXPECT_TRUE(DGHost::Alerts().empty());
+  TakeoffSettings = CTakeoffSettings(CTakeoffSettings::StaticData{});
+  TakeoffModel.units.Clear();
+  LoadSettingsPart(TakeoffModel);
+  EXPECT_STREQ(TakeoffSettings.currency.GetText(), "CHF");
+  ASSERT_EQ(TakeoffModel.units.GetCount(), 2);
+  EXPECT_EQ(TakeoffModel.units[0].code, 1);
 }
 
 TEST_F(SettingsPartsTest, ListDefaultsFoundByNameFallBackToTheBuiltInDefaults) {

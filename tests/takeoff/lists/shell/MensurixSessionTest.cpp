@@ -139,4 +139,13 @@ TEST_F(MensurixSession, AboutAndHelpFromThePalette) {
   EXPECT_EQ(unknown, 2u) << journal;
 }
 
+// The palette's settings button opens the settings dialog; cancelling it writes nothing.
+TEST_F(MensurixSession, SettingsFromThePalette) {
+  ASSERT_EQ(Run("menu 32501 1\npalette 32401 click 5\ndialog 32505 text 7 \"CHF\" click 2\n"), 0)
+      << messages << journal;
+  EXPECT_NE(journal.find("dialog 32505 open"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("library part section updated"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("alert "), std::string::npos) << journal;
+}
+
 }  // namespace
