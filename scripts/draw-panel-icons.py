@@ -345,6 +345,197 @@ def search_button(kind):  # 32533 search, 32534 confirm, 32535 cancel
     return c
 
 
+GREY = (189, 189, 189)
+
+
+def toggle(kind, ceiling=False, grey=False):  # 32515..32518, 32564..32567, 32545: the page toggles
+    c = Canvas(40, 40)
+    ink = GREY if grey else INK
+    fill = GREY if grey else TILE
+    if ceiling:
+        c.rect(4, 4, 35, 6, TILE_DARK)  # the slab the covering hangs under
+    if kind == 0:
+        c.grid(8, 12, 31, 31, 8, fill, ink)
+    elif kind == 1:
+        y = 14 if ceiling else 10
+        c.rect(13, y, 26, y + 2, ink)
+        c.rect(18, y + 3, 21, y + 17, TILE_DARK if not grey else GREY)
+        c.rect(13, y + 18, 26, y + 20, ink)
+    elif kind == 2:
+        c.rect(5, 17, 34, 23, fill)
+        c.frame(5, 17, 34, 23, ink)
+    else:
+        top = 8 if ceiling else 12
+        c.rect(6, top, 33, top + 3, fill)
+        c.frame(6, top, 33, top + 3, ink)
+        c.line(19, top + 4, 19, top + 10, ink)
+        c.arc(19, top + 17, 8, 0, 180, ink)
+        c.line(11, top + 17, 27, top + 17, ink)
+        if not grey:
+            c.rect(16, top + 18, 22, top + 20, MARK)
+    return c
+
+
+def link():  # 32519: X and Y linked
+    c = Canvas(24, 40)
+    c.line(4, 6, 12, 6, INK)
+    c.line(12, 6, 12, 33, INK)
+    c.line(4, 33, 12, 33, INK)
+    c.arc(16, 20, 4, 0, 360, BLUE)
+    return c
+
+
+def layer():  # 32520: stacked sheets
+    c = Canvas(24, 24)
+    for k, colour in enumerate((TILE_DARK, TILE, (255, 255, 255))):
+        c.rect(4 + 2 * k, 12 - 4 * k, 15 + 2 * k, 17 - 4 * k, colour)
+        c.frame(4 + 2 * k, 12 - 4 * k, 15 + 2 * k, 17 - 4 * k, INK)
+    return c
+
+
+def gap():  # 32524: two panels and the joint between them
+    c = Canvas(24, 24)
+    c.rect(2, 6, 10, 17, TILE)
+    c.frame(2, 6, 10, 17, INK)
+    c.rect(13, 6, 21, 17, TILE)
+    c.frame(13, 6, 21, 17, INK)
+    c.line(11, 3, 11, 20, ACCENT)
+    c.line(12, 3, 12, 20, ACCENT)
+    return c
+
+
+def folder():  # 32531: choose a part
+    c = Canvas(28, 28)
+    c.rect(4, 8, 12, 10, MARK)
+    c.rect(4, 10, 23, 21, MARK)
+    c.frame(4, 10, 23, 21, INK)
+    return c
+
+
+def lock():  # 32532: keep the default
+    c = Canvas(24, 24)
+    c.arc(12, 10, 5, 0, 180, INK)
+    c.line(7, 10, 7, 12, INK)
+    c.line(17, 10, 17, 12, INK)
+    c.rect(5, 12, 19, 20, TILE_DARK)
+    c.frame(5, 12, 19, 20, INK)
+    return c
+
+
+def manual():  # 32542: the add-on's manual
+    c = Canvas(30, 30)
+    c.rect(7, 5, 22, 25, (255, 255, 255))
+    c.frame(7, 5, 22, 25, INK)
+    for y in (10, 14, 18):
+        c.line(10, y, 19, y, TILE_DARK)
+    return c
+
+
+def picture_button():  # 32543: a picture in its frame
+    c = Canvas(30, 30)
+    c.frame(4, 6, 25, 23, INK)
+    c.line(6, 21, 12, 13, GREEN)
+    c.line(12, 13, 17, 19, GREEN)
+    c.line(17, 19, 20, 16, GREEN)
+    c.line(20, 16, 23, 21, GREEN)
+    c.rect(18, 9, 20, 11, MARK)
+    return c
+
+
+def angle_icon():  # 32544: an angle
+    c = Canvas(24, 24)
+    c.line(3, 20, 21, 20, INK)
+    c.line(3, 20, 17, 5, INK)
+    c.arc(3, 20, 10, 0, 47, BLUE)
+    return c
+
+
+def heights(ceiling):  # 32562, 32563: the covering's thickness and level in section
+    c = Canvas(60, 60)
+    c.line(2, 56, 57, 56, INK)
+    y = 10 if ceiling else 40
+    if ceiling:
+        c.rect(2, 2, 57, 5, TILE_DARK)
+        for x in (10, 30, 50):
+            c.line(x, 6, x, y - 1, INK)
+    c.rect(6, y, 53, y + 5, TILE)
+    c.frame(6, y, 53, y + 5, INK)
+    c.line(57, y + 5, 57, 56, BLUE)
+    return c
+
+
+def lamp_button(on):  # 32568, 32569: the lamp settings (greyed when the accessory is no lamp)
+    c = Canvas(40, 40)
+    ink = INK if on else GREY
+    c.arc(20, 16, 8, 0, 360, ink)
+    c.rect(16, 25, 24, 30, ink)
+    if on:
+        c.rect(15, 12, 25, 20, MARK)
+        for a in range(0, 360, 45):
+            r = math.radians(a)
+            c.line(20 + 10 * math.cos(r), 16 + 10 * math.sin(r), 20 + 13 * math.cos(r), 16 + 13 * math.sin(r), MARK)
+    return c
+
+
+def lamp_small(kind):  # 32570 intensity, 32571 angle falloff, 32572 distance falloff, 32573 distance, 32574 shadows
+    c = Canvas(24, 24)
+    c.rect(9, 3, 14, 6, INK)
+    if kind == 0:
+        for k in range(4):
+            c.rect(4 + 4 * k, 20 - 4 * k, 6 + 4 * k, 20, MARK)
+    elif kind == 1:
+        c.line(11, 7, 4, 20, INK)
+        c.line(12, 7, 19, 20, INK)
+        c.line(11, 7, 8, 20, MARK)
+        c.line(12, 7, 15, 20, MARK)
+    elif kind == 2:
+        for k in range(4):
+            c.line(4 + 4 * k, 10 + 3 * k, 4 + 4 * k, 20, MARK)
+    elif kind == 3:
+        c.line(11, 7, 11, 20, BLUE)
+        c.line(7, 20, 16, 20, INK)
+    else:
+        c.line(11, 7, 11, 12, INK)
+        c.rect(8, 12, 15, 14, TILE_DARK)
+        c.rect(4, 19, 19, 21, INK)
+    return c
+
+
+def resolution():  # 32576: the segments of a round shape
+    c = Canvas(24, 24)
+    points = [(12 + 8 * math.cos(math.radians(a)), 12 + 8 * math.sin(math.radians(a))) for a in range(0, 361, 45)]
+    for a, b in zip(points, points[1:]):
+        c.line(a[0], a[1], b[0], b[1], INK)
+    return c
+
+
+def lamp_switch(on):  # 32579 on, 32578 off
+    c = Canvas(40, 40)
+    c.arc(20, 16, 8, 0, 360, INK)
+    c.rect(16, 25, 24, 30, INK)
+    if on:
+        c.rect(15, 12, 25, 20, MARK)
+    else:
+        c.line(8, 6, 32, 32, ACCENT)
+    return c
+
+
+def structure_picture(beam):  # 32580, 32581: a ceiling support (hanger) or beam under the slab
+    c = Canvas(110, 100)
+    c.rect(5, 8, 104, 14, TILE_DARK)
+    c.frame(5, 8, 104, 14, INK)
+    if beam:
+        c.rect(10, 50, 100, 60, TILE)
+        c.frame(10, 50, 100, 60, INK)
+        c.line(30, 15, 30, 49, INK)
+        c.line(80, 15, 80, 49, INK)
+    else:
+        c.line(55, 15, 55, 70, INK)
+        c.line(56, 15, 56, 70, INK)
+        c.rect(45, 70, 66, 74, INK)
+    return c
+
+
 ICONS = {
     "32500-palette-info.png": info,
     "32501-palette-help.png": help_,
@@ -377,6 +568,38 @@ ICONS = {
     "32557-material.png": material,
     "32590-minimum-area.png": min_area,
     "32591-inset.png": inset,
+    "32515-page-panel.png": lambda: toggle(0),
+    "32516-page-support.png": lambda: toggle(1),
+    "32517-page-beam.png": lambda: toggle(2),
+    "32518-page-accessory.png": lambda: toggle(3),
+    "32519-link.png": link,
+    "32520-layer.png": layer,
+    "32524-gap.png": gap,
+    "32531-choose-part.png": folder,
+    "32532-lock.png": lock,
+    "32542-manual.png": manual,
+    "32543-picture.png": picture_button,
+    "32544-angle.png": angle_icon,
+    "32545-page-accessory-off.png": lambda: toggle(3, grey=True),
+    "32546-module.png": lambda: panel_picture(True),
+    "32562-heights-floor.png": lambda: heights(False),
+    "32563-heights-ceiling.png": lambda: heights(True),
+    "32564-page-ceiling-support.png": lambda: toggle(1, ceiling=True),
+    "32565-page-ceiling-beam.png": lambda: toggle(2, ceiling=True),
+    "32566-page-ceiling-accessory.png": lambda: toggle(3, ceiling=True),
+    "32567-page-ceiling-accessory-off.png": lambda: toggle(3, ceiling=True, grey=True),
+    "32568-lamp-settings-off.png": lambda: lamp_button(False),
+    "32569-lamp-settings.png": lambda: lamp_button(True),
+    "32570-lamp-intensity.png": lambda: lamp_small(0),
+    "32571-lamp-angle-falloff.png": lambda: lamp_small(1),
+    "32572-lamp-distance-falloff.png": lambda: lamp_small(2),
+    "32573-lamp-distance.png": lambda: lamp_small(3),
+    "32574-lamp-shadows.png": lambda: lamp_small(4),
+    "32576-resolution.png": resolution,
+    "32578-lamp-off.png": lambda: lamp_switch(False),
+    "32579-lamp-on.png": lambda: lamp_switch(True),
+    "32580-ceiling-support.png": lambda: structure_picture(False),
+    "32581-ceiling-beam.png": lambda: structure_picture(True),
 }
 
 

@@ -314,6 +314,7 @@ struct DGUnitData {
 };
 // Value types of DGDoubleToStringUnit.
 constexpr int16_t DG_ET_NUMBER = 3;  // a plain number, in no unit
+constexpr int16_t DG_ET_LENGTH = 6;  // a length, in metres
 
 // The current unit settings.
 void DGGetUnit(DGUnitData* unit);

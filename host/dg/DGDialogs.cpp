@@ -448,6 +448,10 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
       case ItemKind::ScrollBar:
         SetLong(dialog, *state, static_cast<int32_t>(value));
         return Send(dialId, DG_MSG_TRACK, item);
+      case ItemKind::Bar:
+        // A slider dragged to the value: it reports the value where it was let go.
+        SetLong(dialog, *state, static_cast<int32_t>(value));
+        return Send(dialId, DG_MSG_CHANGE, item);
       default:
         Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no value");
     }

@@ -12,6 +12,8 @@ namespace {
 
 // Our choice: plain numbers show two decimals unless the caller's settings ask for others.
 constexpr int32_t kDefaultDecimals = 2;
+// Our choice: lengths show metres to the millimetre.
+constexpr int32_t kLengthDecimals = 3;
 
 char& Separator() {
   static char separator = '.';
@@ -34,13 +36,13 @@ int32_t DGDoubleToStringUnit(const DGUnitData* unit, double value, int16_t value
   if (text == nullptr || size < 1)
     return -1;
   text[0] = '\0';
-  if (unit == nullptr || valueType != DG_ET_NUMBER || !std::isfinite(value))
+  if (unit == nullptr || (valueType != DG_ET_NUMBER && valueType != DG_ET_LENGTH) || !std::isfinite(value))
     return -1;
   const std::size_t room = static_cast<std::size_t>(size - 1);
   char buffer[64];
   std::string formatted;
   // Fixed decimals, dropping decimals while the text is too long, then the shortest general form.
-  for (int decimals = std::clamp(unit->numberDecimals, 0, 15); decimals >= 0 && formatted.empty(); --decimals) {
+  for (int decimals = std::clamp(valueType == DG_ET_LENGTH ? kLengthDecimals : unit->numberDecimals, 0, 15); decimals >= 0 && formatted.empty(); --decimals) {
     std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value + 0.0);
     if (std::strlen(buffer) <= room)
       formatted = buffer;

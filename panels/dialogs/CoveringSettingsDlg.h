@@ -7,11 +7,16 @@
 
 #include "common/ZR_String.h"
 #include "host/api/APIElements.h"
+#include "host/dg/DG.h"
 #include "host/gsroot/MemoryManager.h"
 #include "panels/model/CoveringRecords.h"
 
 class CoveringSettingsDlg {
 public:
+  // Runs dialog 32500 on a copy of the settings: covering mode when a second panel is given (its copy is
+  // edited too), else panel-type mode. 1 when the dialog closed with OK; the caller then reads the
+  // working copy, the change flags and the second panel's copy.
+  int32_t Run(const TData& settings, const PanelSection* secondPanel, bool isFloor, bool panels);
   // After a run on a ceiling: sets, clears or fills the lamp fields' change flags (5.10 .. 5.21) by
   // whether the reference (the settings before the dialog) and the working copy are lamps; a lamp taken
   // away has its lamp fields zeroed.
@@ -37,7 +42,24 @@ public:
   int32_t moduleMaterialCount = 0;
   std::array<int16_t, ModuleMaterialCount> partMaterials{};
   std::array<int16_t, ModuleMaterialCount> chosenMaterials{};
+  // The second panel's name and material kept while the second panel type is switched off.
+  ZR_String keptSecondName{""};
+  int16_t keptSecondMaterial = 0;
+  // The parts shown and chosen: panel, second panel, module, support, beam, accessory.
+  ZR_String panelName{""}, secondName{""}, moduleName{""}, supportName{""}, beamName{""}, accessoryName{""};
+  // While the dialog is open: its id and its pages' (previews 1-3, heights, panel, module, support,
+  // beam, accessory).
+  int16_t dialogId = 0;
+  std::array<int16_t, 9> pageIds{};
 };
+
+// The lamp settings of a ceiling accessory (dialog 32523) written straight into the dialog's working
+// copy on OK, without change flags (MarkLampChanges sets those). 1 on OK.
+int32_t LampSettingsDlg(CoveringSettingsDlg& dialog);
+
+// A part's preview picture in a user item, or the library's "No_Preview.gif" when the part is missing
+// or has none, framed.
+void ShowPartPreview(const DGUserUpdateData* update, int32_t partIndex);
 
 // The parts the settings dialog chooses among, each of its own subtype.
 enum CoveringPartKind : int32_t { PartPanel = 0, PartModule = 1, PartSupport = 2, PartBeam = 3, PartAccessory = 4 };

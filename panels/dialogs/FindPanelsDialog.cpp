@@ -5,6 +5,7 @@
 #include "common/ZR_LibPart.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/DG.h"
+#include "panels/dialogs/CoveringSettingsDlg.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/shell/CoveringStrings.h"
 
@@ -40,19 +41,6 @@ void ClearPatterns(int16_t dialId) {
     DGSetItemValLong(dialId, item, 0);
   for (int16_t item : {kDiagonalRows, kDiagonalColumns, kHorizontalRows, kHorizontalColumns})
     DGDisableItem(dialId, item);
-}
-
-// The preview of a part, or the library's "No_Preview.gif" when the part is not loaded or has none;
-// then a thin frame around the item.
-void DrawPartPreview(const DGUserUpdateData* update, int32_t partIndex) {
-  if (partIndex <= 0 || !ZR_ShowPictureInItem(update, partIndex, false)) {
-    const int32_t fallback = ZR_FindLibPart("No_Preview.gif", API_LibType_Picture);
-    if (fallback > 0)
-      ZR_ShowPictureInItem(update, fallback, true);
-  }
-  ZR_ItemPainter painter(update, 0);
-  const ZR_Rect16 frame = painter.GetLocalRect();
-  painter.DrawFrame(frame.left, frame.top, frame.right, frame.bottom, ZR_ColorBytes{0x80, 0x80, 0x80}, 1);
 }
 
 void Open(int16_t dialId, FindPanelsRequest& r) {
@@ -153,7 +141,7 @@ void Update(const DGUserUpdateData* update, int16_t item, const FindPanelsReques
     if (c == FindMaterial)
       ZR_DrawColorSwatch(update, criterion.colours[criterion.index], nullptr);
     else
-      DrawPartPreview(update, criterion.partIndices[criterion.index]);
+      ShowPartPreview(update, criterion.partIndices[criterion.index]);
   }
 }
 

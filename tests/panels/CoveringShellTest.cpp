@@ -256,7 +256,8 @@ TEST_F(CoveringShell, GermanMenusTooltipsMessagesAndDialogs) {
   CoveringShowError(4, -1);
   EXPECT_EQ(DGHost::Alerts().back().largeText, "Beim Eingeben eines Punktes ist ein Fehler aufgetreten");
   EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 34).GetText()), "Einzug:");
-  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 40).GetText()), "");  // no such entry
+  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 40).GetText()), "Aktivieren");
+  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 44).GetText()), "");  // no such entry
   EXPECT_EQ(std::string(CoveringText(CoveringUndoName, 1).GetText()), "Externer Befehl");
 }
 
