@@ -111,7 +111,7 @@ bool LexicographicLess(const API_Coord& a, const API_Coord& b) { return a.x != b
 // lookup is remembered, as edges along a ring read the same cells in turn).
 class PointGrid {
 public:
-  PointGrid(const std::vector<API_Coord>& points, const ZR_Box& box, double cell) : box_(box), cell_(cell) {
+  PointGrid(const std::vector<API_Coord>& points, const ZR_Box& box, double cell) : box_(box), perCell_(1.0 / cell) {
     constexpr double kMost = 2147483647.0;
     columns_ = static_cast<int64_t>(std::min((box.xMax - box.xMin) / cell + 1.0, kMost));
     rows_ = static_cast<int64_t>(std::min((box.yMax - box.yMin) / cell + 1.0, kMost));
@@ -151,8 +151,10 @@ public:
       members_[static_cast<std::size_t>(fill[slotOf[i]]++)] = static_cast<int32_t>(i);
   }
 
-  int64_t Column(double x) const { return Index((x - box_.xMin) / cell_, columns_); }
-  int64_t Row(double y) const { return Index((y - box_.yMin) / cell_, rows_); }
+  // Any order-keeping map of positions to cells serves, as points are filed and looked up by the same
+  // one: a product instead of a quotient, as every point and every edge asks for several.
+  int64_t Column(double x) const { return Index((x - box_.xMin) * perCell_, columns_); }
+  int64_t Row(double y) const { return Index((y - box_.yMin) * perCell_, rows_); }
 
   // Calls f with the index of every point in the cell, in index order.
   template <class F>
@@ -200,7 +202,7 @@ private:
   }
 
   ZR_Box box_;
-  double cell_;
+  double perCell_;
   int64_t columns_ = 1, rows_ = 1;
   std::vector<Slot> slots_;
   std::size_t mask_ = 0;
@@ -366,14 +368,15 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
       const bool alongX = std::fabs(dx) >= std::fabs(dy);
       const double pa = alongX ? a.x : a.y, pb = alongX ? b.x : b.y, qa = alongX ? a.y : a.x;
       const double dp = alongX ? dx : dy, dq = alongX ? dy : dx;
+      const double slope = dq / dp;  // at most 1: the rounding of the ranges below is far within their margin
       const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
       auto slab = [&](double v) { return alongX ? grid->Column(v) : grid->Row(v); };
       auto across = [&](double v) { return alongX ? grid->Row(v) : grid->Column(v); };
       for (int64_t c = slab(lo); c <= slab(hi); ++c) {
         const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
         const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
-        const double q0 = qa + dq * ((std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
-        const double q1 = qa + dq * ((std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa) / dp);
+        const double q0 = qa + slope * (std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa);
+        const double q1 = qa + slope * (std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa);
         for (int64_t k = across(std::min(q0, q1) - 3.0 * noise); k <= across(std::max(q0, q1) + 3.0 * noise); ++k)
           grid->ForEachIn(alongX ? c : k, alongX ? k : c, test);
       }
