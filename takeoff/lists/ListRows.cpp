@@ -11,14 +11,19 @@ ZR_String JoinWithBlank(const ZR_String& a, const ZR_String& b, bool always) {
 
 }  // namespace
 
+// The cells are copied straight into the fields: a list holds many rows, and filling empty fields first
+// would allocate every text twice.
 CListInfo::CListInfo(bool totalRow, bool chapterRow, bool detailRow, const ZR_String& code,
                      const ZR_String& description, const ZR_String& quantity, const ZR_String& unit,
                      const ZR_String& unitPrice, const ZR_String& priceCurrency, const ZR_String& totalCost,
                      const ZR_String& costCurrency, const ZR_String& internalId, const ZR_String& id,
-                     const ZR_String& type, const ZR_String& chapterCode) {
-  Set(totalRow, chapterRow, detailRow, code, description, quantity, unit, unitPrice, priceCurrency, totalCost,
-      costCurrency, internalId, id, type, chapterCode);
-}
+                     const ZR_String& type, const ZR_String& chapterCode)
+    : code(code), description(description), unit(unit), quantity(quantity), unitPrice(unitPrice),
+      totalCost(totalCost), priceCurrency(priceCurrency), costCurrency(costCurrency), internalId(internalId),
+      id(id), type(type), chapterCode(chapterCode), quantityWithUnit(JoinWithBlank(quantity, unit, false)),
+      unitPriceWithCurrency(JoinWithBlank(unitPrice, priceCurrency, false)),
+      totalCostWithCurrency(JoinWithBlank(totalCost, costCurrency, true)), totalRow(totalRow),
+      chapterRow(chapterRow), detailRow(detailRow) {}
 
 void CListInfo::Set(bool totalRow, bool chapterRow, bool detailRow, const ZR_String& code,
                     const ZR_String& description, const ZR_String& quantity, const ZR_String& unit,

@@ -329,22 +329,24 @@ void CQntComp::Reset() {
 void CQntComp::MergeRows() {
   if (rows.GetCount() < 2)
     return;
-  // One pass with the kept rows indexed by key: a component measured by many elements has as many rows.
+  // One pass in place, the kept rows indexed by key: a component measured by many elements has as many
+  // rows, and neither a search per row nor a copy of them pays.
   std::unordered_map<std::string, int32_t> kept;
-  ZR_List<CQntCompData> merged;
+  int32_t count = 0;
   for (int32_t i = 0; i < rows.GetCount(); ++i) {
-    const CQntCompData& row = rows[i];
-    const auto [at, added] = kept.emplace(std::string(row.key.GetText()), merged.GetCount());
+    const auto [at, added] = kept.emplace(std::string(rows[i].key.GetText()), count);
     if (added) {
-      merged.Insert(row, -1);
+      if (i != count)
+        rows[count] = std::move(rows[i]);
+      ++count;
       continue;
     }
-    CQntCompData& into = merged[at->second];
-    into.quantity += row.quantity;
-    if (row.number != 0)
-      into.number = row.number;
+    CQntCompData& into = rows[at->second];
+    into.quantity += rows[i].quantity;
+    if (rows[i].number != 0)
+      into.number = rows[i].number;
   }
-  rows = merged;
+  rows.SetSize(count);
 }
 
 void CQntComp::SortRows() {

@@ -25,16 +25,6 @@ bool TextLess(const ZR_String& a, const ZR_String& b) { return a < b; }
 
 int16_t StoryOf(const CQuantity& q) { return static_cast<int16_t>(q.headerValue & 0xFFFF); }
 
-// The measurement-row key of an element by the settings' subtotals: internal ID, ID, type name, none.
-ZR_String RowKey(const CQuantity& q) {
-  switch (TakeoffSettings.subtotalsBy) {
-    case 1: return q.internalId;
-    case 2: return q.id;
-    case 3: return ElementTypeName(q.elementType, q.variation);
-    default: return ZR_String("");
-  }
-}
-
 // The chapter names of the price list, found through an index of the chapters by code (the first
 // chapter of a code wins, as a search from the front would find it).
 class ChapterNames {
@@ -76,50 +66,137 @@ private:
   TextIndex byCode_;
 };
 
-// A group's components with their index by code.
-struct ComponentSet {
-  ZR_List<CQntComp>* list;
-  TextIndex byCode;
+// What the merge reads of an element once, rather than once per component: its type name (looked up
+// once per type and variation of the build), its measurement-row key and its story.
+class ElementTexts {
+public:
+  const ZR_String& TypeName(const CQuantity& q) {
+    const int64_t pair = (static_cast<int64_t>(q.elementType) << 32) | static_cast<uint32_t>(q.variation);
+    auto found = typeNames_.find(pair);
+    if (found == typeNames_.end())
+      found = typeNames_.emplace(pair, ElementTypeName(q.elementType, q.variation)).first;
+    return found->second;
+  }
+  // The measurement-row key by the settings' subtotals: internal ID, ID, type name, none.
+  ZR_String RowKey(const CQuantity& q) {
+    switch (TakeoffSettings.subtotalsBy) {
+      case 1: return q.internalId;
+      case 2: return q.id;
+      case 3: return TypeName(q);
+      default: return ZR_String("");
+    }
+  }
+
+private:
+  std::unordered_map<int64_t, ZR_String> typeNames_;
 };
 
-// Merges component i of the element into the set by code: a new entry carries the element's texts (and,
-// with rows, its first measurement row); a known one sums quantity and cost, takes a state that is not
-// plain, and joins the formula texts with CR LF.
-void MergeComponent(const TakeoffData& model, ComponentSet& into, const CQuantity& q, int32_t i, bool withRows) {
-  const Comp& component = q.components[i];
-  const double result = i < q.results.GetCount() ? q.results[i] : 0.0;
-  const CFormulaNumEnum state = i < q.states.GetCount() ? q.states[i] : NumValid;
-  // The records carry no cost of their own: it is the quantity in the component's unit times its unit
-  // price, and nothing for a quantity that is no number.
-  const bool number = state != NumUndefined && state != NumInfinite;
-  const double cost = number ? model.ConvertToUnit(result, component.unit) * component.price : 0.0;
-  const ZR_String formula = i < q.descriptions.GetCount() ? q.descriptions[i] : ZR_String("");
-  const bool missing = i < q.flags.GetCount() && q.flags[i];
-  const ZR_String typeName = ElementTypeName(q.elementType, q.variation);
-  const auto found = into.byCode.find(Key(component.code));
-  if (found != into.byCode.end()) {
-    CQntComp& known = (*into.list)[found->second];
-    known.quantity += result;
-    if (state != NumValid)
-      known.status = state;
-    known.secondValue += cost;
-    if (known.formulaText.GetLength() > 0)
-      known.formulaText += "\r\n";
-    known.formulaText += formula;
+// A group's components while they are merged: the list itself, an index by code once it is long enough
+// for one to pay, and per component its joined formula text and its measurement rows, handed to the
+// list once at the end (appending to them in place would copy them again with every element).
+class ComponentSet {
+public:
+  explicit ComponentSet(ZR_List<CQntComp>* list = nullptr) : list(list) {}
+
+  // Merges component i of the element by code: a new entry carries the element's texts (and, with rows,
+  // its first measurement row); a known one sums quantity and cost, takes a state that is not plain,
+  // and joins the formula texts with CR LF.
+  void Merge(const TakeoffData& model, ElementTexts& texts, const CQuantity& q, int32_t i, bool withRows) {
+    // A list that lost its block (memory exhausted) takes nothing more.
+    if (list->GetCount() != static_cast<int32_t>(codes_.size()))
+      return;
+    const Comp& component = q.components[i];
+    const double result = i < q.results.GetCount() ? q.results[i] : 0.0;
+    const CFormulaNumEnum state = i < q.states.GetCount() ? q.states[i] : NumValid;
+    // The records carry no cost of their own: it is the quantity in the component's unit times its unit
+    // price, and nothing for a quantity that is no number.
+    const bool number = state != NumUndefined && state != NumInfinite;
+    const double cost = number ? model.ConvertToUnit(result, component.unit) * component.price : 0.0;
+    const char* formula = i < q.descriptions.GetCount() ? q.descriptions[i].GetText() : "";
+    const int32_t known = Find(component.code);
+    int32_t at = known;
+    if (known >= 0) {
+      CQntComp& entry = (*list)[known];
+      entry.quantity += result;
+      if (state != NumValid)
+        entry.status = state;
+      entry.secondValue += cost;
+      std::string& joined = pending_[static_cast<std::size_t>(known)].formula;
+      if (!joined.empty())
+        joined += "\r\n";
+      joined += formula;
+    } else {
+      const bool missing = i < q.flags.GetCount() && q.flags[i];
+      at = list->GetCount();
+      // Filled in its slot: an entry built aside would be copied whole once more on its way in.
+      if (!list->SetSize(at + 1))
+        return;
+      CQntComp& entry = (*list)[at];
+      entry.component = component;
+      entry.missing = missing;
+      entry.quantity = result;
+      entry.status = state;
+      entry.secondValue = cost;
+      entry.text1 = q.internalId;
+      entry.text2 = q.id;
+      entry.text3 = texts.TypeName(q);
+      entry.number = StoryOf(q);
+      pending_.push_back(Pending{formula, {}});
+      codes_.push_back(Key(component.code));
+      if (!byCode_.empty() || codes_.size() > kLinearLimit)
+        Index();
+    }
     if (withRows)
-      known.rows.Insert(CQntCompData(RowKey(q), result, static_cast<int32_t>(state), q.internalId, q.id, typeName,
-                                     StoryOf(q), formula),
-                        -1);
-    return;
+      pending_[static_cast<std::size_t>(at)].rows.emplace_back(texts.RowKey(q), result, static_cast<int32_t>(state),
+                                                               q.internalId, q.id, texts.TypeName(q), StoryOf(q),
+                                                               ZR_String(formula));
   }
-  CQntComp entry(component, missing, result, state, cost, formula, q.internalId, q.id, typeName, StoryOf(q));
-  if (withRows)
-    entry.rows.Insert(
-        CQntCompData(RowKey(q), result, static_cast<int32_t>(state), q.internalId, q.id, typeName, StoryOf(q), formula),
-        -1);
-  into.byCode.emplace(Key(component.code), into.list->GetCount());
-  into.list->Insert(entry, -1);
-}
+
+  // Hands the formula texts and the measurement rows to the components.
+  void Finish() {
+    for (std::size_t c = 0; c < pending_.size() && static_cast<int32_t>(c) < list->GetCount(); ++c) {
+      CQntComp& entry = (*list)[static_cast<int32_t>(c)];
+      entry.formulaText = pending_[c].formula.c_str();
+      std::vector<CQntCompData>& rows = pending_[c].rows;
+      if (rows.empty() || !entry.rows.SetSize(static_cast<int32_t>(rows.size())))
+        continue;
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        entry.rows[static_cast<int32_t>(r)] = std::move(rows[r]);
+    }
+    pending_.clear();
+  }
+
+  ZR_List<CQntComp>* list;
+
+private:
+  static constexpr std::size_t kLinearLimit = 8;
+  struct Pending {
+    std::string formula;
+    std::vector<CQntCompData> rows;
+  };
+
+  int32_t Find(const ZR_String& code) const {
+    if (!byCode_.empty()) {
+      const auto found = byCode_.find(Key(code));
+      return found != byCode_.end() ? found->second : -1;
+    }
+    for (std::size_t c = 0; c < codes_.size(); ++c)
+      if (std::strcmp(codes_[c].c_str(), code.GetText()) == 0)
+        return static_cast<int32_t>(c);
+    return -1;
+  }
+  void Index() {
+    if (byCode_.empty())
+      for (std::size_t c = 0; c < codes_.size(); ++c)
+        byCode_.emplace(codes_[c], static_cast<int32_t>(c));
+    else
+      byCode_.emplace(codes_.back(), static_cast<int32_t>(codes_.size() - 1));
+  }
+
+  std::vector<std::string> codes_;
+  TextIndex byCode_;
+  std::vector<Pending> pending_;
+};
 
 void SortByCode(ZR_List<CQntComp>& components) {
   ZR_SortList(components, [](const void* a, const void* b, void*) {
@@ -136,14 +213,17 @@ void MergeAndSortRows(ZR_List<CQntComp>& components) {
   }
 }
 
-// Every component of every element merged by code into one list, with measurement rows, sorted by code
-// and (unless there are no subtotals) its rows merged and sorted by key.
-void MergeAllByCode(const TakeoffData& model, ZR_List<CQntComp>& merged) {
+// Every component of every element merged by code into one list, sorted by code; withRows keeps the
+// measurement rows, merged and sorted by key unless there are no subtotals. The lists read the rows only
+// with subtotals, so their builders keep them only then; the outside formats always read them.
+void MergeAllByCode(const TakeoffData& model, ZR_List<CQntComp>& merged, bool withRows) {
   merged.Clear();
-  ComponentSet set{&merged, {}};
+  ComponentSet set(&merged);
+  ElementTexts texts;
   for (int32_t e = 0; e < model.quantities.GetCount(); ++e)
     for (int32_t i = 0; i < model.quantities[e].components.GetCount(); ++i)
-      MergeComponent(model, set, model.quantities[e], i, true);
+      set.Merge(model, texts, model.quantities[e], i, withRows);
+  set.Finish();
   SortByCode(merged);
   MergeAndSortRows(merged);
 }
@@ -208,8 +288,19 @@ void AddChapterRecords(const ChapterNames& chapterNames, const CPath& chapter, Z
   }
 }
 
-// Gives every record from first on that has a leaf path copies of the components filed under it.
-void FileComponents(ZR_List<CQuantityReal>& records, int32_t first, const ZR_List<CQntComp>& components,
+// Moves a component from one list into another list's slot without copying it: list elements are
+// relocatable byte for byte (the lists themselves move them so), so the two swap their bytes and the
+// source keeps the slot's empty value.
+void SwapComponents(CQntComp& a, CQntComp& b) {
+  alignas(CQntComp) unsigned char buffer[sizeof(CQntComp)];
+  std::memcpy(buffer, static_cast<void*>(&a), sizeof(CQntComp));
+  std::memcpy(static_cast<void*>(&a), static_cast<void*>(&b), sizeof(CQntComp));
+  std::memcpy(static_cast<void*>(&b), buffer, sizeof(CQntComp));
+}
+
+// Gives every record from first on that has a leaf path the components filed under it, moved out of
+// the working list (each component has one chapter path, so it goes to one record at most).
+void FileComponents(ZR_List<CQuantityReal>& records, int32_t first, ZR_List<CQntComp>& components,
                     const std::vector<ZR_String>& pathOfComponent) {
   std::unordered_map<std::string, std::vector<int32_t>> byPath;
   for (int32_t c = 0; c < components.GetCount(); ++c)
@@ -221,8 +312,12 @@ void FileComponents(ZR_List<CQuantityReal>& records, int32_t first, const ZR_Lis
     const auto found = byPath.find(Key(record.fifthText));
     if (found == byPath.end())
       continue;
-    for (int32_t c : found->second)
-      record.components.Insert(components[c], -1);
+    const int32_t base = record.components.GetCount();
+    if (!record.components.SetSize(base + static_cast<int32_t>(found->second.size())))
+      continue;
+    for (std::size_t k = 0; k < found->second.size(); ++k)
+      SwapComponents(record.components[base + static_cast<int32_t>(k)], components[found->second[k]]);
+    byPath.erase(found);
     SortByCode(record.components);
   }
 }
@@ -278,23 +373,27 @@ void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish)
   const bool byInternalId = mode == 0 || mode == 1;
   TextIndex byKey;
   std::vector<ComponentSet> sets;
+  ElementTexts texts;
   for (int32_t e = 0; e < quantities.GetCount(); ++e) {
     const CQuantity& q = quantities[e];
     const ZR_String& key = byInternalId ? q.internalId : q.id;
     const auto [at, added] = byKey.emplace(Key(key), groups.GetCount());
     if (added) {
-      CQuantityReal group;
-      group.firstText = key;
-      groups.Insert(group, -1);
-      sets.push_back(ComponentSet{nullptr, {}});
+      if (!groups.SetSize(groups.GetCount() + 1))
+        break;
+      groups[groups.GetCount() - 1].firstText = key;
+      sets.emplace_back();
     }
     ComponentSet& set = sets[static_cast<std::size_t>(at->second)];
     set.list = &groups[at->second].components;  // the list's block may have moved with an insertion
     for (int32_t i = 0; i < q.components.GetCount(); ++i)
-      MergeComponent(*this, set, q, i, false);
+      set.Merge(*this, texts, q, i, false);
   }
-  for (int32_t g = 0; g < groups.GetCount(); ++g)
+  for (int32_t g = 0; g < groups.GetCount(); ++g) {
+    sets[static_cast<std::size_t>(g)].list = &groups[g].components;
+    sets[static_cast<std::size_t>(g)].Finish();
     SortByCode(groups[g].components);
+  }
   ZR_SortList(groups, [](const void* a, const void* b, void*) {
     return TextLess(static_cast<const CQuantityReal*>(a)->firstText, static_cast<const CQuantityReal*>(b)->firstText);
   }, nullptr);
@@ -307,24 +406,28 @@ void TakeoffData::GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish
   total = 0.0;
   std::unordered_map<int64_t, int32_t> byPair;
   std::vector<ComponentSet> sets;
+  ElementTexts texts;
   for (int32_t e = 0; e < quantities.GetCount(); ++e) {
     const CQuantity& q = quantities[e];
     const int64_t pair = (static_cast<int64_t>(q.elementType) << 32) | static_cast<uint32_t>(q.variation);
     const auto [at, added] = byPair.emplace(pair, groups.GetCount());
     if (added) {
-      CQuantityReal group;
-      group.pair.first = q.elementType;
-      group.pair.second = q.variation;
-      groups.Insert(group, -1);
-      sets.push_back(ComponentSet{nullptr, {}});
+      if (!groups.SetSize(groups.GetCount() + 1))
+        break;
+      groups[groups.GetCount() - 1].pair.first = q.elementType;
+      groups[groups.GetCount() - 1].pair.second = q.variation;
+      sets.emplace_back();
     }
     ComponentSet& set = sets[static_cast<std::size_t>(at->second)];
     set.list = &groups[at->second].components;
     for (int32_t i = 0; i < q.components.GetCount(); ++i)
-      MergeComponent(*this, set, q, i, false);
+      set.Merge(*this, texts, q, i, false);
   }
-  for (int32_t g = 0; g < groups.GetCount(); ++g)
+  for (int32_t g = 0; g < groups.GetCount(); ++g) {
+    sets[static_cast<std::size_t>(g)].list = &groups[g].components;
+    sets[static_cast<std::size_t>(g)].Finish();
     SortByCode(groups[g].components);
+  }
   ZR_SortList(groups, [](const void* a, const void* b, void*) { return TypeNameLess(a, b); }, nullptr);
   if (finish)
     ResetGroupTotals(groups, false);
@@ -345,7 +448,7 @@ void TakeoffData::GroupByCode(ZR_List<CQuantityReal>& groups, bool finish) {
   if (!any)
     return;
   groups.Insert(CQuantityReal(), -1);
-  MergeAllByCode(*this, groups[0].components);
+  MergeAllByCode(*this, groups[0].components, TakeoffSettings.subtotalsBy != 4);
   if (finish)
     ResetGroupTotals(groups, true);
 }
@@ -354,7 +457,7 @@ void TakeoffData::GroupByCodeWithChapters() {
   rows.Clear();
   total = 0.0;
   ZR_List<CQntComp> working;
-  MergeAllByCode(*this, working);
+  MergeAllByCode(*this, working, TakeoffSettings.subtotalsBy != 4);
   ZR_List<CPath> chapters;
   std::vector<ZR_String> pathOfComponent;
   const ChapterNames names(*this);
@@ -379,7 +482,7 @@ void TakeoffData::GroupByKeyWithChapters() {
   total = 0.0;
   const ChapterNames names(*this);
   for (int32_t g = 0; g < keyGroups.GetCount(); ++g) {
-    const CQuantityReal& group = keyGroups[g];
+    CQuantityReal& group = keyGroups[g];
     const int32_t first = rows.GetCount();
     ZR_List<CPath> chapters;
     std::vector<ZR_String> pathOfComponent;
@@ -443,7 +546,7 @@ void TakeoffData::BuildExportRows() {
   rows.Clear();
   total = 0.0;
   ZR_List<CQntComp> merged;
-  MergeAllByCode(*this, merged);
+  MergeAllByCode(*this, merged, true);
   std::vector<ZR_String> chapterOf;
   std::vector<ZR_String> distinct;
   TextIndex seen;

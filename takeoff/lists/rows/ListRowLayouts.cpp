@@ -31,13 +31,14 @@ const ZR_String& DescriptionOf(const CQntComp& c, bool fullDescriptions) {
   return fullDescriptions && !c.missing ? c.component.description : c.component.brief;
 }
 
-// The three key cells of a row; column 0 internal ID, 1 ID, 2 type, -1 none.
+// The three key cells of a row; column 0 internal ID, 1 ID, 2 type, -1 none. The texts are the
+// caller's, which outlive the row's construction.
 struct KeyCells {
-  ZR_String cells[3] = {ZR_String(""), ZR_String(""), ZR_String("")};
+  const ZR_String* cells[3] = {&kNone, &kNone, &kNone};
   KeyCells() = default;
   KeyCells(int32_t column, const ZR_String& key) {
     if (column >= 0 && column < 3)
-      cells[column] = key;
+      cells[column] = &key;
   }
 };
 
@@ -57,8 +58,8 @@ void AddComponentRow(const TakeoffData& model, ZR_List<CListInfo>& rows, const C
   const ZR_String& currency = TakeoffSettings.currency;
   rows.Insert(CListInfo(false, false, false, code, DescriptionOf(c, fullDescriptions),
                         QuantityText(model, c.quantity, component.unit, c.status), component.unit,
-                        component.GetPriceText(), currency, Money(c.secondValue), currency, keys.cells[0],
-                        keys.cells[1], keys.cells[2], chapterCode),
+                        component.GetPriceText(), currency, Money(c.secondValue), currency, *keys.cells[0],
+                        *keys.cells[1], *keys.cells[2], chapterCode),
               -1);
 }
 
@@ -82,18 +83,19 @@ int32_t AddCodeComponentRows(const TakeoffData& model, ZR_List<CListInfo>& rows,
     const ZR_String quantity = QuantityText(model, row.quantity, component.unit, row.number);
     if (j == 0)
       rows.Insert(CListInfo(false, false, true, code, DescriptionOf(c, fullDescriptions), quantity, component.unit,
-                            "", "", "", "", keys.cells[0], keys.cells[1], keys.cells[2], chapterCode),
+                            kNone, kNone, kNone, kNone, *keys.cells[0], *keys.cells[1], *keys.cells[2], chapterCode),
                   -1);
     else
-      rows.Insert(CListInfo(false, false, true, "", "", quantity, component.unit, "", "", "", "", keys.cells[0],
-                            keys.cells[1], keys.cells[2], ""),
+      rows.Insert(CListInfo(false, false, true, "", "", quantity, component.unit, "", "", "", "", *keys.cells[0],
+                            *keys.cells[1], *keys.cells[2], ""),
                   -1);
   }
-  const KeyCells keys(column, TakeoffString(TakeoffMainList, kTotalEntry) + " " + component.code);
+  const ZR_String label = TakeoffString(TakeoffMainList, kTotalEntry) + " " + component.code;
+  const KeyCells keys(column, label);
   const ZR_String& currency = TakeoffSettings.currency;
-  rows.Insert(CListInfo(true, false, true, "", "", QuantityText(model, c.quantity, component.unit, c.status),
+  rows.Insert(CListInfo(true, false, true, kNone, kNone, QuantityText(model, c.quantity, component.unit, c.status),
                         component.unit, component.GetPriceText(), currency, Money(c.secondValue), currency,
-                        keys.cells[0], keys.cells[1], keys.cells[2], ""),
+                        *keys.cells[0], *keys.cells[1], *keys.cells[2], kNone),
               -1);
   return c.rows.GetCount() + 1;
 }
@@ -196,8 +198,8 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
       counter = 0;
     }
     const KeyCells keys(column, key);
-    rows.Insert(CListInfo(false, true, false, "", "", "", "", "", "", "", "", keys.cells[0], keys.cells[1],
-                          keys.cells[2], record.secondText),
+    rows.Insert(CListInfo(false, true, false, "", "", "", "", "", "", "", "", *keys.cells[0], *keys.cells[1],
+                          *keys.cells[2], record.secondText),
                 -1);
     ++counter;
     counter += record.components.GetCount();
