@@ -13,6 +13,8 @@
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/components/ComponentChooser.h"
 #include "takeoff/components/ComponentInfoDialog.h"
+#include "takeoff/components/FormulaDialog.h"
+#include "takeoff/components/FormulaEditing.h"
 #include "takeoff/components/LinksFileDialogs.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/TakeoffSettings.h"
@@ -353,10 +355,11 @@ void CDlgPnlPage::ButtonClicked(int16_t item) {
   switch (item) {
     case InfoButton: ShowInformation(); break;
     case AddButton: AddLinks(); break;
+    case EditButton: EditLink(); break;
     case DeleteButton: DeleteLinks(); break;
     case SaveButton: SaveLinks(); break;
     case LoadButton: LoadLinks(); break;
-    default: break;  // editing a link comes with its dialog
+    default: break;
   }
 }
 
@@ -513,6 +516,39 @@ void CDlgPnlPage::AddLinks() {
   CDlgCmpsChoose chooser;
   chooser.Run(this);
   DGRedrawItem(dialId_, Links);
+}
+
+void CDlgPnlPage::EditLink() {
+  const int16_t row = DGListGetNextSelected(dialId_, Links, 0);
+  if (row == 0)
+    return;
+  API_Element element;
+  GetElement(toolData_, element);
+  GSHandle params = nullptr;
+  if (isLibPartElement_ && !ZR_GetLibPartParams(element.object.libInd, &params, nullptr, nullptr, nullptr))
+    params = nullptr;
+  int32_t compositeRef = 0, profileIndex = 0;
+  if (hasSkins_)
+    ElementStructure(element, compositeRef, profileIndex);
+  API_ElementUserData userData;
+  if (ReadLinks(userData)) {
+    if (row < LinkRecordCount(userData.dataHdl)) {
+      CUData link = LinkRecordAt(userData.dataHdl, row);
+      CFormulaDialog dialog;
+      if (RunFormulaDialog(dialog, link, params, compositeRef, profileIndex, elementHead_)) {
+        link.SetField(CUData::Formula, dialog.formula);
+        link.SetField(CUData::Operator, dialog.conditionOperator);
+        link.SetField(CUData::Subject, dialog.conditionQuantity);
+        link.SetField(CUData::Threshold, LinkThresholdText(dialog.conditionThreshold));
+        std::memcpy(*userData.dataHdl + static_cast<std::size_t>(row) * CUData::Size, link.Bytes(), CUData::Size);
+        WriteLinks(&userData);
+        MarkParameters(userData.dataHdl, false);
+        MarkSkins(userData.dataHdl, false);
+      }
+    }
+    BMKillHandle(&userData.dataHdl);
+  }
+  BMKillHandle(&params);
 }
 
 void CDlgPnlPage::DeleteLinks() {

@@ -76,9 +76,10 @@ public:
   // The button shows its active look (false: its inactive look, and clicks are ignored).
   bool IsActive(int16_t button) const;
 
-  // The commands behind buttons 6, 7, 9, 10 and 11.
+  // The commands behind buttons 6 to 11.
   void ShowInformation();
   void AddLinks();
+  void EditLink();
   void DeleteLinks();
   void SaveLinks();
   void LoadLinks();

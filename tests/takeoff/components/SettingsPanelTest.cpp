@@ -10,7 +10,9 @@
 #include "host/core/ElementDatabase.h"
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
+#include "host/gsroot/UniString.h"
 #include "takeoff/components/ComponentChooser.h"
+#include "takeoff/components/FormulaDialog.h"
 #include "takeoff/components/SettingsPanel.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "tests/takeoff/components/EditorFixture.h"
@@ -242,6 +244,55 @@ TEST_F(SettingsPage, TheSearchLinksThroughThePage) {
        "dialog 32502 click 2\n"
        "dialog settings click 1\n");
   EXPECT_EQ(StoredCodes(APIElem::Wall), (std::vector<std::string>{"", "002.001.002"}));
+}
+
+// Button 8: the formula dialog built through its keypad stores the checked formula and the condition in
+// the selected link; a rejected formula keeps the dialog open in every language; Cancel changes nothing.
+TEST_F(SettingsPage, TheFormulaDialogStoresTheCheckedFormulaAndTheCondition) {
+  std::string block;
+  for (const CUData& r : {CUData(), CUData("002.002", "Brick wall", "m2", "40", "EUR", "", "", "", "")})
+    block.append(reinterpret_cast<const char*>(r.Bytes()), CUData::Size);
+  HostCore::ElementDatabase::Instance().Defaults(APIElem::Wall, 0).userData = HostCore::StoredUserData{1, 0x5757, 12, block};
+  TakeoffModel.quantityNames.Fill();  // as the add-on's initialisation does
+  // The quantity, "*", ".", "5": stored with the "0" before the point; ">" 0.5 on the formula's result.
+  Play("settings 1\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+       "dialog 32507 click 14 click 33 click 14 click 26 click 32 click 31 click 33 click 24 "
+       "click 6 select 8 2 set 9 0.5 click 1\n"
+       "dialog settings click 1\n");
+  CUData link = StoredRecord(APIElem::Wall, 1);
+  EXPECT_STREQ(link.Get(CUData::Formula).GetText(), "\"volume\"*0.5");
+  EXPECT_STREQ(link.Get(CUData::Operator).GetText(), "Major");
+  EXPECT_STREQ(link.Get(CUData::Subject).GetText(), "Formula_Result");
+  EXPECT_STREQ(link.Get(CUData::Threshold).GetText(), "0.5");
+  const auto shown = DGHost::LastClosedDialog(FormulaDialogId);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->Item(FormulaItem::Ids).popUp.entries.size(), 42u);
+  EXPECT_EQ(shown->Item(FormulaItem::Subject).popUp.entries.front(), "Formula result");
+  EXPECT_EQ(shown->Item(FormulaItem::Skip).text, "Skip the result if");
+
+  // "1.2.3" is refused with the language's message, the dialog stays open; Cancel keeps the link.
+  const std::vector<std::pair<int16_t, std::string>> languages = {
+      {0, "Formula non corretta!"}, {1, "Incorrect formula!"}, {2, "Formule incorrecte !"},
+      {3, "Fehlerhafte Formel!"}, {4, "\xC2\xA1" "F\xC3\xB3rmula incorrecta!"}};
+  for (const auto& [offset, message] : languages) {
+    ZR_LanguageOffset = offset;
+    const std::size_t before = DGHost::Alerts().size();
+    Play("settings 1\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+         "dialog 32507 click 27 click 32 click 28 click 32 click 29 click 1\nalert 1\n"
+         "dialog 32507 click 2\ndialog settings click 1\n");
+    ASSERT_EQ(DGHost::Alerts().size(), before + 1) << offset;
+    EXPECT_EQ(GS::UniString(DGHost::Alerts().back().largeText.c_str()).ToUtf8(), message);
+  }
+  ZR_LanguageOffset = ZR_EnglishOffset;
+  EXPECT_STREQ(StoredRecord(APIElem::Wall, 1).Get(CUData::Formula).GetText(), "\"volume\"*0.5");
+
+  // A cleared condition box stores an empty operator and quantity and 0.
+  Play("settings 1\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+       "dialog 32507 click 6 click 1\ndialog settings click 1\n");
+  link = StoredRecord(APIElem::Wall, 1);
+  EXPECT_STREQ(link.Get(CUData::Operator).GetText(), "");
+  EXPECT_STREQ(link.Get(CUData::Subject).GetText(), "");
+  EXPECT_STREQ(link.Get(CUData::Threshold).GetText(), "0");
 }
 
 // The panel answers the host only for its own reference number.
