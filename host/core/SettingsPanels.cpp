@@ -307,6 +307,7 @@ void PlaySettings(const ScriptLine& line) {
       std::vector<std::string> steps(w.begin(), w.end());
       if (steps.size() == 3 && steps[1] == "click" && (steps[2] == "1" || steps[2] == "2")) {
         closing = steps[2] == "1" ? DG_OK : DG_CANCEL;
+        DGHost::JournalDialog(dialId, "shows before its pages go");
         break;
       }
       closing = DGHost::PerformSteps(dialId, steps, 1, answer.number);

@@ -908,4 +908,9 @@ int16_t BuildDialog(const DialogDefinition& definition, int16_t resId, DGDialCal
 
 int16_t ShowDialog(int16_t dialId) { return Show(dialId); }
 
+void JournalDialog(int16_t dialId, const char* when) {
+  if (const Dialog* dialog = Find(dialId))
+    JournalItems(*dialog, when);
+}
+
 }  // namespace DGHost

@@ -19,5 +19,7 @@ namespace DGHost {
 // (DG_MSG_INIT, user items drawn, what it shows journalled); the steps come through PerformSteps.
 int16_t BuildDialog(const DialogDefinition& definition, int16_t resId, DGDialCallBack callback, DGUserData userData);
 int16_t ShowDialog(int16_t dialId);
+// Journals what the dialog and its shown page show now ("dialog N <when> ...").
+void JournalDialog(int16_t dialId, const char* when);
 
 }  // namespace DGHost
