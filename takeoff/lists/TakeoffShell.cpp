@@ -22,6 +22,7 @@
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
 #include "takeoff/lists/ExportCommands.h"
+#include "takeoff/lists/FindSelect.h"
 #include "takeoff/lists/SettingsDialog.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/TakeoffSettings.h"
@@ -178,6 +179,9 @@ void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
         TakeoffPalette.Toggle();
       }
       break;
+    case 2:
+      FindAndSelectCommand(TakeoffModel);
+      break;
     case 3:
       if (!languageJustChosen && ChooseLanguage())
         TakeoffModel.OpenDatabase(nullptr, nullptr);
@@ -257,13 +261,14 @@ void TakeoffOpenHelpDocument() {
 void TakeoffRefreshComponentLinks(TakeoffData& model) {
   (void)model;  // the links take their values from the current price list, the model's
   HostSelectionSet(nullptr, 0, false);
+  const ComponentCodeIndex byCode = IndexComponentsByCode();
   static const int32_t types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 18, 19, 20, 21, 22, 23, 37, 39, 40, 41, 42};
   for (int32_t type : types) {
     API_Element defaults;
     std::memset(static_cast<void*>(&defaults), 0, sizeof defaults);
     defaults.header.typeID = type;
     if (HostElementGetDefaults(&defaults, nullptr) == NoError)
-      RefreshElementLinks(defaults.header);
+      RefreshElementLinks(defaults.header, &byCode);
     int32_t count = 0;
     if (HostElementGetCount(type, &count) != NoError)
       continue;
@@ -275,7 +280,7 @@ void TakeoffRefreshComponentLinks(TakeoffData& model) {
       API_Elem_Head head{};
       head.typeID = type;
       head.index = i;
-      RefreshElementLinks(head);
+      RefreshElementLinks(head, &byCode);
     }
   }
 }

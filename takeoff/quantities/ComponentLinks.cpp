@@ -66,16 +66,32 @@ CUData LinkRecordAt(GSHandle data, int32_t r) {
   return CUData::FromBytes(reinterpret_cast<const uint8_t*>(*data) + static_cast<std::size_t>(r) * CUData::Size);
 }
 
-int32_t RefreshLinkRecords(GSHandle data) {
+ComponentCodeIndex IndexComponentsByCode() {
+  ComponentCodeIndex index;
+  index.reserve(static_cast<std::size_t>(TakeoffModel.components.GetCount()));
+  for (int32_t i = 0; i < TakeoffModel.components.GetCount(); ++i) {
+    const char* code = TakeoffModel.components[i].code.GetText();
+    if (code != nullptr)
+      index.try_emplace(code, i);
+  }
+  return index;
+}
+
+int32_t RefreshLinkRecords(GSHandle data, const ComponentCodeIndex* index) {
+  ComponentCodeIndex own;
+  if (index == nullptr) {
+    own = IndexComponentsByCode();
+    index = &own;
+  }
   int32_t refreshed = 0;
   const int32_t n = LinkRecordCount(data);
   for (int32_t r = 1; r < n; ++r) {
     CUData record = LinkRecordAt(data, r);
     const ZR_String code = record.Get(CUData::Code);
-    int32_t index = -1;
-    if (!TakeoffModel.components.Find(CodeEquals, index, &code))
+    const auto found = index->find(code.GetText() != nullptr ? code.GetText() : "");
+    if (found == index->end() || found->second >= TakeoffModel.components.GetCount())
       continue;
-    const Comp& component = TakeoffModel.components[index];
+    const Comp& component = TakeoffModel.components[found->second];
     record.UpdateDatabaseTexts(component.brief, component.unit, component.GetPriceShortText(), TakeoffSettings.currency);
     std::memcpy(reinterpret_cast<uint8_t*>(*data) + static_cast<std::size_t>(r) * CUData::Size, record.Bytes(), CUData::Size);
     ++refreshed;
@@ -83,13 +99,13 @@ int32_t RefreshLinkRecords(GSHandle data) {
   return refreshed;
 }
 
-bool RefreshElementLinks(const API_Elem_Head& head) {
+bool RefreshElementLinks(const API_Elem_Head& head, const ComponentCodeIndex* index) {
   API_ElementUserData userData{};
   if (HostElementUserDataGet(&head, &userData) != NoError)
     return false;
   bool ok = false;
   if (LinkRecordCount(userData.dataHdl) > 1) {
-    RefreshLinkRecords(userData.dataHdl);
+    RefreshLinkRecords(userData.dataHdl, index);
     userData.dataVersion = LinkDataVersion;
     userData.platformSign = LinkPlatformSign;
     userData.flags = LinkDataFlags;

@@ -2,6 +2,8 @@
 // The component links kept on an element (or a tool's defaults) as the add-on's user data: records of
 // 1950 bytes, each a row of fixed text fields, record 0 a placeholder, the links from record 1 on.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
 #include "common/ZR_String.h"
 #include "host/api/APIElements.h"
@@ -49,7 +51,13 @@ CUData LinkRecordAt(GSHandle data, int32_t r);
 // The refresh of the links of a data handle from the current price list: every record from 1 on whose
 // code the price list holds gets that component's brief description, unit and price text, and the
 // settings' currency; everything else stays byte for byte. Answers the number of records refreshed.
-int32_t RefreshLinkRecords(GSHandle data);
+// With an index of the price list by code (IndexComponentsByCode) the search is by the index; without,
+// one is made for this call.
+using ComponentCodeIndex = std::unordered_map<std::string, int32_t>;
+// The current price list's positions by code; of two components with one code the first is kept, the one
+// a search from the top finds.
+ComponentCodeIndex IndexComponentsByCode();
+int32_t RefreshLinkRecords(GSHandle data, const ComponentCodeIndex* index = nullptr);
 // The same on the user data of an element (or tool defaults): read, refreshed, written back. False when
 // the element has no readable links or the host refuses the write.
-bool RefreshElementLinks(const API_Elem_Head& head);
+bool RefreshElementLinks(const API_Elem_Head& head, const ComponentCodeIndex* index = nullptr);

@@ -93,6 +93,26 @@ TEST_F(ComponentLinks, TheRefreshRewritesOnlyTheDatabaseTextsOfKnownCodes) {
   EXPECT_FALSE(RefreshElementLinks(bare.header));
 }
 
+// The refresh finds components through an index by code: of two components with one code the first
+// is used, and an empty code matches only a component whose code is empty.
+TEST_F(ComponentLinks, TheRefreshTakesTheFirstComponentOfACode) {
+  TakeoffModel.components.Insert(Comp("A.1", "Later concrete", "Later", "m3", 7.0), -1);
+  const std::string before = Record(CUData()) + Record(Link("A.1")) + Record(Link("", "", "", "", "", "keep"));
+  SetUserData(wall.header, before);
+  const ComponentCodeIndex index = IndexComponentsByCode();
+  ASSERT_TRUE(RefreshElementLinks(wall.header, &index));
+  std::string after = UserData(wall.header);
+  EXPECT_STREQ(CUData::FromBytes(reinterpret_cast<const uint8_t*>(after.data()) + CUData::Size).Get(CUData::Brief).GetText(),
+               "Concrete");
+  EXPECT_EQ(after.substr(2 * CUData::Size), before.substr(2 * CUData::Size));
+
+  TakeoffModel.components.Insert(Comp("", "Unnamed", "Unnamed", "pz", 1.0), -1);
+  ASSERT_TRUE(RefreshElementLinks(wall.header));
+  after = UserData(wall.header);
+  EXPECT_STREQ(CUData::FromBytes(reinterpret_cast<const uint8_t*>(after.data()) + 2 * CUData::Size).Get(CUData::Brief).GetText(),
+               "Unnamed");
+}
+
 TEST_F(ComponentLinks, TheRefreshCutsTextsLongerThanTheirFieldsWithoutTouchingTheNext) {
   TakeoffModel.components.Insert(Comp("L.1", "Long", std::string(150, 'b').c_str(), std::string(60, 'u').c_str(), 2.5), -1);
   TakeoffSettings.currency = std::string(70, 'c').c_str();

@@ -139,11 +139,14 @@ TEST_F(MensurixSession, AboutAndHelpFromThePalette) {
   EXPECT_EQ(unknown, 2u) << journal;
 }
 
-// The palette's settings button opens the settings dialog; cancelling it writes nothing.
-TEST_F(MensurixSession, SettingsFromThePalette) {
-  ASSERT_EQ(Run("menu 32501 1\npalette 32401 click 5\ndialog 32505 text 7 \"CHF\" click 2\n"), 0)
+// The palette's settings button opens the settings dialog, the menu's second item Find and Select;
+// cancelling either writes and selects nothing.
+TEST_F(MensurixSession, SettingsFromThePaletteAndFindFromTheMenu) {
+  ASSERT_EQ(Run("menu 32501 1\npalette 32401 click 5\ndialog 32505 text 7 \"CHF\" click 2\n"
+                "menu 32501 2\ndialog 32526 click 2\n"), 0)
       << messages << journal;
   EXPECT_NE(journal.find("dialog 32505 open"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("dialog 32526 open"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("library part section updated"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("alert "), std::string::npos) << journal;
 }
