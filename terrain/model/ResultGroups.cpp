@@ -1,6 +1,7 @@
 #include "terrain/model/ResultGroups.h"
 
 #include <cstring>
+#include <string>
 
 #include "common/ZR_Elements.h"
 #include "terrain/model/AddonLayers.h"
@@ -22,6 +23,13 @@ bool Listed(const ZR_List<API_Element>& list, const API_Guid& guid) {
 }
 
 // A member's element, memo and parameters.
+// The bytes of a memo's parameters (arrays stay in handles of their own, which no sync copies).
+std::string ParamBytes(const API_ElementMemo& memo) {
+  if (memo.params == nullptr || *memo.params == nullptr)
+    return {};
+  return std::string(*memo.params, static_cast<std::size_t>(BMGetHandleSize(memo.params)));
+}
+
 struct Member {
   API_Element element{};
   API_ElementMemo memo{};
@@ -194,6 +202,8 @@ bool SyncResultGroup(const API_Elem_Head& memberHead, int32_t kind, bool switchD
       return true;
   }
 
+  const API_Element before[2] = {partners[0].element, partners[1].element};
+  const std::string paramsBefore[2] = {ParamBytes(partners[0].memo), ParamBytes(partners[1].memo)};
   ZR_List<API_Element> group;
   group.Insert(member.element, -1);
   group.Insert(partners[0].element, -1);
@@ -224,7 +234,12 @@ bool SyncResultGroup(const API_Elem_Head& memberHead, int32_t kind, bool switchD
         return false;
     }
   }
-  for (Member& partner : partners) {
+  for (int p = 0; p < 2; ++p) {
+    Member& partner = partners[p];
+    // A partner already in line is left alone: writing it anyway would notify its change, whose
+    // reaction would bring the group in line again, and so on without end.
+    if (std::memcmp(&partner.element, &before[p], sizeof before[p]) == 0 && ParamBytes(partner.memo) == paramsBefore[p])
+      continue;
     // Storing the memo hands back the element's fresh head, which would drop the head settings just
     // copied: the change goes from the copied record under the fresh identity.
     API_Element settings = partner.element;

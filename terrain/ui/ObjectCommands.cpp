@@ -1,0 +1,128 @@
+// The terrain-object commands of the palette: their common run and each command's table.
+#include "terrain/ui/ObjectCommands.h"
+
+#include <algorithm>
+
+#include "common/ZR_Elements.h"
+#include "terrain/model/ResultGroups.h"
+#include "terrain/tools/Plateaus.h"
+#include "terrain/ui/CommandManager.h"
+#include "terrain/ui/DiggingDlg.h"
+
+namespace ObjectCommand {
+
+namespace {
+
+constexpr int32_t kStatusNoData = 10;
+constexpr int32_t kStatusNoRule = 52;
+constexpr int32_t kTerrainKind = 4;
+
+}  // namespace
+
+bool ReadSelection(CommandManager& manager, std::span<const ListSpec> lists, Selection& selection) {
+  for (const ListSpec& spec : lists) {
+    bool ok = false;
+    switch (spec.list) {
+      case List::Terrains:
+        ok = manager.CollectSelectedTagged(kTerrainKind, APIElem::Mesh, false, true, selection.terrains, true);
+        break;
+      case List::Fills:
+        ok = ZR_ReadSelectedElements(selection.fills, true, APIElem::Fill, false, true, 0);
+        break;
+      case List::Polylines:
+        ok = ZR_ReadSelectedElements(selection.polylines, true, APIElem::PolyLine, false, true, 0);
+        break;
+      case List::Tagged:
+        ok = spec.kind > 0 && spec.kind < kKinds &&
+             manager.CollectSelectedTagged(spec.kind, APIElem::Object, false, true, selection.tagged[spec.kind], true);
+        break;
+    }
+    if (!ok)
+      return false;
+  }
+  return true;
+}
+
+int32_t RunRules(CommandManager& manager, std::span<const Rule> rules, Selection& selection) {
+  const auto rule = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) { return r.holds(selection); });
+  return rule != rules.end() ? rule->run(manager, selection) : kStatusNoRule;
+}
+
+void Run(CommandManager& manager, const Shape& shape) {
+  TerrainLastStatus = 0;
+  manager.linkedObjectCount = 0;
+  manager.selectionCount = ZR_CountSelection(true, 0, false, true, 0);
+  if (manager.selectionCount < 0)
+    return FinishTerrainCommand(kStatusNoData);
+  if (manager.selectionCount == 0) {
+    const int32_t status = shape.defaults(manager);
+    if (shape.reportDefaults)
+      FinishTerrainCommand(status);
+    return;
+  }
+  Selection selection;
+  selection.count = manager.selectionCount;
+  if (!ReadSelection(manager, shape.lists, selection))
+    return FinishTerrainCommand(kStatusNoData);
+  FinishTerrainCommand(RunRules(manager, shape.rules, selection));
+}
+
+// --- Plateau ---------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellPlateauUi : public PlateauToolUi {
+public:
+  bool RunPlateauDialog(DiggingSettings& settings, double direction, bool editingObjects, bool allSloped,
+                        bool hideDelete, PlateauDialogResult& result) override {
+    DiggingDlg dialog;
+    if (!dialog.Run(settings, direction, editingObjects, allSloped, hideDelete))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.direction = dialog.direction;
+    result.directionChanged = dialog.directionChanged != 0;
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kPlateauKind = DiggingCls::Kind;
+
+constexpr ListSpec kPlateauLists[] = {{List::Terrains}, {List::Fills}, {List::Tagged, kPlateauKind}};
+
+constexpr Rule kPlateauRules[] = {
+    {"only plateaus",
+     [](const Selection& s) { return s.K(kPlateauKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       if (!SelectResultObjects(s.tagged[kPlateauKind], kPlateauKind))
+         return kStatusNoRule;
+       ShellPlateauUi ui;
+       return DiggingCls(m, &ui).EditSelected(s.tagged[kPlateauKind]);
+     }},
+    {"a terrain and a fill",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.F() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellPlateauUi ui;
+       return DiggingCls(m, &ui).CreateFromPolygon(s.fills[0], s.terrains[0]);
+     }},
+    {"a terrain and a plateau",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kPlateauKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellPlateauUi ui;
+       return DiggingCls(m, &ui).ApplyToTerrain(s.tagged[kPlateauKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Plateau{
+    [](CommandManager& m) {
+      ShellPlateauUi ui;
+      DiggingCls(m, &ui).EditDefaultSettings();
+      return 0;
+    },
+    false, kPlateauLists, kPlateauRules};
+
+}  // namespace ObjectCommand
+
+void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }

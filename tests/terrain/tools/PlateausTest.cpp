@@ -1,0 +1,307 @@
+// Plateaus made, edited and placed again through the Plateau command, against the host in this
+// process: the three objects and their parameters, tags and links, the operators layer, sloped
+// plateaus and their slope input, and the command's rules.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/ZR_ParamAccessor.h"
+#include "host/api/APIAttributes.h"
+#include "host/core/Refusals.h"
+#include "terrain/model/AddonLayers.h"
+#include "terrain/model/ResultGroups.h"
+#include "terrain/tools/Plateaus.h"
+#include "terrain/tools/TerrainOutline.h"
+#include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/TerrainOnSite.h"
+
+namespace {
+
+struct Params {
+  API_ElementMemo memo{};
+  ZR_ParamAccessor p;
+  explicit Params(const API_Element& e) : p(nullptr, true, true) {
+    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
+    p = ZR_ParamAccessor(memo.params, true, true);
+  }
+  ~Params() { HostElementMemoFree(&memo); }
+  double operator[](const char* name) { return p.GetDouble(name); }
+  std::string Text(const char* name) { return p.GetString(name).GetText(); }
+  bool Has(const char* name) { return p.Find(name) >= 0; }
+};
+
+class Plateaus : public TerrainOnSite {
+protected:
+  void SetUp() override {
+    TerrainOnSite::SetUp();
+    manager.diggingSettings.SetDefaults();
+    manager.generalSettings.deleteSources = 0;
+  }
+
+  // A plain fill along the closed contour.
+  static API_Element Polygon(const std::vector<API_Coord>& closed) {
+    return Made([&] {
+      ZR_List<API_Coord> contour;
+      for (const API_Coord& c : closed)
+        contour.Insert(c, -1);
+      FillAttributes attributes;
+      attributes.values[1] = 1;
+      API_Element fill{};
+      EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
+      return fill;
+    });
+  }
+  static API_Element Pad() { return Polygon({{2, 2}, {6, 2}, {6, 7}, {2, 7}, {2, 2}}); }
+
+  // The command with the elements selected and the user's steps scripted; its status.
+  int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
+    Select(selected);
+    Script(steps);
+    manager.Plateau();
+    return TerrainLastStatus;
+  }
+
+  // The plateau objects of the role ("result", "cut", "fill").
+  static std::vector<API_Element> Role(const char* role) {
+    std::vector<API_Element> out;
+    for (const API_Element& e : Live(APIElem::Object)) {
+      Params params(e);
+      if (params.Text("operatore") == role)
+        out.push_back(e);
+    }
+    return out;
+  }
+  static std::string PartOf(const API_Element& e) {
+    for (const char* part : {"GD3_PLATEAU", "GD3_SLOPED_PLATEAU"})
+      if (HostCore::FindLibraryPart(part) == e.object.libInd)
+        return part;
+    return "";
+  }
+  static int16_t OperatorsLayer() { return TheAddonLayers.GetLayerIndex(3); }
+  static ElementTag TagOf(const API_Element& e) {
+    ElementTag tag;
+    EXPECT_TRUE(tag.ReadFromHead(7, e.header));
+    return tag;
+  }
+};
+
+TEST_F(Plateaus, ANewPlateauIsThreeObjectsWithTheDefaultsLinkedCutThenFill) {
+  const API_Element terrain = Terrain();
+  const API_Element pad = Pad();
+  const std::size_t mark = Mark();
+  ASSERT_EQ(Command({terrain, pad}, "dialog 32505 click 1\n"), 0);
+
+  const std::vector<API_Element> results = Role("result"), cuts = Role("cut"), fills = Role("fill");
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(cuts.size(), 1u);
+  ASSERT_EQ(fills.size(), 1u);
+  const API_Element &result = results[0], &cut = cuts[0], &fill = fills[0];
+  for (const API_Element* e : {&result, &cut, &fill}) {
+    Params p(*e);
+    EXPECT_EQ(PartOf(*e), "GD3_PLATEAU");
+    EXPECT_EQ(p["livello"], 10.0);
+    EXPECT_EQ(p["slope_angle_cut"], 1.0471975511965976);
+    EXPECT_EQ(p["slope_angle_fill"], 1.0471975511965976);
+    EXPECT_EQ(p["slope_inc_cut"], 2.0);
+    EXPECT_EQ(p["slope_inc_fill"], 2.0);
+    for (const char* material : {"level_material", "cut_material", "fill_material"})
+      EXPECT_EQ(p[material], 30.0) << material;
+    EXPECT_EQ(p["IDterrain"], 0.0);
+    EXPECT_EQ(p["IDresult"], 0.0);
+    EXPECT_FALSE(p.Has("X_origo"));
+    EXPECT_STREQ(e->object.idText, "PLATEAU");
+    // At the outline's first node, with the outline relative to it: four corners, the first at 0, 0.
+    EXPECT_EQ(e->object.pos.x, 2.0);
+    EXPECT_EQ(e->object.pos.y, 2.0);
+    int32_t rows = 0, cols = 0;
+    p.p.GetDimensions("perimetro_base", &rows, &cols);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(cols, 4);
+    EXPECT_EQ(p.p.GetArrayDouble("perimetro_base", 0, 0), 0.0);
+    EXPECT_EQ(p.p.GetArrayDouble("perimetro_base", 0, 1), 0.0);
+    // The tags name the three objects and the terrain.
+    const ElementTag tag = TagOf(*e);
+    EXPECT_STREQ(tag.resultLink.GetText(), ZR_GuidToString(result.header.guid).GetText());
+    EXPECT_STREQ(tag.cutLink.GetText(), ZR_GuidToString(cut.header.guid).GetText());
+    EXPECT_STREQ(tag.fillLink.GetText(), ZR_GuidToString(fill.header.guid).GetText());
+    EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
+  }
+  EXPECT_EQ(cut.header.layer, OperatorsLayer());
+  EXPECT_EQ(fill.header.layer, OperatorsLayer());
+  EXPECT_EQ(result.header.layer, manager.diggingSettings.layer);
+  // The terrain undergoes the cut first, then the fill.
+  EXPECT_EQ(Operators(Now(terrain)), (std::vector<API_Guid>{cut.header.guid, fill.header.guid}));
+  const std::vector<std::string> links = JournalWith("solid link S");
+  ASSERT_GE(links.size(), 2u);
+  EXPECT_NE(links[links.size() - 2].find("SSUU"), std::string::npos);
+  EXPECT_NE(links.back().find("SADD"), std::string::npos);
+  EXPECT_EQ(OwnLines(mark, "undo open"), 1u);
+  // Not asked to: the polygon stays.
+  EXPECT_TRUE(ElementExistsByGuid(pad.header.guid));
+}
+
+TEST_F(Plateaus, TheOperatorsLayerIsOpenedForTheBuildAndClosedAgain) {
+  const API_Element terrain = Terrain();
+  const API_Element pad = Pad();
+  API_Attribute layer{};
+  layer.header.typeID = API_LayerID;
+  layer.header.index = OperatorsLayer();
+  ASSERT_EQ(HostAttributeGet(&layer), NoError);
+  layer.layer.head.flags = APILay_Hidden | APILay_Locked;
+  ASSERT_EQ(HostAttributeChange(&layer), NoError);
+  ASSERT_EQ(Command({terrain, pad}, "dialog 32505 click 1\n"), 0);
+  EXPECT_EQ(Role("cut").size(), 1u);
+  ASSERT_EQ(HostAttributeGet(&layer), NoError);
+  EXPECT_EQ(layer.layer.head.flags & (APILay_Hidden | APILay_Locked), APILay_Hidden | APILay_Locked);
+}
+
+TEST_F(Plateaus, ASlopedPlateauAsksTwoPointsAndKeepsItsOriginRelativeToTheObject) {
+  const API_Element terrain = Terrain();
+  const API_Element pad = Pad();
+  // Cancelling the points ends the command without a message and without objects.
+  ASSERT_EQ(Command({terrain, pad}, "dialog 32505 click 10 set 12 10 click 1\ncancel\n"), 0);
+  EXPECT_TRUE(Role("result").empty());
+  EXPECT_TRUE(JournalWith("alert").empty());
+
+  // The dialog's choice of a sloping plateau stays the default.
+  ASSERT_EQ(Command({terrain, pad}, "dialog 32505 click 1\nclick 3 4\nclick 3 9\n"), 0);
+  const std::vector<API_Element> all = Live(APIElem::Object);
+  ASSERT_EQ(all.size(), 3u);
+  for (const API_Element& e : all) {
+    Params p(e);
+    EXPECT_EQ(PartOf(e), "GD3_SLOPED_PLATEAU");
+    EXPECT_NEAR(p["slope"], 10 * 0.017453292519943295, 1e-15);
+    // Clicked at (3, 4); the object stands at (2, 2).
+    EXPECT_DOUBLE_EQ(p["X_origo"], 1.0);
+    EXPECT_DOUBLE_EQ(p["Y_origo"], 2.0);
+    EXPECT_DOUBLE_EQ(p["slope_direction"], 1.5707963267948966);
+  }
+  EXPECT_TRUE(manager.diggingSettings.sloped == 1);
+}
+
+TEST_F(Plateaus, EditingSeveralPlateausWritesOnlyWhatChanged) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 click 1\n"), 0);
+  ASSERT_EQ(Command({terrain, Polygon({{7, 1}, {9, 1}, {9, 3}, {7, 3}, {7, 1}})}, "dialog 32505 set 9 12 click 1\n"),
+            0);
+  std::vector<API_Element> results = Role("result");
+  ASSERT_EQ(results.size(), 2u);
+
+  // Nothing changed: no element is touched.
+  std::vector<API_Element> before = Live(APIElem::Object);
+  ASSERT_EQ(Command({results[0], results[1]}, "dialog 32505 click 1\n"), 0);
+  for (const API_Element& e : before)
+    EXPECT_EQ(Now(e).header.headerValue, e.header.headerValue);
+
+  // The cut angle and the identifier changed: each keeps its own level; the groups follow.
+  ASSERT_EQ(Command({results[0], results[1]}, "dialog 32505 set 17 45 text 51 \"PAD\" click 1\n"), 0);
+  std::vector<double> levels;
+  for (const char* role : {"result", "cut", "fill"})
+    for (const API_Element& e : Role(role)) {
+      Params p(e);
+      EXPECT_EQ(p["slope_angle_cut"], 0.7853981633974483) << role;
+      EXPECT_EQ(p["slope_angle_fill"], 1.0471975511965976) << role;
+      if (std::string(role) == "result") {
+        levels.push_back(p["livello"]);
+        EXPECT_STREQ(e.object.idText, "PAD");
+      }
+    }
+  std::sort(levels.begin(), levels.end());
+  EXPECT_EQ(levels, (std::vector<double>{10.0, 12.0}));
+}
+
+TEST_F(Plateaus, ReapplyingIsForPlateausWithoutTerrainOnly) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 click 10 click 1\nclick 3 4\nclick 8 4\n"), 0);
+  API_Element result = Role("result")[0];
+  EXPECT_EQ(Command({terrain, result}, ""), 50);
+
+  // Detached from the terrain: cut and fill go, the result stays; moved, then placed on the terrain again.
+  ZR_List<API_Element> group;
+  group.Insert(result, -1);
+  ZR_List<API_Element> touched;
+  ASSERT_TRUE(Made([&] { return AddResultObjects(group, 7) && UnlinkObjectsFromTerrain(group, 7, touched); }));
+  ASSERT_EQ(Role("cut").size(), 0u);
+  result = Role("result")[0];
+  ASSERT_EQ(Command({terrain, result}, ""), 0);
+  const std::vector<API_Element> results = Role("result");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_NE(results[0].header.guid, result.header.guid);
+  EXPECT_FALSE(ElementExistsByGuid(result.header.guid));
+  EXPECT_EQ(Role("cut").size(), 1u);
+  EXPECT_EQ(Operators(Now(terrain)).size(), 2u);
+  for (const API_Element& e : Live(APIElem::Object)) {
+    Params p(e);
+    EXPECT_EQ(e.object.pos.x, 2.0);
+    EXPECT_EQ(e.object.pos.y, 2.0);
+    // Still the clicked point, relative to the object.
+    EXPECT_DOUBLE_EQ(p["X_origo"], 1.0);
+    EXPECT_DOUBLE_EQ(p["Y_origo"], 2.0);
+    EXPECT_DOUBLE_EQ(p["slope_direction"], 0.0);
+  }
+}
+
+TEST_F(Plateaus, DeletePrimitivesRemovesThePolygonOnlyAfterASuccessfulBuild) {
+  const API_Element terrain = Terrain();
+  const API_Element failing = Pad();
+  // The result object cannot be made: what was made goes again, the polygon stays.
+  HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 2);
+  EXPECT_EQ(Command({terrain, failing}, "dialog 32505 click 56 click 1\n"), 43);
+  EXPECT_TRUE(Live(APIElem::Object).empty());
+  EXPECT_TRUE(ElementExistsByGuid(failing.header.guid));
+  EXPECT_TRUE(Operators(Now(terrain)).empty());
+
+  ASSERT_EQ(Command({terrain, failing}, "dialog 32505 click 56 click 1\n"), 0);
+  EXPECT_FALSE(ElementExistsByGuid(failing.header.guid));
+  EXPECT_EQ(manager.generalSettings.deleteSources, 1);
+}
+
+TEST_F(Plateaus, TheCommandRunsTheFirstRuleThatHolds) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  const API_Element cut = Role("cut")[0];
+  const API_Element polygon = Pad();
+  const API_Element other = Polygon({{7, 1}, {9, 1}, {9, 3}, {7, 3}, {7, 1}});
+  struct Case {
+    const char* name;
+    std::vector<API_Element> selected;
+    const char* steps;
+    int32_t status;
+    std::size_t results;  // result objects afterwards
+  };
+  const Case cases[] = {
+      {"nothing: the defaults", {}, "dialog 32505 click 2\n", 0, 1},
+      {"a terrain alone", {terrain}, "", 52, 1},
+      {"a polygon alone", {polygon}, "", 52, 1},
+      {"a cut object: its group's result is edited", {cut}, "dialog 32505 click 2\n", 0, 1},
+      {"a terrain and a linked plateau", {terrain, result}, "", 50, 1},
+      {"a terrain and two polygons", {terrain, polygon, other}, "", 52, 1},
+      {"a terrain and a polygon", {terrain, polygon}, "dialog 32505 click 1\n", 0, 2},
+  };
+  for (const Case& c : cases) {
+    ZR_DeselectAll();
+    for (const API_Element& e : c.selected)
+      ZR_SelectElement(Now(e), true);
+    Script(c.steps);
+    manager.Plateau();
+    EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
+    EXPECT_EQ(Role("result").size(), c.results) << c.name;
+  }
+  EXPECT_STREQ(ObjectCommand::Plateau.rules[0].name, "only plateaus");
+}
+
+TEST_F(Plateaus, DefaultSettingsAreStoredOnOkAndShareTheObstacleDisplay) {
+  manager.roadSettings.obstaclePen = 3;
+  ASSERT_EQ(Command({}, "dialog 32505 set 9 4.5 set 46 17 click 1\n"), 0);
+  EXPECT_EQ(manager.diggingSettings.level, 4.5);
+  EXPECT_EQ(manager.diggingSettings.obstaclePen, 17);
+  EXPECT_EQ(manager.roadSettings.obstaclePen, 17);
+  EXPECT_EQ(manager.generalSettings.obstaclePen, 17);
+  EXPECT_FALSE(DGHost::LastClosedDialog(32505)->Item(56).visible);
+  ASSERT_EQ(Command({}, "dialog 32505 set 9 7 click 2\n"), 0);
+  EXPECT_EQ(manager.diggingSettings.level, 4.5);
+}
+
+}  // namespace
