@@ -363,7 +363,7 @@ void RebuildAllContourLines() {
   ForEachElement(APIElem::Mesh, [](const API_Element& mesh) {
     ElementTag tag;
     if (tag.ReadFromHead(4, mesh.header) && TerrainHasContourObject(mesh.header))
-      ContourLinesRebuildForTerrain(mesh.header, 0);
+      ContourLinesRebuildForTerrain(mesh.header, nullptr);
   });
 }
 

@@ -35,7 +35,6 @@ bool IsRoadSection(const API_Element& element) {
 bool RoadSectionsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 bool WallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 bool RetainingWallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
-bool DetachContourLines(ZR_List<API_Elem_Head>&) { return true; }
 bool DetachBuildings(ZR_List<API_Elem_Head>&) { return true; }
 bool DetachBasins(ZR_List<API_Elem_Head>&) { return true; }
 

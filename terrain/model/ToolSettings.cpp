@@ -214,6 +214,20 @@ void ContourLineSettings::SetColour(int16_t item, API_RGBColor colour) {
 
 void ContourLineSettings::Clear() { *this = ContourLineSettings{}; }
 
+void ContourLineSettings::CopyChanged(const uint8_t flags[27], const ContourLineSettings& source) {
+  for (const auto& item : kContourDoubles)
+    if (flags[item.item] != 0)
+      this->*item.field = source.*item.field;
+  for (const auto& item : kContourShorts)
+    if (item.item > 4 && flags[item.item] != 0)
+      this->*item.field = source.*item.field;
+  if (flags[11] != 0)
+    mainStep = source.mainStep;
+  for (int16_t item = 18; item <= 21; ++item)
+    if (flags[item] != 0)
+      colours[item - 18] = source.colours[item - 18];
+}
+
 void ContourLineSettings::SetRangeDefaults() {
   minAltitude = 0.0;
   maxAltitude = 30.0;

@@ -148,6 +148,9 @@ struct ContourLineSettings {
   void SetDefaults();
   // Only the items the preferences do not store.
   void SetRangeDefaults();
+  // Every item whose flag is set, from the source; the layer and line type (3, 4) travel in the element
+  // record and are never copied here.
+  void CopyChanged(const uint8_t flags[27], const ContourLineSettings& source);
 };
 
 // Contour lines drawn as plain plan elements (no tool kind).

@@ -107,7 +107,7 @@ int32_t UpdateTerrains(ZR_List<API_Element>& terrains) {
           if (ZR_DeleteElement(slab.header) != NoError || !CreateTerrainSlab(terrains[i], true, false))
             return false;
         }
-        ContourLinesRebuildForTerrain(terrains[i].header, 0);
+        ContourLinesRebuildForTerrain(terrains[i].header, nullptr);
       }
       return true;
     }();

@@ -374,7 +374,7 @@ bool ReactToTransform(ZR_List<API_Elem_Head>& heads, const TerrainEditState& sta
       continue;
     if (!ActivatePlanWindow(false))
       return false;
-    ContourLinesRebuildForTerrain(terrains[t].header, 0);
+    ContourLinesRebuildForTerrain(terrains[t].header, nullptr);
     rebuilt = true;
   }
   if (rebuilt) {

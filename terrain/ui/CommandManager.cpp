@@ -14,6 +14,7 @@
 #include "terrain/model/ObjectRelinking.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
+#include "terrain/tools/ContourLines.h"
 #include "terrain/ui/DefaultSettingsDlg.h"
 #include "terrain/ui/TerrainPalette.h"
 #include "terrain/ui/TerrainTexts.h"
@@ -245,9 +246,17 @@ bool TerrainHasContourObject(const API_Elem_Head& terrain) {
   return found;
 }
 
-// The contour-line tool places the rebuilt object; until it lands a terrain change leaves its contour
-// lines as they are.
-void ContourLinesRebuildForTerrain(const API_Elem_Head&, int32_t) {}
+bool ContourLinesRebuildForTerrain(const API_Elem_Head& terrain, const ZR_List<CalculationVolume>* volumes) {
+  PlanDatabase plan;
+  if (!plan.Enter())
+    return false;
+  API_Element mesh{};
+  mesh.header = terrain;
+  if (ZR_GetElementByGuid(&mesh, terrain.guid, APIElem::Mesh) != NoError)
+    return false;
+  ContourLineCls tool(TheCommandManager(), nullptr);
+  return tool.LoadTerrain(mesh, false) && tool.Rebuild(volumes);
+}
 
 void UpdateLocalizatorLanguage(int16_t previousOffset) {
   if (ZR_LanguageOffset == previousOffset)

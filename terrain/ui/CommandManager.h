@@ -10,6 +10,7 @@
 #include "common/ZR_Location.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/CommandSettings.h"
+#include "terrain/model/ParamClasses.h"
 
 // An element with the tag kind it carries.
 struct ElemData {
@@ -96,9 +97,10 @@ extern bool TerrainPendingSave;
 
 // Whether some contour-line object names the terrain as its terrain.
 bool TerrainHasContourObject(const API_Elem_Head& terrain);
-// The contour-line objects of the terrain placed again with their settings; the contour-line tool
-// fills it in.
-void ContourLinesRebuildForTerrain(const API_Elem_Head& terrain, int32_t value);
+// The terrain's contour-line object placed again with the previous object's settings (the defaults
+// when it has none), carrying the volumes when given, else the previous object's. False when the new
+// object could not be made or could not take the previous one's place (the previous one then stays).
+bool ContourLinesRebuildForTerrain(const API_Elem_Head& terrain, const ZR_List<CalculationVolume>* volumes = nullptr);
 // After the language dialog: the localisation part's "language" default follows a changed language
 // (offset + 1) and the host rebuilds.
 void UpdateLocalizatorLanguage(int16_t previousOffset);

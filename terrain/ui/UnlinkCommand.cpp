@@ -108,7 +108,7 @@ void CommandManager::UnlinkFromTerrain() {
     ZR_DeleteElements(toDelete);
   RestoreLayerStates(saved);
   for (int32_t i = 0; i < touched.GetCount(); ++i)
-    ContourLinesRebuildForTerrain(touched[i].header, 0);
+    ContourLinesRebuildForTerrain(touched[i].header, nullptr);
   ZR_EndUndoCommand();
   ZR_Rebuild(touched.GetCount() > 0 ? 1 : 0);
   FinishTerrainCommand(terrainsDone ? 0 : kStatusModify);

@@ -33,6 +33,7 @@ protected:
   void TearDown() override {
     SelfEditFlag = false;
     HostCore::ResetSession();
+    std::filesystem::remove_all(MadePartsFolder());
   }
 
   template <typename T>

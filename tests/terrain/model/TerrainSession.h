@@ -3,7 +3,10 @@
 // in it: the start of every test that works on the add-on's own objects.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "common/ZR_ParamAccessor.h"
@@ -11,11 +14,22 @@
 #include "host/core/Library.h"
 #include "host/glue/HostCalls.h"
 
+inline std::filesystem::path MadePartsFolder() {
+  return std::filesystem::temp_directory_path() / ("selvo-made-parts-" + std::to_string(::getpid()));
+}
+
 inline ::testing::AssertionResult OpenTerrainSession() {
   HostCore::ResetSession();
   HostCore::InstallHostInProcess();
   std::string error;
   if (!HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library", error))
+    return ::testing::AssertionFailure() << error;
+  // The parts the add-on makes (the contour objects' embedded parts) go into the last folder: one of
+  // this process's own, emptied here, never the sources.
+  const std::filesystem::path made = MadePartsFolder();
+  std::filesystem::remove_all(made);
+  std::filesystem::create_directories(made);
+  if (!HostCore::AddLibraryFolder(made.string(), error))
     return ::testing::AssertionFailure() << error;
   return ::testing::AssertionSuccess();
 }

@@ -141,7 +141,6 @@ TEST_F(TerrainConversion, UpdateDeepensSkirtsRemakesExistingSlabsAndMakesNoneWhe
   double shallow = -99.5;
   ASSERT_TRUE(Made([&] { return SetMeshSkirtLevel(withSlab.header, &shallow); }));
   withSlab = Now(withSlab);
-  const std::size_t mark = Mark();
   ZR_List<API_Element> terrains;
   terrains.Insert(withSlab, -1);
   terrains.Insert(withoutSlab, -1);
@@ -151,7 +150,11 @@ TEST_F(TerrainConversion, UpdateDeepensSkirtsRemakesExistingSlabsAndMakesNoneWhe
   EXPECT_FALSE(HasSlab(withoutSlab));
   EXPECT_EQ(Live(APIElem::Slab).size(), 1u);
   EXPECT_EQ(Operators(building).size(), 1u);  // the remade slab cuts the building again
-  EXPECT_EQ(LinesSince(mark, "rebuild 1"), 1u);
+  // Each terrain carries its contour lines, placed from the defaults where it had none, and the
+  // update ends with one rebuild of the model.
+  EXPECT_TRUE(TerrainHasContourObject(withSlab.header));
+  EXPECT_TRUE(TerrainHasContourObject(withoutSlab.header));
+  EXPECT_EQ(LastWith("rebuild"), "rebuild 1");
 }
 
 TEST_F(TerrainConversion, UpdateReportsAPlanThatCannotComeToTheFrontAndAFailedSlab) {

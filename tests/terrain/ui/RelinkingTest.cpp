@@ -41,6 +41,20 @@ protected:
     EXPECT_TRUE(tag.ReadFromHead(kind, e.header)) << kind;
     return tag;
   }
+  // The object whose current-form contour tag names the terrain.
+  static API_Element ContourObjectOf(const API_Element& terrain) {
+    int32_t count = 0;
+    EXPECT_EQ(HostElementGetCount(APIElem::Object, &count), NoError);
+    for (int32_t index = 1; index <= count; ++index) {
+      API_Element object{};
+      ElementTag tag;
+      if (ZR_GetElementByIndex(&object, APIElem::Object, index) == NoError && tag.ReadFromHead(5, object.header) &&
+          Text(tag.terrainLink) == Guid(terrain))
+        return object;
+    }
+    ADD_FAILURE() << "no contour object";
+    return API_Element{};
+  }
   static std::string MacroName(const API_Element& e) {
     API_Element read = Read(e);
     API_ElementMemo memo{};
@@ -126,7 +140,7 @@ TEST_F(Relinking, RoadsGetTheirOriginalsGuidOrTheNullGuid) {
 TEST_F(Relinking, ContourNamesFollowTheTerrainAndAnUnconvertedTerrainLeavesTheObjectWhole) {
   const API_Element terrain = OlderTerrain();
   const std::string identity = std::to_string(NumberOf(terrain)) + "_042";
-  const API_Element contours = OlderObject("GD3_CONTOURLINES", 5, [&](ZR_ParamAccessor& p) {
+  const API_Element older = OlderObject("GD3_CONTOURLINES", 5, [&](ZR_ParamAccessor& p) {
     p.SetDouble("IDterrain", NumberOf(terrain));
     p.SetString("macro_name", "CL000000000000000000");
   }, identity.c_str());
@@ -140,6 +154,9 @@ TEST_F(Relinking, ContourNamesFollowTheTerrainAndAnUnconvertedTerrainLeavesTheOb
   }, identity.c_str());
 
   RelinkUpgrade();
+  // The upgrade places the terrain's contour object again: the new one takes the older one's place.
+  API_Element contours = ContourObjectOf(terrain);
+  EXPECT_FALSE(Exists(older));
   const std::string expected = "CL0000" + Guid(terrain) + "042";
   ASSERT_EQ(Guid(terrain).size(), 36u);
   EXPECT_EQ(MacroName(contours), expected);
@@ -156,12 +173,13 @@ TEST_F(Relinking, ContourNamesFollowTheTerrainAndAnUnconvertedTerrainLeavesTheOb
   RelinkDowngrade();
   const std::string digits = std::to_string(NumberOf(terrain)) + "042";
   EXPECT_EQ(MacroName(contours), "CL" + std::string(18 - digits.size(), '0') + digits);
-  ElementTag older;
-  ASSERT_TRUE(older.ReadVersion1(5, contours.header));
-  EXPECT_EQ(Text(older.terrainIdRef), identity);
+  ElementTag olderTag;
+  ASSERT_TRUE(olderTag.ReadVersion1(5, contours.header));
+  EXPECT_EQ(Text(olderTag.terrainIdRef), identity);
 
   // Before the save the current names come back, from the current-form tags.
   RelinkUpgrade();
+  contours = ContourObjectOf(terrain);
   API_Element renamed = Read(contours);
   {
     API_ElementMemo memo{};

@@ -55,11 +55,16 @@ protected:
   }
 
   // The add-on's library folder among the host's libraries.
-  static void AddTerrainLibrary() {
+  void AddTerrainLibrary() {
     std::string error;
     ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library",
                                            error))
         << error;
+    // The parts the add-on makes (the contour objects' embedded parts) go into the last folder, which
+    // lives in the test's home and goes with it.
+    const std::filesystem::path made = home / "made-parts";
+    std::filesystem::create_directories(made);
+    ASSERT_TRUE(HostCore::AddLibraryFolder(made.string(), error)) << error;
   }
 
   // Plays the next line of the script as the user's own step.

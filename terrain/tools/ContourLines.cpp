@@ -1,0 +1,353 @@
+// The contour-line tool: the object of "GD3_CONTOURLINES" that every terrain carries.
+#include "terrain/tools/ContourLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_LibPart.h"
+#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/TerrainUtils.h"
+#include "terrain/ui/TerrainTexts.h"
+
+namespace {
+
+constexpr int32_t kStatusModify = 43;
+constexpr const char* kContourPart = "GD3_CONTOURLINES";
+constexpr const char* kIdentifierText = "Glendomar 3.0";
+
+// Parameter numbers of the object that the tool writes beside the settings.
+constexpr int32_t kParamA = 0, kParamB = 1, kParamMacroName = 30, kParamSlopes = 46, kParamContour = 47,
+                  kParamDepth = 48;
+
+// Frees a memo on every path.
+struct Memo {
+  API_ElementMemo memo{};
+  Memo() = default;
+  Memo(const Memo&) = delete;
+  Memo& operator=(const Memo&) = delete;
+  ~Memo() { HostElementMemoFree(&memo); }
+};
+
+// Closes the undo step the tool opened, on every path.
+struct UndoStep {
+  UndoStep() { ZR_BeginUndoCommand(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2, nullptr, false); }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+  ~UndoStep() { ZR_EndUndoCommand(); }
+};
+
+bool ReadTerrain(const API_Elem_Head& head, API_Element& terrain) {
+  terrain = API_Element{};
+  terrain.header = head;
+  return ZR_GetElementByGuid(&terrain, head.guid, APIElem::Mesh) == NoError;
+}
+
+}  // namespace
+
+ContourLineCls::ContourLineCls(CommandSettings& manager, ContourLineUi* ui) : manager_(manager), ui_(ui) {
+  settings.Clear();
+  drawSettings = ContourDrawSettings{};
+}
+
+void ContourLineCls::EditDefaultSettings(bool showDepth) {
+  settings = manager_.contourLineSettings;
+  std::fill(std::begin(changed), std::end(changed), uint8_t{0});
+  if (ui_ == nullptr)
+    return;
+  bool confirmed = false;
+  if (showDepth) {
+    uint16_t show3D = 0;
+    confirmed = ui_->RunShowDepthDialog(settings, changed, minLevel, maxLevel, false, true, false, show3D);
+  } else {
+    confirmed = ui_->RunContourDialog(settings, changed, minLevel, maxLevel, false);
+  }
+  if (confirmed)
+    manager_.contourLineSettings = settings;
+}
+
+int32_t ContourLineCls::EditForTerrain(const API_Elem_Head& terrainHead, bool showDepth) {
+  UndoStep step;
+  API_Element terrain{};
+  bool found = false;
+  bool isContour = false;
+  uint16_t show3D = 0;
+  if (!ReadTerrain(terrainHead, terrain) || !LoadTerrain(terrain, true) || !FindLinkedObjects(found) ||
+      !LoadSettings(isContour, showDepth, show3D))
+    return kStatusModify;
+
+  const int32_t n = linked.GetCount();
+  if (ui_ != nullptr)
+    ui_->LinkedObjectsFound(n);
+  bool show3DChanged = false;
+  ContourLineSettings edited = settings;
+  uint8_t flags[kContourChangeCount] = {};
+  if (ui_ == nullptr)
+    return 0;
+  if (showDepth) {
+    uint16_t dialogShow3D = show3D;
+    if (!ui_->RunShowDepthDialog(edited, flags, minLevel, maxLevel, n > 0 ? show3D == 0 : true, false, n < 1,
+                                 dialogShow3D))
+      return 0;
+    show3DChanged = dialogShow3D != show3D;
+    show3D = dialogShow3D;
+  } else if (!ui_->RunContourDialog(edited, flags, minLevel, maxLevel, n > 0 ? !isContour : true)) {
+    return 0;
+  }
+  settings = edited;
+  std::copy(std::begin(flags), std::end(flags), std::begin(changed));
+  manager_.contourLineSettings = settings;
+
+  if (n < 1) {
+    if (!PlaceContourObject(false, showDepth ? Depth : Contours, showDepth ? show3D : 0, nullptr, nullptr))
+      return kStatusModify;
+    ZR_Rebuild(0);
+    return 0;
+  }
+  if (!UpdateLinkedObjects(isContour, showDepth, show3D, show3DChanged))
+    return kStatusModify;
+  if (changed[2] != 0)
+    ZR_Rebuild(1);
+  return 0;
+}
+
+bool ContourLineCls::FindLinkedObjects(bool& found) {
+  linked.Clear();
+  found = false;
+  int32_t count = 0;
+  if (HostElementGetCount(APIElem::Object, &count) != NoError)
+    return false;
+  for (int32_t index = 1; index <= count; ++index) {
+    API_Element object{};
+    if (ZR_GetElementByIndex(&object, APIElem::Object, index) != NoError)
+      continue;
+    ElementTag objectTag;
+    if (!objectTag.ReadFromHead(5, object.header))
+      continue;
+    if (std::strcmp(objectTag.terrainIdRef.GetText(), tag.terrainId.GetText()) == 0)
+      linked.Insert(object, -1);
+  }
+  found = linked.GetCount() > 0;
+  return true;
+}
+
+bool ContourLineCls::LoadSettings(bool& isContour, bool readDepth, uint16_t& show3D) {
+  isContour = false;
+  show3D = readDepth ? 1 : 0;
+  if (linked.GetCount() == 0) {
+    settings = manager_.contourLineSettings;
+    return true;
+  }
+  const API_Element& first = linked[0];
+  Memo memo;
+  if (ZR_GetElementMemoPart(&memo.memo, first) != NoError)
+    return false;
+  ContourLineLP lp(5);
+  lp.AttachMemoParams(memo.memo, true, true);
+  int16_t contour = 0;
+  if (!lp.TransferShort(contour, kParamContour, 0))
+    return false;
+  if (readDepth) {
+    int16_t depth = 0;
+    if (!lp.TransferShort(depth, kParamDepth, 0))
+      return false;
+    show3D = static_cast<uint16_t>(depth);
+  }
+  if (!lp.TransferSettings(settings, 0))
+    return false;
+  isContour = contour == 1;
+  settings.layer = first.header.layer;
+  settings.lineType = first.object.ltypeInd;
+  return true;
+}
+
+bool ContourLineCls::UpdateLinkedObjects(bool isContour, bool showDepth, uint16_t show3D, bool show3DChanged) {
+  int16_t contourValue = showDepth ? (isContour ? 1 : 0) : 1;
+  const bool anyChange = std::any_of(std::begin(changed), std::end(changed), [](uint8_t f) { return f != 0; });
+  if (!anyChange && !(showDepth && show3DChanged))
+    return true;
+
+  ZR_DeselectAll();
+  bool ok = true;
+  for (int32_t i = 0; i < linked.GetCount() && ok; ++i) {
+    API_Element object = linked[i];
+    Memo memo;
+    if (ZR_GetElementMemo(&memo.memo, object) != NoError) {
+      ok = false;
+      break;
+    }
+    object.header.layer = settings.layer;
+    object.object.ltypeInd = settings.lineType;
+    ContourLineLP lp(5);
+    lp.AttachMemoParams(memo.memo, true, true);
+    ContourLineSettings scratch;
+    int16_t depth = static_cast<int16_t>(show3D);
+    ok = lp.TransferSettings(scratch, 0);
+    if (ok) {
+      scratch.CopyChanged(changed, settings);
+      ok = lp.TransferShort(contourValue, kParamContour, 1) &&
+           (!(showDepth && show3DChanged) || lp.TransferShort(depth, kParamDepth, 1)) && lp.TransferSettings(scratch, 1);
+    }
+    if (ok) {
+      API_Element mask{};
+      if (changed[3] != 0)
+        API_ELEMENT_MASK_SETHEAD(mask, layer);
+      if (changed[4] != 0)
+        API_ELEMENT_MASK_SET(mask, object, ltypeInd);
+      ok = ZR_ChangeElement(&object, &memo.memo, &mask) == NoError;
+      if (ok)
+        linked[i] = object;
+    }
+  }
+  ZR_Rebuild(0);
+  return ok;
+}
+
+bool ContourLineCls::Rebuild(const ZR_List<CalculationVolume>* volumes) {
+  bool found = false;
+  bool isContour = false;
+  uint16_t show3D = 0;
+  if (!FindLinkedObjects(found) || !LoadSettings(isContour, false, show3D))
+    return false;
+  const API_Element previous = found ? linked[0] : API_Element{};
+  return PlaceContourObject(found, Slopes, 0, volumes, found ? &previous : nullptr);
+}
+
+bool ContourLineCls::PlaceContourObject(bool tookOver, int32_t mode, int32_t show3D,
+                                        const ZR_List<CalculationVolume>* volumes, const API_Element* copy) {
+  pendingVolumes_ = volumes;
+  pendingCopy_ = copy;
+  takeOverFailed_ = false;
+  const bool placed = PlaceObject(tookOver ? 1 : 0, mode, show3D, volumes != nullptr ? 1 : 0, copy != nullptr ? 1 : 0);
+  pendingVolumes_ = nullptr;
+  pendingCopy_ = nullptr;
+  return placed && !takeOverFailed_;
+}
+
+bool ContourLineCls::CreateObject(ZR_String& partName, int32_t mode, int32_t show3D, int32_t hasVolumes,
+                                  int32_t hasCopy) {
+  const ZR_String terrainGuid = ZR_GuidToString(source.header.guid);
+  API_Element object{};
+  object.header.typeID = APIElem::Object;
+  if (HostElementGetDefaults(&object, nullptr) != NoError)
+    return false;
+  const int32_t libInd = ZR_FindLibPart(kContourPart, ZR_LibPartTypeObject);
+  if (libInd <= 0)
+    return false;
+  Memo memo;
+  if (HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.memo.params) != NoError)
+    return false;
+
+  double width = std::fabs(box[3] - box[0]);
+  double depth = std::fabs(box[4] - box[1]);
+  if (hasCopy != 0 && pendingCopy_ != nullptr) {
+    object = *pendingCopy_;
+  } else {
+    object.header.layer = settings.layer;
+    object.object.ltypeInd = settings.lineType;
+    object.object.pen = source.mesh.contPen;
+    object.object.switch120 = true;
+    object.object.switch121 = false;
+    object.object.switch122 = true;
+    object.object.reflected = false;
+    object.object.angle = 0.0;
+    object.object.afterRatio1 = 0.0;
+    object.object.afterRatio2 = 0.0;
+    std::snprintf(object.object.idText, sizeof object.object.idText, "%s", kIdentifierText);
+    object.object.libInd = libInd;
+  }
+  object.header.typeID = APIElem::Object;
+  object.header.story = source.header.story;
+  object.object.level = -ZR_GetStoryLevel(source.header.story);
+  object.object.pos = {box[0], box[1]};
+  object.object.xRatio = width;
+  object.object.yRatio = depth;
+
+  ContourLineLP lp(5);
+  lp.AttachParams(memo.memo.params, true, true);
+  API_Guid terrainId = source.header.guid;
+  ZR_String macroName = partName;
+  int16_t one = 1;
+  int16_t depthValue = static_cast<int16_t>(show3D);
+  ZR_List<CalculationVolume> volumes;
+  if (hasVolumes != 0 && pendingVolumes_ != nullptr)
+    volumes = *pendingVolumes_;
+  bool written = lp.TransferSettings(settings, 1) && lp.TransferTerrainFlag(terrainId, 1) &&
+                 lp.TransferString(macroName, kParamMacroName, 1) && lp.TransferDouble(width, kParamA, 1) &&
+                 lp.TransferDouble(depth, kParamB, 1) && WriteTerrainParams(lp, 5) &&
+                 (hasVolumes == 0 || lp.TransferVolumes(volumes, 1));
+  if (written) {
+    switch (mode) {
+      case Contours: written = lp.TransferShort(one, kParamContour, 1); break;
+      case Depth: written = lp.TransferShort(depthValue, kParamDepth, 1); break;
+      case Slopes: written = lp.TransferShort(one, kParamSlopes, 1); break;
+      default: break;
+    }
+  }
+  if (!written)
+    return false;
+
+  SelfEditFlag = true;
+  if (ZR_CreateElement(&object, &memo.memo, false) != NoError) {
+    SelfEditFlag = false;
+    return false;
+  }
+  target = object;
+  HostElementObserve(&target.header, 0);
+  ElementTag objectTag;
+  objectTag.Clear();
+  objectTag.terrainIdRef = tag.terrainId;
+  objectTag.terrainLink = terrainGuid;
+  return objectTag.Write(5, target.header);
+}
+
+void ContourLineCls::AfterCreateObject(int32_t tookOver, bool hasVolumes) {
+  if (tookOver == 0 || linked.GetCount() == 0)
+    return;
+  // The previous object's own settings (its pens, flags, the volumes when none are given) pass to the
+  // new one. When they cannot, the previous object stays and the new one goes: deleting the previous
+  // object anyway would lose what the user set on it.
+  Memo previous;
+  Memo created;
+  bool tookOverAll = ZR_GetElementMemoPart(&previous.memo, linked[0]) == NoError &&
+                     ZR_GetElementMemo(&created.memo, target) == NoError;
+  if (tookOverAll) {
+    ContourLineLP from(5);
+    ContourLineLP to(5);
+    from.AttachMemoParams(previous.memo, true, true);
+    to.AttachMemoParams(created.memo, true, true);
+    tookOverAll = from.CopyFreeParams(to, hasVolumes) && ZR_ChangeElementMemo(&target, &created.memo) == NoError;
+  }
+  if (!tookOverAll) {
+    takeOverFailed_ = true;
+    ZR_DeleteElement(target.header);
+    return;
+  }
+  ZR_DeleteElements(linked);
+}
+
+bool DetachContourLines(ZR_List<API_Elem_Head>& heads) {
+  if (heads.GetCount() == 0)
+    return true;
+  PlanDatabase plan;
+  if (!plan.Enter())
+    return false;
+  ZR_List<API_Element> copies;
+  for (int32_t i = 0; i < heads.GetCount(); ++i) {
+    API_Element element{};
+    element.header = heads[i];
+    if (ZR_GetElementByGuid(&element, heads[i].guid, heads[i].typeID) != NoError)
+      return false;
+    ElementTag objectTag;
+    if (!objectTag.ReadFromHead(5, element.header))
+      continue;
+    if (!BaseIDLP(5).ClearMacroName(element))
+      return false;
+    copies.Insert(element, -1);
+  }
+  if (copies.GetCount() > 0)
+    ZR_DeleteElements(copies);
+  return true;
+}

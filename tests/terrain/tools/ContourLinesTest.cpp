@@ -1,0 +1,353 @@
+// The contour-line object of a terrain: created from a dialog, changed item by item, placed again after
+// a terrain change with the previous object's parameters, and the user's copies removed.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/core/Refusals.h"
+#include "terrain/model/TerrainReactions.h"
+#include "terrain/tools/ContourLines.h"
+#include "tests/terrain/tools/TerrainOnSite.h"
+
+namespace {
+
+// The two dialogs as the user fills them in: the record the user leaves and the items marked changed.
+class ScriptedContourUi : public ContourLineUi {
+public:
+  struct Call {
+    bool showDepth;
+    double lowest, highest;
+    bool useTerrainOrRange, defaultsMode, force3D;
+    uint16_t show3DIn;
+  };
+  bool ok = true;
+  std::vector<std::pair<int16_t, double>> doubles;  // item, value
+  std::vector<std::pair<int16_t, int16_t>> shorts;
+  int32_t show3DOut = -1;  // -1: as it came
+  std::vector<Call> calls;
+  int32_t linkedCount = -1;
+
+  void LinkedObjectsFound(int32_t count) override { linkedCount = count; }
+  bool RunContourDialog(ContourLineSettings& s, uint8_t changed[kContourChangeCount], double lowest, double highest,
+                        bool useTerrainAltitudes) override {
+    calls.push_back({false, lowest, highest, useTerrainAltitudes, false, false, 0});
+    return Fill(s, changed);
+  }
+  bool RunShowDepthDialog(ContourLineSettings& s, uint8_t changed[kContourChangeCount], double lowest, double highest,
+                          bool useRange, bool defaultsMode, bool force3D, uint16_t& show3D) override {
+    calls.push_back({true, lowest, highest, useRange, defaultsMode, force3D, show3D});
+    if (show3DOut >= 0)
+      show3D = static_cast<uint16_t>(show3DOut);
+    return Fill(s, changed);
+  }
+
+private:
+  bool Fill(ContourLineSettings& s, uint8_t changed[kContourChangeCount]) {
+    std::fill(changed, changed + kContourChangeCount, uint8_t{0});
+    if (!ok)
+      return false;
+    for (const auto& [item, value] : doubles) {
+      s.SetDouble(item, value);
+      changed[item] = 1;
+    }
+    for (const auto& [item, value] : shorts) {
+      s.SetShort(item, value);
+      changed[item] = 1;
+    }
+    return true;
+  }
+};
+
+class ContourLines : public TerrainOnSite {
+protected:
+  void SetUp() override {
+    TerrainOnSite::SetUp();
+    manager.contourLineSettings.SetDefaults();
+  }
+  int32_t Edit(const API_Element& terrain, bool showDepth) {
+    ContourLineCls tool(manager, &ui);
+    return tool.EditForTerrain(terrain.header, showDepth);
+  }
+  // The objects whose contour-line tag names the terrain.
+  static std::vector<API_Element> ContourObjects(const API_Element& terrain) {
+    std::vector<API_Element> out;
+    for (const API_Element& object : Live(APIElem::Object)) {
+      ElementTag tag;
+      if (tag.ReadFromHead(5, object.header, false) &&
+          std::string(tag.terrainLink.GetText()) == ZR_GuidToString(terrain.header.guid).GetText())
+        out.push_back(object);
+    }
+    return out;
+  }
+  static API_Element OnlyContourObject(const API_Element& terrain) {
+    const std::vector<API_Element> objects = ContourObjects(terrain);
+    EXPECT_EQ(objects.size(), 1u);
+    return objects.empty() ? API_Element{} : objects[0];
+  }
+  struct Params {
+    API_ElementMemo memo{};
+    ZR_ParamAccessor accessor;
+    explicit Params(const API_Element& e) {
+      EXPECT_EQ(ZR_GetElementMemoPart(&memo, Now(e)), NoError);
+      accessor = ZR_ParamAccessor(memo.params, true, true);
+    }
+    ~Params() { HostElementMemoFree(&memo); }
+    double Number(const char* name) { return accessor.GetDouble(name); }
+    std::string Text(const char* name) { return accessor.GetString(name).GetText(); }
+  };
+  static bool Exists(const API_Element& e) {
+    API_Element now{};
+    return ZR_GetElementByGuid(&now, e.header.guid, e.header.typeID) == NoError;
+  }
+  static void SetParam(const API_Element& e, const char* name, double value) {
+    API_Element now = Now(e);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ZR_GetElementMemoPart(&memo, now), NoError);
+    ZR_ParamAccessor(memo.params, true, true).SetDouble(name, value);
+    ASSERT_EQ(ZR_ChangeElementMemo(&now, &memo), NoError);
+    HostElementMemoFree(&memo);
+  }
+
+  ScriptedContourUi ui;
+};
+
+// A new object sits at the terrain box's minimum with A and B its size, tagged with the terrain's
+// identity and GUID; the dialog decides the mode written.
+TEST_F(ContourLines, ANewObjectCoversTheTerrainAndCarriesItsMode) {
+  struct Case {
+    bool showDepth;
+    const char* modeParam;  // the one the mode writes, as 1
+  };
+  for (const Case c : {Case{false, "contour_line"}, Case{true, "gradiente"}}) {
+    SCOPED_TRACE(c.showDepth ? "show depth" : "contour lines");
+    const API_Element terrain = Terrain(c.showDepth ? 40.0 : 0.0);
+    ui.calls.clear();
+    ui.shorts = {{5, 7}};
+    EXPECT_EQ(Edit(terrain, c.showDepth), 0);
+    ASSERT_EQ(ui.calls.size(), 1u);
+    EXPECT_EQ(ui.linkedCount, 0);
+    EXPECT_DOUBLE_EQ(ui.calls[0].lowest, 98.0);
+    EXPECT_DOUBLE_EQ(ui.calls[0].highest, 103.0);
+    EXPECT_TRUE(ui.calls[0].useTerrainOrRange);
+    if (c.showDepth)
+      EXPECT_TRUE(ui.calls[0].force3D);  // a terrain without object always shows its depth in 3D
+
+    const API_Element object = OnlyContourObject(terrain);
+    EXPECT_DOUBLE_EQ(object.object.pos.x, c.showDepth ? 40.0 : 0.0);
+    EXPECT_DOUBLE_EQ(object.object.pos.y, 0.0);
+    EXPECT_DOUBLE_EQ(object.object.xRatio, 10.0);
+    EXPECT_DOUBLE_EQ(object.object.yRatio, 10.0);
+    EXPECT_STREQ(object.object.idText, "Glendomar 3.0");
+    Params p(object);
+    EXPECT_DOUBLE_EQ(p.Number("A"), 10.0);
+    EXPECT_DOUBLE_EQ(p.Number("B"), 10.0);
+    EXPECT_DOUBLE_EQ(p.Number(c.modeParam), 1.0);
+    EXPECT_DOUBLE_EQ(p.Number("penna_2"), 7.0);
+    EXPECT_DOUBLE_EQ(p.Number("IDterrain"), 0.0);
+    EXPECT_EQ(p.Text("macro_name").substr(0, 2), "CL");
+    EXPECT_EQ(p.Text("macro_name").size(), 45u);
+
+    ElementTag terrainTag, objectTag;
+    ASSERT_TRUE(terrainTag.ReadFromHead(4, terrain.header));
+    ASSERT_TRUE(objectTag.ReadFromHead(5, object.header));
+    EXPECT_STREQ(objectTag.terrainIdRef.GetText(), terrainTag.terrainId.GetText());
+    EXPECT_TRUE(TerrainHasContourObject(terrain.header));
+    EXPECT_EQ(manager.contourLineSettings.pen, 7);  // the dialog's record became the defaults
+  }
+}
+
+// On an object made by Show depth, Contour lines writes only what the user changed, and sets
+// "contour_line"; Show depth with nothing changed writes nothing at all.
+TEST_F(ContourLines, AnExistingObjectTakesOnlyTheChangedItems) {
+  const API_Element terrain = Terrain();
+  ui.doubles = {{17, 95.0}};  // a depth setting of its own
+  ASSERT_EQ(Edit(terrain, true), 0);
+  const API_Element made = OnlyContourObject(terrain);
+
+  ui.doubles = {{2, 0.5}};
+  ui.shorts = {};
+  manager.contourLineSettings.depthMax = 31.0;  // the defaults differ: they must not reach the object
+  ASSERT_EQ(Edit(terrain, false), 0);
+  EXPECT_EQ(ui.linkedCount, 1);
+  EXPECT_FALSE(ui.calls.back().useTerrainOrRange);  // the object's own altitudes
+  const API_Element object = OnlyContourObject(terrain);
+  EXPECT_TRUE(ZR_GuidsEqual(object.header.guid, made.header.guid));
+  {
+    Params p(object);
+    EXPECT_DOUBLE_EQ(p.Number("passo"), 0.5);
+    EXPECT_DOUBLE_EQ(p.Number("quota_max_depth"), 95.0);
+    EXPECT_DOUBLE_EQ(p.Number("contour_line"), 1.0);
+    EXPECT_DOUBLE_EQ(p.Number("gradiente"), 1.0);
+  }
+
+  const int64_t stamp = Now(object).header.headerValue;
+  ui.doubles = {};
+  const std::size_t mark = Mark();
+  ASSERT_EQ(Edit(terrain, true), 0);
+  EXPECT_EQ(Now(object).header.headerValue, stamp);
+  EXPECT_EQ(LinesSince(mark, "rebuild"), 0u);
+
+  // Only the 3D check box changed: "gradiente" follows it.
+  ui.show3DOut = 0;
+  ASSERT_EQ(Edit(terrain, true), 0);
+  EXPECT_EQ(ui.calls.back().show3DIn, 1);
+  Params p(object);
+  EXPECT_DOUBLE_EQ(p.Number("gradiente"), 0.0);
+  EXPECT_DOUBLE_EQ(p.Number("passo"), 0.5);
+}
+
+TEST_F(ContourLines, CancelAndFailuresCloseTheStep) {
+  const API_Element terrain = Terrain();
+  ui.ok = false;
+  std::size_t mark = Mark();
+  EXPECT_EQ(Edit(terrain, false), 0);
+  EXPECT_TRUE(ContourObjects(terrain).empty());
+  EXPECT_EQ(LinesSince(mark, "undo close"), 1u);
+
+  // A plain mesh is no terrain: 43.
+  ui.ok = true;
+  const API_Element plain = PlainMesh(40.0);
+  mark = Mark();
+  EXPECT_EQ(Edit(plain, false), 43);
+  EXPECT_EQ(LinesSince(mark, "undo close"), 1u);
+
+  // The object cannot be created: 43, nothing left behind.
+  HostCore::RefuseOperation("HostElementCreate", APIERR_GENERAL);
+  mark = Mark();
+  EXPECT_EQ(Edit(terrain, false), 43);
+  EXPECT_TRUE(ContourObjects(terrain).empty());
+  EXPECT_FALSE(SelfEditFlag);
+  EXPECT_EQ(LinesSince(mark, "undo close"), 1u);
+}
+
+// Placed again after a terrain change: the previous object's settings, element record and other
+// parameters pass to the new one, which stands on the terrain's present box; the previous goes.
+TEST_F(ContourLines, ARebuildTakesOverThePreviousObject) {
+  const API_Element terrain = Terrain();
+  ui.doubles = {{2, 0.25}};
+  ui.shorts = {{3, 1}};
+  ASSERT_EQ(Edit(terrain, false), 0);
+  const API_Element previous = OnlyContourObject(terrain);
+  SetParam(previous, "penna3D", 9);
+  ZR_List<CalculationVolume> volumes;
+  CalculationVolume v{};
+  v.first = 40.0;
+  v.second = 2.5;
+  std::snprintf(v.identifier1, sizeof v.identifier1, "PLATEAU");
+  volumes.Insert(v, -1);
+  {
+    API_Element now = Now(previous);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ZR_GetElementMemoPart(&memo, now), NoError);
+    ContourLineLP lp(5);
+    lp.AttachMemoParams(memo, true, true);
+    ASSERT_TRUE(lp.TransferVolumes(volumes, 1));
+    ASSERT_EQ(ZR_ChangeElementMemo(&now, &memo), NoError);
+    HostElementMemoFree(&memo);
+  }
+
+  struct Case {
+    const char* name;
+    bool newVolumes;
+    double cut;
+  };
+  for (const Case c : {Case{"previous volumes", false, 40.0}, Case{"new volumes", true, 12.0}}) {
+    SCOPED_TRACE(c.name);
+    const API_Element before = OnlyContourObject(terrain);
+    ZR_List<CalculationVolume> given;
+    CalculationVolume g{};
+    g.first = 12.0;
+    std::snprintf(g.identifier1, sizeof g.identifier1, "NEW");
+    given.Insert(g, -1);
+    ASSERT_TRUE(ContourLinesRebuildForTerrain(terrain.header, c.newVolumes ? &given : nullptr));
+    EXPECT_FALSE(Exists(before));
+    const API_Element object = OnlyContourObject(terrain);
+    EXPECT_EQ(object.header.layer, 1);
+    Params p(object);
+    EXPECT_DOUBLE_EQ(p.Number("passo"), 0.25);
+    EXPECT_DOUBLE_EQ(p.Number("penna3D"), 9.0);
+    EXPECT_DOUBLE_EQ(p.Number("contour_line"), 1.0);
+    EXPECT_DOUBLE_EQ(p.Number("A"), 10.0);
+    ZR_List<CalculationVolume> read;
+    ContourLineLP lp(5);
+    lp.AttachMemoParams(p.memo, true, true);
+    ASSERT_TRUE(lp.TransferVolumes(read, 0));
+    ASSERT_EQ(read.GetCount(), 1);
+    EXPECT_DOUBLE_EQ(read[0].first, c.cut);
+  }
+
+  // A terrain without object gets one from the defaults.
+  const API_Element bare = Terrain(40.0);
+  ASSERT_TRUE(ContourLinesRebuildForTerrain(bare.header));
+  Params p(OnlyContourObject(bare));
+  EXPECT_DOUBLE_EQ(p.Number("scarpate"), 1.0);
+  EXPECT_DOUBLE_EQ(p.Number("passo"), manager.contourLineSettings.step);
+}
+
+// When the previous object's parameters cannot be read, the previous object stays (with what the user
+// set on it) and the new one goes; the caller hears of it.
+TEST_F(ContourLines, AnUnreadablePreviousObjectIsKeptAndTheNewOneRemoved) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Edit(terrain, false), 0);
+  const API_Element previous = OnlyContourObject(terrain);
+  const std::size_t objects = Live(APIElem::Object).size();
+  // The settings read passes, the take-over's read of the previous object fails.
+  HostCore::RefuseOperationAfter("HostElementMemoGet", APIERR_GENERAL, 1);
+  EXPECT_FALSE(ContourLinesRebuildForTerrain(terrain.header));
+  EXPECT_TRUE(Exists(previous));
+  EXPECT_TRUE(ZR_GuidsEqual(OnlyContourObject(terrain).header.guid, previous.header.guid));
+  EXPECT_EQ(Live(APIElem::Object).size(), objects);
+}
+
+// A copy the user makes of a contour-line object is removed at once, its embedded part's name emptied
+// before; other copied objects stay.
+TEST_F(ContourLines, AUsersCopyIsDeleted) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Edit(terrain, false), 0);
+  const API_Element object = OnlyContourObject(terrain);
+  const API_Element plainObject = Made([] {
+    return PlaceTerrainObject("GD3_BUILDING", [](ZR_ParamAccessor&) {});
+  });
+  const std::size_t before = Live(APIElem::Object).size();
+  Select({object, plainObject});
+  const std::size_t mark = Mark();
+  Play("copy 30 0\n");
+  EXPECT_EQ(Live(APIElem::Object).size(), before + 1);  // the building's copy only
+  EXPECT_TRUE(Exists(object));
+  EXPECT_EQ(ContourObjects(terrain).size(), 1u);
+  // The copy's memo was emptied before it was deleted.
+  const std::vector<std::string>& journal = HostCore::JournalLines();
+  std::size_t change = 0, removal = 0;
+  for (std::size_t i = mark; i < journal.size(); ++i) {
+    if (change == 0 && journal[i].find("change") != std::string::npos && journal[i].find("Object") != std::string::npos)
+      change = i;
+    if (journal[i].find("delete") != std::string::npos)
+      removal = i;
+  }
+  EXPECT_NE(removal, 0u);
+  EXPECT_LT(change, removal);
+
+  ZR_List<API_Elem_Head> none;
+  EXPECT_TRUE(DetachContourLines(none));
+}
+
+TEST_F(ContourLines, TheDefaultsChangeOnlyOnOk) {
+  ContourLineCls tool(manager, &ui);
+  ui.doubles = {{2, 2.0}};
+  ui.ok = false;
+  tool.EditDefaultSettings(false);
+  EXPECT_DOUBLE_EQ(manager.contourLineSettings.step, 1.0);
+  ui.ok = true;
+  tool.EditDefaultSettings(false);
+  EXPECT_DOUBLE_EQ(manager.contourLineSettings.step, 2.0);
+  ui.doubles = {{17, 50.0}};
+  tool.EditDefaultSettings(true);
+  EXPECT_DOUBLE_EQ(manager.contourLineSettings.depthMax, 50.0);
+  ASSERT_EQ(ui.calls.size(), 3u);
+  EXPECT_TRUE(ui.calls[2].defaultsMode);
+  EXPECT_FALSE(ui.calls[2].useTerrainOrRange);
+  EXPECT_FALSE(ui.calls[2].force3D);
+}
+
+}  // namespace
