@@ -2,6 +2,7 @@
 
 #include "host/core/HiddenElements.h"
 
+#include "host/core/ContourDrawing.h"
 #include "host/core/CoveringDrawing.h"
 
 #include <algorithm>
@@ -325,7 +326,7 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
-      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w)) {
+      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <regex>
+
+#include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "terrain/model/TerrainReactions.h"
 #include "terrain/tools/ContourLines.h"
@@ -130,8 +133,9 @@ TEST_F(ContourLines, ANewObjectCoversTheTerrainAndCarriesItsMode) {
     EXPECT_DOUBLE_EQ(ui.calls[0].lowest, 98.0);
     EXPECT_DOUBLE_EQ(ui.calls[0].highest, 103.0);
     EXPECT_TRUE(ui.calls[0].useTerrainOrRange);
-    if (c.showDepth)
+    if (c.showDepth) {
       EXPECT_TRUE(ui.calls[0].force3D);  // a terrain without object always shows its depth in 3D
+    }
 
     const API_Element object = OnlyContourObject(terrain);
     EXPECT_DOUBLE_EQ(object.object.pos.x, c.showDepth ? 40.0 : 0.0);
@@ -330,6 +334,60 @@ TEST_F(ContourLines, AUsersCopyIsDeleted) {
 
   ZR_List<API_Elem_Head> none;
   EXPECT_TRUE(DetachContourLines(none));
+}
+
+// The plan shows the contour lines cut from the terrain's own model, and the volumes the object carries.
+TEST_F(ContourLines, ThePlanDrawsTheTerrainsContoursAndItsVolumeTable) {
+  // The plane z = 100 + 0.1 x over 100 x 100.
+  const API_Element terrain = Made([] {
+    ZR_List<API_Coord3D> corners;
+    for (API_Coord3D c : {API_Coord3D{0, 0, 100}, API_Coord3D{0, 100, 100}, API_Coord3D{100, 100, 110},
+                          API_Coord3D{100, 0, 110}, API_Coord3D{0, 0, 100}})
+      corners.Insert(c, -1);
+    ZR_List<TerrainLevelLine> none;
+    API_Element mesh{};
+    mesh.header.typeID = APIElem::Mesh;
+    EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
+    API_ElementMemo memo{};
+    EXPECT_TRUE(BuildTerrainMemo(corners, none, mesh, memo));
+    mesh.mesh.skirtLevel = -99.0;
+    mesh.header.layer = 1;
+    EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
+    HostElementMemoFree(&memo);
+    EXPECT_TRUE(WriteTerrainTag(mesh.header));
+    return mesh;
+  });
+  ui.doubles = {{0, 100.0}, {1, 110.0}, {2, 1.0}};
+  ASSERT_EQ(Edit(terrain, false), 0);
+  ZR_List<CalculationVolume> volumes;
+  CalculationVolume v{};
+  v.first = 40.0;
+  v.second = 2.5;
+  std::snprintf(v.identifier1, sizeof v.identifier1, "PLATEAU <1>");
+  volumes.Insert(v, -1);
+  ASSERT_TRUE(ContourLinesRebuildForTerrain(terrain.header, &volumes));
+
+  const std::string svg = HostCore::DrawPlanSvg();
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(svg, m, std::regex("class=\"contour\" data-level=\"105\" d=\"([^\"]*)\"")));
+  const std::string path = m[1];
+  const std::regex point("[ML](-?[0-9.e+-]+),(-?[0-9.e+-]+)");
+  double yMin = 1e9, yMax = -1e9;
+  std::size_t points = 0;
+  for (auto it = std::sregex_iterator(path.begin(), path.end(), point); it != std::sregex_iterator(); ++it, ++points) {
+    EXPECT_NEAR(std::stod((*it)[1]), 50.0, 1e-9);
+    const double y = -std::stod((*it)[2]);
+    yMin = std::min(yMin, y);
+    yMax = std::max(yMax, y);
+  }
+  EXPECT_GE(points, 2u);
+  EXPECT_NEAR(yMin, 0.0, 1e-9);
+  EXPECT_NEAR(yMax, 100.0, 1e-9);
+  // Every level of the range, 100 to 110, has its line (100 and 110 are the surface's edges).
+  for (int level = 101; level <= 110; ++level)
+    EXPECT_NE(svg.find("data-level=\"" + std::to_string(level) + "\""), std::string::npos) << level;
+  EXPECT_NE(svg.find("data-cut=\"40\" data-fill=\"2.5\""), std::string::npos);
+  EXPECT_NE(svg.find("PLATEAU &lt;1&gt;"), std::string::npos);
 }
 
 TEST_F(ContourLines, TheDefaultsChangeOnlyOnOk) {
