@@ -1,5 +1,7 @@
 // The palette's covering commands and the placing of a new covering object. A command not built yet
 // leaves the project as it is.
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "common/ZR_Elements.h"
@@ -7,7 +9,10 @@
 #include "common/ZR_Language.h"
 #include "common/ZR_LibPart.h"
 #include "host/glue/HostCalls.h"
+#include "panels/dialogs/CoveringInputDialogs.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"
+#include "panels/dialogs/SearchPalette.h"
+#include "panels/layout/CoveringOutline.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/model/CoveringParams.h"
 #include "panels/shell/CoveringShell.h"
@@ -15,13 +20,181 @@
 #include "panels/shell/HostAccess.h"
 
 void CoveringContext::CreatePanelPart() {}
-void CoveringContext::CoverArea() {}
-void CoveringContext::ChangeDefaultConfiguration() {}
 void CoveringContext::ChangeOuterOffset() {}
 void CoveringContext::UpdateLayout(int32_t) {}
 void CoveringContext::CutCovering() {}
-void CoveringContext::ModifyCovering() {}
 void CoveringContext::CreateStructure() {}
+
+void CoveringContext::CoverArea() {
+  coveringKind = -1;
+  auto end = [this] {
+    coveringKind = -1;
+    outline.Clear();
+    cutRegion1.Clear();
+    cutRegion2.Clear();
+  };
+  if (!SelectHost()) {
+    end();
+    return;
+  }
+  CoverOptionsDlg options;
+  if (CoverOptionsDlg::Run(options) != 1) {
+    end();
+    return;
+  }
+  inset = options.inset;
+  minimumArea = options.minimumArea;
+  includeHoles = options.includeHoles;
+  coveringKind = options.floor != 0 ? CoveringFloor : CoveringCeiling;
+  if (std::fabs(inset) < 1e-7) {
+    inset = 0.0;
+    includeHoles = 0;
+  } else if (!OffsetOutline(outline, inset, includeHoles, false, true)) {
+    CoveringShowError(2, -1);
+    end();
+    return;
+  }
+  if (OutlineIsDefective(outline)) {
+    CoveringShowError(2, -1);
+    end();
+    return;
+  }
+  if (InputObjectPlacement() != NoError || !BuildOutline()) {
+    end();
+    return;
+  }
+  const bool floor = coveringKind == CoveringFloor;
+  TData& defaults = floor ? floorDefaults : ceilingDefaults;
+  PanelSection& second = floor ? floorSecondPanel : ceilingSecondPanel;
+  CoveringSettingsDlg dialog;
+  if (dialog.Run(defaults, &second, floor, elementMode == 0) == 1) {
+    // The kind's defaults as chosen start its next covering too.
+    defaults = dialog.data;
+    second = dialog.second;
+    if (!PlaceCovering())
+      CoveringShowError(2, -1);
+  }
+  end();
+}
+
+bool CoveringContext::ReadElementMode() {
+  double mode = 0.0;
+  if (!accessor.TransferDouble(mode, "module_mode", 0))
+    return false;
+  elementMode = mode != 0.0 ? 1 : 0;
+  return true;
+}
+
+// The memo of the covering being worked on read again after a change, its minimum area taken and the
+// layout classified.
+bool CoveringContext::ReclassifyChangedCovering() {
+  ReleaseMemo();
+  if (ZR_GetElementMemo(&memo, element) != NoError)
+    return false;
+  AttachCoveringParams(accessor, memo, true, true);
+  return accessor.TransferDouble(minimumArea, "area_minima", 0) && ComputeLayout();
+}
+
+void CoveringContext::ChangeDefaultConfiguration() {
+  coveringKind = -1;
+  elementMode = -1;
+  if (!SelectCoveringObject())
+    return;
+  ReplaceWithCopy([this] {
+    AttachCoveringParams(accessor, memo, true, true);
+    if (!ReadElementMode())
+      return CopyWork::Failed;
+    selectedPanels.Clear();
+    panelDisplayNumbers.Clear();
+    panelConditions.Clear();
+    if (!EditObjectDefaults() || !ReclassifyChangedCovering())
+      return CopyWork::Failed;
+    return CopyWork::Done;
+  });
+}
+
+bool CoveringContext::EditObjectDefaults() {
+  TData defaults;
+  defaults.Clear();
+  PanelSection second;
+  if (!TransferCoveringDefaults(accessor, defaults, second, 0))
+    return false;
+  defaults.layer = element.header.layer;
+  defaults.elevation = element.object.level;
+  CoveringSettingsDlg dialog;
+  if (dialog.Run(defaults, &second, coveringKind == CoveringFloor, elementMode == 0) != 1)
+    return true;
+  bool secondChanged = false;
+  for (uint8_t flag : dialog.secondFlags)
+    secondChanged = secondChanged || flag != 0;
+  if (!dialog.mask.AnySet() && !secondChanged)
+    return true;
+  return WriteObjectDefaults(dialog.data, dialog.second, dialog.mask, dialog.ChangesPanelGrid());
+}
+
+void CoveringContext::ModifyCovering() {
+  coveringKind = -1;
+  elementMode = -1;
+  if (!SelectCoveringObject())
+    return;
+  ReplaceWithCopy([this] {
+    AttachCoveringParams(accessor, memo, true, true);
+    double count = 0.0;
+    if (!ReadElementMode() || !accessor.TransferDouble(count, "pannelli", 0) || !ReadPanelConditions() ||
+        !SetInEditing(true, true))
+      return CopyWork::Failed;
+    const auto panelCount = static_cast<int32_t>(std::clamp(count, 0.0, static_cast<double>(INT32_MAX)));
+    // Outcomes: 0 nothing selected, 1 failure, 2 go on, 3 cancelled.
+    CoveringSearchPalette.Open(1);
+    const bool picked = TogglePanelsByClick(panelCount, CoveringSearchPalette);
+    const int16_t button = CoveringSearchPalette.lastButton;
+    CoveringSearchPalette.Close();
+    int32_t outcome = picked ? 2 : 3;
+    if (picked && button == 1)
+      outcome = SearchPanels();
+    if (!SetInEditing(false, false) || !ClearSelectionMarks())
+      return CopyWork::Failed;
+    ZR_Rebuild(1);
+    if (outcome == 0)
+      return CopyWork::Done;
+    if (outcome == 1)
+      return CopyWork::Failed;
+    if (outcome == 3)
+      return CopyWork::Cancelled;
+    if (selectedPanels.GetCount() > 0 && !ModifySelectedPanels())
+      return CopyWork::Failed;
+    return ReclassifyChangedCovering() ? CopyWork::Done : CopyWork::Failed;
+  });
+}
+
+bool CoveringContext::ModifySelectedPanels() {
+  ZR_List<int32_t> typeNumbers;
+  double count = 0.0;
+  int32_t dim1 = 0, dim2 = 0;
+  if (!accessor.TransferDouble(count, "n_different", 0) ||
+      !accessor.TransferLongArray(typeNumbers, dim1, dim2, "differents", 0))
+    return false;
+  if (count == 0.0)
+    typeNumbers.Clear();
+  const int32_t panel = selectedPanels[selectedPanels.GetCount() - 1];
+  int32_t typeIndex = -1;
+  for (int32_t i = 0; i < typeNumbers.GetCount() && typeIndex < 0; ++i)
+    if (typeNumbers[i] == panel)
+      typeIndex = i;
+  TData record;
+  record.Clear();
+  record.panelNumber = panel;
+  if (!(typeIndex >= 0 ? LoadPanelType(typeIndex, typeNumbers, record) : LoadPanelSettings(record)))
+    return false;
+  CoveringSettingsDlg dialog;
+  if (dialog.Run(record, nullptr, coveringKind == CoveringFloor, elementMode == 0) != 1)
+    return true;
+  if (coveringKind == CoveringCeiling)
+    dialog.MarkLampChanges(record);
+  if (!dialog.mask.AnySet())
+    return true;
+  return ApplyPanelSettings(dialog, typeNumbers);
+}
 
 bool CoveringContext::PlaceCovering() {
   const bool floor = coveringKind == CoveringFloor;

@@ -133,6 +133,17 @@ public:
   // with gridChanges the matrix is built again and each panel type keeps its cell under that cell's new
   // number. Then the panel types are read, the unchanged ones dropped and the rest written back.
   bool WriteObjectDefaults(const TData& defaults, const PanelSection& second, const TDataMask& mask, bool gridChanges);
+  // The covering's default settings ("def_" parameters, the element's layer and level) edited in the
+  // settings dialog and, when anything changed, written back (WriteObjectDefaults). False on failure; a
+  // cancel or no change is true.
+  bool EditObjectDefaults();
+  // The settings dialog on the last selected panel (its panel type, else its settings from the matrix)
+  // and the changes applied to the selected panels. False on failure; a cancel or no change is true.
+  bool ModifySelectedPanels();
+  // "module_mode" of the covering (params attached) into elementMode; false when it cannot be read.
+  bool ReadElementMode();
+  // The changed covering's memo read again, "area_minima" taken and the layout classified.
+  bool ReclassifyChangedCovering();
   // The dialog's changed fields into every record of a selected panel.
   void MergeSettingsIntoSelected(const CoveringSettingsDlg& dialog, ZR_List<TData>& records);
   // The settings the dialog gave the selected panels (their panel types listed in typeNumbers): the

@@ -1,0 +1,280 @@
+// The cover, default-configuration and modify commands run from the palette as a user runs them: the
+// palette button, then every dialog, click and palette step from the script, on a 5 x 3 fill.
+#include <string>
+#include <vector>
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_LibPart.h"
+#include "host/core/Script.h"
+#include "host/glue/HostCalls.h"
+#include "panels/dialogs/SearchPalette.h"
+#include "panels/model/CoveringParams.h"
+#include "panels/shell/HostAccess.h"
+#include "tests/panels/PanelsSession.h"
+
+namespace {
+
+class PaletteCommands : public PanelsSession {
+protected:
+  void SetUp() override {
+    PanelsSession::SetUp();
+    if (HasFatalFailure())
+      return;
+    AddCoveringLibrary();
+    if (HasFatalFailure())
+      return;
+    floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
+    ASSERT_GT(floorPart, 0);
+    const API_MenuParams open{32501, 1};
+    CoveringHandleMenu(32501, &open);  // the palette, with the covering defaults loaded
+    ASSERT_NE(CoveringPalette.dialogId, 0);
+  }
+  void TearDown() override {
+    Covering.ReleaseMemo();
+    Covering.floorDefaults.SetDefaults(CoveringFloor);
+    Covering.ceilingDefaults.SetDefaults(CoveringCeiling);
+    Covering.floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
+    Covering.ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
+    PanelsSession::TearDown();
+  }
+
+  // Plays the script's top-level lines as the user: the answers are taken by what they start.
+  static void Play(const std::string& script) {
+    Script(script);
+    HostCore::ScriptLine line;
+    while (HostCore::NextScriptLine(line))
+      HostCore::PlayScriptLine(line);
+  }
+
+  // A selected element: the 5 x 3 fill from (0,0), or a wall.
+  static API_Elem_Head Selected(int32_t typeID) {
+    std::vector<API_Coord> coords{{0, 0}, {0, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 0}};
+    std::vector<int32_t> ends{0, 5};
+    API_ElementMemo memo{};
+    API_Element element{};
+    element.header.typeID = typeID;
+    element.header.layer = 1;
+    if (typeID == APIElem::Fill) {
+      memo.coords = HandleOf(coords);
+      memo.pends = HandleOf(ends);
+    } else {
+      element.wall.endC = API_Coord{4, 0};
+      element.wall.thickness = 0.2;
+      element.wall.height = 2.7;
+    }
+    EXPECT_EQ(HostElementCreate(&element, &memo), NoError);
+    HostElementMemoFree(&memo);
+    HostSelectionSet(nullptr, 0, false);
+    EXPECT_TRUE(ZR_SelectElement(element, true));
+    return element.header;
+  }
+
+  // The covering objects in the project.
+  std::vector<API_Element> Coverings() const {
+    std::vector<API_Element> out;
+    int32_t count = 0;
+    HostElementGetCount(APIElem::Object, &count);
+    for (int32_t i = 1; i <= count; ++i) {
+      API_Element element{};
+      element.header.typeID = APIElem::Object;
+      element.header.index = i;
+      if (HostElementGet(&element) == NoError && element.object.libInd == floorPart)
+        out.push_back(element);
+    }
+    return out;
+  }
+
+  static std::vector<double> Param(const API_Element& element, const char* name) {
+    API_Element read{};
+    API_ElementMemo memo{};
+    EXPECT_EQ(GetElementAndMemoByHead(&read, &memo, element.header), NoError);
+    ZR_ParamAccessor params(memo.params, true, true);
+    std::vector<double> out = Cells(params, name);
+    HostElementMemoFree(&memo);
+    return out;
+  }
+  static double Value(const API_Element& element, const char* name) {
+    API_Element read{};
+    API_ElementMemo memo{};
+    EXPECT_EQ(GetElementAndMemoByHead(&read, &memo, element.header), NoError);
+    ZR_ParamAccessor params(memo.params, true, true);
+    const double value = params.GetDouble(name);
+    HostElementMemoFree(&memo);
+    return value;
+  }
+
+  // A covering placed by button 4 over the fill, selected.
+  API_Element CoveredFill() {
+    fill = Selected(APIElem::Fill);
+    Play("palette 32400 click 4\ndialog 32524 click 1\nclick 0 0\nclick 1 0\ndialog 32500 set 15 1 click 1\n");
+    const std::vector<API_Element> placed = Coverings();
+    EXPECT_EQ(placed.size(), 1u);
+    if (placed.empty())
+      return API_Element{};
+    HostSelectionSet(nullptr, 0, false);
+    EXPECT_TRUE(ZR_SelectElement(placed[0], true));
+    return placed[0];
+  }
+
+  int32_t floorPart = 0;
+  API_Elem_Head fill{};
+};
+
+TEST_F(PaletteCommands, CoverPlacesOneCoveringInOneUndoStep) {
+  const API_Elem_Head fill = Selected(APIElem::Fill);
+  const std::size_t alerts = DGHost::Alerts().size();
+  Play("palette 32400 click 4\ndialog 32524 click 1\nclick 0 0\nclick 1 0\ndialog 32500 set 15 1 click 1\n");
+  const std::vector<API_Element> placed = Coverings();
+  ASSERT_EQ(placed.size(), 1u);
+  const API_Element& covering = placed[0];
+  EXPECT_EQ(covering.header.variationID, HostOps::FourCC("12F0"));
+  EXPECT_EQ(covering.object.angle, 0.0);
+  EXPECT_EQ(covering.object.pos.x, 0.0);
+  EXPECT_EQ(covering.object.pos.y, 0.0);
+  API_Guid link{};
+  ASSERT_TRUE(GetElementGuidTag(covering.header, link));
+  EXPECT_EQ(link, fill.guid);
+  EXPECT_EQ(Value(covering, "IDospite"), 0.0);
+  EXPECT_EQ(Param(covering, "dim_matrice"), (std::vector<double>{7, 11}));
+  EXPECT_EQ(Value(covering, "pannelli"), 77.0);
+  int whole = 0, outside = 0;
+  for (double code : Param(covering, "condizione")) {
+    whole += code == 1.0;
+    outside += code == -1.0;
+  }
+  EXPECT_EQ(whole, 60);
+  EXPECT_EQ(outside, 17);
+  EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  EXPECT_EQ(Covering.coveringKind, -1);
+  EXPECT_EQ(Covering.outline.GetCount(), 0);
+  // One step, taken back whole.
+  Play("undo\n");
+  EXPECT_TRUE(Coverings().empty());
+}
+
+TEST_F(PaletteCommands, ACancelledCoverPlacesNothingAndSaysNothing) {
+  struct Case {
+    const char* name;
+    int32_t selected;
+    const char* answers;
+    const char* message;  // null: none
+  };
+  const Case cases[] = {
+      {"options cancelled", APIElem::Fill, "dialog 32524 click 2\n", nullptr},
+      {"first click cancelled", APIElem::Fill, "dialog 32524 click 1\ncancel\n", nullptr},
+      {"settings cancelled", APIElem::Fill, "dialog 32524 click 1\nclick 0 0\nclick 1 0\ndialog 32500 click 2\n", nullptr},
+      {"a wall selected", APIElem::Wall, "", "Select only one fill/zone to execute this command"},
+      {"an inset that leaves no outline", APIElem::Fill, "dialog 32524 set 12 2 click 1\n", "Object cannot be created"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Selected(c.selected);
+    const std::size_t alerts = DGHost::Alerts().size();
+    Play(std::string("palette 32400 click 4\n") + c.answers);
+    EXPECT_TRUE(Coverings().empty());
+    ASSERT_EQ(DGHost::Alerts().size(), alerts + (c.message != nullptr ? 1 : 0));
+    if (c.message != nullptr) {
+      EXPECT_EQ(DGHost::Alerts().back().largeText, c.message);
+    }
+    EXPECT_EQ(Covering.outline.GetCount(), 0);
+    EXPECT_EQ(Covering.cutRegion1.GetCount(), 0);
+    EXPECT_EQ(Covering.coveringKind, -1);
+  }
+}
+
+TEST_F(PaletteCommands, TheDefaultsChosenInTheDialogStartTheNextCovering) {
+  Selected(APIElem::Fill);
+  Play("palette 32400 click 4\ndialog 32524 click 1\nclick 0 0\nclick 1 0\n"
+       "dialog 32500 set 15 1 page 32503 set 8 0.002 page 32504 set 4 0.6 page 32504 set 6 0.6 click 1\n");
+  ASSERT_EQ(Coverings().size(), 1u);
+  EXPECT_DOUBLE_EQ(Covering.floorDefaults.gap, 0.002);
+  EXPECT_DOUBLE_EQ(Covering.floorDefaults.sizeX, 0.6);
+  // The next covering opens with them.
+  Selected(APIElem::Fill);
+  Play("palette 32400 click 4\ndialog 32524 click 1\nclick 0 0\nclick 1 0\ndialog 32500 click 1\n");
+  EXPECT_EQ(Coverings().size(), 2u);
+  const DGHost::DialogState sizes = *DGHost::LastClosedDialog(32504);
+  EXPECT_DOUBLE_EQ(sizes.Item(4).real, 0.6);
+  EXPECT_DOUBLE_EQ(DGHost::LastClosedDialog(32503)->Item(8).real, 0.002);
+}
+
+TEST_F(PaletteCommands, DefaultConfigurationReplacesTheCoveringOrKeepsIt) {
+  const API_Element placed = CoveredFill();
+  const std::vector<double> grid = Param(placed, "dim_matrice");
+  // The gap alone: the same grid, the new gap, one covering (the copy) selected.
+  Play("palette 32400 click 6\ndialog 32500 page 32503 set 8 0.004 click 1\n");
+  std::vector<API_Element> now = Coverings();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0].header.guid, placed.header.guid);
+  EXPECT_EQ(Param(now[0], "dim_matrice"), grid);
+  EXPECT_DOUBLE_EQ(Value(now[0], "gap"), 0.004);
+  EXPECT_EQ(Value(now[0], "pannelli"), 77.0);
+
+  // "HDEE" refused: nothing changes, status 6, the source selected again.
+  HostSelectionSet(nullptr, 0, false);
+  ASSERT_TRUE(ZR_SelectElement(now[0], true));
+  const std::size_t alerts = DGHost::Alerts().size();
+  HostCore::RefuseOperation("HDEE", APIERR_REFUSED);
+  Play("palette 32400 click 6\n");
+  HostCore::ClearRefusals();
+  const std::vector<API_Element> kept = Coverings();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].header.guid, now[0].header.guid);
+  ASSERT_EQ(DGHost::Alerts().size(), alerts + 1);
+  EXPECT_EQ(DGHost::Alerts().back().largeText, "Object cannot be modified");
+  // A cancelled dialog is no failure: the copy, unchanged, stands in for the source.
+  Play("palette 32400 click 6\ndialog 32500 click 2\n");
+  ASSERT_EQ(Coverings().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts().size(), alerts + 1);
+  EXPECT_DOUBLE_EQ(Value(Coverings()[0], "gap"), 0.004);
+
+  // With its fill deleted the covering can still be reconfigured; the copy keeps the old link.
+  const API_Element last = Coverings()[0];
+  ASSERT_EQ(ZR_DeleteElement(fill), NoError);
+  HostSelectionSet(nullptr, 0, false);
+  ASSERT_TRUE(ZR_SelectElement(last, true));
+  Play("palette 32400 click 6\ndialog 32500 page 32503 set 8 0.003 click 1\n");
+  const std::vector<API_Element> orphan = Coverings();
+  ASSERT_EQ(orphan.size(), 1u);
+  EXPECT_DOUBLE_EQ(Value(orphan[0], "gap"), 0.003);
+  API_Guid link{};
+  ASSERT_TRUE(GetElementGuidTag(orphan[0].header, link));
+  EXPECT_EQ(link, fill.guid);
+  EXPECT_EQ(DGHost::Alerts().size(), alerts + 1);
+}
+
+TEST_F(PaletteCommands, ModifyGivesTwoPickedPanelsTheirOwnMaterial) {
+  const API_Element placed = CoveredFill();
+  const std::vector<double> centres = Param(placed, "posizione");
+  auto clickOn = [&](int32_t panel) {
+    return "click " + std::to_string(centres[static_cast<std::size_t>(2 * (panel - 1))]) + " " +
+           std::to_string(centres[static_cast<std::size_t>(2 * (panel - 1) + 1)]) + "\n";
+  };
+  std::vector<double> editing;
+  Play("palette 32400 click 10\n" + clickOn(40) + clickOn(12) + "palette 32401 click 2\n" +
+       "dialog 32500 page 32504 click 26 page 32504 set 28 5 click 1\n");
+  const std::vector<API_Element> now = Coverings();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_EQ(Value(now[0], "n_different"), 2.0);
+  const std::vector<double> types = Param(now[0], "differents");
+  ASSERT_GE(types.size(), 2u);
+  EXPECT_EQ(types[0], 12.0);
+  EXPECT_EQ(types[1], 40.0);
+  EXPECT_EQ(Value(now[0], "in_editing"), 0.0);
+  EXPECT_EQ(Value(now[0], "n_selezionati"), 0.0);
+  EXPECT_TRUE(HostCore::JournalContains("dialog 32401 open"));
+
+  // The search palette's cancel ends the command silently and leaves the covering as it was.
+  HostSelectionSet(nullptr, 0, false);
+  ASSERT_TRUE(ZR_SelectElement(now[0], true));
+  const std::size_t alerts = DGHost::Alerts().size();
+  Play("palette 32400 click 10\n" + clickOn(20) + "palette 32401 click 3\n");
+  const std::vector<API_Element> after = Coverings();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].header.guid, now[0].header.guid);
+  EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  EXPECT_EQ(Value(after[0], "n_different"), 2.0);
+  EXPECT_EQ(Value(after[0], "in_editing"), 0.0);
+}
+
+}  // namespace
