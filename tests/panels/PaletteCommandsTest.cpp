@@ -1,5 +1,6 @@
 // The cover, default-configuration and modify commands run from the palette as a user runs them: the
 // palette button, then every dialog, click and palette step from the script, on a 5 x 3 fill.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,9 +251,17 @@ TEST_F(PaletteCommands, ModifyGivesTwoPickedPanelsTheirOwnMaterial) {
     return "click " + std::to_string(centres[static_cast<std::size_t>(2 * (panel - 1))]) + " " +
            std::to_string(centres[static_cast<std::size_t>(2 * (panel - 1) + 1)]) + "\n";
   };
+  // While the panels are picked (the search palette's steps) the copy shows its numbers: "in_editing" 1.
   std::vector<double> editing;
+  DGHost::SetStepObserver([&](int16_t dialId) {
+    if (const auto s = DGHost::FindDialog(dialId); s && s->resId == 32401)
+      for (const API_Element& covering : Coverings())
+        editing.push_back(Value(covering, "in_editing"));
+  });
   Play("palette 32400 click 10\n" + clickOn(40) + clickOn(12) + "palette 32401 click 2\n" +
        "dialog 32500 page 32504 click 26 page 32504 set 28 5 click 1\n");
+  DGHost::SetStepObserver(nullptr);
+  EXPECT_NE(std::find(editing.begin(), editing.end(), 1.0), editing.end());
   const std::vector<API_Element> now = Coverings();
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(Value(now[0], "n_different"), 2.0);
