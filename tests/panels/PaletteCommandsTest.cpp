@@ -286,4 +286,60 @@ TEST_F(PaletteCommands, ModifyGivesTwoPickedPanelsTheirOwnMaterial) {
   EXPECT_EQ(Value(after[0], "in_editing"), 0.0);
 }
 
+TEST_F(PaletteCommands, DisplaySettingsWriteOnlyWhatChanged) {
+  const API_Element placed = CoveredFill();
+  const char* names[] = {"muovi_supp", "muovi_acc", "anche_struttura", "mostra_panel", "mostra_accessori",
+                         "mostra_struttura", "show_number", "text_pen", "font_stile", "font_size"};
+  auto values = [&](const API_Element& covering) {
+    std::vector<double> out;
+    for (const char* name : names)
+      out.push_back(Value(covering, name));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    const char* answers;
+    const char* changed;  // the one parameter that changes, null: none
+    double value;         // its new value
+    bool undoStep;
+  };
+  const std::vector<double> before = values(placed);
+  const Case cases[] = {
+      {"Display 2D panels", "dialog 32521 click 6 click 1\n", "mostra_panel", before[3] != 0.0 ? 0.0 : 1.0, true},
+      {"bold and italic", "dialog 32521 click 11\ndialog 32522 click 9 click 11 click 1\ndialog 32521 click 1\n",
+       "font_stile", 3.0, true},
+      {"OK without a change", "dialog 32521 click 1\n", nullptr, 0.0, false},
+      {"a changed text setting cancelled with its dialog",
+       "dialog 32521 click 11\ndialog 32522 set 14 5 click 1\ndialog 32521 click 2\n", nullptr, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<API_Element> now = Coverings();
+    ASSERT_EQ(now.size(), 1u);
+    const std::vector<double> old = values(now[0]);
+    HostSelectionSet(nullptr, 0, false);
+    ASSERT_TRUE(ZR_SelectElement(now[0], true));
+    const std::size_t steps = JournalWith("undo open").size();
+    const std::size_t alerts = DGHost::Alerts().size();
+    Play(std::string("palette 32400 click 11\n") + c.answers);
+    const std::vector<API_Element> after = Coverings();
+    ASSERT_EQ(after.size(), 1u);
+    std::vector<double> expected = old;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      if (c.changed != nullptr && std::string(names[i]) == c.changed)
+        expected[i] = c.value;
+    EXPECT_EQ(values(after[0]), expected);
+    EXPECT_EQ(JournalWith("undo open").size(), steps + (c.undoStep ? 1 : 0));
+    EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  }
+  const DGHost::DialogState shown = *DGHost::LastClosedDialog(32521);
+  EXPECT_EQ(shown.title, "Settings");
+  EXPECT_EQ(shown.width, 220);
+  EXPECT_EQ(shown.height, 342);
+  EXPECT_EQ(shown.Item(3).text, "Selected: 1  Editable: 1");
+  EXPECT_EQ(shown.Item(6).text, "Display 2D panels");
+  EXPECT_EQ(shown.Item(8).text, "Display 3D structure");
+  EXPECT_EQ(DGHost::LastClosedDialog(32522)->title, "Text Settings");
+}
+
 }  // namespace
