@@ -536,6 +536,39 @@ def structure_picture(beam):  # 32580, 32581: a ceiling support (hanger) or beam
     return c
 
 
+def text_settings():  # 32558: the panel numbers' text
+    c = Canvas(24, 24)
+    c.line(5, 20, 11, 4, INK)
+    c.line(11, 4, 17, 20, INK)
+    c.line(8, 13, 14, 13, INK)
+    c.rect(17, 16, 20, 19, TILE_DARK)
+    return c
+
+
+def pen():  # 32559: a pen
+    c = Canvas(24, 24)
+    for d in range(3):
+        c.line(6 + d, 18, 17 + d, 5, INK)
+    c.line(4, 20, 6, 18, ACCENT)
+    return c
+
+
+def bold_italic(italic):  # 32560 bold, 32561 italic
+    c = Canvas(24, 24)
+    if italic:
+        c.line(13, 5, 9, 19, INK)
+        c.line(10, 5, 16, 5, INK)
+        c.line(6, 19, 12, 19, INK)
+    else:
+        c.rect(7, 5, 9, 19, INK)
+        c.rect(7, 5, 14, 6, INK)
+        c.rect(7, 11, 15, 12, INK)
+        c.rect(7, 18, 16, 19, INK)
+        c.rect(14, 6, 16, 11, INK)
+        c.rect(15, 12, 17, 18, INK)
+    return c
+
+
 ICONS = {
     "32500-palette-info.png": info,
     "32501-palette-help.png": help_,
@@ -566,6 +599,10 @@ ICONS = {
     "32547-find-module.png": small_module,
     "32556-floor-ceiling.png": floor_ceiling,
     "32557-material.png": material,
+    "32558-text-settings.png": text_settings,
+    "32559-pen.png": pen,
+    "32560-bold.png": lambda: bold_italic(False),
+    "32561-italic.png": lambda: bold_italic(True),
     "32590-minimum-area.png": min_area,
     "32591-inset.png": inset,
     "32515-page-panel.png": lambda: toggle(0),

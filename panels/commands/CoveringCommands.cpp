@@ -11,6 +11,7 @@
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/CoveringInputDialogs.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"
+#include "panels/dialogs/DisplaySettingsDialog.h"
 #include "panels/dialogs/SearchPalette.h"
 #include "panels/layout/CoveringOutline.h"
 #include "panels/model/CoveringContext.h"
@@ -23,7 +24,53 @@ void CoveringContext::CreatePanelPart() {}
 void CoveringContext::ChangeOuterOffset() {}
 void CoveringContext::UpdateLayout(int32_t) {}
 void CoveringContext::CutCovering() {}
-void CoveringContext::CreateStructure() {}
+void CoveringContext::CreateStructure() {
+  // One covering object selected: its display settings. The structure's own branches come later and
+  // leave the project as it is.
+  if (!ReadSelection())
+    return;
+  const int32_t floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
+  const int32_t ceilingPart = ZR_FindLibPart("Brevanto CEILING", ZR_LibPartTypeObject);
+  const bool oneCovering = selection.GetCount() == 1 && floorPart > 0 && ceilingPart > 0 &&
+                           (IsCoveringObject(floorPart, selection[0]) || IsCoveringObject(ceilingPart, selection[0]));
+  const API_Elem_Head covering = oneCovering ? selection[0] : API_Elem_Head{};
+  selection.Clear();
+  if (oneCovering)
+    ChangeCoveringDisplay(covering);
+}
+
+void CoveringContext::ChangeCoveringDisplay(const API_Elem_Head& covering) {
+  ReleaseMemo();
+  DisplaySettings display;
+  if (GetElementAndMemoByHead(&element, &memo, covering) != NoError) {
+    CoveringShowError(6, -1);
+    return;
+  }
+  AttachCoveringParams(accessor, memo, true, true);
+  if (!TransferDisplaySettings(accessor, display, 0)) {
+    ReleaseMemo();
+    CoveringShowError(6, -1);
+    return;
+  }
+  DisplaySettingsDlg dialog;
+  dialog.selectedCount = 1;
+  if (DisplaySettingsDlg::Run(dialog, display) != 1 || !dialog.AnyChanged()) {
+    ReleaseMemo();
+    return;
+  }
+  if (!WriteChangedDisplaySettings(accessor, display, dialog.flags) || !WriteCoveringLanguage(accessor)) {
+    ReleaseMemo();
+    CoveringShowError(6, -1);
+    return;
+  }
+  ZR_BeginUndoCommand(static_cast<int16_t>(CoveringUndoName + ZR_LanguageOffset), 1, nullptr, false);
+  API_Element unchanged{};
+  const GSErrCode err = ZR_ChangeElement(&element, &memo, &unchanged);
+  ZR_EndUndoCommand();
+  ReleaseMemo();
+  if (err != NoError)
+    CoveringShowError(6, -1);
+}
 
 void CoveringContext::CoverArea() {
   coveringKind = -1;

@@ -212,6 +212,9 @@ public:
   void CutCovering();
   void ModifyCovering();
   void CreateStructure();
+  // The display settings of one covering object edited in their dialog; only the changed parameters are
+  // written, in one undo step. Any failure shows status 6.
+  void ChangeCoveringDisplay(const API_Elem_Head& covering);
 
   TData floorDefaults;
   PanelSection floorSecondPanel;

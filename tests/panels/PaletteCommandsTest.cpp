@@ -1,5 +1,6 @@
 // The cover, default-configuration and modify commands run from the palette as a user runs them: the
 // palette button, then every dialog, click and palette step from the script, on a 5 x 3 fill.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,9 +251,17 @@ TEST_F(PaletteCommands, ModifyGivesTwoPickedPanelsTheirOwnMaterial) {
     return "click " + std::to_string(centres[static_cast<std::size_t>(2 * (panel - 1))]) + " " +
            std::to_string(centres[static_cast<std::size_t>(2 * (panel - 1) + 1)]) + "\n";
   };
+  // While the panels are picked (the search palette's steps) the copy shows its numbers: "in_editing" 1.
   std::vector<double> editing;
+  DGHost::SetStepObserver([&](int16_t dialId) {
+    if (const auto s = DGHost::FindDialog(dialId); s && s->resId == 32401)
+      for (const API_Element& covering : Coverings())
+        editing.push_back(Value(covering, "in_editing"));
+  });
   Play("palette 32400 click 10\n" + clickOn(40) + clickOn(12) + "palette 32401 click 2\n" +
        "dialog 32500 page 32504 click 26 page 32504 set 28 5 click 1\n");
+  DGHost::SetStepObserver(nullptr);
+  EXPECT_NE(std::find(editing.begin(), editing.end(), 1.0), editing.end());
   const std::vector<API_Element> now = Coverings();
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(Value(now[0], "n_different"), 2.0);
@@ -275,6 +284,62 @@ TEST_F(PaletteCommands, ModifyGivesTwoPickedPanelsTheirOwnMaterial) {
   EXPECT_EQ(DGHost::Alerts().size(), alerts);
   EXPECT_EQ(Value(after[0], "n_different"), 2.0);
   EXPECT_EQ(Value(after[0], "in_editing"), 0.0);
+}
+
+TEST_F(PaletteCommands, DisplaySettingsWriteOnlyWhatChanged) {
+  const API_Element placed = CoveredFill();
+  const char* names[] = {"muovi_supp", "muovi_acc", "anche_struttura", "mostra_panel", "mostra_accessori",
+                         "mostra_struttura", "show_number", "text_pen", "font_stile", "font_size"};
+  auto values = [&](const API_Element& covering) {
+    std::vector<double> out;
+    for (const char* name : names)
+      out.push_back(Value(covering, name));
+    return out;
+  };
+  struct Case {
+    const char* name;
+    const char* answers;
+    const char* changed;  // the one parameter that changes, null: none
+    double value;         // its new value
+    bool undoStep;
+  };
+  const std::vector<double> before = values(placed);
+  const Case cases[] = {
+      {"Display 2D panels", "dialog 32521 click 6 click 1\n", "mostra_panel", before[3] != 0.0 ? 0.0 : 1.0, true},
+      {"bold and italic", "dialog 32521 click 11\ndialog 32522 click 9 click 11 click 1\ndialog 32521 click 1\n",
+       "font_stile", 3.0, true},
+      {"OK without a change", "dialog 32521 click 1\n", nullptr, 0.0, false},
+      {"a changed text setting cancelled with its dialog",
+       "dialog 32521 click 11\ndialog 32522 set 14 5 click 1\ndialog 32521 click 2\n", nullptr, 0.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<API_Element> now = Coverings();
+    ASSERT_EQ(now.size(), 1u);
+    const std::vector<double> old = values(now[0]);
+    HostSelectionSet(nullptr, 0, false);
+    ASSERT_TRUE(ZR_SelectElement(now[0], true));
+    const std::size_t steps = JournalWith("undo open").size();
+    const std::size_t alerts = DGHost::Alerts().size();
+    Play(std::string("palette 32400 click 11\n") + c.answers);
+    const std::vector<API_Element> after = Coverings();
+    ASSERT_EQ(after.size(), 1u);
+    std::vector<double> expected = old;
+    for (std::size_t i = 0; i < std::size(names); ++i)
+      if (c.changed != nullptr && std::string(names[i]) == c.changed)
+        expected[i] = c.value;
+    EXPECT_EQ(values(after[0]), expected);
+    EXPECT_EQ(JournalWith("undo open").size(), steps + (c.undoStep ? 1 : 0));
+    EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  }
+  const DGHost::DialogState shown = *DGHost::LastClosedDialog(32521);
+  EXPECT_EQ(shown.title, "Settings");
+  EXPECT_EQ(shown.width, 220);
+  EXPECT_EQ(shown.height, 342);
+  EXPECT_EQ(shown.Item(3).text, "Selected: 1  Editable: 1");
+  EXPECT_EQ(shown.Item(6).text, "Display 2D panels");
+  EXPECT_EQ(shown.Item(8).text, "Display 3D structure");
+  EXPECT_EQ(DGHost::LastClosedDialog(32522)->title, "Text Settings");
 }
 
 }  // namespace
