@@ -371,8 +371,15 @@ int main(int argc, char** argv) {
   for (int family = 0; family < 4; ++family)
     for (int n : {100, 1000, 10000, 100000})
       InputsOf(family, n);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+  // google-benchmark 1.7 applies a benchmark's own warm-up time only when it also has its own minimum
+  // time; otherwise the flag's (none by default) holds. The flag goes first, so that one given on the
+  // command line still wins.
+  std::vector<char*> args(argv, argv + argc);
+  static char warmUp[] = "--benchmark_min_warmup_time=0.1";
+  args.insert(args.begin() + 1, warmUp);
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data()))
     return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
