@@ -26,6 +26,20 @@ ZR_String QuantityText(const TakeoffData& model, double value, const ZR_String& 
   return ZR_String::FormatDouble(model.ConvertToUnit(value, unit), TakeoffSettings.quantityDecimals);
 }
 
+// A subtotal row with the word "Total" of the language in force, which a layout looks up once.
+void AddSubtotalRowWith(const ZR_String& word, ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label,
+                        double total) {
+  const CTakeoffSettings& s = TakeoffSettings;
+  if (s.partialTotals != 1 || s.totalCostColumn != 1)
+    return;
+  const bool inPrice = s.unitPriceColumn == 1;
+  rows.Insert(CListInfo(true, false, false, kNone, kNone, inPrice ? kNone : word, inPrice ? kNone : label,
+                        inPrice ? word : kNone, inPrice ? label : kNone, Money(total), s.currency, kNone, kNone,
+                        kNone, kNone),
+              -1);
+  ++counter;
+}
+
 // A missing component knows only its link's brief text, so it keeps that.
 const ZR_String& DescriptionOf(const CQntComp& c, bool fullDescriptions) {
   return fullDescriptions && !c.missing ? c.component.description : c.component.brief;
@@ -66,8 +80,8 @@ void AddComponentRow(const TakeoffData& model, ZR_List<CListInfo>& rows, const C
 // The rows of one component in the code modes: its detail rows and its total row when it has
 // measurement rows and subtotals are asked for, else one component row. The code goes into the code
 // cell (mode 6) or the chapter/code cell (mode 7). Answers the rows added.
-int32_t AddCodeComponentRows(const TakeoffData& model, ZR_List<CListInfo>& rows, const CQntComp& c, bool inChapterCell,
-                             bool fullDescriptions) {
+int32_t AddCodeComponentRows(const TakeoffData& model, const ZR_String& word, ZR_List<CListInfo>& rows,
+                             const CQntComp& c, bool inChapterCell, bool fullDescriptions) {
   const Comp& component = c.component;
   const int32_t subtotalsBy = TakeoffSettings.subtotalsBy;
   const ZR_String& code = inChapterCell ? kNone : component.code;
@@ -90,7 +104,7 @@ int32_t AddCodeComponentRows(const TakeoffData& model, ZR_List<CListInfo>& rows,
                             *keys.cells[1], *keys.cells[2], ""),
                   -1);
   }
-  const ZR_String label = TakeoffString(TakeoffMainList, kTotalEntry) + " " + component.code;
+  const ZR_String label = word + " " + component.code;
   const KeyCells keys(column, label);
   const ZR_String& currency = TakeoffSettings.currency;
   rows.Insert(CListInfo(true, false, true, kNone, kNone, QuantityText(model, c.quantity, component.unit, c.status),
@@ -110,10 +124,10 @@ std::vector<std::vector<int32_t>> ChaptersEndingAt(const ZR_List<CQuantityReal>&
   return ending;
 }
 
-void AddChapterSubtotals(const ZR_List<CQuantityReal>& groups, const std::vector<int32_t>& ending,
+void AddChapterSubtotals(const ZR_String& word, const ZR_List<CQuantityReal>& groups, const std::vector<int32_t>& ending,
                          ZR_List<CListInfo>& rows, int32_t& counter) {
   for (int32_t j : ending)
-    AddSubtotalRow(rows, counter, ClipToFirstLine(groups[j].secondText, -1), groups[j].amount);
+    AddSubtotalRowWith(word, rows, counter, ClipToFirstLine(groups[j].secondText, -1), groups[j].amount);
 }
 
 void AppendCount(ZR_List<int32_t>* counts, int32_t counter) {
@@ -124,15 +138,7 @@ void AppendCount(ZR_List<int32_t>* counts, int32_t counter) {
 }  // namespace
 
 void AddSubtotalRow(ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label, double total) {
-  const CTakeoffSettings& s = TakeoffSettings;
-  if (s.partialTotals != 1 || s.totalCostColumn != 1)
-    return;
-  const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
-  const bool inPrice = s.unitPriceColumn == 1;
-  rows.Insert(CListInfo(true, false, false, "", "", inPrice ? kNone : word, inPrice ? kNone : label,
-                        inPrice ? word : kNone, inPrice ? label : kNone, Money(total), s.currency, "", "", "", ""),
-              -1);
-  ++counter;
+  AddSubtotalRowWith(TakeoffString(TakeoffMainList, kTotalEntry), rows, counter, label, total);
 }
 
 void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts) {
@@ -151,6 +157,7 @@ void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_Lis
 
 void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions,
                bool firstRowOnly) {
+  const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
   const ZR_List<CQuantityReal>& groups = model.rows;
   if (groups.GetCount() == 0)
     return;
@@ -167,7 +174,7 @@ void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32
     for (int32_t c = 0; c < group.components.GetCount(); ++c, ++counter)
       AddComponentRow(model, rows, group.components[c], group.components[c].component.code, kNone,
                       firstRowOnly && c > 0 ? none : keys, fullDescriptions);
-    AddSubtotalRow(rows, counter, key, group.amount);
+    AddSubtotalRowWith(word, rows, counter, key, group.amount);
     AppendCount(counts, counter);
   }
   AddGrandTotalRow(model, rows, counts);
@@ -175,6 +182,7 @@ void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32
 
 void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
                            bool fullDescriptions) {
+  const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
   const ZR_List<CQuantityReal>& groups = model.rows;
   if (groups.GetCount() == 0)
     return;
@@ -190,7 +198,7 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
     // An empty key continues the previous key's group.
     if (key.GetLength() > 0) {
       if (k > 0)
-        AddSubtotalRow(rows, counter, previousKey, running);
+        AddSubtotalRowWith(word, rows, counter, previousKey, running);
       running = 0.0;
       previousKey = key;
       if (counter > 0)
@@ -208,27 +216,29 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
       AddComponentRow(model, rows, component, kNone, component.component.code, KeyCells(), fullDescriptions);
       running += component.secondValue;
     }
-    AddChapterSubtotals(groups, ending[static_cast<std::size_t>(k)], rows, counter);
+    AddChapterSubtotals(word, groups, ending[static_cast<std::size_t>(k)], rows, counter);
   }
-  AddSubtotalRow(rows, counter, previousKey, running);
+  AddSubtotalRowWith(word, rows, counter, previousKey, running);
   if (counter > 0)
     AppendCount(counts, counter);
   AddGrandTotalRow(model, rows, counts);
 }
 
 void RowsByCode(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions) {
+  const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
   if (model.rows.GetCount() == 0)
     return;
   const CQuantityReal& group = model.rows[0];
   int32_t counter = 0;
   for (int32_t c = 0; c < group.components.GetCount(); ++c)
-    counter += AddCodeComponentRows(model, rows, group.components[c], false, fullDescriptions);
+    counter += AddCodeComponentRows(model, word, rows, group.components[c], false, fullDescriptions);
   AppendCount(counts, counter);
   AddGrandTotalRow(model, rows, counts);
 }
 
 void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
                             bool fullDescriptions) {
+  const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
   const ZR_List<CQuantityReal>& groups = model.rows;
   if (groups.GetCount() == 0)
     return;
@@ -245,8 +255,8 @@ void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, 
     rows.Insert(CListInfo(false, true, detail, "", "", "", "", "", "", "", "", "", "", "", record.secondText), -1);
     ++counter;
     for (int32_t c = 0; c < record.components.GetCount(); ++c)
-      counter += AddCodeComponentRows(model, rows, record.components[c], true, fullDescriptions);
-    AddChapterSubtotals(groups, ending[static_cast<std::size_t>(k)], rows, counter);
+      counter += AddCodeComponentRows(model, word, rows, record.components[c], true, fullDescriptions);
+    AddChapterSubtotals(word, groups, ending[static_cast<std::size_t>(k)], rows, counter);
   }
   if (counter > 0)
     AppendCount(counts, counter);
