@@ -16,6 +16,8 @@
 //          loaded, APIERR_BADID otherwise
 //   "CSKC" par1 const int16_t* composite index, par2 int32_t*: the number of skins of the composite
 //          structure; APIERR_BADID for no such composite
+//   "CSKN" par1 const int16_t* composite index, par2 GSHandle*: a new handle (the caller frees it) of the
+//          composite's skins as API_CWallComponent records, in order; APIERR_BADID for no such composite
 #include <cstdint>
 
 #include "host/api/APIErrors.h"
@@ -55,3 +57,15 @@ struct API_ToolDataObserver {
   APIToolDataObserverProc proc;
   void* observer;
 };
+
+// One skin of a composite structure (24 bytes): its fill attribute first, its thickness last.
+struct API_CWallComponent {
+  int16_t fillPat;
+  int16_t framePen;
+  int16_t flagBits;
+  int16_t reserved1;
+  int32_t reserved2;
+  int32_t reserved3;
+  double fillThick;
+};
+static_assert(sizeof(API_CWallComponent) == 24);

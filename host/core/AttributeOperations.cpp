@@ -160,8 +160,12 @@ AttributeEntry* Entry(int32_t type, int16_t index) {
   return slot ? &*slot : nullptr;
 }
 
+// Fill attributes: known to the host by their names (the composites' skins name them by index).
+constexpr int32_t kFillType = 4;
+
 const char* TypeName(int32_t type) {
   switch (type) {
+    case kFillType: return "fill";
     case API_PenID: return "pen";
     case API_LayerID: return "layer";
     case API_FontID: return "font";
@@ -392,6 +396,9 @@ nlohmann::json SaveSection() {
                             {"pens", pens}};
   if (nlohmann::json composites = SaveComposites(); !composites.empty())
     section["composites"] = composites;
+  // Fills, like composites, are written only when the project has some.
+  if (nlohmann::json fills = SaveNamed(kFillType, false); !fills.empty())
+    section["fills"] = fills;
   if (!MaterialsAreDefault())
     section["materials"] = SaveMaterials();
   return section;
@@ -404,9 +411,11 @@ void LoadSection(const nlohmann::json& json) {
     return;
   }
   Store().clear();
-  section.Keys({"fonts", "layers", "pens", "composites", "materials"});
+  section.Keys({"fonts", "layers", "pens", "composites", "materials", "fills"});
   if (section.Has("composites"))
     LoadComposites(section["composites"]);
+  if (section.Has("fills"))
+    LoadNamed(kFillType, section["fills"]);
   if (section.Has("materials"))
     LoadMaterials(section["materials"]);
   else

@@ -442,6 +442,25 @@ GSErrCode CompositeSkinCount(void* par1, void* par2) {
   return NoError;
 }
 
+GSErrCode CompositeSkins(void* par1, void* par2) {
+  const auto* index = static_cast<const int16_t*>(par1);
+  auto* handle = static_cast<GSHandle*>(par2);
+  if (index == nullptr || handle == nullptr)
+    return APIERR_BADPARS;
+  const auto entry = GetAttributeEntry(API_CompWallID, *index);
+  if (!entry)
+    return APIERR_BADID;
+  *handle = BMAllocateHandle(static_cast<GSSize>(entry->skins.size() * sizeof(API_CWallComponent)), ALLCLEAR, 0);
+  if (*handle == nullptr)
+    return APIERR_MEMFULL;
+  auto* records = reinterpret_cast<API_CWallComponent*>(**handle);
+  for (std::size_t k = 0; k < entry->skins.size(); ++k) {
+    records[k].fillPat = entry->skins[k].fill;
+    records[k].fillThick = entry->skins[k].thickness;
+  }
+  return NoError;
+}
+
 const bool actionRegistered = [] {
   RegisterScriptAction("settings", &PlaySettings);
   using HostOps::FourCC;
@@ -454,6 +473,7 @@ const bool actionRegistered = [] {
   RegisterRequest(RequestKind::Interface, FourCC("TDDO"), DetachObserver);
   RegisterRequest(RequestKind::Interface, FourCC("ADDT"), AddonTest);
   RegisterRequest(RequestKind::Interface, FourCC("CSKC"), CompositeSkinCount);
+  RegisterRequest(RequestKind::Interface, FourCC("CSKN"), CompositeSkins);
   return true;
 }();
 

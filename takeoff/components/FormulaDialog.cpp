@@ -12,6 +12,7 @@
 #include "host/glue/HostCalls.h"
 #include "takeoff/components/FormulaEditing.h"
 #include "takeoff/components/ParameterChooser.h"
+#include "takeoff/components/SkinChooser.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -24,6 +25,7 @@ constexpr int16_t kTitleList = 32530;
 constexpr int16_t kQuantityIcon = 32700, kParameterIcon = 32705, kNoParameterIcon = 32710, kSkinIcon = 32715,
                   kNoSkinIcon = 32720, kNoQuantityIcon = 32725;
 constexpr int16_t kWidth = 560, kHeight = 566;
+constexpr int32_t kSkinWordEntry = 141;
 constexpr const char* kOperators[] = {"Minor", "Major", "MinorEq", "MajorEq"};
 constexpr const char* kOperatorSigns[] = {"<", ">", "<=", ">="};
 
@@ -208,8 +210,15 @@ void InsertText(CFormulaDialog& d, const ZR_String& piece) {
 }
 
 void InsertOperand(CFormulaDialog& d) {
-  if (d.profileIndex != 0 || d.compositeRef < 0)
-    return;  // skins are chosen in the composite-skin chooser, which this dialog does not have yet
+  if (d.profileIndex != 0 || d.compositeRef < 0) {
+    CSkinChooserRequest request;
+    const auto composite = static_cast<int16_t>(d.compositeRef);
+    const int32_t profile = d.profileIndex;
+    if (RunSkinChooser(request, &composite, &profile) && request.chosen == 1)
+      InsertText(d, ZR_String(("?" + std::string(TakeoffString(TakeoffMainList, kSkinWordEntry).GetText()) +
+                               std::to_string(request.chosenSkin) + "?").c_str()));
+    return;
+  }
   if (d.parameters == nullptr)
     return;
   CParameterChooser chooser;

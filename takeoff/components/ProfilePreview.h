@@ -8,6 +8,7 @@
 #include "common/ZR_List.h"
 #include "common/geometry/ZR_Arc.h"
 #include "host/api/APICoord.h"
+#include "host/api/APIToolSettings.h"
 #include "host/dg/DG.h"
 #include "host/geometry/Polygon2DData.h"
 
@@ -27,16 +28,6 @@ struct CPoly {
 };
 
 // A composite structure's skin as the host describes it: the fill index first, the thickness last.
-struct API_CWallComponent {
-  int16_t fillPat;
-  int16_t framePen;
-  int16_t flagBits;
-  int16_t reserved1;
-  int32_t reserved2;
-  int32_t reserved3;
-  double fillThick;
-};
-static_assert(sizeof(API_CWallComponent) == 24);
 
 // What the formula dialog hands the skin chooser, and what the chooser keeps for its list and preview.
 struct CSkinChooserRequest {

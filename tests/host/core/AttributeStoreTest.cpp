@@ -125,10 +125,12 @@ TEST_F(AttributeStore, TheProjectFileCarriesTheAttributesExactly) {
   EXPECT_FALSE(HostCore::GetAttributeEntry(API_FontID, 3)->readable);
 }
 
-// Composite structures travel with the project (only when it has some); a skin without thickness is
-// refused with its path.
+// Composite structures and the fills their skins name travel with the project (only when it has some); a
+// skin without thickness is refused with its path.
 TEST_F(AttributeStore, CompositeStructuresAreSavedWithTheirSkins) {
   EXPECT_EQ(HostCore::SaveProject().find("composites"), std::string::npos);
+  EXPECT_EQ(HostCore::SaveProject().find("fills"), std::string::npos);
+  const int16_t fill = HostCore::AddAttribute(4, "Brick fill");
   const int16_t index = HostCore::AddComposite("Brick", {{3, 0.1}, {7, 0.25}});
   const std::string saved = HostCore::SaveProject();
   HostCore::ResetSession();
@@ -139,6 +141,7 @@ TEST_F(AttributeStore, CompositeStructuresAreSavedWithTheirSkins) {
   ASSERT_TRUE(composite);
   EXPECT_EQ(composite->name, "Brick");
   EXPECT_EQ(composite->skins, (std::vector<HostCore::CompositeSkin>{{3, 0.1}, {7, 0.25}}));
+  EXPECT_EQ(Read(4, fill).header.name, std::string("Brick fill"));
 
   std::string broken = saved;
   broken.replace(broken.find("0.25", broken.find("composites")), 4, "0");

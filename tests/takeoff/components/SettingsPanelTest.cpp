@@ -14,6 +14,7 @@
 #include "takeoff/components/ComponentChooser.h"
 #include "takeoff/components/FormulaDialog.h"
 #include "takeoff/components/SettingsPanel.h"
+#include "takeoff/components/SkinChooser.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "tests/takeoff/components/EditorFixture.h"
 
@@ -293,6 +294,44 @@ TEST_F(SettingsPage, TheFormulaDialogStoresTheCheckedFormulaAndTheCondition) {
   EXPECT_STREQ(link.Get(CUData::Operator).GetText(), "");
   EXPECT_STREQ(link.Get(CUData::Subject).GetText(), "");
   EXPECT_STREQ(link.Get(CUData::Threshold).GetText(), "0");
+}
+
+// On a wall of a three-skin composite, the formula dialog's operand button runs the skin chooser: one row
+// per skin with its fill's name and thickness, no preview, "Enter" unusable until a row is selected; the
+// second row inserts the second skin.
+TEST_F(SettingsPage, TheSkinChooserInsertsTheChosenSkin) {
+  const int16_t brick = HostCore::AddAttribute(4, "Brick"), air = HostCore::AddAttribute(4, "Air gap");
+  const int16_t three = HostCore::AddComposite("Three", {{brick, 0.25}, {air, 0.05}, {brick, 0.12}});
+  std::string block;
+  for (const CUData& r : {CUData(), CUData("002.002", "Brick wall", "m2", "40", "EUR", "", "", "", "")})
+    block.append(reinterpret_cast<const char*>(r.Bytes()), CUData::Size);
+  auto& wall = HostCore::ElementDatabase::Instance().Defaults(APIElem::Wall, 0);
+  wall.userData = HostCore::StoredUserData{1, 0x5757, 12, block};
+  wall.record.wall.sectionFill = static_cast<int16_t>(-three);
+  TakeoffModel.quantityNames.Fill();
+  Play("settings 1\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+       "dialog 32507 click 13\ndialog 32524 click 2\n"
+       "dialog 32507 click 13\ndialog 32524 select 3 2 click 1\n"
+       "dialog 32507 click 26 click 28 click 1\ndialog settings click 1\n");
+  EXPECT_STREQ(StoredRecord(APIElem::Wall, 1).Get(CUData::Formula).GetText(), "?Skin2?*2");
+  const auto shown = DGHost::LastClosedDialog(SkinChooserDialogId);
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->height, 316);
+  EXPECT_EQ(shown->title, "Skins");
+  EXPECT_FALSE(shown->Item(SkinItem::Preview).visible);
+  const auto& rows = shown->Item(SkinItem::Skins).list.rows;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][1], "Brick");
+  EXPECT_EQ(rows[0][2], "0.250");
+  EXPECT_EQ(rows[1][1], "Air gap");
+  EXPECT_EQ(rows[2][2], "0.120");
+  // Without a selected row "Enter" cannot be used; Cancel inserts nothing.
+  Play("settings 1\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+       "dialog 32507 click 13\ndialog 32524 click 2\ndialog 32507 click 1\ndialog settings click 1\n");
+  const auto cancelled = DGHost::LastClosedDialog(SkinChooserDialogId);
+  ASSERT_TRUE(cancelled.has_value());
+  EXPECT_FALSE(cancelled->Item(SkinItem::Enter).enabled);
+  EXPECT_STREQ(StoredRecord(APIElem::Wall, 1).Get(CUData::Formula).GetText(), "?Skin2?*2");
 }
 
 // The panel answers the host only for its own reference number.

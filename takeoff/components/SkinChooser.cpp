@@ -1,0 +1,168 @@
+#include "takeoff/components/SkinChooser.h"
+
+#include <cstdio>
+#include <string>
+
+#include "common/ZR_Dialogs.h"
+#include "common/skeleton/ZR_Skeleton.h"
+#include "host/api/APIWorkingUnits.h"
+#include "host/api/HostOperations.h"
+#include "host/glue/HostCalls.h"
+#include "host/gsroot/MemoryManager.h"
+#include "takeoff/lists/TakeoffStrings.h"
+
+namespace {
+
+constexpr int16_t kTitleList = 32530;
+constexpr int16_t kFillAttribute = 4;
+constexpr int16_t kProfileHeight = 526, kCompositeHeight = 316, kWidth = 300;
+constexpr int16_t kButtonsUp = 210;
+
+// Composite mode: the skins of the composite in order, and their fills as the rows.
+void CollectComposite(CSkinChooserRequest& r, int16_t composite) {
+  r.skins.Clear();
+  r.skinNumbers.Clear();
+  GSHandle records = nullptr;
+  if (HostInterfaceRequest(HostOps::FourCC("CSKN"), &composite, &records) == NoError && records != nullptr) {
+    const auto count = static_cast<int32_t>(BMGetHandleSize(records) / static_cast<GSSize>(sizeof(API_CWallComponent)));
+    for (int32_t k = 0; k < count; ++k)
+      r.skins.Insert(reinterpret_cast<const API_CWallComponent*>(*records)[k], -1);
+    BMKillHandle(&records);
+  }
+  for (int32_t k = 0; k < r.skins.GetCount(); ++k)
+    r.skinNumbers.Insert(r.skins[k].fillPat, -1);
+}
+
+void FillRows(CSkinChooserRequest& r) {
+  const int16_t dialId = r.dialogId;
+  const DGListTabData tabs[3] = {{5, 45}, {50, 210}, {215, 260}};
+  DGListSetTabData(dialId, SkinItem::Skins, 3, tabs);
+  DGListSetItemHeight(dialId, SkinItem::Skins, 20);
+  DGDisableDraw(dialId, SkinItem::Skins);
+  DGListDeleteItem(dialId, SkinItem::Skins, DG_ALL_ITEMS);
+  for (int32_t k = 0; k < r.skinNumbers.GetCount(); ++k) {
+    const auto row = static_cast<int16_t>(k + 1);
+    DGListInsertItem(dialId, SkinItem::Skins, DG_LIST_BOTTOM);
+    DGListSetTabItemText(dialId, SkinItem::Skins, row, 2, ZR_GetAttributeName(r.skinNumbers[k], kFillAttribute).GetText());
+    const bool composite = r.fromProfile == 0 && k < r.skins.GetCount();
+    DGListSetTabItemText(dialId, SkinItem::Skins, row, 3,
+                         composite ? SkinThicknessText(r.skins[k].fillThick).GetText() : "");
+  }
+  DGEnableDraw(dialId, SkinItem::Skins);
+  DGRedrawItem(dialId, SkinItem::Skins);
+}
+
+void Init(CSkinChooserRequest& r) {
+  const int16_t dialId = r.dialogId;
+  DGSetDialogTitle(dialId, TakeoffString(kTitleList, 19).GetText());
+  DGSetItemText(dialId, SkinItem::Enter, TakeoffString(TakeoffMainList, 95).GetText());
+  DGSetItemText(dialId, SkinItem::Cancel, TakeoffString(TakeoffMainList, 1).GetText());
+  FillRows(r);
+  if (r.fromProfile != 0) {
+    r.dragging = r.dragX = r.dragY = 0;
+    FitPreview(r, false);
+  }
+  DGDisableItem(dialId, SkinItem::Enter);
+  if (r.fromProfile == 0) {
+    for (int16_t item : {SkinItem::Preview, SkinItem::ZoomIn, SkinItem::ShowAll})
+      DGHideItem(dialId, item);
+    DGMoveItem(dialId, SkinItem::Enter, 0, -kButtonsUp);
+    DGMoveItem(dialId, SkinItem::Cancel, 0, -kButtonsUp);
+  }
+  DGSetDialogSize(dialId, 0, kWidth, r.fromProfile != 0 ? kProfileHeight : kCompositeHeight);
+  DGSetFocus(dialId, DG_NO_ITEM);
+}
+
+int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
+  auto& r = *reinterpret_cast<CSkinChooserRequest*>(userData);
+  switch (message) {
+    case DG_MSG_INIT:
+      r.dialogId = dialId;
+      Init(r);
+      return 0;
+    case DG_MSG_CLICK: {
+      if (item == SkinItem::Enter || item == SkinItem::Cancel)
+        return item;
+      int16_t left = 0, top = 0, right = 0, bottom = 0;
+      DGGetItemRect(dialId, SkinItem::Preview, &left, &top, &right, &bottom);
+      if (item == SkinItem::ZoomIn) {
+        ZoomPreviewIn(r, right - left, bottom - top);
+      } else if (item == SkinItem::ShowAll) {
+        FitPreview(r, true);
+      } else if (item == SkinItem::Preview) {
+        DGMousePosData mouse{};
+        DGGetMousePosition(dialId, &mouse);
+        if (r.dragging == 0) {
+          r.dragX = mouse.h;
+          r.dragY = mouse.v;
+          r.dragging = 1;
+        } else {
+          PanPreview(r, mouse.h - r.dragX, mouse.v - r.dragY);
+          r.dragging = 0;
+        }
+      }
+      return 0;
+    }
+    case DG_MSG_CHANGE:
+      if (item == SkinItem::Skins) {
+        const int16_t row = DGListGetSelected(dialId, SkinItem::Skins);
+        r.highlighted = row > 0 ? row : -1;
+        if (row > 0)
+          DGEnableItem(dialId, SkinItem::Enter);
+        else
+          DGDisableItem(dialId, SkinItem::Enter);
+        DGRedrawItem(dialId, SkinItem::Preview);
+      }
+      return 0;
+    case DG_MSG_UPDATE:
+      if (item == SkinItem::Preview && r.fromProfile != 0)
+        DrawPreview(r, *reinterpret_cast<const DGUserUpdateData*>(msgData));
+      return 0;
+    case DG_MSG_CLOSE:
+      if (item == SkinItem::Enter) {
+        r.chosen = 0;
+        if (const int16_t row = DGListGetSelected(dialId, SkinItem::Skins); row > 0) {
+          r.chosenSkin = row;
+          r.chosen = 1;
+        }
+      }
+      r.dialogId = 0;
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+ZR_String SkinThicknessText(double metres) {
+  API_WorkingUnitPrefs units{0};
+  HostEnvironmentRequest(HostOps::FourCC("GPRF"), &units, reinterpret_cast<void*>(static_cast<intptr_t>(API_PrefsKind_WorkingUnits)));
+  DGUnitData format{};
+  DGGetUnit(&format);
+  // Metres with three decimals, centimetres with one, millimetres whole, and decimal feet otherwise.
+  char text[64];
+  switch (units.lengthUnit) {
+    case 0: std::snprintf(text, sizeof text, "%.3f", metres); break;
+    case 1: std::snprintf(text, sizeof text, "%.1f", metres * 100.0); break;
+    case 2: std::snprintf(text, sizeof text, "%.0f", metres * 1000.0); break;
+    default: std::snprintf(text, sizeof text, "%.3f'", metres / 0.3048); break;
+  }
+  std::string shown(text);
+  if (format.decimalSeparator == ',')
+    for (char& c : shown)
+      if (c == '.')
+        c = ',';
+  return ZR_String(shown.c_str());
+}
+
+bool RunSkinChooser(CSkinChooserRequest& request, const int16_t* compositeRef, const int32_t* profileIndex) {
+  request.fromProfile = profileIndex != nullptr ? *profileIndex : 0;
+  if (request.fromProfile != 0) {
+    // Our host keeps no profile drawings: a profile reads as one without fills.
+    request.skinNumbers.Clear();
+  } else if (compositeRef != nullptr && *compositeRef < 0) {
+    CollectComposite(request, static_cast<int16_t>(-*compositeRef));
+  }
+  return ZR_ModalDialog(SkinChooserDialogId, &Callback, reinterpret_cast<DGUserData>(&request), nullptr);
+}
