@@ -1,18 +1,23 @@
 // The add-on's page in the element settings dialog: the links it shows, how linking, deleting and loading
 // change the element's user data, which buttons answer, and which links are marked as no longer fitting.
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "common/ZR_Location.h"
 #include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
+#include "host/core/Library.h"
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/UniString.h"
 #include "takeoff/components/ComponentChooser.h"
 #include "takeoff/components/FormulaDialog.h"
+#include "takeoff/components/LinksFileDialogs.h"
 #include "takeoff/components/SettingsPanel.h"
 #include "takeoff/components/SkinChooser.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -332,6 +337,58 @@ TEST_F(SettingsPage, TheSkinChooserInsertsTheChosenSkin) {
   ASSERT_TRUE(cancelled.has_value());
   EXPECT_FALSE(cancelled->Item(SkinItem::Enter).enabled);
   EXPECT_STREQ(StoredRecord(APIElem::Wall, 1).Get(CUData::Formula).GetText(), "?Skin2?*2");
+}
+
+// Buttons 10 and 11: the wall tool's links saved as "Stairs" go to "Mensur_Stairs.txt" beside the add-on;
+// loading them on the slab tool adds nothing, on the wall tool again doubles them, sorted by code.
+TEST_F(SettingsPage, SavedLinksLoadOnlyOnTheirKindOfElement) {
+  const std::string folder = ZR_GetAddOnLocation(true).GetPath().GetText();
+  std::filesystem::create_directories(folder);
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().rfind("Mensur_", 0) == 0)
+      std::filesystem::remove(entry.path());
+  Play("settings 1\n" + Steps(2) + "dialog settings page 32500 click 10\ndialog 32503 text 4 \"Stairs\" click 1\n"
+           "dialog settings click 1\n",
+       {Link(2), Link(0)});
+  const std::string file = std::string(LinksFilePath("Mensur_Stairs").GetText());
+  const std::string bytes = Bytes(file);
+  EXPECT_EQ(bytes.substr(0, std::string("Mensur_001\t002.001.001\t").size()), "Mensur_001\t002.001.001\t");
+  EXPECT_NE(bytes.find("\r\nMensur_001\t002.002\t"), std::string::npos);
+  // A slab's page offers the file, but none of its lines fits a slab.
+  Play("settings 8\ndialog settings page 32500 click 11\ndialog 32506 select 3 1 click 1\ndialog settings click 1\n");
+  EXPECT_TRUE(StoredCodes(APIElem::Slab).empty());
+  Play("settings 1\ndialog settings page 32500 click 11\ndialog 32506 select 3 1 click 1\ndialog settings click 1\n");
+  EXPECT_EQ(StoredCodes(APIElem::Wall),
+            (std::vector<std::string>{"", "002.001.001", "002.001.001", "002.002", "002.002"}));
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(Rows(shown.back()).size(), 4u);
+}
+
+// A link naming a parameter the library part lacks, an array or a text parameter is marked on an object,
+// never on a wall (which has no library part); numeric parameters and quantities stay plain.
+TEST_F(SettingsPage, ParameterMarksOnlyOnLibraryPartElements) {
+  std::string error;
+  ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/takeoff/components/library",
+                                         error)) << error;
+  const char* formulas[] = {"&A&*2", "&N&+&R&", "&missing&", "&T&", "&S&", "\"volume\""};
+  std::string block(reinterpret_cast<const char*>(CUData().Bytes()), CUData::Size);
+  for (const char* formula : formulas)
+    block.append(reinterpret_cast<const char*>(CUData("002.002", "B", "m2", "1", "EUR", formula, "", "", "").Bytes()),
+                 CUData::Size);
+  auto& object = HostCore::ElementDatabase::Instance().Defaults(APIElem::Object, 0);
+  object.userData = HostCore::StoredUserData{1, 0x5757, 12, block};
+  object.record.object.libInd = HostCore::FindLibraryPart("TK_PANEL");
+  ASSERT_GT(object.record.object.libInd, 0);
+  HostCore::ElementDatabase::Instance().Defaults(APIElem::Wall, 0).userData = object.userData;
+  struct Case {
+    int32_t type;
+    std::vector<int16_t> styles;
+  };
+  for (const Case& c : {Case{APIElem::Object, {0, 0, 32, 32, 32, 0}}, Case{APIElem::Wall, {0, 0, 0, 0, 0, 0}}}) {
+    Play("settings " + std::to_string(c.type) + "\ndialog settings page 32500 select 2 0\ndialog settings click 2\n");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(Styles(shown.back()), c.styles) << c.type;
+  }
 }
 
 // The panel answers the host only for its own reference number.
