@@ -114,10 +114,14 @@ int16_t PageCallback(int16_t message, int16_t, int16_t item, DGUserData userData
   return 0;
 }
 
+// Called by the host directly: nothing the page throws may cross into it.
 void ElementChangedProc(void* observer) {
   auto* o = static_cast<CDlgPnlObs*>(observer);
-  if (o != nullptr && o->Page() != nullptr)
-    o->Page()->ElementChanged();
+  try {
+    if (o != nullptr && o->Page() != nullptr)
+      o->Page()->ElementChanged();
+  } catch (...) {
+  }
 }
 
 // The observer the page's dialog callback reaches; set while an observer exists.
@@ -676,15 +680,24 @@ GSErrCode TakeoffPanelCreate(int32_t refCon, const API_TabControlRef* tabControl
   if (TakeoffPanel == nullptr || refCon != TakeoffPanel->RefCon() || tabControl == nullptr)
     return TakeoffPanelRefused;
   CDlgPnlPage* created = nullptr;
-  if (!TakeoffPanel->CreatePage(*tabControl, data, &created))
-    return TakeoffPanelRefused;
+  // The host calls this directly, so running out of memory is answered, never thrown across.
+  try {
+    if (!TakeoffPanel->CreatePage(*tabControl, data, &created))
+      return TakeoffPanelRefused;
+  } catch (const std::bad_alloc&) {
+    TakeoffPanel->DestroyPage();
+    return APIERR_MEMFULL;
+  }
   if (page != nullptr)
     *page = created;
   return NoError;
 }
 
 GSErrCode TakeoffPanelDestroy(int32_t refCon) {
-  if (TakeoffPanel != nullptr && refCon == TakeoffPanel->RefCon())
-    TakeoffPanel->DestroyPage();
+  try {
+    if (TakeoffPanel != nullptr && refCon == TakeoffPanel->RefCon())
+      TakeoffPanel->DestroyPage();
+  } catch (...) {
+  }
   return NoError;
 }
