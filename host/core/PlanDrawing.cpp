@@ -3,6 +3,7 @@
 #include "host/core/HiddenElements.h"
 
 #include "host/core/CoveringDrawing.h"
+#include "host/core/PlateauDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -251,7 +252,7 @@ std::string DrawPlanSvg(int16_t story) {
     int32_t t = e->record.header.typeID;
     if (t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door)
       sheet.Add(e->record.object.pos);
-    if (API_Box3D box{}; CoveringElementBox(*e, box)) {
+    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -287,7 +288,7 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
-      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w)) {
+      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawPlateauElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }
