@@ -325,3 +325,31 @@ TEST_F(Plateaus, ThePlanShowsTheResultsOutlineAndLevelAndNothingOfItsOperators) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Plateaus, DataUpdateHandsTheTerrainsSkirtAndLevelToTheWholeGroup) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 click 1\n"), 0);
+  // The terrain's skirt reaches deeper now, changed as a tool changes it.
+  API_Elem_Head head = Now(terrain).header;
+  const double deeper = -50.0;
+  ASSERT_TRUE(Made([&] { return SetMeshSkirtLevel(head, &deeper); }));
+  {
+    DiggingCls tool(manager, nullptr);
+    EXPECT_EQ(tool.DataUpdate(Role("result")[0]), 0);
+  }
+  for (const char* role : {"result", "cut", "fill"}) {
+    Params p(Role(role)[0]);
+    EXPECT_EQ(p["mesh_skirt"], Now(terrain).mesh.skirtLevel) << role;
+    EXPECT_EQ(p["original_mesh_level"], Now(terrain).mesh.level) << role;
+  }
+  // A plateau whose terrain is gone cannot be updated.
+  ASSERT_TRUE(Made([&] { return ZR_DeleteElement(Now(terrain).header) == NoError; }));
+  const std::vector<API_Element> left = Role("result");
+  ASSERT_FALSE(left.empty());
+  DiggingCls tool(manager, nullptr);
+  EXPECT_EQ(tool.DataUpdate(left[0]), 43);
+}
+
+}  // namespace
