@@ -11,8 +11,11 @@ cd "$root"
 if [ $# -gt 0 ]; then
   examples=("$1")
 else
-  examples=()
-  for dir in examples/*/; do examples+=("$(basename "$dir")"); done
+  # The main job first.
+  examples=(site-survey)
+  for dir in examples/*/; do
+    [ "$(basename "$dir")" = site-survey ] || examples+=("$(basename "$dir")")
+  done
 fi
 addons=()
 for example in "${examples[@]}"; do

@@ -4,6 +4,7 @@
 
 #include "host/core/ContourDrawing.h"
 #include "host/core/CoveringDrawing.h"
+#include "host/core/PlateauDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -283,7 +284,7 @@ std::string DrawPlanSvg(int16_t story) {
     }
     if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
-    if (API_Box3D box{}; CoveringElementBox(*e, box)) {
+    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -326,7 +327,8 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
-      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w)) {
+      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
+          DrawPlateauElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -35,6 +35,7 @@ constexpr int32_t kDirectionParam = 42;
 constexpr int32_t kOriginXParam = 44;
 constexpr int32_t kOriginYParam = 45;
 constexpr int32_t kLevelParam = 41;
+constexpr int32_t kSkirtParam = 10;
 
 constexpr const char* kFlatPart = "GD3_PLATEAU";
 constexpr const char* kSlopedPart = "GD3_SLOPED_PLATEAU";
@@ -485,6 +486,50 @@ int32_t DiggingCls::ApplyToTerrain(const API_Element& resultObject, const API_El
   if (front3D)
     ActivateWindowKind4(false);
   return status;
+}
+
+int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
+  const bool front3D = ZR_Is3DWindowFront();
+  if (!ActivatePlanWindow(false))
+    return kStatusDatabase;
+  bool done = false;
+  {
+    UndoStep step;
+    done = [&] {
+      DiggingLP lp(Kind);
+      API_Guid terrainGuid{};
+      API_Element terrain{};
+      if (!lp.LoadLinkedTerrain(Kind, resultObject, &terrainGuid, false) || terrainGuid.IsNull() ||
+          ZR_GetElementByGuid(&terrain, terrainGuid, APIElem::Mesh) != NoError || !LoadTerrain(terrain, false))
+        return false;
+      API_Element object = resultObject;
+      MemoHolder memo;
+      if (ZR_GetElementMemo(&memo.memo, object) != NoError)
+        return false;
+      lp.AttachMemoParams(memo.memo, true, true);
+      nodes3D.Clear();
+      bool ok = lp.TransferBasePerimeter(nodes3D, 0) && nodes3D.GetCount() > 0;
+      if (ok) {
+        // The cut lines go in relative to the object, like its outline.
+        API_Coord first{};
+        ZR_LocalToPlan(first, {nodes3D[0].x, nodes3D[0].y}, object.object.pos, object.object.angle,
+                       object.object.reflected, 1.0, 1.0);
+        TranslateNodes(first);
+        double skirt = terrain.mesh.skirtLevel;
+        double original = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
+        ok = lp.WriteCuts(cutsA, cutsB) && lp.TransferDouble(skirt, kSkirtParam, 1) &&
+             lp.TransferDouble(original, kOriginalMeshLevelParam, 1);
+      }
+      lp.AttachParams(nullptr, true, true);
+      return ok && ZR_ChangeElementMemo(&object, &memo.memo) == NoError &&
+             SyncResultGroup(object.header, Kind, false);
+    }();
+    if (done)
+      ContourLinesRebuildForTerrain(source.header, 0);
+  }
+  if (front3D)
+    ActivateWindowKind4(false);
+  return done ? 0 : kStatusModify;
 }
 
 bool WriteResultTags(ElementTag& tag, int32_t kind, const API_Element& cut, const API_Element& fill,

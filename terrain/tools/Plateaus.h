@@ -51,6 +51,10 @@ public:
   // linked).
   int32_t ApplyToTerrain(const API_Element& result, const API_Element& terrain);
 
+  // After the terrain was edited: the plateau's objects take the terrain's cut lines, skirt and level
+  // again. Answers 0, 42 or 43.
+  int32_t DataUpdate(const API_Element& result);
+
   // The steps. BuildPlateau makes the three objects from nodes3D (plan coordinates, closed) with the
   // settings; record is a result object to take the element record from (a plateau re-made), null for
   // a new one, as are the other optional values.

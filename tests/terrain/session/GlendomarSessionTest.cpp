@@ -1,6 +1,8 @@
 // The terrain add-on loaded by selvo-host as a user runs it: its start-up, and the plateau example
 // (delete the result, undo, save in the older form, save).
 #include <cstdlib>
+#include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/AddonSession.h"
@@ -92,6 +94,28 @@ TEST_F(GlendomarSession, ATerrainUnlinkedAndConvertedBackIsATerrainWithANewSlab)
   EXPECT_EQ(slabs[0]["fields"]["idText"], "GD30 Slab");
   EXPECT_NE(slabs[0]["guid"], elements(before, 8)[0]["guid"]);
   EXPECT_EQ(slabs[0]["links"], nlohmann::json::array({meshes[0]["guid"]}));
+}
+
+TEST_F(GlendomarSession, TheSiteSurveyExampleEndsWithATerrainAndAPlateauOnIt) {
+  const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
+  std::filesystem::create_directories(root / "home");
+  for (const char* file : {"site.txt", "site.dxf"})
+    std::filesystem::copy_file(site + "/" + file, root / "home" / file);
+  ASSERT_EQ(Run(ReadFile(site + "/session.txt")), 0) << messages;
+  EXPECT_EQ(journal.find("alert"), std::string::npos) << "no message along the way";
+  const nlohmann::json project = nlohmann::json::parse(ReadFile((root / "out/project.json").string()));
+  std::map<int, int> count;
+  for (const auto& db : project["elements"]["databases"])
+    for (const auto& e : db["elements"])
+      ++count[e["type"].get<int>()];
+  EXPECT_EQ(count[10], 1);  // the terrain
+  EXPECT_EQ(count[6], 3);   // the plateau's result, cut and fill
+  EXPECT_EQ(count[18], 1);  // the outline; both drawn rectangles are gone
+  const std::size_t cut = journal.find("solid link SSUU");
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_NE(journal.find("solid link SADD", cut), std::string::npos);
+  const std::string plan = ReadFile((root / "out/plan.svg").string());
+  EXPECT_NE(plan.find(">PLATEAU 101.50</text>"), std::string::npos);
 }
 
 }  // namespace

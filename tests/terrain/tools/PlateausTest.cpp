@@ -8,6 +8,7 @@
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
+#include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ResultGroups.h"
@@ -302,6 +303,53 @@ TEST_F(Plateaus, DefaultSettingsAreStoredOnOkAndShareTheObstacleDisplay) {
   EXPECT_FALSE(DGHost::LastClosedDialog(32505)->Item(56).visible);
   ASSERT_EQ(Command({}, "dialog 32505 set 9 7 click 2\n"), 0);
   EXPECT_EQ(manager.diggingSettings.level, 4.5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plateaus, ThePlanShowsTheResultsOutlineAndLevelAndNothingOfItsOperators) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 set 9 99.5 click 1\n"), 0);
+  const std::string svg = HostCore::DrawPlanSvg();
+  std::vector<std::string> outlines;
+  for (std::size_t at = svg.find("<path class=\"plateau\""); at != std::string::npos;
+       at = svg.find("<path class=\"plateau\"", at + 1))
+    outlines.push_back(svg.substr(at, svg.find("/>", at) - at));
+  ASSERT_EQ(outlines.size(), 1u);
+  EXPECT_NE(outlines[0].find("d=\"M2,-2L2,-7L6,-7L6,-2Z\""), std::string::npos) << outlines[0];
+  EXPECT_NE(svg.find(">PLATEAU 99.50</text>"), std::string::npos);
+  // The operators are drawn by no cross and no part name either.
+  EXPECT_EQ(svg.find(">GD3_PLATEAU<"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Plateaus, DataUpdateHandsTheTerrainsSkirtAndLevelToTheWholeGroup) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 click 1\n"), 0);
+  // The terrain's skirt reaches deeper now, changed as a tool changes it.
+  API_Elem_Head head = Now(terrain).header;
+  const double deeper = -50.0;
+  ASSERT_TRUE(Made([&] { return SetMeshSkirtLevel(head, &deeper); }));
+  {
+    DiggingCls tool(manager, nullptr);
+    EXPECT_EQ(tool.DataUpdate(Role("result")[0]), 0);
+  }
+  for (const char* role : {"result", "cut", "fill"}) {
+    Params p(Role(role)[0]);
+    EXPECT_EQ(p["mesh_skirt"], Now(terrain).mesh.skirtLevel) << role;
+    EXPECT_EQ(p["original_mesh_level"], Now(terrain).mesh.level) << role;
+  }
+  // A plateau whose terrain is gone cannot be updated.
+  ASSERT_TRUE(Made([&] { return ZR_DeleteElement(Now(terrain).header) == NoError; }));
+  const std::vector<API_Element> left = Role("result");
+  ASSERT_FALSE(left.empty());
+  DiggingCls tool(manager, nullptr);
+  EXPECT_EQ(tool.DataUpdate(left[0]), 43);
 }
 
 }  // namespace
