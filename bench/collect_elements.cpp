@@ -1,11 +1,12 @@
 // Collecting the elements of a list from projects of 10,000 and 100,000 elements, against the same
-// reading loop that drops repeated elements through a std::unordered_set of GUIDs: the take-off compares
-// each element with every element collected so far. Two kinds of project: lines only, and a mix of
-// walls, lines, objects and fills with every kind listed.
+// reading loop that drops repeated elements through a std::unordered_set of GUIDs, once counting the
+// elements only and once keeping their records in a std::vector as the take-off keeps them. Two kinds
+// of project: lines only, and a mix of walls, lines, objects and fills with every kind listed.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <unordered_set>
+#include <vector>
 
 #include "host/core/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
@@ -34,8 +35,9 @@ void MakeProject(int64_t count, Shape shape) {
   TakeoffModel = TakeoffData();
 }
 
-// The collection's reading loop with hashed de-duplication.
-int64_t CollectWithHashSet() {
+// The collection's reading loop with hashed de-duplication; with `kept`, the collected records are
+// kept as the take-off keeps them (a vector built anew each time), else only counted.
+int64_t CollectWithHashSet(std::vector<API_Element>* kept = nullptr) {
   std::unordered_set<API_Guid> seen;
   int64_t collected = 0;
   for (int32_t s = 0; s < TakeoffElementKindCount; ++s) {
@@ -56,8 +58,11 @@ int64_t CollectWithHashSet() {
       if (HostElementGet(&element) != NoError ||
           ElementKindIndex(element.header.typeID, element.header.variationID) != s)
         continue;
-      if (seen.insert(element.header.guid).second)
+      if (seen.insert(element.header.guid).second) {
         ++collected;
+        if (kept != nullptr)
+          kept->push_back(element);
+      }
     }
   }
   return collected;
@@ -84,9 +89,21 @@ void BM_HashSetCollect(benchmark::State& state) {
   state.counters["collected"] = static_cast<double>(collected);
 }
 
+void BM_HashSetCollectKeepingRecords(benchmark::State& state) {
+  MakeProject(state.range(0), static_cast<Shape>(state.range(1)));
+  int64_t collected = 0;
+  for (auto _ : state) {
+    std::vector<API_Element> kept;
+    collected = CollectWithHashSet(&kept);
+    benchmark::DoNotOptimize(kept.data());
+  }
+  state.counters["collected"] = static_cast<double>(collected);
+}
+
 }  // namespace
 
 BENCHMARK(BM_TakeoffCollectElements)->Args({10000, LinesOnly})->Args({10000, Mixed})->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TakeoffCollectElements)->Args({100000, LinesOnly})->Args({100000, Mixed})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HashSetCollect)->Args({10000, LinesOnly})->Args({10000, Mixed})->Args({100000, LinesOnly})->Args({100000, Mixed})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HashSetCollectKeepingRecords)->Args({10000, LinesOnly})->Args({10000, Mixed})->Args({100000, LinesOnly})->Args({100000, Mixed})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

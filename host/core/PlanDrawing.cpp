@@ -226,6 +226,38 @@ void MeshLinesSvg(std::ostringstream& out, const StoredElement& e, double w) {
   }
 }
 
+// Where the drawing below puts an element's texts (plan coordinates of the start of the baseline) and
+// their font size; kept beside the drawing so that the sheet can make room for them.
+struct PlanLabel {
+  double x = 0, y = 0, size = 0;
+  std::string text;
+};
+
+std::string PlacedPartName(const API_Element& r) {
+  std::string name = NameProvider() ? NameProvider()(r.object.libInd) : "";
+  return name.empty() ? "part " + std::to_string(r.object.libInd) : name;
+}
+
+bool IsPlacedPart(int32_t t) {
+  return t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door;
+}
+
+// `symbol`: the element is a placed part drawn as a cross with its name, having no drawing of its own.
+std::vector<PlanLabel> PlanLabels(const StoredElement& e, bool symbol, double w) {
+  std::vector<PlanLabel> labels;
+  const API_Element& r = e.record;
+  if (symbol)
+    labels.push_back({r.object.pos.x + 8 * w, r.object.pos.y + 8 * w, 10 * w, PlacedPartName(r)});
+  if (r.header.typeID == APIElem::Mesh)
+    for (std::size_t i = 1; i < e.memo.meshLevelCoords.size(); ++i) {
+      const API_Coord3D& c = e.memo.meshLevelCoords[i].c;
+      labels.push_back({c.x + 3 * w, c.y + 3 * w, 9 * w, Num(c.z + r.mesh.level)});
+    }
+  if (std::string label = SurveyPointLabel(e); !label.empty())
+    labels.push_back({r.hotspot.pos.x + 3 * w, r.hotspot.pos.y + 3 * w, 9 * w, label});
+  return labels;
+}
+
 }  // namespace
 
 void RegisterLibPartNameProvider(std::function<std::string(int32_t)> provider) { NameProvider() = std::move(provider); }
@@ -249,14 +281,13 @@ std::string DrawPlanSvg(int16_t story) {
         sheet.Add({p.coords[i].x + p.r, p.coords[i].y + p.r});
       }
     }
-    int32_t t = e->record.header.typeID;
-    if (t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door)
+    if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
     if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
-    if (t == APIElem::Picture) {
+    if (e->record.header.typeID == APIElem::Picture) {
       sheet.Add({e->record.picture.destBox.xMin, e->record.picture.destBox.yMin});
       sheet.Add({e->record.picture.destBox.xMax, e->record.picture.destBox.yMax});
     }
@@ -264,8 +295,15 @@ std::string DrawPlanSvg(int16_t story) {
   if (sheet.xMin > sheet.xMax)
     sheet = Sheet{0, 0, 10, 10};
   double extent = std::max({sheet.xMax - sheet.xMin, sheet.yMax - sheet.yMin, 1.0});
-  double margin = extent * 0.08;
   double w = extent / 600;
+  // Labels run to the right of their points: widen the sheet so that none is cut at its edge. The
+  // width is estimated at 0.6 of the font size per character, as the drawing has no font metric.
+  for (std::size_t k = 0; k < elements.size(); ++k)
+    for (const PlanLabel& label : PlanLabels(*elements[k], IsPlacedPart(elements[k]->record.header.typeID) && primitives[k].empty(), w))
+      sheet.Add({label.x + 0.6 * label.size * static_cast<double>(label.text.size()), label.y + label.size});
+  extent = std::max({sheet.xMax - sheet.xMin, sheet.yMax - sheet.yMin, 1.0});
+  double margin = extent * 0.08;
+  w = extent / 600;
   double vx = sheet.xMin - margin, vy = -sheet.yMax - margin;
   double vw = sheet.xMax - sheet.xMin + 2 * margin, vh = sheet.yMax - sheet.yMin + 2 * margin;
   double pixels = 900.0 / std::max(vw, vh);
@@ -309,13 +347,10 @@ std::string DrawPlanSvg(int16_t story) {
         out << "    <text class=\"survey\" x=\"" << Num(c.x + 3 * w) << "\" y=\"" << Num(-c.y - 3 * w) << "\" font-size=\""
             << Num(9 * w) << "\" font-family=\"sans-serif\" fill=\"#6a1b9a\">" << Escape(label) << "</text>\n";
       }
-      bool placed = t == APIElem::Object || t == APIElem::Lamp || t == APIElem::Window || t == APIElem::Door;
-      if (placed && primitives[k].empty()) {
+      if (IsPlacedPart(t) && primitives[k].empty()) {
         const API_Coord& c = r.object.pos;
         double s = 8 * w;
-        std::string name = NameProvider() ? NameProvider()(r.object.libInd) : "";
-        if (name.empty())
-          name = "part " + std::to_string(r.object.libInd);
+        const std::string name = PlacedPartName(r);
         out << "    <path d=\"M" << Pt({c.x - s, c.y - s}) << "L" << Pt({c.x + s, c.y + s}) << "M" << Pt({c.x - s, c.y + s})
             << "L" << Pt({c.x + s, c.y - s}) << "\" stroke=\"#c62828\" stroke-width=\"" << Num(w) << "\"/>\n"
             << "    <text x=\"" << Num(c.x + s) << "\" y=\"" << Num(-c.y - s) << "\" font-size=\"" << Num(10 * w)
