@@ -257,16 +257,18 @@ bool DiggingCls::BuildPlateau(const API_Element* record, const bool* slopedGiven
   if (!CreatePlateauObject(result, params.memo, sloped, resultLayer, "result", obstacleCounts, obstacleNodes))
     return fail({&cut, &fill});
 
+  // A group that cannot be tied together goes again whole: three loose objects, or a terrain that
+  // undergoes its cut but not its fill, would be a plateau in appearance only.
   const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
   for (API_Element* member : {&cut, &fill, &result}) {
     // Storing the memo may give a library-part element a new index: the tag is written by index.
     if (!StoreResultLinks(*member, r, c, f, Kind) ||
         ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
-      return false;
+      return fail({&cut, &fill, &result});
   }
   ElementTag tag;
   if (!WriteResultTags(tag, Kind, cut, fill, result, source, record != nullptr) || !LinkCutAndFill(c, f))
-    return false;
+    return fail({&cut, &fill, &result});
   made[0] = cut;
   made[1] = fill;
   made[2] = result;

@@ -253,6 +253,13 @@ TEST_F(Plateaus, DeletePrimitivesRemovesThePolygonOnlyAfterASuccessfulBuild) {
   EXPECT_TRUE(ElementExistsByGuid(failing.header.guid));
   EXPECT_TRUE(Operators(Now(terrain)).empty());
 
+  // The terrain takes the cut but not the fill: the plateau goes again whole.
+  HostCore::RefuseOperationAfter("HostSolidLinkCreate", APIERR_REFUSED, 2);
+  EXPECT_EQ(Command({terrain, failing}, "dialog 32505 click 56 click 1\n"), 43);
+  EXPECT_TRUE(Live(APIElem::Object).empty());
+  EXPECT_TRUE(ElementExistsByGuid(failing.header.guid));
+  EXPECT_TRUE(Operators(Now(terrain)).empty());
+
   ASSERT_EQ(Command({terrain, failing}, "dialog 32505 click 56 click 1\n"), 0);
   EXPECT_FALSE(ElementExistsByGuid(failing.header.guid));
   EXPECT_EQ(manager.generalSettings.deleteSources, 1);
@@ -290,6 +297,12 @@ TEST_F(Plateaus, TheCommandRunsTheFirstRuleThatHolds) {
     EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
     EXPECT_EQ(Role("result").size(), c.results) << c.name;
   }
+  // Only plateaus, whose groups cannot be read: no rule could run, which is not a selection failure.
+  ZR_DeselectAll();
+  ZR_SelectElement(Now(result), true);
+  HostCore::RefuseOperation("HostElementMemoGet", APIERR_REFUSED);
+  manager.Plateau();
+  EXPECT_EQ(TerrainLastStatus, 52);
   EXPECT_STREQ(ObjectCommand::Plateau.rules[0].name, "only plateaus");
 }
 
