@@ -64,7 +64,7 @@ int16_t ToolDialog::Callback(int16_t message, int16_t dialId, int16_t item, DGUs
         const int16_t layerItem = dialog.LayerItem();
         if (layerItem != 0 && !ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, layerItem))))
           return 0;
-        return DG_OK;
+        return dialog.AcceptOk() ? DG_OK : 0;
       }
       if (item == DG_CANCEL)
         return DG_CANCEL;

@@ -37,6 +37,8 @@ protected:
   virtual void Transfer() {}
   // The layer pop-up item whose layer must be usable before OK closes; 0: none.
   virtual int16_t LayerItem() const { return 0; }
+  // A further check before OK closes, after the layer's; false keeps the dialog open.
+  virtual bool AcceptOk() { return true; }
   // The text of item 1 (entry of the dialog text list; 0: "OK").
   virtual int32_t OkEntry() const { return 0; }
 

@@ -390,6 +390,67 @@ TEST_F(ContourLines, ThePlanDrawsTheTerrainsContoursAndItsVolumeTable) {
   EXPECT_NE(svg.find("PLATEAU &lt;1&gt;"), std::string::npos);
 }
 
+// The palette commands through their dialogs, and the selections no rule takes.
+TEST_F(ContourLines, TheCommandsChooseByTheSelection) {
+  const API_Element terrain = Terrain();
+  const API_Element point = SurveyPoint(2, 2, "P", 1, 100.0);
+
+  // Contour lines on the terrain alone: dialog 32506, an object with its equidistance.
+  Select({terrain});
+  Script("dialog 32506 set 12 0.5 click 1\n");
+  manager.ContourLines();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  {
+    Params p(OnlyContourObject(terrain));
+    EXPECT_DOUBLE_EQ(p.Number("passo"), 0.5);
+  }
+  // Show depth on it: dialog 32519 with the object's 3D state.
+  Select({terrain});
+  Script("dialog 32519 click 1\n");
+  manager.ShowDepth();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_EQ(manager.linkedObjectCount, 1);
+
+  struct Case {
+    const char* name;
+    std::vector<API_Element> selection;
+    bool showDepth;
+    int32_t status;
+  };
+  const std::vector<Case> cases = {
+      {"contour lines: a terrain and a survey point", {terrain, point}, false, 52},
+      {"contour lines: a survey point alone", {point}, false, 52},
+      {"show depth: a terrain and a survey point", {terrain, point}, true, 52},
+      {"show depth: no terrain", {point}, true, 52},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(HostSelectionSet(nullptr, 0, false), NoError);
+    for (const API_Element& e : c.selection)
+      ASSERT_TRUE(ZR_SelectElement(Now(e), true));
+    const std::size_t mark = Mark();
+    c.showDepth ? manager.ShowDepth() : manager.ContourLines();
+    EXPECT_EQ(TerrainLastStatus, c.status);
+    EXPECT_EQ(LinesSince(mark, "undo open"), 0u);
+  }
+
+  // Group suspension that cannot be read ends Contour lines before any list is read.
+  Select({terrain});
+  HostCore::RefuseOperation("ISSG", APIERR_GENERAL);
+  const std::size_t mark = Mark();
+  manager.ContourLines();
+  EXPECT_EQ(TerrainLastStatus, 27);
+  EXPECT_EQ(LinesSince(mark, "selection cleared"), 0u);
+  EXPECT_EQ(LinesSince(mark, "undo open"), 0u);
+
+  // Nothing selected: the default settings, no message.
+  ASSERT_EQ(HostSelectionSet(nullptr, 0, false), NoError);
+  Script("dialog 32506 set 12 2 click 1\n");
+  manager.ContourLines();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_DOUBLE_EQ(manager.contourLineSettings.step, 2.0);
+}
+
 TEST_F(ContourLines, TheDefaultsChangeOnlyOnOk) {
   ContourLineCls tool(manager, &ui);
   ui.doubles = {{2, 2.0}};
