@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
 #include "common/ZR_LibPart.h"
 #include "terrain/model/TerrainReactions.h"
+#include "host/api/HostOperations.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/ui/TerrainTexts.h"
 
@@ -350,4 +352,235 @@ bool DetachContourLines(ZR_List<API_Elem_Head>& heads) {
   if (copies.GetCount() > 0)
     ZR_DeleteElements(copies);
   return true;
+}
+
+// --- Contour lines from 2D drawing -------------------------------------------------------------------
+
+namespace {
+
+constexpr double kChainTolerance = 5e-5;
+constexpr double kMeetTolerance = 1e-7;
+
+bool Near(const API_Coord& a, const API_Coord& b, double tolerance) {
+  return std::fabs(a.x - b.x) < tolerance && std::fabs(a.y - b.y) < tolerance;
+}
+
+}  // namespace
+
+void OrderSegmentChains(ZR_List<ZR_Segment2D>& segments) {
+  const int32_t n = segments.GetCount();
+  std::vector<ZR_Segment2D> all;
+  for (int32_t i = 0; i < n; ++i)
+    all.push_back(segments[i]);
+  std::vector<bool> used(all.size(), false);
+  std::vector<ZR_Segment2D> ordered;
+  for (std::size_t start = 0; start < all.size(); ++start) {
+    if (used[start])
+      continue;
+    used[start] = true;
+    std::vector<ZR_Segment2D> chain{all[start]};
+    // Forward from the chain's end, then backward from its start.
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (std::size_t k = 0; k < all.size() && !grown; ++k) {
+        if (used[k])
+          continue;
+        const API_Coord end = chain.back().end;
+        if (Near(all[k].begin, end, kChainTolerance) || Near(all[k].end, end, kChainTolerance)) {
+          chain.push_back(Near(all[k].begin, end, kChainTolerance) ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
+          used[k] = grown = true;
+        }
+      }
+    }
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (std::size_t k = 0; k < all.size() && !grown; ++k) {
+        if (used[k])
+          continue;
+        const API_Coord begin = chain.front().begin;
+        if (Near(all[k].end, begin, kChainTolerance) || Near(all[k].begin, begin, kChainTolerance)) {
+          chain.insert(chain.begin(),
+                       Near(all[k].end, begin, kChainTolerance) ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
+          used[k] = grown = true;
+        }
+      }
+    }
+    ordered.insert(ordered.end(), chain.begin(), chain.end());
+  }
+  for (int32_t i = 0; i < n; ++i)
+    segments[i] = ordered[static_cast<std::size_t>(i)];
+}
+
+int32_t ContourLineCls::DrawOnSelection(ZR_List<ZR_Segment2D>& segments, ZR_List<API_Elem_Head>& selected) {
+  drawSettings = manager_.contourDrawSettings;
+  drawSettings.hotspotPen = manager_.GetShortSetting(1, 0);
+  drawSettings.linePen = manager_.GetShortSetting(2, 0);
+  drawSettings.lineType = manager_.GetShortSetting(2, 1);
+  drawSettings.layer = manager_.GetShortSetting(5, 3);
+  std::fill(std::begin(drawChanged), std::end(drawChanged), uint8_t{0});
+  if (ui_ == nullptr || !ui_->RunDrawDialog(drawSettings, drawChanged))
+    return 0;
+  manager_.contourDrawSettings = drawSettings;
+  manager_.SetShortSetting(1, 0, drawSettings.hotspotPen);
+  manager_.SetShortSetting(2, 0, drawSettings.linePen);
+  manager_.SetShortSetting(2, 1, drawSettings.lineType);
+  manager_.SetShortSetting(5, 3, drawSettings.layer);
+  OrderSegmentChains(segments);
+  int32_t status = 0;
+  {
+    UndoStep step;
+    status = ConvertSegments(segments);
+    if (status == 0 && ZR_DeleteElementHeads(selected) != NoError)
+      status = kStatusModify;
+  }
+  ZR_Rebuild(0);
+  return status;
+}
+
+int32_t ContourLineCls::ConvertSegments(const ZR_List<ZR_Segment2D>& segments) {
+  API_Element hotspot{};
+  hotspot.header.typeID = APIElem::Hotspot;
+  API_Element line{};
+  line.header.typeID = APIElem::Line;
+  if (HostElementGetDefaults(&hotspot, nullptr) != NoError || HostElementGetDefaults(&line, nullptr) != NoError) {
+    SelfEditFlag = false;
+    return kStatusModify;
+  }
+  const int16_t story = ZR_GetCurrentStory();
+  hotspot.hotspot.pen = drawSettings.hotspotPen;
+  hotspot.header.layer = drawSettings.layer;
+  hotspot.header.story = story;
+  hotspot.hotspot.height = 0.0;
+  hotspot.header.guid = API_Guid{};
+  line.line.pen = drawSettings.linePen;
+  line.line.ltypeInd = drawSettings.lineType;
+  line.header.layer = drawSettings.layer;
+  line.header.story = story;
+  if (segments.GetCount() == 0)
+    return 0;
+  SelfEditFlag = true;
+  ZR_List<API_Elem_Head> group;
+  API_Coord chainStart = segments[0].begin;
+  for (int32_t i = 0; i < segments.GetCount(); ++i) {
+    const ZR_Segment2D& s = segments[i];
+    API_Element point = hotspot;
+    API_Element edge = line;
+    if (!CreateSurveyHotspot(point, s.begin))
+      return kStatusModify;
+    group.Insert(point.header, -1);
+    if (!CreateSurveyLine(edge, s.begin, s.end))
+      return kStatusModify;
+    group.Insert(edge.header, -1);
+    if (i + 1 < segments.GetCount() && Near(s.end, segments[i + 1].begin, kMeetTolerance))
+      continue;
+    if (!Near(s.end, chainStart, kMeetTolerance)) {
+      API_Element last = hotspot;
+      if (!CreateSurveyHotspot(last, s.end))
+        return kStatusModify;
+      group.Insert(last.header, -1);
+    }
+    if (ZR_ApplyElementTool(&group, HostOps::FourCC("GRUP")) != NoError)
+      return kStatusModify;
+    group.Clear();
+    if (i + 1 < segments.GetCount())
+      chainStart = segments[i + 1].begin;
+  }
+  return 0;
+}
+
+bool ContourLineCls::CreateSurveyHotspot(API_Element& record, const API_Coord& point) {
+  record.hotspot.pos = point;
+  if (ZR_CreateElement(&record, nullptr, false) != NoError)
+    return false;
+  HostElementObserve(&record.header, 0);
+  ElementTag pointTag;
+  pointTag.Clear();
+  pointTag.level = drawSettings.value;
+  pointTag.number = manager_.pointSettings.nextNumber;
+  pointTag.code = manager_.pointSettings.code;
+  pointTag.hasNumber = 1;
+  if (!pointTag.Write(1, record.header))
+    return false;
+  manager_.pointSettings.nextNumber = (manager_.pointSettings.nextNumber + 1) % 100000;
+  return true;
+}
+
+bool ContourLineCls::CreateSurveyLine(API_Element& record, const API_Coord& begin, const API_Coord& end) {
+  record.line.begC = begin;
+  record.line.endC = end;
+  if (ZR_CreateElement(&record, nullptr, false) != NoError)
+    return false;
+  HostElementObserve(&record.header, 0);
+  ElementTag lineTag;
+  lineTag.Clear();
+  return lineTag.Write(2, record.header);
+}
+
+int32_t ContourLineCls::DrawWithHotspotsAndLines(ZR_List<API_Element>& hotspots, ZR_List<API_Element>& lines) {
+  drawSettings = manager_.contourDrawSettings;
+  if (hotspots.GetCount() > 0) {
+    ElementTag pointTag;
+    if (!pointTag.ReadByIndex(1, hotspots[0].header.index, APIElem::Hotspot, true))
+      return kStatusModify;
+    drawSettings.value = pointTag.level;
+    drawSettings.hotspotPen = hotspots[0].hotspot.pen;
+  }
+  if (lines.GetCount() > 0) {
+    drawSettings.layer = lines[0].header.layer;
+    drawSettings.linePen = lines[0].line.pen;
+    drawSettings.lineType = lines[0].line.ltypeInd;
+  }
+  std::fill(std::begin(drawChanged), std::end(drawChanged), uint8_t{0});
+  if (ui_ == nullptr || !ui_->RunDrawDialog(drawSettings, drawChanged))
+    return 0;
+  return ApplyDrawChanges(hotspots, lines);
+}
+
+int32_t ContourLineCls::ApplyDrawChanges(ZR_List<API_Element>& hotspots, ZR_List<API_Element>& lines) {
+  const bool altitude = drawChanged[0] != 0, hotspotPen = drawChanged[1] != 0, linePen = drawChanged[2] != 0,
+             lineType = drawChanged[3] != 0, layer = drawChanged[4] != 0;
+  if (!altitude && !hotspotPen && !linePen && !lineType && !layer)
+    return 0;
+  UndoStep step;
+  if ((hotspotPen || layer) && hotspots.GetCount() > 0) {
+    API_Element values{};
+    values.header.typeID = APIElem::Hotspot;
+    values.hotspot.pen = drawSettings.hotspotPen;
+    values.header.layer = drawSettings.layer;
+    API_Element mask{};
+    if (hotspotPen)
+      API_ELEMENT_MASK_SET(mask, hotspot, pen);
+    if (layer)
+      API_ELEMENT_MASK_SETHEAD(mask, layer);
+    if (ZR_ChangeElements(hotspots, values, mask) != NoError)
+      return kStatusModify;
+  }
+  if (altitude) {
+    for (int32_t i = 0; i < hotspots.GetCount(); ++i) {
+      ElementTag pointTag;
+      if (!pointTag.ReadFromHead(1, hotspots[i].header))
+        return kStatusModify;
+      pointTag.level = drawSettings.value;
+      if (!pointTag.Write(1, hotspots[i].header))
+        return kStatusModify;
+    }
+  }
+  // The line pen goes with either pen: converted contours keep both in step.
+  if ((linePen || lineType || layer || hotspotPen) && lines.GetCount() > 0) {
+    API_Element values{};
+    values.header.typeID = APIElem::Line;
+    values.line.pen = drawSettings.linePen;
+    values.line.ltypeInd = drawSettings.lineType;
+    values.header.layer = drawSettings.layer;
+    API_Element mask{};
+    if (layer)
+      API_ELEMENT_MASK_SETHEAD(mask, layer);
+    if (hotspotPen || linePen)
+      API_ELEMENT_MASK_SET(mask, line, pen);
+    if (lineType)
+      API_ELEMENT_MASK_SET(mask, line, ltypeInd);
+    if (ZR_ChangeElements(lines, values, mask) != NoError)
+      return kStatusModify;
+  }
+  return 0;
 }

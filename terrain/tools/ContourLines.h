@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/ZR_List.h"
+#include "common/geometry/ZR_Segment2D.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"
@@ -25,7 +26,14 @@ public:
   // show3D is in and out: the state of the dialog's 3D check box.
   virtual bool RunShowDepthDialog(ContourLineSettings& settings, uint8_t changed[kContourChangeCount], double lowest,
                                   double highest, bool useRange, bool defaultsMode, bool force3D, uint16_t& show3D) = 0;
+  // The settings of contour lines drawn as survey points and constraint lines; changed: altitude,
+  // hotspot pen, line pen, line type, layer.
+  virtual bool RunDrawDialog(ContourDrawSettings& settings, uint8_t changed[5]) = 0;
 };
+
+// Reorders and turns the segments so that those sharing end points (within 5e-5) follow one another
+// head to tail; each chain is grown forward and then backward from its first segment.
+void OrderSegmentChains(ZR_List<ZR_Segment2D>& segments);
 
 class ContourLineCls : public BaseCls {
 public:
@@ -48,6 +56,16 @@ public:
   bool LoadSettings(bool& isContour, bool readDepth, uint16_t& show3D);
   // Only the changed items go into every linked object; nothing is written when nothing changed.
   bool UpdateLinkedObjects(bool isContour, bool showDepth, uint16_t show3D, bool show3DChanged);
+
+  // Plain 2D drawing into survey points and constraint lines, one group per chain; the drawing is
+  // deleted after a complete conversion. 0 (also on cancel) or 43.
+  int32_t DrawOnSelection(ZR_List<ZR_Segment2D>& segments, ZR_List<API_Elem_Head>& selected);
+  // Altitude, pens, line type and layer of survey points and constraint lines made from drawing.
+  int32_t DrawWithHotspotsAndLines(ZR_List<API_Element>& hotspots, ZR_List<API_Element>& lines);
+  int32_t ApplyDrawChanges(ZR_List<API_Element>& hotspots, ZR_List<API_Element>& lines);
+  int32_t ConvertSegments(const ZR_List<ZR_Segment2D>& segments);
+  bool CreateSurveyHotspot(API_Element& record, const API_Coord& point);
+  bool CreateSurveyLine(API_Element& record, const API_Coord& begin, const API_Coord& end);
 
   // Places the terrain's object again with the settings and the extra parameters of the previous one,
   // carrying the volumes given (else the previous object's); the previous objects are deleted once the

@@ -7,6 +7,8 @@
 #include "terrain/tools/ContourLines.h"
 #include "terrain/tools/DxfReader.h"
 #include "terrain/ui/CommandManager.h"
+#include "terrain/model/PlanSegments.h"
+#include "terrain/ui/ContourDrawDlg.h"
 #include "terrain/ui/ContourLineDlg.h"
 #include "terrain/ui/ShowDepthDlg.h"
 
@@ -41,21 +43,23 @@ public:
     return true;
   }
 
+  bool RunDrawDialog(ContourDrawSettings& settings, uint8_t changed[5]) override {
+    ContourDrawDlg dialog;
+    if (!dialog.Run(settings))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), changed);
+    return true;
+  }
+
 private:
   CommandManager& manager_;
 };
 
-// Whether any line, polyline, arc, circle or spline is selected: the drawing that contour lines can be
-// made from.
-bool ReadDrawingSegments(bool& any) {
-  any = false;
-  for (int32_t type : {APIElem::Line, APIElem::Arc, APIElem::Circle, APIElem::PolyLine, APIElem::Spline}) {
-    ZR_List<API_Element> elements;
-    if (!ZR_ReadSelectedElements(elements, true, type, false, true, 0))
-      return false;
-    any = any || elements.GetCount() > 0;
-  }
-  return true;
+// The segments of every selected line, arc, circle, polyline and spline, and their heads.
+bool ReadDrawingSegments(ZR_List<ZR_Segment2D>& segments, ZR_List<API_Elem_Head>& heads) {
+  return AddLineSegments(false, true, segments, heads) && AddArcSegments(false, true, segments, heads) &&
+         AddCircleSegments(false, true, segments, heads) && AddPolylineSegments(false, true, segments, heads) &&
+         AddSplineSegments(false, true, segments, heads);
 }
 
 }  // namespace
@@ -77,11 +81,13 @@ void CommandManager::ContourLines() {
   if (EnsureGroupsActive() != NoError)
     return FinishTerrainCommand(kStatusGroups);
   ZR_List<API_Element> terrains, hotspots, lines;
-  bool segments = false;
+  ZR_List<ZR_Segment2D> segmentList;
+  ZR_List<API_Elem_Head> drawing;
   if (!CollectSelectedTagged(4, APIElem::Mesh, false, true, terrains, true) ||
       !CollectSelectedTagged(1, APIElem::Hotspot, false, true, hotspots, true) ||
-      !CollectSelectedTagged(2, APIElem::Line, false, true, lines, true) || !ReadDrawingSegments(segments))
+      !CollectSelectedTagged(2, APIElem::Line, false, true, lines, true) || !ReadDrawingSegments(segmentList, drawing))
     return FinishTerrainCommand(kStatusNoData);
+  const bool segments = segmentList.GetCount() > 0;
   ZR_DeselectAll();
   if (terrains.GetCount() >= 1) {
     if (terrains.GetCount() != 1 || hotspots.GetCount() != 0 || lines.GetCount() != 0 || segments)
@@ -90,8 +96,13 @@ void CommandManager::ContourLines() {
       return FinishTerrainCommand(kStatusNoRule);
     return FinishTerrainCommand(tool.EditForTerrain(terrains[0].header, false));
   }
-  // Contour lines from 2D drawing come with their own tool; until then the drawing rows find no rule.
-  FinishTerrainCommand(kStatusNoRule);
+  if (!segments)
+    return FinishTerrainCommand(kStatusNoRule);
+  if (hotspots.GetCount() >= 1 && lines.GetCount() >= 1)
+    return FinishTerrainCommand(tool.DrawWithHotspotsAndLines(hotspots, lines));
+  if (hotspots.GetCount() >= 1 || lines.GetCount() >= 1)
+    return FinishTerrainCommand(kStatusNoRule);
+  FinishTerrainCommand(tool.DrawOnSelection(segmentList, drawing));
 }
 
 void CommandManager::ShowDepth() {

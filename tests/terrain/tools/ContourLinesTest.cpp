@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <regex>
+#include <set>
 
 #include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
@@ -44,6 +45,17 @@ public:
       show3D = static_cast<uint16_t>(show3DOut);
     return Fill(s, changed);
   }
+
+  bool RunDrawDialog(ContourDrawSettings& s, uint8_t changed[5]) override {
+    std::fill(changed, changed + 5, uint8_t{0});
+    if (!ok)
+      return false;
+    s = drawAnswer;
+    std::copy(std::begin(drawChanges), std::end(drawChanges), changed);
+    return true;
+  }
+  ContourDrawSettings drawAnswer;
+  uint8_t drawChanges[5] = {};
 
 private:
   bool Fill(ContourLineSettings& s, uint8_t changed[kContourChangeCount]) {
@@ -449,6 +461,160 @@ TEST_F(ContourLines, TheCommandsChooseByTheSelection) {
   manager.ContourLines();
   EXPECT_EQ(TerrainLastStatus, 0);
   EXPECT_DOUBLE_EQ(manager.contourLineSettings.step, 2.0);
+}
+
+// --- Contour lines from 2D drawing ------------------------------------------------------------------
+
+class DrawnContours : public ContourLines {
+protected:
+  struct Result {
+    int32_t status;
+    std::size_t points, lines, groups;
+  };
+  Result Convert(std::vector<ZR_Segment2D> segments) {
+    const std::size_t points = Live(APIElem::Hotspot).size(), lines = Live(APIElem::Line).size();
+    ContourLineCls tool(manager, &ui);
+    tool.drawSettings.value = 250.0;
+    tool.drawSettings.hotspotPen = 4;
+    tool.drawSettings.linePen = 5;
+    tool.drawSettings.layer = 1;
+    ZR_List<ZR_Segment2D> list;
+    for (const ZR_Segment2D& seg : segments)
+      list.Insert(seg, -1);
+    OrderSegmentChains(list);
+    HostUndoOpen("test conversion");
+    const int32_t status = tool.ConvertSegments(list);
+    HostUndoClose();
+    SelfEditFlag = false;
+    std::set<std::string> groups;
+    for (const API_Element& e : Live(APIElem::Hotspot))
+      groups.insert(ZR_GuidToString(e.header.groupGuid).GetText());
+    groups.erase(ZR_GuidToString(API_Guid{}).GetText());
+    return {status, Live(APIElem::Hotspot).size() - points, Live(APIElem::Line).size() - lines, groups.size()};
+  }
+  static std::vector<API_Coord> PointPositions() {
+    std::vector<API_Coord> out;
+    for (const API_Element& e : Live(APIElem::Hotspot))
+      out.push_back(e.hotspot.pos);
+    return out;
+  }
+};
+
+TEST_F(DrawnContours, ChainsBecomeGroupsOfPointsAndLines) {
+  struct Case {
+    const char* name;
+    std::vector<ZR_Segment2D> segments;
+    std::size_t points, lines, groups;
+  };
+  const std::vector<Case> cases = {
+      {"two segments meeting within 1e-7", {{{0, 0}, {1, 0}}, {{1 + 5e-8, 0}, {2, 1}}}, 3, 2, 1},
+      {"a closed chain", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 1}}, {{1, 1}, {0, 0}}}, 3, 3, 1},
+      {"an isolated segment", {{{5, 5}, {6, 5}}}, 2, 1, 1},
+      // A polyline's segments selected in any order, some turned: still one chain.
+      {"any order", {{{2, 0}, {3, 0}}, {{1, 0}, {0, 0}}, {{3, 0}, {4, 1}}, {{2, 0}, {1, 0}}}, 5, 4, 1},
+      {"two chains", {{{0, 0}, {1, 0}}, {{10, 0}, {11, 0}}}, 4, 2, 2},
+      {"nothing", {}, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (int32_t type : {APIElem::Hotspot, APIElem::Line})
+      for (const API_Element& e : Live(type))
+        ASSERT_EQ(ZR_DeleteElement(e.header), NoError);
+    ASSERT_TRUE(Live(APIElem::Hotspot).empty());
+    const Result r = Convert(c.segments);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.points, c.points);
+    EXPECT_EQ(r.lines, c.lines);
+    EXPECT_EQ(r.groups, c.groups);
+    // No two points at one place.
+    const std::vector<API_Coord> at = PointPositions();
+    for (std::size_t i = 0; i < at.size(); ++i)
+      for (std::size_t j = i + 1; j < at.size(); ++j)
+        EXPECT_FALSE(std::abs(at[i].x - at[j].x) < 1e-6 && std::abs(at[i].y - at[j].y) < 1e-6) << i << " " << j;
+  }
+}
+
+TEST_F(DrawnContours, PointsAreNumberedOnFromThePointSettingsAndWrap) {
+  manager.pointSettings.code = "CL";
+  manager.pointSettings.nextNumber = 99999;
+  ASSERT_EQ(Convert({{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}}).status, 0);
+  std::vector<std::pair<int32_t, double>> tags;
+  for (const API_Element& e : Live(APIElem::Hotspot)) {
+    ElementTag tag;
+    ASSERT_TRUE(ReadSurveyPointTag(e.header, tag));
+    tags.emplace_back(tag.number, tag.level);
+    EXPECT_EQ(e.hotspot.pen, 4);
+  }
+  EXPECT_EQ(tags, (std::vector<std::pair<int32_t, double>>{{99999, 250.0}, {0, 250.0}, {1, 250.0}}));
+  EXPECT_EQ(manager.pointSettings.nextNumber, 2);
+}
+
+// Through the command and dialog 32507: the drawing becomes survey data and goes; then the survey
+// points and lines selected together are edited.
+TEST_F(DrawnContours, TheCommandConvertsDrawingAndEditsWhatItMade) {
+  std::vector<API_Element> drawn;
+  for (auto [b, e] : {std::pair<API_Coord, API_Coord>{{0, 0}, {3, 0}}, {{3, 0}, {3, 4}}}) {
+    drawn.push_back(Made([&] {
+      API_Element line{};
+      line.header.typeID = APIElem::Line;
+      EXPECT_EQ(HostElementGetDefaults(&line, nullptr), NoError);
+      line.line.begC = b;
+      line.line.endC = e;
+      line.header.layer = 1;
+      EXPECT_EQ(HostElementCreate(&line, nullptr), NoError);
+      return line;
+    }));
+  }
+  ASSERT_EQ(HostSelectionSet(nullptr, 0, false), NoError);
+  for (const API_Element& e : drawn)
+    ASSERT_TRUE(ZR_SelectElement(Now(e), true));
+  Script("dialog 32507 set 8 120.5 set 11 9 set 15 8 click 1\n");
+  manager.ContourLines();
+  ASSERT_EQ(TerrainLastStatus, 0);
+  for (const API_Element& e : drawn)
+    EXPECT_FALSE(Exists(e));
+  std::vector<API_Element> points = Live(APIElem::Hotspot), lines = Live(APIElem::Line);
+  ASSERT_EQ(points.size(), 3u);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(manager.contourDrawSettings.value, 120.5);
+  EXPECT_EQ(manager.pointSettings.pen2D, 9);  // the choices reach the other tools
+  EXPECT_EQ(manager.GetShortSetting(2, 0), 8);
+
+  // Only the altitude: the tags change, no element record does.
+  const auto select = [&] {
+    ASSERT_EQ(HostSelectionSet(nullptr, 0, false), NoError);
+    for (const API_Element& e : Live(APIElem::Hotspot))
+      ASSERT_TRUE(ZR_SelectElement(e, true));
+    for (const API_Element& e : Live(APIElem::Line))
+      ASSERT_TRUE(ZR_SelectElement(e, true));
+  };
+  select();
+  std::size_t mark = Mark();
+  Script("dialog 32507 set 8 99 click 1\n");
+  manager.ContourLines();
+  ASSERT_EQ(TerrainLastStatus, 0);
+  EXPECT_EQ(LinesSince(mark, "changed"), 0u);
+  for (const API_Element& e : Live(APIElem::Hotspot)) {
+    ElementTag tag;
+    ASSERT_TRUE(ReadSurveyPointTag(e.header, tag));
+    EXPECT_DOUBLE_EQ(tag.level, 99.0);
+    EXPECT_EQ(e.hotspot.pen, 9);
+  }
+
+  // Only the hotspot pen: the lines take the line pen shown (the first line's) as well.
+  API_Element second = Live(APIElem::Line)[1];
+  API_Element mask{};
+  API_ELEMENT_MASK_SET(mask, line, pen);
+  second.line.pen = 12;
+  ASSERT_EQ(ZR_ChangeElement(&second, nullptr, &mask), NoError);
+  select();
+  Script("dialog 32507 set 11 21 click 1\n");
+  manager.ContourLines();
+  ASSERT_EQ(TerrainLastStatus, 0);
+  for (const API_Element& e : Live(APIElem::Hotspot))
+    EXPECT_EQ(e.hotspot.pen, 21);
+  for (const API_Element& e : Live(APIElem::Line))
+    EXPECT_EQ(e.line.pen, 8);
 }
 
 TEST_F(ContourLines, TheDefaultsChangeOnlyOnOk) {
