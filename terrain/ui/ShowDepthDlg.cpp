@@ -144,6 +144,14 @@ void ShowDepthDlg::Track(int16_t item) {
     }
 }
 
+int16_t ShowDepthDlg::Click(int16_t item) {
+  // A level's swatch opens the colour picker on its colour.
+  for (int k = 0; k < 4; ++k)
+    if (item == kLevels[k].swatch && ZR_PickColor(&colours_[k], nullptr))
+      DGRedrawItem(static_cast<int16_t>(dialogId), item);
+  return 0;
+}
+
 bool ShowDepthDlg::AcceptOk() {
   if (defaultsMode_)
     return true;

@@ -26,6 +26,7 @@ protected:
   void ApplyRules() override;
   void Change(int16_t item) override;
   void Track(int16_t item) override;
+  int16_t Click(int16_t item) override;
   int16_t LayerItem() const override { return 36; }
   bool AcceptOk() override;
   void Transfer() override;

@@ -183,6 +183,26 @@ TEST_F(ContourDialogs, ShowDepthReferenceLevelsAndTheThreeDBox) {
   }
 }
 
+// A level's colour comes from its pen or from the colour picker on its swatch; OK stores what changed.
+TEST_F(ContourDialogs, ShowDepthColoursFollowPensAndThePicker) {
+  const double lowest = 10.0, highest = 40.0;
+  ContourLineSettings s = Sample();
+  uint16_t show3D = 1;
+  Script("dialog 32519 click 31\ncolor 0 65535 0\ndialog 32519 click 1\n");
+  ShowDepthDlg dialog;
+  ASSERT_TRUE(dialog.Run(s, &lowest, &highest, false, false, false, show3D));
+  EXPECT_DOUBLE_EQ(s.colours[3].f_green, 1.0);
+  EXPECT_DOUBLE_EQ(s.colours[3].f_red, 0.0);
+  EXPECT_EQ(Flagged(dialog.changed), (std::vector<int>{21}));
+
+  // Cancelled picker: nothing changes.
+  ContourLineSettings kept = Sample();
+  Script("dialog 32519 click 14\ncolor cancel\ndialog 32519 click 1\n");
+  ShowDepthDlg cancelled;
+  ASSERT_TRUE(cancelled.Run(kept, &lowest, &highest, false, false, false, show3D));
+  EXPECT_TRUE(Flagged(cancelled.changed).empty());
+}
+
 TEST_F(ContourDialogs, BothDialogsSpeakEachLanguage) {
   struct Case {
     int16_t offset;
