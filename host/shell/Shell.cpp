@@ -1,5 +1,6 @@
 #include "host/shell/Shell.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -69,12 +70,23 @@ int32_t SlotOf(const std::string& name) {
   throw Failure("no host operation is named " + name);
 }
 
-// An add-on's library folder ("<add-on name>.lib" beside the add-on file) goes along with it, as the
-// add-on's installer puts it next to the add-on; the add-on loads it from there when it first needs it.
+// An add-on's library folder ("<add-on name>.lib" beside the add-on file, the extension in any case)
+// goes along with it, as the add-on's installer puts it next to the add-on; the add-on loads it from
+// there when it first needs it.
 void InstallLibraryFolder(const std::string& file, const std::string& addonFolder) {
-  fs::path source = fs::path(file).parent_path() / (fs::path(file).stem().string() + ".lib");
+  const std::string wanted = fs::path(file).stem().string() + ".lib";
+  auto lower = [](std::string text) {
+    for (char& c : text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
   std::error_code error;
-  if (!fs::is_directory(source, error))
+  fs::path source;
+  const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path() : fs::path(".");
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+    if (entry.is_directory(error) && lower(entry.path().filename().string()) == lower(wanted))
+      source = entry.path();
+  if (source.empty())
     return;
   fs::path target = fs::path(addonFolder) / source.filename();
   if (fs::exists(target, error) && fs::equivalent(target, source, error))

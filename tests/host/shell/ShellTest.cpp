@@ -161,6 +161,15 @@ TEST_F(Shell, OutputsReplaceTheirFilesWhole) {
     EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
 }
 
+TEST_F(Shell, TheAddOnsLibraryFolderIsInstalledBesideItWhateverTheCaseOfItsExtension) {
+  fs::create_directories(root / "src/FixtureAddon.Lib");
+  fs::copy_file(FixtureAddon(), root / "src/FixtureAddon.so");
+  WriteFile(root / "src/FixtureAddon.Lib/part.txt", "part");
+  options.addons = {(root / "src/FixtureAddon.so").string()};
+  ASSERT_EQ(Run(""), 0) << messages;
+  EXPECT_EQ(ReadFile(root / "home/addons/FixtureAddon.Lib/part.txt"), "part");
+}
+
 TEST_F(Shell, AnOperationInAnEmptySlotAnswersMissingCode) {
   options.emptySlots = {"HostAddonStayLoaded"};
   ASSERT_EQ(Run("menu 32501 3\n"), 0) << messages;
