@@ -109,7 +109,7 @@ TEST_F(GlendomarSession, TheSiteSurveyExampleEndsWithATerrainAndAPlateauOnIt) {
     for (const auto& e : db["elements"])
       ++count[e["type"].get<int>()];
   EXPECT_EQ(count[10], 1);  // the terrain
-  EXPECT_EQ(count[6], 3);   // the plateau's result, cut and fill
+  EXPECT_EQ(count[6], 4);   // the plateau's result, cut and fill, and the terrain's contour lines
   EXPECT_EQ(count[18], 1);  // the outline; both drawn rectangles are gone
   const std::size_t cut = journal.find("solid link SSUU");
   ASSERT_NE(cut, std::string::npos);

@@ -73,6 +73,15 @@ protected:
     }
     return out;
   }
+  // The plateau objects of every role; the terrain's contour-line object, which the tools place again
+  // after every change, is not one of them.
+  static std::vector<API_Element> PlateauObjects() {
+    std::vector<API_Element> out;
+    for (const API_Element& e : Live(APIElem::Object))
+      if (!PartOf(e).empty())
+        out.push_back(e);
+    return out;
+  }
   static std::string PartOf(const API_Element& e) {
     for (const char* part : {"GD3_PLATEAU", "GD3_SLOPED_PLATEAU"})
       if (HostCore::FindLibraryPart(part) == e.object.libInd)
@@ -167,7 +176,7 @@ TEST_F(Plateaus, ASlopedPlateauAsksTwoPointsAndKeepsItsOriginRelativeToTheObject
 
   // The dialog's choice of a sloping plateau stays the default.
   ASSERT_EQ(Command({terrain, pad}, "dialog 32505 click 1\nclick 3 4\nclick 3 9\n"), 0);
-  const std::vector<API_Element> all = Live(APIElem::Object);
+  const std::vector<API_Element> all = PlateauObjects();
   ASSERT_EQ(all.size(), 3u);
   for (const API_Element& e : all) {
     Params p(e);
@@ -232,7 +241,7 @@ TEST_F(Plateaus, ReapplyingIsForPlateausWithoutTerrainOnly) {
   EXPECT_FALSE(ElementExistsByGuid(result.header.guid));
   EXPECT_EQ(Role("cut").size(), 1u);
   EXPECT_EQ(Operators(Now(terrain)).size(), 2u);
-  for (const API_Element& e : Live(APIElem::Object)) {
+  for (const API_Element& e : PlateauObjects()) {
     Params p(e);
     EXPECT_EQ(e.object.pos.x, 2.0);
     EXPECT_EQ(e.object.pos.y, 2.0);
@@ -344,9 +353,10 @@ namespace {
 TEST_F(Plateaus, DataUpdateHandsTheTerrainsSkirtAndLevelToTheWholeGroup) {
   const API_Element terrain = Terrain();
   ASSERT_EQ(Command({terrain, Pad()}, "dialog 32505 click 1\n"), 0);
-  // The terrain's skirt reaches deeper now, changed as a tool changes it.
+  // The terrain's skirt reaches deeper now (the skirt is a depth below level 0), changed as a tool
+  // changes it.
   API_Elem_Head head = Now(terrain).header;
-  const double deeper = -50.0;
+  const double deeper = 50.0;
   ASSERT_TRUE(Made([&] { return SetMeshSkirtLevel(head, &deeper); }));
   {
     DiggingCls tool(manager, nullptr);
