@@ -8,6 +8,12 @@ namespace IO {
 class Location;
 }
 
+// An add-on's identifier: its developer's number and its own.
+struct API_ModulID {
+  uint32_t developerID;
+  uint32_t localID;
+};
+
 constexpr int32_t APIAddonInterfaceVersion = 0x000E0001;
 constexpr int32_t APIAddonExportsMagic = 14000;
 constexpr int32_t APIHostFunctionCount = 432;

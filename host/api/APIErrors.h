@@ -24,4 +24,6 @@ constexpr GSErrCode APIERR_OTHERREVISION = static_cast<GSErrCode>(0x810600D2u);
 // 'COMP': two different parts.
 constexpr GSErrCode APIERR_UNIDSDIFFER = static_cast<GSErrCode>(0x810600D3u);
 // HostRequest293: the project holds no data block of that module for the add-on.
+constexpr GSErrCode APIERR_MODULNOTINSTALLED = static_cast<GSErrCode>(0x81060102u);     // no add-on of that identifier
+constexpr GSErrCode APIERR_MODULCMDNOTSUPPORTED = static_cast<GSErrCode>(0x81060103u);  // it offers no such command
 constexpr GSErrCode APIERR_NOMODULEDATA = static_cast<GSErrCode>(0x81060104u);

@@ -27,6 +27,23 @@ HOST_CORE_OPERATION(HostAddonGetLocation, (IO::Location* location)) {
   return NoError;
 }
 
+HOST_CORE_OPERATION(HostAddonCommandTest, (const API_ModulID* addon, int32_t command, int32_t version)) {
+  (void)version;  // the stand-in's add-ons offer each command in one version
+  if (addon == nullptr)
+    return APIERR_BADPARS;
+  for (int32_t n = 0; n < HostCore::AddonCount(); ++n) {
+    const HostCore::LoadedAddon* loaded = HostCore::FindAddon(n);
+    if (loaded->developerID != addon->developerID || loaded->localID != addon->localID ||
+        (loaded->developerID == 0 && loaded->localID == 0))
+      continue;
+    for (int32_t offered : loaded->commands)
+      if (offered == command)
+        return NoError;
+    return APIERR_MODULCMDNOTSUPPORTED;
+  }
+  return APIERR_MODULNOTINSTALLED;
+}
+
 HOST_CORE_OPERATION(HostResourceModuleActivate, (int32_t* previous)) {
   const HostCore::LoadedAddon* addon = HostCore::FindAddon(HostCore::CallingAddon());
   if (addon == nullptr)

@@ -5,6 +5,7 @@
 // HostResourceModuleActivate act for that add-on.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace HostCore {
 
@@ -12,6 +13,10 @@ struct LoadedAddon {
   std::string name;            // the file's name without its extension, as the journal names it
   std::string file;            // the add-on file (native path)
   int32_t resourceModule = 0;  // its module in the resource manager (RS::NoModule when it has none)
+  // Its identifier and the commands it offers other add-ons (HostAddonCommandTest); none for ours.
+  uint32_t developerID = 0;
+  uint32_t localID = 0;
+  std::vector<int32_t> commands;
 };
 
 // Registers an add-on for this session; answers its number (0, 1, ...).

@@ -105,12 +105,21 @@ void ToolboxPalette::UpdateMenuTexts() {
 
 int32_t TakeoffDescribeAddOn(API_EnvirParams* envir) { return ZR_DescribeAddOn(envir, kProductLine, kShortName); }
 
+// Every registration is tried; one the host refuses leaves the others made and the answer non-zero.
 GSErrCode TakeoffRegisterWithHost() {
   ZR_LoadLanguage(true);
   TakeoffModel.OpenDatabase(nullptr, nullptr);
-  if (GSErrCode err = TakeoffRegisterPanel(); err != NoError)
-    return err;
-  return HostMenuRegister(static_cast<int16_t>(ZR_MenuBase + ZR_LanguageOffset), 0, MenuCode_UserDef, 0);
+  GSErrCode result = TakeoffRegisterPanel();
+  result |= HostMenuRegister(static_cast<int16_t>(ZR_MenuBase + ZR_LanguageOffset), 0, MenuCode_UserDef, 0);
+  result |= HostSubtypeRegister(HostOps::FourCC("16LD"), TakeoffListDefaultTemplate, 1,
+                                static_cast<int16_t>(TakeoffSubtypeNameList + ZR_LanguageOffset), 0, 0, 1, 1, 0);
+  result |= HostLibraryRegisterEmbedded();
+  return result;
+}
+
+bool TakeoffMepAddonPresent() {
+  const API_ModulID mep{TakeoffMepDeveloperId, TakeoffMepLocalId};
+  return HostAddonCommandTest(&mep, HostOps::FourCC("FULL"), 0) == NoError;
 }
 
 GSErrCode TakeoffInstallHandlers() {

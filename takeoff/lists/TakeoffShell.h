@@ -14,11 +14,23 @@ class TakeoffData;
 constexpr int16_t TakeoffPaletteDialog = 32400;
 constexpr int16_t TakeoffMenuTextList = 32505;
 
+// The list-default subtype's template (the embedded "Mensurix_LIST_DEFAULT", FILE 32501) and its names
+// (32545 + offset).
+constexpr int16_t TakeoffListDefaultTemplate = 32501;
+constexpr int16_t TakeoffSubtypeNameList = 32545;
+// The host's MEP add-on, whose object variations get the links panel too when it is loaded.
+constexpr uint32_t TakeoffMepDeveloperId = 1198731108u;
+constexpr uint32_t TakeoffMepLocalId = 3981148869u;
+
 extern ToolboxPalette TakeoffPalette;
 
 // The check-environment answer: the product line and the short name, 2; 0 when asked not to load.
 int32_t TakeoffDescribeAddOn(API_EnvirParams* envir);
+// The register-interface entry: the menu, the list-default subtype and the embedded parts, the host's
+// answers ORed.
 GSErrCode TakeoffRegisterWithHost();
+// Whether the MEP add-on is loaded (it answers its 'FULL' command).
+bool TakeoffMepAddonPresent();
 GSErrCode TakeoffInstallHandlers();
 GSErrCode TakeoffReleaseOnUnload();
 
