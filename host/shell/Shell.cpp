@@ -1,5 +1,6 @@
 #include "host/shell/Shell.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -69,12 +70,24 @@ int32_t SlotOf(const std::string& name) {
   throw Failure("no host operation is named " + name);
 }
 
-// An add-on's library folder ("<add-on name>.lib" beside the add-on file) goes along with it, as the
-// add-on's installer puts it next to the add-on; the add-on loads it from there when it first needs it.
+// An add-on's library folder ("<add-on name>.lib" beside the add-on file, the extension in any case)
+// goes along with it, as the add-on's installer puts it next to the add-on; the add-on loads it from
+// there when it first needs it.
 void InstallLibraryFolder(const std::string& file, const std::string& addonFolder) {
-  fs::path source = fs::path(file).parent_path() / (fs::path(file).stem().string() + ".lib");
+  const std::string wanted = fs::path(file).stem().string() + ".lib";
+  const auto lowered = [](std::string text) {
+    for (char& c : text)
+      c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+  };
   std::error_code error;
-  if (!fs::is_directory(source, error))
+  fs::path source;
+  for (const auto& entry : fs::directory_iterator(fs::path(file).parent_path(), error))
+    if (entry.is_directory(error) && lowered(entry.path().filename().string()) == lowered(wanted)) {
+      source = entry.path();
+      break;
+    }
+  if (source.empty() || !fs::is_directory(source, error))
     return;
   fs::path target = fs::path(addonFolder) / source.filename();
   if (fs::exists(target, error) && fs::equivalent(target, source, error))
