@@ -151,4 +151,21 @@ TEST_F(MensurixSession, SettingsFromThePaletteAndFindFromTheMenu) {
   EXPECT_EQ(journal.find("alert "), std::string::npos) << journal;
 }
 
+// The object library beside the add-on is added once, by the first command; with its settings part
+// loaded, a confirmed settings dialog saves without a message.
+TEST_F(MensurixSession, TheObjectLibraryIsAddedOnceAndHoldsTheSettingsPart) {
+  ASSERT_EQ(Run("menu 32501 4\ndialog 32747 click 1\nmenu 32501 1\npalette 32401 click 5\n"
+                "dialog 32505 text 7 \"CHF\" click 1\n"), 0)
+      << messages << journal;
+  size_t added = 0;
+  for (size_t at = journal.find("library folder added"); at != std::string::npos;
+       at = journal.find("library folder added", at + 1))
+    if (journal.substr(at, journal.find('\n', at) - at).find("Mensurix.Lib") != std::string::npos)
+      ++added;
+  EXPECT_EQ(added, 1u) << journal;
+  EXPECT_NE(journal.find("subtype registered '16LD'"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("library part section updated Mensurix_SETTINGS PARD"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("alert "), std::string::npos) << journal;
+}
+
 }  // namespace
