@@ -85,10 +85,9 @@ bool PlateauOperators(const StoredSolidLink& link, const StoredElement& op, cons
   Geometry::PlanRing local;
   const std::optional<double> level = Number(memo, "livello");
   const std::optional<double> slope = Number(memo, cut ? "slope_angle_cut" : "slope_angle_fill");
-  if (!Points(memo, "perimetro_base", local) || !level || !slope) {
-    error = "a plateau object lacks its outline, level or slope";
-    return false;
-  }
+  // Roads and sidewalks share "operatore" but keep their geometry elsewhere; they have no body here.
+  if (!Points(memo, "perimetro_base", local) || !level || !slope)
+    return true;
   const API_ObjectType& object = op.record.object;
   Geometry::SlopedOutline body;
   for (const API_Coord& p : local)
@@ -99,10 +98,8 @@ bool PlateauOperators(const StoredSolidLink& link, const StoredElement& op, cons
     const std::optional<double> yo = Number(memo, "Y_origo");
     const std::optional<double> rise = Number(memo, "slope");
     const std::optional<double> direction = Number(memo, "slope_direction");
-    if (!yo || !rise || !direction) {
-      error = "a sloped plateau object lacks its slope origin, slope or direction";
-      return false;
-    }
+    if (!yo || !rise || !direction)
+      return true;
     // Our rule: the plane rises towards the slope direction, which turns with the object.
     const API_Coord origin = ToPlan(object, *xo, *yo);
     const double angle = *direction + (object.reflected ? M_PI - 2 * *direction : 0.0) + object.angle;
