@@ -232,7 +232,7 @@ TEST_F(CutFillCalculation, TheCommandNeedsOneTerrainAndOpensItsStepOnlyThen) {
   mark = Mark();
   manager.Calculate();
   EXPECT_EQ(TerrainLastStatus, 0);
-  EXPECT_EQ(LinesSince(mark, "undo open \"External command\""), 1u);
+  EXPECT_EQ(OwnLines(mark, "undo open \"External command\""), 1u);
   EXPECT_EQ(Live(APIElem::Mesh).size(), 1u);
 
   const API_Element other = FlatTerrain("OTHER");
