@@ -385,6 +385,24 @@ void ElementDatabase::NoteChange() {
   undone_.clear();
 }
 
+std::pair<int32_t, uint32_t> ElementDatabase::HighestLinkStamps() const {
+  std::pair<int32_t, uint32_t> highest{0, 0};
+  std::unordered_set<API_Guid> seen;
+  for (const auto& [op, target] : solidOperators_) {
+    if (!seen.insert(target).second)
+      continue;
+    auto ref = guids_.find(target);
+    const StoredElement* element = ref != guids_.end() ? Find(ref->second) : nullptr;
+    if (element == nullptr)
+      continue;
+    for (const StoredSolidLink& l : element->solidLinks) {
+      highest.first = std::max(highest.first, l.stamp1);
+      highest.second = std::max(highest.second, l.stamp2);
+    }
+  }
+  return highest;
+}
+
 GSErrCode ElementDatabase::OpenStep(const std::string& name) {
   if (open_ != nullptr && !openImplicit_) {
     Journal("undo open \"" + name + "\" refused: \"" + open_->name + "\" is open");
@@ -764,7 +782,8 @@ nlohmann::json ElementToJson(const StoredElement& e) {
   if (!e.solidLinks.empty()) {
     nlohmann::json a = nlohmann::json::array();
     for (const auto& l : e.solidLinks)
-      a.push_back({{"operator", GuidText(l.operatorGuid)}, {"operation", FourCCText(l.operation)}, {"flags", l.flags}});
+      a.push_back({{"operator", GuidText(l.operatorGuid)}, {"operation", FourCCText(l.operation)}, {"flags", l.flags},
+                   {"stamps", {l.stamp1, l.stamp2}}});
     j["solidLinks"] = a;
   }
   return j;
@@ -808,12 +827,19 @@ StoredElement ElementFromJson(const ProjectValue& j, bool isDefault) {
     ProjectValue links = j["solidLinks"];
     for (std::size_t i = 0, n = links.Size(kMaxMemoItems); i < n; ++i) {
       ProjectValue l = links[i];
-      l.Keys({"operator", "operation", "flags"});
+      l.Keys({"operator", "operation", "flags", "stamps"});
       std::string operation = l["operation"].Text();
       int32_t code = SolidOperationCode(operation);
       if (code == 0)
         l["operation"].Refuse("solid operation \"" + operation + "\" is not known");
       StoredSolidLink link{l["operator"].Guid(), code, l.IntOr<int32_t>("flags", 0)};
+      if (l.Has("stamps")) {
+        ProjectValue stamps = l["stamps"];
+        if (stamps.Size(2) != 2)
+          stamps.Refuse("a solid link has two stamps");
+        link.stamp1 = stamps[0].Int<int32_t>();
+        link.stamp2 = static_cast<uint32_t>(stamps[1].IntIn(0, UINT32_MAX));
+      }
       if (link.operatorGuid == h.guid)
         l["operator"].Refuse("an element cannot operate on itself");
       if (std::any_of(e.solidLinks.begin(), e.solidLinks.end(),

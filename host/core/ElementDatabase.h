@@ -81,6 +81,10 @@ struct StoredSolidLink {
   API_Guid operatorGuid{};
   int32_t operation = 0;  // four characters: "SSUU", "SADD", "SSUD", "SSUB"
   int32_t flags = 0;
+  // The host's two time stamps: the first is shared by the links made in one undoable step, the second
+  // rises with every link made. Our rule; the add-ons only order links by them.
+  int32_t stamp1 = 0;
+  uint32_t stamp2 = 0;
   bool operator==(const StoredSolidLink&) const = default;
 };
 
@@ -175,6 +179,10 @@ public:
 
   // --- Undo ---
   GSErrCode OpenStep(const std::string& name);
+  // A number that tells the open step from every other step (0 when none is open).
+  uint64_t OpenStepSerial() const { return open_ != nullptr ? open_->serial : 0; }
+  // The highest stamps of the stored solid links (0 when there are none).
+  std::pair<int32_t, uint32_t> HighestLinkStamps() const;
   GSErrCode CloseStep();
   bool StepOpen() const { return open_ != nullptr; }
   // Closes an open step (also one the add-on left open) so that the user's next action starts anew.
@@ -242,6 +250,7 @@ private:
     std::vector<Restorer> areas;
   };
   struct Step {
+    uint64_t serial = ++stepSerial_;
     std::string name;
     std::vector<Change> changes;
     std::map<SlotRef, std::size_t> touched;
@@ -274,6 +283,7 @@ private:
   int64_t stamp_ = 0;
   std::map<std::pair<int32_t, int32_t>, StoredElement> defaults_;
 
+  static inline uint64_t stepSerial_ = 0;
   std::unique_ptr<Step> open_;
   bool openImplicit_ = false;
   bool joinReactions_ = false;  // while a user's edit delivers its notifications

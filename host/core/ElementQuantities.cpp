@@ -25,6 +25,7 @@
 #include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
+#include "host/core/Model3D.h"
 #include "host/gsroot/MemoryManager.h"
 
 using HostCore::ElementDatabase;
@@ -241,23 +242,19 @@ void MeasurePlate(const StoredElement& e, Q& q) {
   q.grossVolume = o.grossArea * t;
 }
 
-void MeasureMesh(const StoredElement& e, API_MeshQuantity& q) {
+// The volume is the body's above the skirt's bottom, after the mesh's solid operations.
+bool MeasureMesh(const StoredElement& e, API_MeshQuantity& q) {
   const Outline o = MeasureOutline(e.memo);
   q.bottomSurface = o.area;
   q.perimeter = o.perimeter;
   q.holesSurf = o.holesArea;
   q.holesPrm = o.holesPerimeter;
-  // Our rule: the surface is taken as the plane at the mean height of the outline's points, so the
-  // volume is the area times that height over the lowest point.
-  const auto& z = e.memo.meshPolyZ;
-  if (z.size() > 1) {
-    double low = z[1], sum = 0.0;
-    for (std::size_t i = 1; i < z.size(); ++i) {
-      low = std::min(low, z[i]);
-      sum += z[i];
-    }
-    q.volume = o.area * (sum / static_cast<double>(z.size() - 1) - low);
+  std::string error;
+  if (!MeshVolume(e, q.volume, error)) {
+    HostCore::Journal("mesh volume refused: " + error);
+    return false;
   }
+  return true;
 }
 
 void MeasureZone(const StoredElement& e, API_ZoneQuantity& q) {
@@ -475,7 +472,10 @@ HOST_CORE_OPERATION(HostElementGetQuantities,
       MeasurePlate(e, q);
       return AnswerSkins(e.record.slab.sectFill, q.volume, skinCount, skinNumbers, skinValues);
     }
-    case APIElem::Mesh: MeasureMesh(e, *static_cast<API_MeshQuantity*>(quantities)); break;
+    case APIElem::Mesh:
+      if (!MeasureMesh(e, *static_cast<API_MeshQuantity*>(quantities)))
+        return APIERR_GENERAL;
+      break;
     case APIElem::Zone: MeasureZone(e, *static_cast<API_ZoneQuantity*>(quantities)); break;
     case APIElem::Fill: MeasureFill(e, *static_cast<API_FillQuantity*>(quantities)); break;
     case APIElem::CurtainWall:

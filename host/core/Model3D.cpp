@@ -1,6 +1,6 @@
 // The 3D model of meshes and slabs, and the operations that read it: Host3DGetElementInfo and
-// Host3DGetComponent. Operators without a body here (placed library parts, whose scripts are not run)
-// and additions leave the target unchanged.
+// Host3DGetComponent. The operators act with the bodies OperatorBodies.cpp gives them; those without a
+// body there leave the target unchanged.
 #include "host/core/Model3D.h"
 
 #include <bit>
@@ -12,6 +12,7 @@
 
 #include "host/api/APIErrors.h"
 #include "host/core/HostCore.h"
+#include "host/core/OperatorBodies.h"
 #include "host/core/Views.h"
 #include "host/core/LibraryStore.h"
 #include "host/core/WorkingUnits.h"
@@ -71,49 +72,34 @@ std::vector<std::vector<API_Coord3D>> Contours(const StoredMemo& memo, const std
   return contours;
 }
 
-std::vector<Geometry::PlanRing> PlanRings(const StoredMemo& memo) {
-  std::vector<Geometry::PlanRing> rings;
-  for (const auto& contour : Contours(memo, nullptr, 0.0)) {
-    Geometry::PlanRing ring;
-    for (const API_Coord3D& p : contour)
-      ring.push_back({p.x, p.y});
-    rings.push_back(std::move(ring));
-  }
-  return rings;
-}
-
 double StoryBase(const StoredElement& element) {
   double level = 0.0;
   Views::StoryLevel(element.record.header.story, level);
   return level;
 }
 
-// The operators that have a body here: slabs, by the operation of their link.
-std::vector<Geometry::SolidOperator> Operators(const StoredElement& target) {
-  std::vector<Geometry::SolidOperator> operators;
+// The target's operators, in the order of their links.
+bool Operators(const StoredElement& target, const TargetExtent& extent, std::vector<Geometry::SolidOperator>& operators,
+               std::string& error) {
+  operators.clear();
   ElementDatabase& db = ElementDatabase::Instance();
   for (const StoredSolidLink& link : target.solidLinks) {
     auto ref = db.FindGuid(link.operatorGuid);
     const StoredElement* op = ref ? db.Find(*ref) : nullptr;
-    if (op == nullptr || op->record.header.typeID != APIElem::Slab)
-      continue;
-    Geometry::SolidOperator solid;
-    const std::string code = FourCCText(link.operation);
-    if (code == "SSUD")
-      solid.operation = Geometry::SolidOperation::SubtractDownward;
-    else if (code == "SSUU")
-      solid.operation = Geometry::SolidOperation::SubtractUpward;
-    else if (code == "SSUB")
-      solid.operation = Geometry::SolidOperation::Subtract;
-    else
-      continue;
-    const double top = StoryBase(*op) + op->record.slab.level;
-    solid.top = top;
-    solid.bottom = top - op->record.slab.thickness;
-    solid.rings = PlanRings(op->memo);
-    operators.push_back(std::move(solid));
+    if (op != nullptr && !AppendOperators(link, *op, extent, operators, error))
+      return false;
   }
-  return operators;
+  return true;
+}
+
+TargetExtent MeshExtent(const Geometry::MeshSurface& mesh) {
+  TargetExtent extent{mesh.bottom, mesh.bottom};
+  for (const auto* lines : {&mesh.contours, &mesh.levelLines})
+    for (const auto& line : *lines)
+      for (const API_Coord3D& p : line)
+        if (std::isfinite(p.z))
+          extent.top = std::max(extent.top, p.z);
+  return extent;
 }
 
 struct Model {
@@ -130,6 +116,17 @@ Model& TheModel() {
 const bool resetRegistered = (RegisterSessionReset([] { TheModel() = Model{}; }), true);
 
 }  // namespace
+
+std::vector<Geometry::PlanRing> PlanRingsOf(const StoredMemo& memo) {
+  std::vector<Geometry::PlanRing> rings;
+  for (const auto& contour : Contours(memo, nullptr, 0.0)) {
+    Geometry::PlanRing ring;
+    for (const API_Coord3D& p : contour)
+      ring.push_back({p.x, p.y});
+    rings.push_back(std::move(ring));
+  }
+  return rings;
+}
 
 Geometry::MeshSurface MeshSurfaceOf(const StoredElement& element) {
   const API_Element& r = element.record;
@@ -158,12 +155,15 @@ bool ElementBodies(const StoredElement& element, std::vector<Body3D>& bodies, st
   switch (r.header.typeID) {
     case APIElem::Mesh: {
       const Geometry::MeshSurface mesh = MeshSurfaceOf(element);
-      return Geometry::MeshBodies(mesh, Operators(element), bodies, error);
+      std::vector<Geometry::SolidOperator> operators;
+      return Operators(element, MeshExtent(mesh), operators, error) &&
+             Geometry::MeshBodies(mesh, operators, bodies, error);
     }
     case APIElem::Slab: {
       const double top = story + r.slab.level;
-      return Geometry::PrismBodies(PlanRings(element.memo), top - r.slab.thickness, top, Operators(element), bodies,
-                                   error);
+      std::vector<Geometry::SolidOperator> operators;
+      return Operators(element, TargetExtent{top, top - r.slab.thickness}, operators, error) &&
+             Geometry::PrismBodies(PlanRingsOf(element.memo), top - r.slab.thickness, top, operators, bodies, error);
     }
     default:
       return true;
@@ -194,6 +194,13 @@ std::string ModelScript(const std::string& file) {
 }
 
 }  // namespace
+
+bool MeshVolume(const StoredElement& mesh, double& volume, std::string& error) {
+  const Geometry::MeshSurface surface = MeshSurfaceOf(mesh);
+  std::vector<Geometry::SolidOperator> operators;
+  return Operators(mesh, MeshExtent(surface), operators, error) &&
+         Geometry::MeshVolume(surface, operators, volume, error);
+}
 
 bool Window3DShowsSelectionOnly();
 

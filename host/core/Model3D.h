@@ -14,6 +14,13 @@ namespace HostCore {
 // geometry cannot be used.
 bool ElementBodies(const StoredElement& element, std::vector<Geometry::Body3D>& bodies, std::string& error);
 
+// The volume of a mesh's body after its operators; false with the reason when its geometry cannot be
+// used.
+bool MeshVolume(const StoredElement& mesh, double& volume, std::string& error);
+
+// The plan contours of a memo's polygon, arcs as the host's chords.
+std::vector<Geometry::PlanRing> PlanRingsOf(const StoredMemo& memo);
+
 // A mesh's surface as the model builds it: its outline and level lines at absolute heights, its skirt
 // bottom.
 Geometry::MeshSurface MeshSurfaceOf(const StoredElement& mesh);

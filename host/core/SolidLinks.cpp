@@ -1,7 +1,7 @@
 // Solid-operation links: a target element (a terrain mesh) undergoes the operations of its operator
 // elements (cut and fill objects, the companion slab). The links live with the target's stored state,
 // so the undoable step, undo and redo and the project file carry them; deleting either element drops
-// them. They change no geometry here.
+// them. The 3D model and the quantities apply them (Model3D.cpp).
 #include <algorithm>
 #include <cstring>
 
@@ -29,6 +29,30 @@ GSErrCode Target(const API_Guid* guid, SlotRef& ref, const StoredElement*& eleme
     return APIERR_BADID;
   ref = *found;
   return NoError;
+}
+
+// The links made in one undoable step share their first stamp: the step last given one, and its stamp.
+struct StampedStep {
+  uint64_t serial = 0;
+  int32_t stamp1 = 0;
+};
+StampedStep lastStamped;
+const bool resetRegistered = (HostCore::RegisterSessionReset([] { lastStamped = {}; }), true);
+
+// The link between the pair; APIERR_LINKNOTFOUND when there is none.
+GSErrCode LinkOf(const API_Guid* target, const API_Guid* operatorGuid, StoredSolidLink& link) {
+  SlotRef ref;
+  const StoredElement* element = nullptr;
+  if (GSErrCode err = Target(target, ref, element); err != NoError)
+    return err;
+  if (operatorGuid == nullptr)
+    return APIERR_BADPARS;
+  for (const StoredSolidLink& l : element->solidLinks)
+    if (l.operatorGuid == *operatorGuid) {
+      link = l;
+      return NoError;
+    }
+  return APIERR_LINKNOTFOUND;
 }
 
 }  // namespace
@@ -66,9 +90,16 @@ HOST_CORE_OPERATION(HostSolidLinkCreate, (const API_Guid* target, const API_Guid
   if (std::any_of(element->solidLinks.begin(), element->solidLinks.end(),
                   [&](const StoredSolidLink& l) { return l.operatorGuid == *operatorGuid; }))
     return APIERR_LINKEXIST;
+  StoredSolidLink link{*operatorGuid, operation, flags};
+  const auto [highest1, highest2] = Db().HighestLinkStamps();
+  const uint64_t serial = Db().OpenStepSerial();
+  link.stamp1 = serial != 0 && serial == lastStamped.serial ? lastStamped.stamp1
+                                                              : static_cast<int32_t>(static_cast<uint32_t>(highest1) + 1u);
+  link.stamp2 = highest2 + 1;
   StoredElement changed = *element;
-  changed.solidLinks.push_back({*operatorGuid, operation, flags});
+  changed.solidLinks.push_back(link);
   Db().Put(ref, std::move(changed), 0);
+  lastStamped = {Db().OpenStepSerial(), link.stamp1};
   Journal("solid link " + FourCCText(operation) + " " + ElementFields::GuidText(*target) + " <- " +
           ElementFields::GuidText(*operatorGuid));
   return NoError;
@@ -109,5 +140,36 @@ HOST_CORE_OPERATION(HostSolidLinkRemove, (const API_Guid* target, const API_Guid
     return APIERR_LINKNOTFOUND;
   Db().Put(ref, std::move(changed), 0);
   Journal("solid link removed " + ElementFields::GuidText(*target) + " <- " + ElementFields::GuidText(*operatorGuid));
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostSolidLinkGetStamps, (const API_Guid* target, const API_Guid* operatorGuid, int32_t* stamp1, uint32_t* stamp2)) {
+  if (stamp1 == nullptr || stamp2 == nullptr)
+    return APIERR_BADPARS;
+  StoredSolidLink link;
+  if (GSErrCode err = LinkOf(target, operatorGuid, link); err != NoError)
+    return err;
+  *stamp1 = link.stamp1;
+  *stamp2 = link.stamp2;
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostSolidLinkGetInfoA, (const API_Guid* target, const API_Guid* operatorGuid, int32_t* operation)) {
+  if (operation == nullptr)
+    return APIERR_BADPARS;
+  StoredSolidLink link;
+  if (GSErrCode err = LinkOf(target, operatorGuid, link); err != NoError)
+    return err;
+  *operation = link.operation;
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostSolidLinkGetInfoB, (const API_Guid* target, const API_Guid* operatorGuid, int32_t* flags)) {
+  if (flags == nullptr)
+    return APIERR_BADPARS;
+  StoredSolidLink link;
+  if (GSErrCode err = LinkOf(target, operatorGuid, link); err != NoError)
+    return err;
+  *flags = link.flags;
   return NoError;
 }

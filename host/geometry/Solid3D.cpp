@@ -57,11 +57,14 @@ constexpr double kLeastArea = 1e-14;
 // A plan point this close to a triangle's corner takes the corner's height exactly.
 constexpr double kSnap = 1e-9;
 
-// The top of a column: flat at z, or the plane through a surface triangle.
+// The top of a column: flat at z, the plane through a surface triangle, or a given plane (a face of
+// an operator's body).
 struct Top {
   bool flat = true;
   double z = 0.0;
   std::array<API_Coord3D, 3> triangle{};
+  bool planar = false;
+  Plane plane;
 };
 
 struct Column {
@@ -70,7 +73,39 @@ struct Column {
   Top top;
 };
 
+Top PlaneTop(const Plane& plane) {
+  Top top;
+  top.flat = false;
+  top.planar = true;
+  top.plane = plane;
+  return top;
+}
+
+// The plane of a top; false for a triangle that stands on edge in plan.
+bool PlaneOf(const Top& top, Plane& plane) {
+  if (top.planar) {
+    plane = top.plane;
+    return true;
+  }
+  if (top.flat) {
+    plane = {0.0, 0.0, top.z};
+    return true;
+  }
+  const auto& t = top.triangle;
+  const double ux = t[1].x - t[0].x, uy = t[1].y - t[0].y, uz = t[1].z - t[0].z;
+  const double vx = t[2].x - t[0].x, vy = t[2].y - t[0].y, vz = t[2].z - t[0].z;
+  const double det = ux * vy - uy * vx;
+  if (det == 0.0)
+    return false;
+  plane.a = (uz * vy - uy * vz) / det;
+  plane.b = (ux * vz - uz * vx) / det;
+  plane.c = t[0].z - plane.a * t[0].x - plane.b * t[0].y;
+  return true;
+}
+
 double HeightAt(const Top& top, double x, double y) {
+  if (top.planar)
+    return top.plane.At(x, y);
   if (top.flat)
     return top.z;
   const auto& t = top.triangle;
@@ -292,25 +327,18 @@ void KeepPieces(const BMulti& pieces, double bottom, const Top& top, std::vector
       out.push_back({p, bottom, top});
 }
 
-// The part of the plan where the top is above z (above set) or at most z (above clear).
-BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
+// The part of the plan where the top is above the plane (above set) or at most on it (above clear).
+BMulti SplitByPlane(const BMulti& plan, const Top& top, const Plane& level, bool above) {
   if (plan.empty())
     return {};
-  if (top.flat)
-    return (top.z > z) == above ? plan : BMulti{};
-  const auto& t = top.triangle;
-  // The plane z = a x + b y + c through the triangle.
-  const double ux = t[1].x - t[0].x, uy = t[1].y - t[0].y, uz = t[1].z - t[0].z;
-  const double vx = t[2].x - t[0].x, vy = t[2].y - t[0].y, vz = t[2].z - t[0].z;
-  const double det = ux * vy - uy * vx;
-  if (det == 0.0)
+  Plane surface;
+  if (!PlaneOf(top, surface))
     return {};
-  const double a = (uz * vy - uy * vz) / det;
-  const double b = (ux * vz - uz * vx) / det;
-  const double c = t[0].z - a * t[0].x - b * t[0].y;
+  // Where the difference of the two planes is positive.
+  const double a = surface.a - level.a, b = surface.b - level.b, c = surface.c - level.c;
   const double g2 = a * a + b * b;
   if (g2 == 0.0)
-    return (c > z) == above ? plan : BMulti{};
+    return (c > 0.0) == above ? plan : BMulti{};
   // A half-plane, as a rectangle that reaches past the plan on every side.
   bg::model::box<BPoint> box = bg::return_envelope<bg::model::box<BPoint>>(plan.front());
   for (const BPolygon& p : plan)
@@ -319,11 +347,10 @@ BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
   const double cy = (box.min_corner().y() + box.max_corner().y()) / 2;
   const double g = std::sqrt(g2);
   const double dx = a / g, dy = b / g;  // uphill
+  // The foot of the centre on the line where the planes meet.
+  const double s = -(a * cx + b * cy + c) / g;
   const double reach = 4.0 * (std::hypot(box.max_corner().x() - box.min_corner().x(),
-                                         box.max_corner().y() - box.min_corner().y()) +
-                              std::fabs((z - (a * cx + b * cy + c)) / g)) + 1.0;
-  // The foot of the centre on the line where the plane is at z.
-  const double s = (z - (a * cx + b * cy + c)) / g;
+                                         box.max_corner().y() - box.min_corner().y()) + std::fabs(s)) + 1.0;
   const double fx = cx + s * dx, fy = cy + s * dy;
   const double side = above ? 1.0 : -1.0;
   BPolygon half;
@@ -334,6 +361,10 @@ BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
   BMulti result;
   bg::intersection(plan, half, result);
   return result;
+}
+
+BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
+  return SplitByPlane(plan, top, Plane{0.0, 0.0, z}, above);
 }
 
 BMulti Single(const BPolygon& p) { return BMulti{p}; }
@@ -368,6 +399,209 @@ void Operate(const std::vector<Column>& columns, const SolidOperator& op, const 
       KeepPieces(SplitByHeight(inside, column.top, op.bottom, true), column.bottom, cap, out);
     }
   }
+}
+
+// --- Operators bounded by planes -----------------------------------------------------------------
+// Their pieces are convex, and so are the columns they meet (the surface's triangles and what clipping
+// by half-planes leaves of them), so the clipping is done by half-planes directly: a shared edge or a
+// corner on a piece's edge then never leaves the overlapping slivers that general polygon clipping can.
+
+using Ring = std::vector<BPoint>;  // convex, counter-clockwise, not closed
+
+double RingArea(const Ring& ring) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const BPoint& a = ring[i];
+    const BPoint& b = ring[(i + 1) % ring.size()];
+    sum += a.x() * b.y() - a.y() * b.x();
+  }
+  return sum / 2.0;
+}
+
+// The part of a convex ring where a x + b y + c >= 0.
+Ring KeepHalf(const Ring& ring, double a, double b, double c) {
+  Ring out;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const BPoint& p = ring[i];
+    const BPoint& q = ring[(i + 1) % ring.size()];
+    const double fp = a * p.x() + b * p.y() + c;
+    const double fq = a * q.x() + b * q.y() + c;
+    if (fp >= 0.0)
+      out.push_back(p);
+    if ((fp >= 0.0) != (fq >= 0.0)) {
+      const double t = fp / (fp - fq);
+      out.push_back(BPoint(p.x() + t * (q.x() - p.x()), p.y() + t * (q.y() - p.y())));
+    }
+  }
+  Ring distinct;
+  for (const BPoint& p : out)
+    if (distinct.empty() || distinct.back().x() != p.x() || distinct.back().y() != p.y())
+      distinct.push_back(p);
+  while (distinct.size() > 1 && distinct.front().x() == distinct.back().x() && distinct.front().y() == distinct.back().y())
+    distinct.pop_back();
+  return distinct.size() >= 3 && RingArea(distinct) > kLeastArea ? distinct : Ring{};
+}
+
+// A column's plan as a convex ring; false when it is not one (a hole, or a dent from a prism's clipping).
+bool ConvexRing(const BPolygon& plan, Ring& ring) {
+  if (!plan.inners().empty())
+    return false;
+  ring.assign(plan.outer().begin(), plan.outer().end());
+  if (ring.size() > 1 && ring.front().x() == ring.back().x() && ring.front().y() == ring.back().y())
+    ring.pop_back();
+  if (ring.size() < 3)
+    return false;
+  if (RingArea(ring) < 0.0)
+    std::reverse(ring.begin(), ring.end());
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const BPoint& o = ring[i];
+    const BPoint& a = ring[(i + 1) % ring.size()];
+    const BPoint& b = ring[(i + 2) % ring.size()];
+    if ((a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x()) < 0.0)
+      return false;
+  }
+  return true;
+}
+
+BPolygon PolygonOfRing(const Ring& ring) {
+  BPolygon polygon;
+  polygon.outer().assign(ring.begin(), ring.end());
+  polygon.outer().push_back(ring.front());
+  return polygon;
+}
+
+// The inner side of the piece's edge i: a x + b y + c >= 0.
+std::array<double, 3> Inside(const Ring& piece, std::size_t i) {
+  const BPoint& p = piece[i];
+  const BPoint& q = piece[(i + 1) % piece.size()];
+  const double a = -(q.y() - p.y()), b = q.x() - p.x();
+  return {a, b, -(a * p.x() + b * p.y())};
+}
+
+// The ring cut into its part inside the convex piece and the convex parts outside it.
+void SplitByPiece(const Ring& ring, const Ring& piece, Ring& inside, std::vector<Ring>& outside) {
+  Ring rest = ring;
+  for (std::size_t i = 0; i < piece.size() && !rest.empty(); ++i) {
+    const auto [a, b, c] = Inside(piece, i);
+    Ring out = KeepHalf(rest, -a, -b, -c);
+    if (!out.empty())
+      outside.push_back(std::move(out));
+    rest = KeepHalf(rest, a, b, c);
+  }
+  inside = std::move(rest);
+}
+
+// The part of a convex ring where the top is above the plane (above set) or at most on it.
+Ring SplitRing(const Ring& ring, const Top& top, const Plane& level, bool above) {
+  Plane surface;
+  if (ring.empty() || !PlaneOf(top, surface))
+    return {};
+  const double a = surface.a - level.a, b = surface.b - level.b, c = surface.c - level.c;
+  if (a == 0.0 && b == 0.0)  // parallel: all on one side, and a top on the plane is not above it
+    return (c > 0.0) == above ? ring : Ring{};
+  const double s = above ? 1.0 : -1.0;
+  return KeepHalf(ring, s * a, s * b, s * c);
+}
+
+void KeepRing(const Ring& ring, double bottom, const Top& top, std::vector<Column>& out) {
+  if (!ring.empty())
+    out.push_back({PolygonOfRing(ring), bottom, top});
+}
+
+bool Touches(const Column& column, const bg::model::box<BPoint>& regionBox) {
+  bg::model::box<BPoint> box;
+  bg::envelope(column.plan, box);
+  return !bg::disjoint(box, regionBox);
+}
+
+// Applies one piece to every column: `inside` decides what becomes of a column's part inside the piece.
+template <typename Inside>
+void ApplyPiece(const std::vector<Column>& columns, const SurfacePiece& piece, std::vector<Column>& out, Inside inside) {
+  Ring region;
+  for (const API_Coord& c : piece.plan)
+    region.push_back(BPoint(c.x, c.y));
+  if (RingArea(region) < 0.0)
+    std::reverse(region.begin(), region.end());
+  const BPolygon regionPolygon = PolygonOfRing(region);
+  bg::model::box<BPoint> regionBox;
+  bg::envelope(regionPolygon, regionBox);
+  for (const Column& column : columns) {
+    if (!Touches(column, regionBox)) {
+      out.push_back(column);
+      continue;
+    }
+    Ring ring;
+    std::vector<Ring> parts;
+    if (ConvexRing(column.plan, ring)) {
+      std::vector<Ring> outside;
+      Ring in;
+      SplitByPiece(ring, region, in, outside);
+      for (const Ring& o : outside)
+        KeepRing(o, column.bottom, column.top, out);
+      if (!in.empty())
+        parts.push_back(std::move(in));
+    } else {
+      BMulti outside, in;
+      bg::difference(column.plan, regionPolygon, outside);
+      bg::intersection(column.plan, regionPolygon, in);
+      KeepPieces(outside, column.bottom, column.top, out);
+      for (const BPolygon& p : in) {
+        // What general clipping leaves inside a convex piece of a dented column is cut into triangles.
+        std::vector<std::array<API_Coord, 3>> triangles;
+        TriangulatePlan(p, triangles);
+        for (const auto& t : triangles) {
+          Ring r{BPoint(t[0].x, t[0].y), BPoint(t[1].x, t[1].y), BPoint(t[2].x, t[2].y)};
+          if (RingArea(r) < 0.0)
+            std::reverse(r.begin(), r.end());
+          if (RingArea(r) > kLeastArea)
+            parts.push_back(std::move(r));
+        }
+      }
+    }
+    for (const Ring& part : parts)
+      inside(column, part);
+  }
+}
+
+// An upward subtraction by a body bounded below by the piece's plane: inside the piece, what lies above
+// the plane goes; the column keeps its part below, capped by the plane.
+void SubtractAbove(const std::vector<Column>& columns, const SurfacePiece& piece, std::vector<Column>& out) {
+  const Top cap = PlaneTop(piece.plane);
+  ApplyPiece(columns, piece, out, [&](const Column& column, const Ring& part) {
+    KeepRing(SplitRing(part, column.top, piece.plane, false), column.bottom, column.top, out);
+    // Where the surface is above the plane the plane becomes the top, as far as it stays above the
+    // column's bottom.
+    KeepRing(SplitRing(SplitRing(part, column.top, piece.plane, true), cap, Plane{0.0, 0.0, column.bottom}, true),
+             column.bottom, cap, out);
+  });
+}
+
+// An addition of the body between the piece's plane and the bottom: inside the piece a column lower than
+// the plane is raised to it. Our rule: the body adds nothing beyond the target's own plan (a fill's
+// slope that runs out past a terrain's edge is not earth of that terrain).
+void AddBelow(const std::vector<Column>& columns, const SurfacePiece& piece, double bottom, std::vector<Column>& out) {
+  const Top raised = PlaneTop(piece.plane);
+  ApplyPiece(columns, piece, out, [&](const Column& column, const Ring& part) {
+    // The column and the body overlap in height (both reach down to the target's bottom): their union
+    // reaches down to the lower bottom and up to the higher top.
+    const double floor = std::min(column.bottom, bottom);
+    KeepRing(SplitRing(part, column.top, piece.plane, true), floor, column.top, out);
+    KeepRing(SplitRing(part, column.top, piece.plane, false), floor, raised, out);
+  });
+}
+
+// The volume of a column: its plan's area times the height of its top over the bottom at the plan's
+// centroid, exact for a planar top.
+double ColumnVolume(const Column& column) {
+  const double area = bg::area(column.plan);
+  if (area <= 0.0)
+    return 0.0;
+  BPoint centroid(0.0, 0.0);
+  bg::centroid(column.plan, centroid);
+  Plane plane;
+  if (!PlaneOf(column.top, plane))
+    return 0.0;
+  return area * (plane.At(centroid.x(), centroid.y()) - column.bottom);
 }
 
 // --- Faces ----------------------------------------------------------------------------------------
@@ -452,9 +686,30 @@ Body3D BodyOf(const std::vector<Column>& columns) {
   return builder.Take();
 }
 
-bool ApplyOperators(std::vector<Column> columns, const std::vector<SolidOperator>& operators,
-                    std::vector<Body3D>& bodies, std::string& error) {
+bool OperateAll(std::vector<Column>& columns, const std::vector<SolidOperator>& operators, std::string& error) {
   for (const SolidOperator& op : operators) {
+    if (!op.surface.empty()) {
+      for (const SurfacePiece& piece : op.surface) {
+        if (piece.plan.size() < 3)
+          continue;
+        for (const API_Coord& c : piece.plan)
+          if (!std::isfinite(c.x) || !std::isfinite(c.y)) {
+            error = "an operator's surface is not a finite number";
+            return false;
+          }
+        std::vector<Column> next;
+        if (op.operation == SolidOperation::Add)
+          AddBelow(columns, piece, op.bottom, next);
+        else if (op.operation == SolidOperation::SubtractUpward)
+          SubtractAbove(columns, piece, next);
+        else
+          continue;
+        columns = std::move(next);
+      }
+      continue;
+    }
+    if (op.operation == SolidOperation::Add)
+      continue;  // an addition needs a body bounded by its surface
     if (op.rings.empty() || op.rings.front().size() < 3)
       continue;  // an operator without a plan removes nothing
     BPolygon region = PolygonOf(op.rings);
@@ -467,9 +722,40 @@ bool ApplyOperators(std::vector<Column> columns, const std::vector<SolidOperator
     Operate(columns, op, region, next);
     columns = std::move(next);
   }
+  return true;
+}
+
+bool ApplyOperators(std::vector<Column> columns, const std::vector<SolidOperator>& operators,
+                    std::vector<Body3D>& bodies, std::string& error) {
+  if (!OperateAll(columns, operators, error))
+    return false;
   bodies.clear();
   if (!columns.empty())
     bodies.push_back(BodyOf(columns));
+  return true;
+}
+
+bool MeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::string& error) {
+  if (!std::isfinite(mesh.bottom)) {
+    error = "the skirt's bottom is not a finite number";
+    return false;
+  }
+  std::vector<std::array<API_Coord3D, 3>> triangles;
+  if (!Triangulate(mesh, triangles, error))
+    return false;
+  for (const auto& t : triangles) {
+    Column column;
+    for (int i = 0; i <= 3; ++i)  // the triangulation's faces are counter-clockwise
+      column.plan.outer().push_back(BPoint(t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y));
+    column.bottom = mesh.bottom;
+    column.top.flat = false;
+    column.top.triangle = t;
+    // Where the surface dips below the skirt's bottom the body is empty there.
+    if (std::min({t[0].z, t[1].z, t[2].z}) <= mesh.bottom)
+      KeepPieces(SplitByHeight(Single(column.plan), column.top, mesh.bottom, true), mesh.bottom, column.top, columns);
+    else
+      columns.push_back(std::move(column));
+  }
   return true;
 }
 
@@ -490,28 +776,21 @@ bool MeshSurfaceTriangles(const MeshSurface& mesh, std::vector<std::array<API_Co
 bool MeshBodies(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, std::vector<Body3D>& bodies,
                 std::string& error) {
   bodies.clear();
-  if (!std::isfinite(mesh.bottom)) {
-    error = "the skirt's bottom is not a finite number";
-    return false;
-  }
-  std::vector<std::array<API_Coord3D, 3>> triangles;
-  if (!MeshSurfaceTriangles(mesh, triangles, error))
-    return false;
   std::vector<Column> columns;
-  for (const auto& t : triangles) {
-    Column column;
-    for (int i = 0; i <= 3; ++i)
-      column.plan.outer().push_back(BPoint(t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y));
-    column.bottom = mesh.bottom;
-    column.top.flat = false;
-    column.top.triangle = t;
-    // Where the surface dips below the skirt's bottom the body is empty there.
-    if (std::min({t[0].z, t[1].z, t[2].z}) <= mesh.bottom)
-      KeepPieces(SplitByHeight(Single(column.plan), column.top, mesh.bottom, true), mesh.bottom, column.top, columns);
-    else
-      columns.push_back(std::move(column));
-  }
+  if (!MeshColumns(mesh, columns, error))
+    return false;
   return ApplyOperators(std::move(columns), operators, bodies, error);
+}
+
+bool MeshVolume(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, double& volume,
+                std::string& error) {
+  volume = 0.0;
+  std::vector<Column> columns;
+  if (!MeshColumns(mesh, columns, error) || !OperateAll(columns, operators, error))
+    return false;
+  for (const Column& column : columns)
+    volume += ColumnVolume(column);
+  return true;
 }
 
 bool PrismBodies(const std::vector<PlanRing>& rings, double bottom, double top,

@@ -27,15 +27,33 @@ enum class SolidOperation {
   SubtractDownward,  // removes the target below the operator's top, inside its plan
   SubtractUpward,    // removes the target above the operator's bottom, inside its plan
   Subtract,          // removes the operator's own volume
+  Add,               // adds the operator's volume to the target
 };
 
-// An operator with a body of its own: a prism over its plan (the first ring outer, the others holes)
-// between two levels.
+// The plane z = a x + b y + c.
+struct Plane {
+  double a = 0.0;
+  double b = 0.0;
+  double c = 0.0;
+  double At(double x, double y) const { return a * x + b * y + c; }
+};
+
+// One face of a body bounded by planes: the convex plan piece over which that plane bounds it.
+struct SurfacePiece {
+  PlanRing plan;
+  Plane plane;
+};
+
+// An operator with a body of its own. Without a surface it is a prism over its plan (the first ring
+// outer, the others holes) between two levels. With a surface the body is bounded by its pieces: an
+// upward subtraction removes what lies above them, an addition adds what lies between them and
+// `bottom`; the rings are then not used.
 struct SolidOperator {
   SolidOperation operation = SolidOperation::Subtract;
   std::vector<PlanRing> rings;
   double bottom = 0.0;
   double top = 0.0;
+  std::vector<SurfacePiece> surface;
 };
 
 // One closed body: distinct vertices and the triangles of its faces (indices into the vertices).
@@ -47,6 +65,9 @@ struct Body3D {
 // The mesh's body after the operators, in order: none when nothing of it is left. False (with the
 // reason) when the mesh or an operator's plan cannot be used.
 bool MeshBodies(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, std::vector<Body3D>& bodies,
+                std::string& error);
+// The volume of the mesh's body after the operators.
+bool MeshVolume(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, double& volume,
                 std::string& error);
 // A prism (a slab) over the plan between the levels, after the operators.
 bool PrismBodies(const std::vector<PlanRing>& rings, double bottom, double top,

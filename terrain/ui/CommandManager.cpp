@@ -90,7 +90,6 @@ void CommandManager::Basin() {}
 void CommandManager::Building() {}
 void CommandManager::Wall() {}
 void CommandManager::RetainingWall() {}
-void CommandManager::Calculate() {}
 void CommandManager::EditCoordinates() {}
 void CommandManager::UpdateData() {}
 void CommandManager::SpotHeights() {}
