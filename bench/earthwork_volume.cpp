@@ -12,6 +12,7 @@
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Polygon_mesh_processing/orient_polygon_soup.h>
 #include <CGAL/Polygon_mesh_processing/polygon_soup_to_polygon_mesh.h>
+#include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/Surface_mesh.h>
 #pragma GCC diagnostic pop
 
@@ -114,6 +115,8 @@ Mesh FromSoup(std::vector<Exact::Point_3> points, std::vector<std::vector<std::s
   PMP::orient_polygon_soup(points, faces);
   Mesh mesh;
   PMP::polygon_soup_to_polygon_mesh(points, faces, mesh);
+  // Corefinement works on triangle meshes only.
+  PMP::triangulate_faces(mesh);
   if (PMP::volume(mesh) < 0)
     PMP::reverse_face_orientations(mesh);
   return mesh;

@@ -41,12 +41,6 @@ const API_Element* FindByGuid(const ZR_List<API_Element>& list, const API_Guid& 
 
 bool Subtracts(int32_t operation) { return operation != HostOps::FourCC("SADD"); }
 
-// The terrain's contour-line object placed again, carrying the volumes; false when it cannot be.
-bool ContourLinesRebuildWithVolumes(const API_Elem_Head& terrain, const ZR_List<CalculationVolume>&) {
-  ContourLinesRebuildForTerrain(terrain, 0);
-  return true;
-}
-
 }  // namespace
 
 CalculationCls::~CalculationCls() { FreeOperators(); }
@@ -90,7 +84,7 @@ int32_t CalculationCls::Calculate(const API_Element& terrain) {
     // The contour-line object that should show the volumes cannot be placed again: the calculation
     // failed as far as the user can see.
     if (ComputeVolumes())
-      status = ContourLinesRebuildWithVolumes(source.header, volumes) ? 0 : kCalculationError;
+      status = ContourLinesRebuildForTerrain(source.header, &volumes) ? 0 : kCalculationError;
   }
   if (copyMade)
     ZR_DeleteElement(copy.header);

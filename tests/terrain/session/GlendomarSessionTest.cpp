@@ -116,6 +116,14 @@ TEST_F(GlendomarSession, TheSiteSurveyExampleEndsWithATerrainAndAPlateauOnIt) {
   EXPECT_NE(journal.find("solid link SADD", cut), std::string::npos);
   const std::string plan = ReadFile((root / "out/plan.svg").string());
   EXPECT_NE(plan.find(">PLATEAU 101.50</text>"), std::string::npos);
+  // The contour lines drawn from the terrain, and Calculate's one row: the plateau cuts into the slope
+  // above 101.50 and is filled below it.
+  EXPECT_NE(plan.find("class=\"contour\""), std::string::npos);
+  const std::string rowStart = "class=\"volume\" data-cut=\"";
+  const std::size_t row = plan.find(rowStart);
+  ASSERT_NE(row, std::string::npos);
+  EXPECT_EQ(plan.find(rowStart, row + 1), std::string::npos) << "one row";
+  EXPECT_GT(std::stod(plan.substr(row + rowStart.size())), 0.0) << "a cut";
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "host/core/Refusals.h"
+#include "common/ZR_Elements.h"
+#include "terrain/model/ParamClasses.h"
+#include "terrain/model/ElementTag.h"
 #include "terrain/tools/CutFillCalculation.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
@@ -145,6 +148,36 @@ TEST_F(CutFillCalculation, OnePlateauGivesOneRowOfItsTwoBodies) {
   EXPECT_EQ(Live(APIElem::Mesh).size(), 1u);
   EXPECT_GE(LastIndex(APIElem::Mesh), meshes);
   EXPECT_EQ(Operators(terrain).size(), 2u);
+}
+
+TEST_F(CutFillCalculation, TheVolumesReachTheTerrainsContourLinesOrTheCalculationFails) {
+  const API_Element terrain = FlatTerrain();
+  MakePlateau(terrain, 8, 7, 12, 12, 8.0, "PLATEAU");
+  std::vector<Row> rows;
+  ASSERT_EQ(Calculate(terrain, rows), 0);
+  int32_t contourObjects = 0;
+  for (const API_Element& e : Live(APIElem::Object)) {
+    ElementTag tag;
+    if (!tag.ReadFromHead(5, e.header))
+      continue;
+    ++contourObjects;
+    API_ElementMemo memo{};
+    ASSERT_EQ(ZR_GetElementMemo(&memo, e), NoError);
+    ContourLineLP lp(5);
+    lp.AttachMemoParams(memo, true, true);
+    ZR_List<CalculationVolume> shown;
+    EXPECT_TRUE(lp.TransferVolumes(shown, 0));
+    lp.AttachParams(nullptr, true, true);
+    HostElementMemoFree(&memo);
+    ASSERT_EQ(shown.GetCount(), 1);
+    EXPECT_NEAR(shown[0].first, 40, 1e-9);
+    EXPECT_STREQ(shown[0].identifier1, "PLATEAU");
+  }
+  EXPECT_EQ(contourObjects, 1);
+
+  // The contour-line object cannot be placed again: the volumes would be shown nowhere.
+  HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 1);
+  EXPECT_EQ(Calculate(terrain, rows), 41);
 }
 
 TEST_F(CutFillCalculation, TheNewerOperationComesFirstAndTheOlderIsMeasuredWithoutIt) {

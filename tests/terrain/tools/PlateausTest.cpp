@@ -362,9 +362,11 @@ TEST_F(Plateaus, DataUpdateHandsTheTerrainsSkirtAndLevelToTheWholeGroup) {
     DiggingCls tool(manager, nullptr);
     EXPECT_EQ(tool.DataUpdate(Role("result")[0]), 0);
   }
+  // The group takes the skirt the update found (the plateau reaction that follows the update may set
+  // the terrain's skirt again from the plateaus' levels).
   for (const char* role : {"result", "cut", "fill"}) {
     Params p(Role(role)[0]);
-    EXPECT_EQ(p["mesh_skirt"], Now(terrain).mesh.skirtLevel) << role;
+    EXPECT_EQ(p["mesh_skirt"], deeper) << role;
     EXPECT_EQ(p["original_mesh_level"], Now(terrain).mesh.level) << role;
   }
   // A plateau whose terrain is gone cannot be updated.
