@@ -1,3 +1,4 @@
+#include "host/core/DrawingHelpers.h"
 #include "host/core/ContourDrawing.h"
 
 #include <algorithm>
@@ -15,50 +16,7 @@ namespace HostCore {
 
 namespace {
 
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.10g", std::abs(v) < 1e-9 ? 0.0 : v);
-  return buffer;
-}
-
-std::string Pt(const API_Coord& c) { return Num(c.x) + "," + Num(-c.y); }
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-const API_AddParType* FindParam(GSConstHandle params, const char* name) {
-  const API_AddParType* records = API_AddParRecords(params);
-  for (int32_t i = 0; i < API_AddParCount(params); ++i)
-    if (std::strcmp(records[i].name, name) == 0)
-      return &records[i];
-  return nullptr;
-}
-
-double Number(GSConstHandle params, const char* name) {
-  const API_AddParType* p = FindParam(params, name);
-  return p == nullptr || p->typeID == API_ParT_CString || API_AddParIsArray(*p) ? 0.0 : p->value.real;
-}
-
-std::string Text(GSConstHandle params, const char* name) {
-  const API_AddParType* p = FindParam(params, name);
-  std::string out;
-  if (p == nullptr || p->typeID != API_ParT_CString || API_AddParIsArray(*p))
-    return out;
-  for (int i = 0; i < API_AddParStrLen && p->value.uStr[i] != 0; ++i)
-    out += API_UniCharToChar(p->value.uStr[i]);
-  return out;
-}
+using namespace Drawing;
 
 // The numeric cells of an array parameter, never more than its handle holds.
 std::vector<double> Cells(GSConstHandle params, const char* name, int32_t& columns) {

@@ -1,3 +1,4 @@
+#include "host/core/DrawingHelpers.h"
 #include "host/core/CoveringDrawing.h"
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 namespace HostCore {
 
 namespace {
+
+using namespace Drawing;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kArcSegments = 24;
@@ -133,12 +136,6 @@ std::string MaterialColour(int32_t material) {
   }
   std::snprintf(text, sizeof text, "hsl(%d,45%%,72%%)", ((material % 360) * 47 % 360 + 360) % 360);
   return text;
-}
-
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.10g", std::abs(v) < 1e-9 ? 0.0 : v);
-  return buffer;
 }
 
 std::string Path(const std::vector<std::vector<API_Coord>>& rings, const Placement* place) {

@@ -1,3 +1,4 @@
+#include "host/core/DrawingHelpers.h"
 #include "host/core/PlanDrawing.h"
 
 #include "host/core/HiddenElements.h"
@@ -25,29 +26,11 @@ namespace HostCore {
 
 namespace {
 
+using namespace Drawing;
+
 std::function<std::string(int32_t)>& NameProvider() {
   static std::function<std::string(int32_t)> provider;
   return provider;
-}
-
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.10g", std::abs(v) < 1e-9 ? 0.0 : v);
-  return buffer;
-}
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
 }
 
 // Plan coordinates have y up; the drawing flips them once, in the view's transform.
@@ -58,8 +41,6 @@ struct Sheet {
     yMin = std::min(yMin, c.y); yMax = std::max(yMax, c.y);
   }
 };
-
-std::string Pt(const API_Coord& c) { return Num(c.x) + "," + Num(-c.y); }
 
 const char* StrokeOf(int32_t type) {
   switch (type) {

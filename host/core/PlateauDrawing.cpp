@@ -1,3 +1,4 @@
+#include "host/core/DrawingHelpers.h"
 #include "host/core/PlateauDrawing.h"
 
 #include <algorithm>
@@ -15,25 +16,7 @@ namespace HostCore {
 
 namespace {
 
-const API_AddParType* FindParam(GSConstHandle params, const char* name) {
-  const API_AddParType* records = API_AddParRecords(params);
-  for (int32_t i = 0; i < API_AddParCount(params); ++i)
-    if (std::strcmp(records[i].name, name) == 0)
-      return &records[i];
-  return nullptr;
-}
-
-std::string Text(GSConstHandle params, const char* name) {
-  const API_AddParType* p = FindParam(params, name);
-  if (p == nullptr || p->typeID != API_ParT_CString)
-    return {};
-  return GS::UniString(p->value.uStr).ToUtf8();
-}
-
-double Number(GSConstHandle params, const char* name) {
-  const API_AddParType* p = FindParam(params, name);
-  return p != nullptr && p->typeID != API_ParT_CString && !API_AddParIsArray(*p) ? p->value.real : 0.0;
-}
+using namespace Drawing;
 
 // The outline in the plan: rows of x, y, z, code relative to the object, placed by its position,
 // rotation and mirroring.
@@ -57,12 +40,6 @@ std::vector<API_Coord> Outline(const StoredElement& e) {
   if (ring.size() < 3)
     ring.clear();
   return ring;
-}
-
-std::string Num(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.10g", std::abs(v) < 1e-9 ? 0.0 : v);
-  return buffer;
 }
 
 }  // namespace
@@ -95,15 +72,7 @@ bool DrawPlateauElement(std::ostream& out, const StoredElement& e, double w) {
   else
     std::snprintf(level, sizeof level, " %.2f", Number(params, "livello"));
   const std::string label = std::string(e.record.object.idText) + level;
-  std::string escaped;
-  for (char ch : label) {
-    switch (ch) {
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '&': escaped += "&amp;"; break;
-      default: escaped += ch;
-    }
-  }
+  const std::string escaped = Escape(label);
   out << "    <text class=\"plateau\" x=\"" << Num(ring[0].x + 3 * w) << "\" y=\"" << Num(-ring[0].y - 3 * w)
       << "\" font-size=\"" << Num(10 * w) << "\" font-family=\"sans-serif\" fill=\"#e65100\">" << escaped
       << "</text>\n";
