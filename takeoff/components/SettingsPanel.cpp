@@ -415,7 +415,8 @@ void CDlgPnlPage::MarkParameters(GSHandle links, bool elementChanged) {
       marked = tokens[t].kind == TokParameter && !fits(tokens[t].parameterName);
     DGListSetItemStyle(dialId_, Links, static_cast<int16_t>(r), marked ? kMarkedStyle : 0);
   }
-  BMKillHandle(&params);
+  // Array parameters hold blocks of their own: the list is freed whole.
+  HostLibPartParamsFree(&params);
   DGRedrawItem(dialId_, Links);
 }
 
@@ -552,7 +553,7 @@ void CDlgPnlPage::EditLink() {
     }
     BMKillHandle(&userData.dataHdl);
   }
-  BMKillHandle(&params);
+  HostLibPartParamsFree(&params);
 }
 
 void CDlgPnlPage::DeleteLinks() {
