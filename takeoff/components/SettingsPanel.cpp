@@ -261,6 +261,21 @@ void CDlgPnlPage::WriteLinks(API_ElementUserData* userData) const {
   Request("TDSU", toolData_, userData);
 }
 
+void CDlgPnlPage::StoreSortedLinks(API_ElementUserData& userData, std::vector<CUData>& records) {
+  SortByCode(records);
+  GSHandle rebuilt = WriteList(records);
+  BMKillHandle(&userData.dataHdl);
+  if (rebuilt == nullptr) {
+    TakeoffShowError(12, -1);
+    return;
+  }
+  userData.dataHdl = rebuilt;
+  WriteLinks(&userData);
+  FillRows(userData.dataHdl);
+  BMKillHandle(&userData.dataHdl);
+  SetLook(SaveButton, !records.empty());
+}
+
 void CDlgPnlPage::SetLook(int16_t button, bool active) {
   const ButtonLook* look = LookOf(button);
   if (look == nullptr)
@@ -480,18 +495,7 @@ void CDlgPnlPage::LinkComponent(int32_t index) {
   }
   records.emplace_back(component.code, component.brief, component.unit, component.GetPriceShortText(),
                        TakeoffSettings.currency, ZR_String(""), ZR_String(""), ZR_String(""), ZR_String(""));
-  SortByCode(records);
-  GSHandle rebuilt = WriteList(records);
-  BMKillHandle(&userData.dataHdl);
-  if (rebuilt == nullptr) {
-    TakeoffShowError(12, -1);
-    return;
-  }
-  userData.dataHdl = rebuilt;
-  WriteLinks(&userData);
-  FillRows(userData.dataHdl);
-  BMKillHandle(&userData.dataHdl);
-  SetLook(SaveButton, !records.empty());
+  StoreSortedLinks(userData, records);
 }
 
 // --- Commands -------------------------------------------------------------------------------------------
@@ -630,18 +634,7 @@ void CDlgPnlPage::LoadLinks() {
   std::vector<CUData> records = LinksOf(userData.dataHdl);
   for (int32_t k = 0; k < loaded.GetCount(); ++k)
     records.push_back(loaded[k]);
-  SortByCode(records);
-  GSHandle rebuilt = WriteList(records);
-  BMKillHandle(&userData.dataHdl);
-  if (rebuilt == nullptr) {
-    TakeoffShowError(12, -1);
-    return;
-  }
-  userData.dataHdl = rebuilt;
-  WriteLinks(&userData);
-  FillRows(userData.dataHdl);
-  BMKillHandle(&userData.dataHdl);
-  SetLook(SaveButton, !records.empty());
+  StoreSortedLinks(userData, records);
 }
 
 // --- What the add-on's entry points do with the panel -----------------------------------------------------

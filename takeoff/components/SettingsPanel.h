@@ -4,6 +4,7 @@
 // in the element's user data, which the page reads from and writes to the dialog's tool-settings data
 // object; the host gives that user data to the elements when the user accepts the dialog.
 #include <cstdint>
+#include <vector>
 
 #include "host/api/APIElements.h"
 #include "host/api/APIToolSettings.h"
@@ -14,6 +15,8 @@ constexpr int16_t SettingsPageDialogId = 32500;
 constexpr int32_t TakeoffPanelRefCon = 1;
 // What the add-on answers the host for a panel request it cannot serve.
 constexpr GSErrCode TakeoffPanelRefused = -7003;
+
+class CUData;
 
 class CDlgPnlPage;
 class CDlgPnlObs;
@@ -60,6 +63,9 @@ public:
   bool ReadLinks(API_ElementUserData& userData) const;
   // Hands the record (version, sign and flags set) to the data object; null removes the user data.
   void WriteLinks(API_ElementUserData* userData) const;
+  // Sorts the records by code and stores them as the element's links (the user data's block is freed),
+  // then shows them; message 12 when the list cannot be made.
+  void StoreSortedLinks(API_ElementUserData& userData, std::vector<CUData>& records);
   // Marks the rows whose formulas no longer fit the element: library-part parameters, then skins.
   void MarkParameters(GSHandle links, bool elementChanged);
   void MarkSkins(GSHandle links, bool elementChanged);
