@@ -10,6 +10,7 @@
 #include "host/dg/DGHost.h"
 #include "host/api/APIPrimitives.h"
 #include "host/core/PlanDrawing.h"
+#include "host/core/Refusals.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/tools/Basins.h"
 #include "terrain/ui/ObjectCommands.h"
@@ -304,4 +305,88 @@ TEST_F(Basins, ALevelJustBelowZeroGoesToTheNegativeLevel) {
     lp.AttachParams(nullptr, true, true);
     HostElementMemoFree(&memo);
   }
+}
+
+namespace {
+
+// The basin's level changed in its parameters, as by the user in the object's settings.
+void SetLevel(const API_Element& basin, double level) {
+  API_ElementMemo memo{};
+  ASSERT_EQ(ZR_GetElementMemo(&memo, basin), NoError);
+  ZR_ParamAccessor p(memo.params, true, true);
+  p.SetDouble("ZZYZX", level);
+  API_Element e = basin;
+  SelfEditFlag = true;
+  HostUndoOpen("test edit");
+  EXPECT_EQ(ZR_ChangeElementMemo(&e, &memo), NoError);
+  HostUndoClose();
+  SelfEditFlag = false;
+  HostElementMemoFree(&memo);
+}
+
+}  // namespace
+
+TEST_F(Basins, DataUpdateTakesTheContourAtTheBasinsLevelAgain) {
+  const API_Element terrain = Pyramid();
+  ASSERT_EQ(Command({terrain}, "dialog 32516 click 1\nclick 5 2.5\n"), 0);
+  API_Element basin = Objects("GD3_BASIN").at(0);
+  SetLevel(basin, 6.0);
+  basin = Now(basin);
+  CommandSettings settings;
+  EXPECT_EQ(BasinCls(settings, nullptr).UpdateData(basin), 0);
+  basin = Now(basin);
+  double xMin = 1e9, xMax = -1e9;
+  for (const API_Coord& c : Outline(basin)) {
+    xMin = std::min(xMin, c.x);
+    xMax = std::max(xMax, c.x);
+  }
+  EXPECT_NEAR(xMin, 3.0, 1e-6);
+  EXPECT_NEAR(xMax, 7.0, 1e-6);
+  EXPECT_TRUE(Objects("GD3_BasinBuilder").empty());
+  const std::vector<API_Guid> operators = Operators(basin);
+  EXPECT_NE(std::find(operators.begin(), operators.end(), terrain.header.guid), operators.end());
+
+  // A level above the top gives no contour: the basin goes.
+  SetLevel(basin, 20.0);
+  EXPECT_EQ(BasinCls(settings, nullptr).UpdateData(Now(basin)), 0);
+  EXPECT_TRUE(Objects("GD3_BASIN").empty());
+  EXPECT_TRUE(Objects("GD3_BasinBuilder").empty());
+}
+
+TEST_F(Basins, AnUpdateThatFailsLeavesTheBasinLinkedToItsTerrain) {
+  const API_Element terrain = Pyramid();
+  ASSERT_EQ(Command({terrain}, "dialog 32516 click 1\nclick 5 2.5\n"), 0);
+  const API_Element basin = Objects("GD3_BASIN").at(0);
+  HostCore::RefuseOperationAfter("HostElementChangeParams", APIERR_REFUSED, 0);
+  CommandSettings settings;
+  EXPECT_EQ(BasinCls(settings, nullptr).UpdateData(basin), 43);
+  const std::vector<API_Guid> operators = Operators(Now(basin));
+  EXPECT_NE(std::find(operators.begin(), operators.end(), terrain.header.guid), operators.end());
+}
+
+TEST_F(Basins, ACopyLosesItsLinkAndMovedOntoATerrainKeepsItsOwnAttributes) {
+  const API_Element terrain = Pyramid();
+  ASSERT_EQ(Command({terrain}, "dialog 32516 text 29 \"POND\" click 1\nclick 5 2.5\n"), 0);
+  const API_Element basin = Objects("GD3_BASIN").at(0);
+  Select({basin});
+  Play("copy 30 0\n");
+  std::vector<API_Element> basins = Objects("GD3_BASIN");
+  ASSERT_EQ(basins.size(), 2u);
+  const API_Element copy = basins[1];
+  ElementTag tag;
+  ASSERT_TRUE(tag.ReadFromHead(BasinCls::Kind, copy.header));
+  EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(API_Guid{}).GetText());
+  EXPECT_EQ(Params(copy)["IDterrain"], -1.0);
+  EXPECT_STREQ(copy.object.idText, "POND");
+
+  // The copy placed on the terrain: a new basin at the copy's level, with the copy's listing ID.
+  ASSERT_EQ(Command({terrain, copy}, ""), 0);
+  basins = Objects("GD3_BASIN");
+  ASSERT_EQ(basins.size(), 2u);
+  const API_Element& moved = basins[1];
+  EXPECT_STREQ(moved.object.idText, "POND");
+  EXPECT_NEAR(Params(moved)["ZZYZX"], 5.0, 1e-9);
+  ASSERT_TRUE(tag.ReadFromHead(BasinCls::Kind, moved.header));
+  EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
+  EXPECT_TRUE(Objects("GD3_BasinBuilder").empty());
 }
