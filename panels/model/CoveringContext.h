@@ -229,6 +229,15 @@ public:
   // tells whether it was off before.
   bool ShowOriginArrow(int32_t& switched);
 
+  // One structure object of coveringKind placed at (originX, originY), turned by angle, angleLength long,
+  // with the kind's structure settings, in one undo step; false when it cannot be created.
+  bool PlaceStructure();
+  // The structure settings dialog on the last of the structure objects, then the changed fields written
+  // into all of them in one undo step (status 6 at the first that cannot be changed).
+  void ChangeStructures(const ZR_List<API_Elem_Head>& structures);
+  // The dialog's changed fields into one structure object; false when it cannot be read or changed.
+  bool ApplyStructureChanges(const StructureSettingsDlg& dialog, const API_Elem_Head& head);
+
   // The palette's commands; each reports its failure through CoveringShowError.
   void CreatePanelPart();
   void CoverArea();

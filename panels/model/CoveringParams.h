@@ -142,6 +142,9 @@ bool TransferStructureSettings(ZR_ParamAccessor& params, StructureSettings& sett
 bool TransferStructureMaterials(ZR_ParamAccessor& params, int16_t& material1, int16_t& material2, bool support,
                                 int16_t direction);
 bool StructureMaskAnySet(const StructureMask& mask);
+// The flagged fields of a structure record into a structure object's parameters (layer and level belong
+// to the element); false at the first parameter that is missing or cannot be set.
+bool WriteStructureParams(ZR_ParamAccessor& params, const StructureMask& mask, const StructureSettings& settings);
 
 // Cell centres, support offsets, angle, origin, panel sizes and outline of a covering object, in that
 // order, stopping at the first that cannot be read.

@@ -11,6 +11,7 @@
 #include "panels/dialogs/SearchPalette.h"
 #include "panels/model/CoveringParams.h"
 #include "panels/shell/HostAccess.h"
+#include "host/core/PlanDrawing.h"
 #include "tests/panels/PaletteSession.h"
 
 namespace {
@@ -236,6 +237,26 @@ TEST_F(PaletteCommands, DisplaySettingsWriteOnlyWhatChanged) {
   EXPECT_EQ(shown.Item(6).text, "Display 2D panels");
   EXPECT_EQ(shown.Item(8).text, "Display 3D structure");
   EXPECT_EQ(DGHost::LastClosedDialog(32522)->title, "Text Settings");
+}
+
+TEST_F(PaletteCommands, DisplayNumbersPutsThePanelNumbersIntoThePlan) {
+  CoveredFill();
+  auto numbers = [](const std::string& svg) {
+    std::vector<int> out;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+      const std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
+      out.push_back(std::stoi(svg.substr(open + 1, close - open - 1)));
+    }
+    return out;
+  };
+  EXPECT_TRUE(numbers(HostCore::DrawPlanSvg()).empty());
+  Play("palette 32400 click 11\ndialog 32521 click 10 click 1\n");
+  ASSERT_EQ(Value(Coverings()[0], "show_number"), 1.0);
+  // One number per panel inside the outline (60 whole panels of the 77 cells), counted 1, 2 ... in order.
+  const std::vector<int> shown = numbers(HostCore::DrawPlanSvg());
+  ASSERT_EQ(shown.size(), 60u);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], static_cast<int>(i + 1));
 }
 
 }  // namespace
