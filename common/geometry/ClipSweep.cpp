@@ -851,6 +851,10 @@ void Sweep::EvaluatePairs() {
       Close(left);
       continue;
     }
+    // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
+    // before any boundary above: a wake-up above that height would be void by then.
+    if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
+      continue;
     wakeUps_.push_back({y, left, left->pairVersion});
     std::push_heap(wakeUps_.begin(), wakeUps_.end());
   }
