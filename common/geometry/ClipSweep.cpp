@@ -571,12 +571,60 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
 
 // Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
 // the heights' bits: there is one height a vertex, and comparing unrelated heights mispredicts.
+// Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
+// come in few monotone runs, those are merged instead. Answers false, with the heights in some order,
+// when they do not (or hold a NaN).
+bool MergeRuns(std::vector<double>& heights) {
+  constexpr std::size_t kMostRuns = 32;
+  const std::size_t n = heights.size();
+  double* h = heights.data();
+  for (std::size_t i = 0; i < n; ++i)
+    h[i] += 0.0;  // both zeros as one, as the radix sort gives them
+  std::size_t runs[kMostRuns + 1];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (count == kMostRuns || h[i] != h[i])
+      return false;
+    runs[count++] = i;
+    std::size_t j = i + 1;
+    while (j < n && h[j] == h[j - 1])
+      ++j;
+    if (j < n) {
+      const bool up = h[j] > h[j - 1];
+      if (!up && !(h[j] < h[j - 1]))
+        return false;
+      while (j < n && (up ? h[j] >= h[j - 1] : h[j] <= h[j - 1]))
+        ++j;
+      if (!up)
+        std::reverse(h + i, h + j);
+    }
+    i = j;
+  }
+  runs[count] = n;
+  std::vector<double> buffer(n);
+  while (count > 1) {
+    std::size_t merged = 0;
+    for (std::size_t k = 0; k < count; k += 2) {
+      const std::size_t begin = runs[k], middle = runs[k + 1], end = k + 2 <= count ? runs[k + 2] : middle;
+      std::merge(h + begin, h + middle, h + middle, h + end, buffer.data() + begin);
+      runs[merged++] = begin;
+    }
+    runs[merged] = n;
+    count = merged;
+    heights.swap(buffer);
+    h = heights.data();
+  }
+  return true;
+}
+
 void SortHeights(std::vector<double>& heights) {
   const std::size_t n = heights.size();
   if (n < 512) {
     std::sort(heights.begin(), heights.end());
     return;
   }
+  if (MergeRuns(heights))
+    return;
   // Bits that order as the numbers do: negative heights reversed, positive ones above them.
   std::vector<uint64_t> keys(n), other(n);
   for (std::size_t i = 0; i < n; ++i) {
