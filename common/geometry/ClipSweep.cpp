@@ -335,6 +335,29 @@ private:
   uint32_t seed_ = 2463534242u;
 };
 
+// A list of edges whose append stays inline (the sweep appends to several of them at every boundary);
+// only growing its storage is a call.
+class EdgeList {
+public:
+  void push_back(ClipEdge* edge) {
+    if (size_ == items_.size())
+      Grow();
+    items_[size_++] = edge;
+  }
+  void clear() { size_ = 0; }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  ClipEdge*& operator[](std::size_t i) { return items_[i]; }
+  ClipEdge** begin() { return items_.data(); }
+  ClipEdge** end() { return items_.data() + size_; }
+
+private:
+  [[gnu::noinline]] void Grow() { items_.resize(std::max<std::size_t>(64, 2 * items_.size())); }
+
+  std::vector<ClipEdge*> items_;
+  std::size_t size_ = 0;
+};
+
 // The sweep keeps the classic order of every table and every step. Tables kept sorted by insertion into
 // linked lists (local minima, scanbeams, crossings) are vectors sorted once, stably, so that they come
 // out in the same order; a merged contour is found by following its proxies instead of rewriting every
@@ -413,7 +436,7 @@ private:
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
-  void SortByPosition(std::vector<ClipEdge*>& edges);
+  void SortByPosition(EdgeList& edges);
   void Label(ClipEdge* edge);
   static uint64_t Position(const ClipEdge* edge) { return edge->node->label; }
 
@@ -449,13 +472,13 @@ private:
     ClipEdge* edge;
   };
   std::vector<Ending> endings_;        // heap of the active edges by the height where they end
-  std::vector<ClipEdge*> endingNext_;  // the edges without a next one that end at the next boundary
+  EdgeList endingNext_;  // the edges without a next one that end at the next boundary
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
-  std::vector<ClipEdge*> dirty_;    // left edges of pairs formed since they were last looked at
-  std::vector<ClipEdge*> close_;    // left edges of pairs that may touch within this scanbeam
-  std::vector<ClipEdge*> picked_;   // edges visited at this boundary
-  std::vector<ClipEdge*> later_;    // edges to visit at the next boundary
-  std::vector<ClipEdge*> walk_;     // edges the boundary walk must pass
+  EdgeList dirty_;    // left edges of pairs formed since they were last looked at
+  EdgeList close_;    // left edges of pairs that may touch within this scanbeam
+  EdgeList picked_;   // edges visited at this boundary
+  EdgeList later_;    // edges to visit at the next boundary
+  EdgeList walk_;     // edges the boundary walk must pass
   bool walkSorted_ = true;
   std::vector<std::pair<uint64_t, ClipEdge*>> positions_;
   std::vector<Cluster> clusters_;
@@ -926,7 +949,7 @@ void Sweep::Close(ClipEdge* left) {
   Pick(left->next);
 }
 
-void Sweep::SortByPosition(std::vector<ClipEdge*>& edges) {
+void Sweep::SortByPosition(EdgeList& edges) {
   if (edges.size() < 2)
     return;
   positions_.clear();
