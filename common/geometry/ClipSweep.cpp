@@ -431,7 +431,12 @@ private:
       dirty_.push_back(left);
     }
   }
-  void EvaluatePairs();
+  // Most boundaries leave no pair to look at: the call is made only for those that do.
+  void EvaluatePairs() {
+    if (!dirty_.empty())
+      EvaluateDirtyPairs();
+  }
+  void EvaluateDirtyPairs();
   void Close(ClipEdge* left);
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
@@ -457,6 +462,7 @@ private:
   std::vector<ClipSortedEdge> sorted_;
   std::vector<ClipEdge*> ranked_;
   std::vector<API_Coord> scratch_;  // the kept vertices of the contour being read
+  std::vector<int32_t> keptCounts_;  // per input contour
 
   int32_t sortedHead_ = -1;  // the right end of the sorted edge table
   ClipEdge* aet_ = nullptr;
@@ -495,35 +501,47 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   // Vertices inside horizontal runs add nothing: only those whose height differs from a neighbour's
   // are kept. Each input's edges live in one table with one entry per kept vertex.
   std::size_t total = 0;
+  keptCounts_.assign(static_cast<std::size_t>(count), 0);
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
     if (!contour.contributes)
       continue;
     const int32_t n = contour.count;
+    int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
       const double y = contour.nodes[i].y;
       if (contour.nodes[i == 0 ? n - 1 : i - 1].y != y || contour.nodes[i + 1 == n ? 0 : i + 1].y != y)
-        ++total;
+        ++kept;
     }
+    keptCounts_[static_cast<std::size_t>(c)] = kept;
+    total += static_cast<std::size_t>(kept);
   }
   ClipEdge* table = edges_.NewArray(total);
   std::size_t used = 0;
+  scanbeams_.reserve(scanbeams_.size() + total);
 
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
     if (!contour.contributes)
       continue;
     const int32_t n = contour.count;
-    scratch_.clear();
-    for (int32_t i = 0; i < n; ++i) {
-      const API_Coord& p = contour.nodes[i];
-      if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y) {
-        scratch_.push_back(p);
-        scanbeams_.push_back(p.y);
+    const API_Coord* v = contour.nodes;
+    // A contour without horizontal runs keeps every vertex: it is read where it lies.
+    if (keptCounts_[static_cast<std::size_t>(c)] == n) {
+      for (int32_t i = 0; i < n; ++i)
+        scanbeams_.push_back(v[i].y);
+    } else {
+      scratch_.clear();
+      for (int32_t i = 0; i < n; ++i) {
+        const API_Coord& p = contour.nodes[i];
+        if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y) {
+          scratch_.push_back(p);
+          scanbeams_.push_back(p.y);
+        }
       }
+      v = scratch_.data();
     }
-    const int32_t kept = static_cast<int32_t>(scratch_.size());
-    const API_Coord* v = scratch_.data();
+    const int32_t kept = keptCounts_[static_cast<std::size_t>(c)];
     auto prevIndex = [kept](int32_t i) { return i == 0 ? kept - 1 : i - 1; };
     auto nextIndex = [kept](int32_t i) { return i + 1 == kept ? 0 : i + 1; };
 
@@ -897,9 +915,10 @@ bool Sweep::Steady(const ClipEdge* edge, double yb) const {
   return op_ == kDifference || op_ == kIntersection ? other != 0 : other == 0;
 }
 
-void Sweep::EvaluatePairs() {
+void Sweep::EvaluateDirtyPairs() {
   // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
   // closes; until then it is left alone. Pairs that may touch within this scanbeam are close.
+  bool pushed = false;
   for (std::size_t i = 0; i < dirty_.size(); ++i) {
     ClipEdge* left = dirty_[i];
     const ClipEdge* right = left->next;
@@ -928,11 +947,12 @@ void Sweep::EvaluatePairs() {
       continue;
     wakeUps_.push_back({y, left, left->pairVersion});
     std::push_heap(wakeUps_.begin(), wakeUps_.end());
+    pushed = true;
   }
   dirty_.clear();
   // Wake-ups of pairs that changed since stay in the heap until their height; drop them once they
   // outnumber the live ones, so that the heap stays as small as the table.
-  if (wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
+  if (pushed && wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
     wakeUps_.erase(std::remove_if(wakeUps_.begin(), wakeUps_.end(),
                                   [](const WakeUp& w) { return !w.left->active || w.version != w.left->pairVersion; }),
                    wakeUps_.end());
