@@ -7,9 +7,11 @@
 #include "terrain/model/ResultGroups.h"
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"
+#include "terrain/tools/Roads.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/DiggingDlg.h"
+#include "terrain/ui/RoadDlg.h"
 
 namespace ObjectCommand {
 
@@ -125,6 +127,61 @@ const Shape Plateau{
     },
     false, kPlateauLists, kPlateauRules};
 
+// --- Road ------------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellRoadUi : public RoadToolUi {
+public:
+  bool RunRoadDialog(RoadSettings& settings, bool widthEditing, bool widthFixed, bool hideDelete,
+                     RoadDialogResult& result) override {
+    RoadDlg dialog;
+    if (!dialog.Run(settings, widthEditing, widthFixed, hideDelete))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.width = dialog.width;
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kRoadKind = RoadCls::Kind;
+
+constexpr ListSpec kRoadLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kRoadKind}};
+
+constexpr Rule kRoadRules[] = {
+    {"only roads",
+     [](const Selection& s) { return s.K(kRoadKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       if (!SelectResultObjects(s.tagged[kRoadKind], kRoadKind))
+         return kStatusNoRule;
+       ShellRoadUi ui;
+       return RoadCls(m, &ui).EditSelected(s.tagged[kRoadKind]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellRoadUi ui;
+       return RoadCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a road",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kRoadKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellRoadUi ui;
+       return RoadCls(m, &ui).ApplyToTerrain(s.tagged[kRoadKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Road{
+    [](CommandManager& m) {
+      ShellRoadUi ui;
+      RoadCls(m, &ui).EditDefaults();
+      return 0;
+    },
+    false, kRoadLists, kRoadRules};
+
 // --- Basin -----------------------------------------------------------------------------------------
 
 namespace {
@@ -176,6 +233,8 @@ const Shape Basin{
     false, kBasinLists, kBasinRules};
 
 }  // namespace ObjectCommand
+
+void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
 
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
 void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
