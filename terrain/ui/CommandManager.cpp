@@ -86,7 +86,6 @@ void CommandManager::About() { TerrainShowAbout(); }
 void CommandManager::Sidewalk() {}
 void CommandManager::Road() {}
 void CommandManager::RoadSection() {}
-void CommandManager::Building() {}
 void CommandManager::Wall() {}
 void CommandManager::RetainingWall() {}
 void CommandManager::EditCoordinates() {}

@@ -66,5 +66,6 @@ void Run(CommandManager& manager, const Shape& shape);
 // The commands' tables.
 extern const Shape Plateau;
 extern const Shape Basin;
+extern const Shape Building;
 
 }  // namespace ObjectCommand
