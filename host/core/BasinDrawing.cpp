@@ -197,7 +197,7 @@ bool DrawBasinElement(std::ostream& out, const StoredElement& e, double w) {
 bool DrawBuildingElement(std::ostream& out, const StoredElement& e, double w) {
   if (!IsPart(e, "GD3_BUILDING"))
     return false;
-  const auto contours = Contours(e, 4, 3, true);
+  const auto contours = Contours(e, 4, 2, true);  // rows of x, y, index, z
   if (contours.empty())
     return true;
   Path(out, "building", contours, "#bdbdbd", "#424242", w);

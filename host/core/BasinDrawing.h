@@ -24,7 +24,7 @@ bool IsBasinBuilderElement(const StoredElement& element);
 std::vector<StoredPrimitive> BasinBuilderPrimitives(const StoredElement& element);
 
 // A basin ("GD3_BASIN") draws its outline ("perimetro_base", rows of x, y, status relative to the
-// object) with its level; a building ("GD3_BUILDING") its footprint (rows of x, y, z, index) with its
+// object) with its level; a building ("GD3_BUILDING") its footprint (rows of x, y, index, z) with its
 // top level. False for any other element.
 bool DrawBasinElement(std::ostream& out, const StoredElement& element, double w);
 bool DrawBuildingElement(std::ostream& out, const StoredElement& element, double w);

@@ -89,6 +89,8 @@ public:
   explicit BuildingLP(int32_t kind = 9) : BaseIDLP(kind) {}
   const char* ParamName(int32_t number) const override;
   bool TransferSettings(BuildingSettings& settings, int16_t direction);
+  // The top level alone, split into "ZZYZX" and "negative_level" as the settings transfer splits it.
+  bool WriteLevel(double level);
 };
 
 // Sidewalks ("GD3_SIDEWALK"), numbers 39-40.

@@ -8,9 +8,11 @@
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/Roads.h"
+#include "terrain/tools/Buildings.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/DiggingDlg.h"
+#include "terrain/ui/BuildingDlg.h"
 #include "terrain/ui/RoadDlg.h"
 
 namespace ObjectCommand {
@@ -232,9 +234,69 @@ const Shape Basin{
     },
     false, kBasinLists, kBasinRules};
 
+// --- Building --------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellBuildingUi : public BuildingToolUi {
+public:
+  bool RunBuildingDialog(BuildingSettings& settings, const double* lowest, const double* rise, bool defaultsMode,
+                         bool editMode, bool several, bool noTerrain, BuildingDialogResult& result) override {
+    BuildingDlg dialog;
+    if (!dialog.Run(settings, lowest, rise, defaultsMode, editMode, several, noTerrain))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kBuildingKind = BuildingCls::Kind;
+
+constexpr ListSpec kBuildingLists[] = {
+    {List::Terrains}, {List::Polylines}, {List::Fills}, {List::Tagged, kBuildingKind}};
+
+constexpr Rule kBuildingRules[] = {
+    {"only buildings",
+     [](const Selection& s) { return s.K(kBuildingKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).EditSelected(s.tagged[kBuildingKind]);
+     }},
+    {"a terrain and a fill",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.F() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).CreateFromFill(s.fills[0], s.terrains[0]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a building",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kBuildingKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).ApplyToTerrain(s.tagged[kBuildingKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Building{
+    [](CommandManager& m) {
+      ShellBuildingUi ui;
+      BuildingCls(m, &ui).EditDefaultSettings();
+      return 0;
+    },
+    false, kBuildingLists, kBuildingRules};
+
 }  // namespace ObjectCommand
 
 void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
 
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
 void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
+void CommandManager::Building() { ObjectCommand::Run(*this, ObjectCommand::Building); }
