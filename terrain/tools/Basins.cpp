@@ -279,14 +279,24 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
   if (nearest < 0)
     return false;
 
-  // Everything that crosses or touches the group, transitively.
+  // Everything that crosses or touches the group, transitively. Outlines whose boxes (widened by the
+  // tolerance) do not meet can neither cross nor touch: only the others are compared edge by edge.
+  std::vector<ZR_Box> boxes(polys.size());
+  for (std::size_t i = 0; i < polys.size(); ++i)
+    polys[i].GetBox(boxes[i]);
+  auto boxesMeet = [&](int32_t a, int32_t b) {
+    const ZR_Box& p = boxes[static_cast<std::size_t>(a)];
+    const ZR_Box& q = boxes[static_cast<std::size_t>(b)];
+    return p.xMin <= q.xMax + 1e-7 && q.xMin <= p.xMax + 1e-7 && p.yMin <= q.yMax + 1e-7 && q.yMin <= p.yMax + 1e-7;
+  };
   std::vector<bool> marked(polys.size(), false);
   std::deque<int32_t> queue{nearest};
   marked[static_cast<std::size_t>(nearest)] = true;
   while (!queue.empty()) {
     const int32_t h = queue.front();
     for (int32_t j = 0; j < n; ++j) {
-      if (marked[static_cast<std::size_t>(j)] || polys[static_cast<std::size_t>(j)].GetNodeCount() == 0)
+      if (marked[static_cast<std::size_t>(j)] || polys[static_cast<std::size_t>(j)].GetNodeCount() == 0 ||
+          !boxesMeet(j, h))
         continue;
       double tolerance = 1e-7;
       if (polys[static_cast<std::size_t>(j)].RelateTo(polys[static_cast<std::size_t>(h)], tolerance, nullptr) == 0) {
@@ -297,7 +307,10 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
     queue.pop_front();
   }
 
-  std::vector<ZR_HPoly> merged;
+  // The union of the group. United pairwise, round by round, so that each outline takes part in few
+  // unions whatever the group's size; an entry is a set of disjoint polygons with holes, read by the
+  // even-odd rule over all its contours.
+  std::vector<ZR_HPoly> entries;
   for (int32_t j = 0; j < n; ++j) {
     if (!marked[static_cast<std::size_t>(j)])
       continue;
@@ -309,20 +322,32 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
     }
     ZR_HPoly h;
     h.FromGdlPoints(points, 1);
-    for (std::size_t e = merged.size(); e-- > 0;) {
-      ZR_List<ZR_HPoly> united;
-      h.Clip(ZR_ClipUnion, merged[e], united);
-      if (united.GetCount() == 1) {
-        h = united[0];
-        merged.erase(merged.begin() + static_cast<std::ptrdiff_t>(e));
-      }
+    entries.push_back(h);
+  }
+  ZR_List<ZR_HPoly> united;
+  if (entries.size() == 1)
+    united.Insert(entries[0], -1);
+  while (entries.size() > 1) {
+    std::vector<ZR_HPoly> next;
+    for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
+      united.Clear();
+      entries[i].Clip(ZR_ClipUnion, entries[i + 1], united);
+      ZR_HPoly joined;
+      joined.Clear();
+      for (int32_t u = 0; u < united.GetCount(); ++u)
+        for (int32_t c = 0; c < united[u].GetCount(); ++c)
+          joined.Insert(united[u][c], -1);
+      next.push_back(joined);
     }
-    merged.push_back(h);
+    if (entries.size() % 2 == 1)
+      next.push_back(entries.back());
+    entries.swap(next);
+    // The last round's polygons are the outline; an odd one left over is united in the next round.
   }
   outline.Clear();
-  for (const ZR_HPoly& h : merged)
-    for (int32_t c = 0; c < h.GetCount(); ++c)
-      h[c].ToGdlPoints(outline, 1);
+  for (int32_t u = 0; u < united.GetCount(); ++u)
+    for (int32_t c = 0; c < united[u].GetCount(); ++c)
+      united[u][c].ToGdlPoints(outline, 1);
   return true;
 }
 
