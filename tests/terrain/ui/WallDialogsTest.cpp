@@ -1,11 +1,13 @@
-// The retaining-wall dialog (32517), played as the user fills it in: what OK writes and flags, the
+// The retaining-wall (32517), sidewalk (32515) and basin (32516) dialogs, played as the user fills it in: what OK writes and flags, the
 // thickness that belongs to the command, the options of its three callers and its five languages.
 #include <string>
 #include <vector>
 
 #include "TerrainShellSession.h"
 #include "host/gsroot/UniString.h"
+#include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/ObstacleDlg.h"
+#include "terrain/ui/SideWalkDlg.h"
 
 namespace {
 
@@ -148,6 +150,132 @@ TEST_F(WallDialogs, TheWallDialogSpeaksEachLanguage) {
     EXPECT_EQ(shown.Item(17).text, GS::UniString::FromUtf8(c.view).ToCStr()) << c.offset;
     EXPECT_FALSE(shown.Item(24).text.empty()) << c.offset;
     EXPECT_FALSE(shown.Item(43).text.empty()) << c.offset;
+  }
+  ZR_LanguageOffset = 1;
+}
+
+SideWalkSettings SampleSidewalk() {
+  SideWalkSettings s;
+  s.SetDefaults();
+  s.layer = 1;
+  s.material = 3;
+  s.cutMaterial = 4;
+  s.fillMaterial = 5;
+  s.show2D = 1;
+  s.pen2D = 6;
+  return s;
+}
+
+TEST_F(WallDialogs, SidewalkMaterialsLinkAndAHidden2DPenStays) {
+  struct Case {
+    const char* steps;
+    int16_t show2D;  // in the record before
+    std::vector<int> flagged;
+    int16_t surface, cut, fill, pen2D;
+  };
+  const Case cases[] = {
+      {"click 1", 1, {}, 3, 4, 5, 6},
+      {"set 17 9 click 1", 1, {4}, 3, 9, 5, 6},                 // link off: only the cut material
+      {"click 19 set 17 9 click 1", 1, {2, 3, 4}, 9, 9, 9, 6},  // link on: one into the other two
+      {"click 19 click 1", 1, {3, 4}, 3, 3, 3, 6},              // switching the link on copies the surface
+      {"set 24 12 click 1", 1, {8}, 3, 4, 5, 12},
+      {"click 22 click 1", 1, {7}, 3, 4, 5, 6},
+      {"set 24 12 click 22 click 1", 1, {7}, 3, 4, 5, 6},  // unchecked: the 2D pen typed is not taken
+      {"click 22 set 24 12 click 1", 0, {7, 8}, 3, 4, 5, 12},
+  };
+  for (const Case& c : cases) {
+    SideWalkSettings s = SampleSidewalk();
+    s.show2D = c.show2D;
+    Script(std::string("dialog 32515 ") + c.steps + "\n");
+    SideWalkDlg dialog;
+    ASSERT_TRUE(dialog.Run(s, false, false, false)) << c.steps;
+    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.steps;
+    EXPECT_EQ(s.material, c.surface) << c.steps;
+    EXPECT_EQ(s.cutMaterial, c.cut) << c.steps;
+    EXPECT_EQ(s.fillMaterial, c.fill) << c.steps;
+    EXPECT_EQ(s.pen2D, c.pen2D) << c.steps;
+  }
+}
+
+TEST_F(WallDialogs, TheSidewalkWidthIsEditableOnlyWhenWantedOutsideEditing) {
+  TheCommandManager().SetDoubleSetting(0, 4, 2.5);
+  struct Case {
+    bool wanted, editMode;
+    double shown;
+    bool enabled;
+  };
+  const Case cases[] = {{true, false, 2.5, true}, {true, true, 2.5, false}, {false, false, 0.1, false}};
+  for (const Case& c : cases) {
+    SideWalkSettings s = SampleSidewalk();
+    Script(std::string("dialog 32515 ") + (c.enabled ? "set 9 3.75 " : "") + "click 1\n");
+    SideWalkDlg dialog;
+    ASSERT_TRUE(dialog.Run(s, c.wanted, c.editMode, c.editMode));
+    const DGHost::DialogState shown = Closed(32515);
+    EXPECT_EQ(shown.Item(9).enabled, c.enabled) << c.wanted << c.editMode;
+    EXPECT_EQ(shown.Item(8).icon == 32637, !c.enabled) << c.wanted << c.editMode;
+    EXPECT_EQ(dialog.width, c.enabled ? 3.75 : c.shown) << c.wanted << c.editMode;
+    EXPECT_EQ(shown.Item(36).visible, !c.editMode);
+    EXPECT_TRUE(Flagged(dialog.changed).empty());
+  }
+}
+
+TEST_F(WallDialogs, BasinSettingsWriteWhatChangedAndColourTheFill) {
+  struct Case {
+    const char* steps;
+    std::vector<int> flagged;
+  };
+  const Case cases[] = {
+      {"click 1", {}},
+      {"set 8 12 click 1", {0}},
+      {"set 15 9 set 23 10 set 26 11 click 1", {2, 5, 6}},
+      {"click 20 text 29 \"POND\" click 1", {7, 9}},
+  };
+  for (const Case& c : cases) {
+    BasinSettings s;
+    s.SetDefaults();
+    s.layer = 1;
+    Script(std::string("dialog 32516 ") + c.steps + "\n");
+    BasinDlg dialog;
+    ASSERT_TRUE(dialog.Run(s)) << c.steps;
+    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.steps;
+    if (c.flagged == std::vector<int>{2, 5, 6}) {
+      EXPECT_EQ(s.pen2D, 9);
+      EXPECT_EQ(s.fillBkgPen, 10);
+      EXPECT_EQ(s.fillPen, 11);
+      EXPECT_EQ(Closed(32516).Item(14).value, 9);  // the control's pick shows in its field
+    }
+  }
+}
+
+TEST_F(WallDialogs, SidewalkAndBasinSpeakEachLanguage) {
+  struct Case {
+    int16_t offset;
+    int16_t resId;
+    const char* title;
+    int16_t item;
+    const char* label;
+  };
+  const Case cases[] = {
+      {0, 32515, "Impostazioni marciapiede", 7, "Marciapiede"}, {2, 32515, "Réglages du trottoir", 7, "Trottoir"},
+      {3, 32515, "Gehweg-Einstellungen", 7, "Gehweg"},          {4, 32515, "Ajustes de acera", 7, "Acera"},
+      {0, 32516, "Impostazioni vasca", 6, "Vasca"},             {1, 32516, "Basin settings", 12, "2D view"},
+      {2, 32516, "Réglages du bassin", 6, "Bassin"},            {3, 32516, "Becken-Einstellungen", 12, "2D-Ansicht"},
+      {4, 32516, "Ajustes de balsa", 6, "Balsa"},
+  };
+  for (const Case& c : cases) {
+    ZR_LanguageOffset = c.offset;
+    Script("dialog " + std::to_string(c.resId) + " click 2\n");
+    if (c.resId == 32515) {
+      SideWalkSettings s = SampleSidewalk();
+      SideWalkDlg().Run(s, true, false, false);
+    } else {
+      BasinSettings s;
+      s.SetDefaults();
+      BasinDlg().Run(s);
+    }
+    const DGHost::DialogState shown = Closed(c.resId);
+    EXPECT_EQ(shown.title, GS::UniString::FromUtf8(c.title).ToCStr()) << c.resId << " " << c.offset;
+    EXPECT_EQ(shown.Item(c.item).text, GS::UniString::FromUtf8(c.label).ToCStr()) << c.resId << " " << c.offset;
   }
   ZR_LanguageOffset = 1;
 }
