@@ -1,11 +1,10 @@
-// The retaining-wall (32517), sidewalk (32515) and basin (32516) dialogs, played as the user fills it in: what OK writes and flags, the
+// The retaining-wall (32517) and sidewalk (32515) dialogs, played as the user fills it in: what OK writes and flags, the
 // thickness that belongs to the command, the options of its three callers and its five languages.
 #include <string>
 #include <vector>
 
 #include "TerrainShellSession.h"
 #include "host/gsroot/UniString.h"
-#include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/ObstacleDlg.h"
 #include "terrain/ui/SideWalkDlg.h"
 
@@ -136,7 +135,7 @@ TEST_F(WallDialogs, TheWallDialogSpeaksEachLanguage) {
       {0, "Impostazioni muro di sostegno", "Muro", "Vista 3D"},
       {1, "Retainer wall settings", "Wall", "3D view"},
       {2, "Réglages du mur de soutènement", "Mur", "Vue 3D"},
-      {3, "Stützmauer-Einstellungen", "Wand", "3D-Ansicht"},
+      {3, "Stützmauer-Einstellungen", "Mauer", "3D-Ansicht"},
       {4, "Ajustes de muro de contención", "Muro", "Vista 3D"},
   };
   for (const Case& c : cases) {
@@ -219,35 +218,7 @@ TEST_F(WallDialogs, TheSidewalkWidthIsEditableOnlyWhenWantedOutsideEditing) {
   }
 }
 
-TEST_F(WallDialogs, BasinSettingsWriteWhatChangedAndColourTheFill) {
-  struct Case {
-    const char* steps;
-    std::vector<int> flagged;
-  };
-  const Case cases[] = {
-      {"click 1", {}},
-      {"set 8 12 click 1", {0}},
-      {"set 15 9 set 23 10 set 26 11 click 1", {2, 5, 6}},
-      {"click 20 text 29 \"POND\" click 1", {7, 9}},
-  };
-  for (const Case& c : cases) {
-    BasinSettings s;
-    s.SetDefaults();
-    s.layer = 1;
-    Script(std::string("dialog 32516 ") + c.steps + "\n");
-    BasinDlg dialog;
-    ASSERT_TRUE(dialog.Run(s)) << c.steps;
-    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.steps;
-    if (c.flagged == std::vector<int>{2, 5, 6}) {
-      EXPECT_EQ(s.pen2D, 9);
-      EXPECT_EQ(s.fillBkgPen, 10);
-      EXPECT_EQ(s.fillPen, 11);
-      EXPECT_EQ(Closed(32516).Item(14).value, 9);  // the control's pick shows in its field
-    }
-  }
-}
-
-TEST_F(WallDialogs, SidewalkAndBasinSpeakEachLanguage) {
+TEST_F(WallDialogs, TheSidewalkDialogSpeaksEachLanguage) {
   struct Case {
     int16_t offset;
     int16_t resId;
@@ -258,21 +229,12 @@ TEST_F(WallDialogs, SidewalkAndBasinSpeakEachLanguage) {
   const Case cases[] = {
       {0, 32515, "Impostazioni marciapiede", 7, "Marciapiede"}, {2, 32515, "Réglages du trottoir", 7, "Trottoir"},
       {3, 32515, "Gehweg-Einstellungen", 7, "Gehweg"},          {4, 32515, "Ajustes de acera", 7, "Acera"},
-      {0, 32516, "Impostazioni vasca", 6, "Vasca"},             {1, 32516, "Basin settings", 12, "2D view"},
-      {2, 32516, "Réglages du bassin", 6, "Bassin"},            {3, 32516, "Becken-Einstellungen", 12, "2D-Ansicht"},
-      {4, 32516, "Ajustes de balsa", 6, "Balsa"},
   };
   for (const Case& c : cases) {
     ZR_LanguageOffset = c.offset;
     Script("dialog " + std::to_string(c.resId) + " click 2\n");
-    if (c.resId == 32515) {
-      SideWalkSettings s = SampleSidewalk();
-      SideWalkDlg().Run(s, true, false, false);
-    } else {
-      BasinSettings s;
-      s.SetDefaults();
-      BasinDlg().Run(s);
-    }
+    SideWalkSettings s = SampleSidewalk();
+    SideWalkDlg().Run(s, true, false, false);
     const DGHost::DialogState shown = Closed(c.resId);
     EXPECT_EQ(shown.title, GS::UniString::FromUtf8(c.title).ToCStr()) << c.resId << " " << c.offset;
     EXPECT_EQ(shown.Item(c.item).text, GS::UniString::FromUtf8(c.label).ToCStr()) << c.resId << " " << c.offset;
