@@ -45,9 +45,9 @@ ZR_List<API_Coord3D> AsList(const std::vector<API_Coord3D>& v) {
 }
 
 void BM_MergeOurs(benchmark::State& state) {
-  const std::vector<API_Coord3D> points = TerrainPoints(static_cast<int>(state.range(0)), state.range(1) != 0);
+  const ZR_List<API_Coord3D> points = AsList(TerrainPoints(static_cast<int>(state.range(0)), state.range(1) != 0));
   for (auto _ : state) {
-    ZR_List<API_Coord3D> list = AsList(points);
+    ZR_List<API_Coord3D> list = points;  // a copy, as the others copy their vector
     MergeNearPoints(list);
     benchmark::DoNotOptimize(list.GetCount());
   }

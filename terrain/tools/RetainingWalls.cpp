@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "common/geometry/ZR_Arc.h"
@@ -21,13 +22,42 @@ bool SamePlace(double x0, double y0, double x1, double y1) {
   return std::fabs(x0 - x1) <= kTolerance && std::fabs(y0 - y1) <= kTolerance;
 }
 
-// The level of the node at the point; 0.0 when no node lies there.
-double LevelAt(const ZR_List<ZR_Coord3DLong>& nodes, const API_Coord& p) {
-  for (int32_t i = 0; i < nodes.GetCount(); ++i)
-    if (SamePlace(nodes[i].x, nodes[i].y, p.x, p.y))
-      return nodes[i].z;
-  return 0.0;
-}
+// The nodes of a line by place, so that the level at a piece's end is found without scanning the whole
+// line: cells of 1e-6 (ten times the tolerance), a point meeting the nodes of its own and the eight
+// neighbouring cells.
+class NodeLevels {
+public:
+  explicit NodeLevels(const ZR_List<ZR_Coord3DLong>& nodes) : nodes_(nodes) {
+    for (int32_t i = 0; i < nodes.GetCount(); ++i)
+      if (std::isfinite(nodes[i].x) && std::isfinite(nodes[i].y))
+        cells_[Key(Cell(nodes[i].x), Cell(nodes[i].y))].push_back(i);
+  }
+  // The level of the first node at the point; 0.0 when no node lies there.
+  double At(const API_Coord& p) const {
+    int32_t first = -1;
+    if (std::isfinite(p.x) && std::isfinite(p.y)) {
+      const int64_t cx = Cell(p.x), cy = Cell(p.y);
+      for (int64_t dx = -1; dx <= 1; ++dx)
+        for (int64_t dy = -1; dy <= 1; ++dy) {
+          auto cell = cells_.find(Key(cx + dx, cy + dy));
+          if (cell == cells_.end())
+            continue;
+          for (int32_t i : cell->second)
+            if ((first < 0 || i < first) && SamePlace(nodes_[i].x, nodes_[i].y, p.x, p.y))
+              first = i;
+        }
+    }
+    return first >= 0 ? nodes_[first].z : 0.0;
+  }
+
+private:
+  static int64_t Cell(double v) { return static_cast<int64_t>(std::floor(v / 1e-6)); }
+  static uint64_t Key(int64_t x, int64_t y) {
+    return static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y);
+  }
+  const ZR_List<ZR_Coord3DLong>& nodes_;
+  std::unordered_map<uint64_t, std::vector<int32_t>> cells_;
+};
 
 double Normalized(double angle) {
   if (angle < 0.0)
@@ -215,20 +245,25 @@ bool InsertPointsIntoPolyline(const ZR_List<API_Coord3D>& points, ZR_List<ZR_Coo
                               ZR_List<PrimPoly>& pieces, const ZR_List<int32_t>& pieceOfPoint) {
   ZR_List<PrimPoly> newPieces;
   std::vector<ObstacleHeight> heights;
+  const NodeLevels levels(nodes);
+  // The points of each piece, in point order.
+  std::vector<std::vector<int32_t>> pointsOf(static_cast<std::size_t>(std::max<int32_t>(pieces.GetCount(), 0)));
+  for (int32_t p = 0; p < points.GetCount() && p < pieceOfPoint.GetCount(); ++p)
+    if (pieceOfPoint[p] >= 0 && pieceOfPoint[p] < pieces.GetCount())
+      pointsOf[static_cast<std::size_t>(pieceOfPoint[p])].push_back(p);
   for (int32_t i = 0; i < pieces.GetCount(); ++i) {
     const PrimPoly& piece = pieces[i];
-    const double beginLevel = LevelAt(nodes, piece.begin);
-    const double endLevel = LevelAt(nodes, piece.end);
+    const double beginLevel = levels.At(piece.begin);
+    const double endLevel = levels.At(piece.end);
     if (!piece.straight) {
       newPieces.Insert(piece, -1);
-      heights.push_back({beginLevel, endLevel, LevelAt(nodes, piece.arcPoint)});
+      heights.push_back({beginLevel, endLevel, levels.At(piece.arcPoint)});
       continue;
     }
     std::vector<ObstacleCos> inside;
-    for (int32_t p = 0; p < points.GetCount() && p < pieceOfPoint.GetCount(); ++p)
-      if (pieceOfPoint[p] == i)
-        inside.push_back({points[p].x, points[p].y, points[p].z,
-                          std::hypot(points[p].x - piece.begin.x, points[p].y - piece.begin.y)});
+    for (int32_t p : pointsOf[static_cast<std::size_t>(i)])
+      inside.push_back({points[p].x, points[p].y, points[p].z,
+                        std::hypot(points[p].x - piece.begin.x, points[p].y - piece.begin.y)});
     std::stable_sort(inside.begin(), inside.end(),
                      [](const ObstacleCos& a, const ObstacleCos& b) { return a.distance < b.distance; });
     inside.push_back({piece.end.x, piece.end.y, endLevel, 0.0});
@@ -295,23 +330,23 @@ void MergeNearPoints(ZR_List<API_Coord3D>& points) {
       if (removed[static_cast<std::size_t>(i)])
         continue;
       const int64_t cx = cellOf(points[i].x), cy = cellOf(points[i].y);
-      for (int64_t dx = -1; dx <= 1; ++dx)
-        for (int64_t dy = -1; dy <= 1; ++dy) {
-          // The cell's later points, in index order.
-          auto it = std::lower_bound(cells.begin(), cells.end(), Cell{cx + dx, cy + dy, i + 1});
-          for (; it != cells.end() && it->cx == cx + dx && it->cy == cy + dy; ++it) {
-            const int32_t j = it->index;
-            if (!removed[static_cast<std::size_t>(j)] && close(i, j)) {
-              points[i].z = std::max(points[i].z, points[j].z);
-              removed[static_cast<std::size_t>(j)] = true;
-            }
+      // The three cells of a neighbouring column lie one after the other in the sorted list.
+      for (int64_t dx = -1; dx <= 1; ++dx) {
+        auto it = std::lower_bound(cells.begin(), cells.end(), Cell{cx + dx, cy - 1, 0});
+        for (; it != cells.end() && it->cx == cx + dx && it->cy <= cy + 1; ++it) {
+          const int32_t j = it->index;
+          if (j > i && !removed[static_cast<std::size_t>(j)] && close(i, j)) {
+            points[i].z = std::max(points[i].z, points[j].z);
+            removed[static_cast<std::size_t>(j)] = true;
           }
         }
+      }
     }
   }
-  ZR_List<API_Coord3D> kept;
+  // The points kept move up in place; the list then only shrinks.
+  int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i)
     if (!removed[static_cast<std::size_t>(i)])
-      kept.Insert(points[i], -1);
-  points = kept;
+      points[kept++] = points[i];
+  points.SetSize(kept);
 }

@@ -76,10 +76,12 @@ TEST(RetainingWallGeometry, PiecesOfADrawnLineAndItsArcsSplit) {
       EXPECT_TRUE(arc[k].straight) << c.name;
       // Every piece ends on the circle, on the side of the middle point.
       EXPECT_NEAR(std::hypot(arc[k].end.x - 15, arc[k].end.y), 5.0, 1e-9) << c.name;
-      if (k + 1 < c.n)
+      if (k + 1 < c.n) {
         EXPECT_GT(arc[k].end.y * c.middle.y, 0.0) << c.name << " piece " << k;
-      if (k > 0)
+      }
+      if (k > 0) {
         ExpectAt(arc[k].begin, arc[k - 1].end.x, arc[k - 1].end.y, c.name);
+      }
     }
   }
 }
