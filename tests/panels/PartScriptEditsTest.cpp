@@ -1,9 +1,11 @@
-// The edits that turn the host's saved model text into a module part's 3D script, as golden lines.
+// The edits that turn the host's saved model text into a module part's 3D script, as golden lines, and the
+// checks of what part creation is given.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "panels/parts/PartCreationChecks.h"
 #include "panels/parts/PartScriptEdits.h"
 
 namespace {
@@ -89,6 +91,26 @@ TEST(PartScriptEdits, ANameThatWouldChangeTheScriptIsRefused) {
     EXPECT_EQ(line, "! Brevanto_TxtObj_Tmp.gsm");
   }
   EXPECT_TRUE(PartFileNameIsSafe("Parquet 60 x 60.gsm"));
+}
+
+TEST(PartCreationChecks, AModuleFillIsOneContourOfAtLeastFourSides) {
+  auto list = [](std::initializer_list<ZR_CoordLong> entries) {
+    ZR_List<ZR_CoordLong> out;
+    for (const ZR_CoordLong& p : entries)
+      out.Insert(p, -1);
+    return out;
+  };
+  const ZR_List<ZR_CoordLong> square = list({{0, 0, 15}, {0, 1, 15}, {1, 1, 15}, {1, 0, 15}, {0, 0, -1}});
+  const ZR_List<ZR_CoordLong> triangle = list({{0, 0, 15}, {0, 1, 15}, {1, 0, 15}, {0, 0, -1}});
+  const ZR_List<ZR_CoordLong> pentagon =
+      list({{0, 0, 15}, {0, 1, 15}, {1, 2, 15}, {2, 1, 15}, {2, 0, 15}, {0, 0, -1}});
+  const ZR_List<ZR_CoordLong> holed = list({{0, 0, 15}, {0, 3, 15}, {3, 3, 15}, {3, 0, 15}, {0, 0, -1},
+                                            {1, 1, 15}, {1, 2, 15}, {2, 2, 15}, {2, 1, 15}, {1, 1, -1}});
+  EXPECT_TRUE(ModuleFillPasses(square));
+  EXPECT_TRUE(ModuleFillPasses(pentagon));
+  EXPECT_FALSE(ModuleFillPasses(triangle));
+  EXPECT_FALSE(ModuleFillPasses(holed));
+  EXPECT_FALSE(ModuleFillPasses(ZR_List<ZR_CoordLong>{}));
 }
 
 }  // namespace
