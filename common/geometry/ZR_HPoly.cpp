@@ -1,6 +1,8 @@
 #include "common/geometry/ZR_HPoly.h"
 
-ZR_HPoly::ZR_HPoly() { Insert(ZR_Poly(), -1); }
+// The empty contour is built in place: inserting a temporary would build and copy it twice more, and
+// results of many polygons build one per polygon.
+ZR_HPoly::ZR_HPoly() { SetSize(1); }
 
 void ZR_HPoly::FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode) {
   Clear();

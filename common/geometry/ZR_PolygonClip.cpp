@@ -484,6 +484,9 @@ public:
       total += ring.size();
     std::vector<int32_t> number(vertices.count, -1);
     std::vector<int32_t> vertexOf(total);
+    points_.reserve(std::min(vertices.count, total));
+    occurrences_.reserve(std::min(vertices.count, total));
+    edges_.reserve(total);
     std::size_t at = 0;
     for (std::size_t r = 0; r < rings.size(); ++r) {
       const Ring& ring = rings[r];
