@@ -80,3 +80,39 @@ struct API_GridType {
   double spacingY;
   double backgroundRed, backgroundGreen, backgroundBlue;  // 0..1
 };
+
+// The callback of an add-on drawing window: the window's reference (the slot the add-on gave 'NWIN')
+// and the host's message (3: the window is being closed, by the add-on's 'CWIN' or by the user).
+using APIWindowCallbackProc = GSErrCode (*)(int32_t referenceIndex, int32_t message);
+constexpr int32_t APIWindMessage_Closing = 3;
+
+// "NWIN" (database request): opens an add-on drawing window; par2 is its APIWindowCallbackProc. The
+// window comes to the front and its database becomes current. "CWIN" closes the window that an
+// API_DatabaseInfo names (kind 8 and the slot in `index`).
+struct API_NewWindowPars {
+  int32_t typeID;          // APIWind::AddOnDrawing
+  int16_t userRefCon;      // the slot
+  int16_t reserved;        // -1 from the add-ons
+  char16_t wTitle[256];    // the window's title, zero-terminated
+  char16_t wFileName[256]; // the add-on's name for it
+  uint8_t filler[60];
+};
+
+// "GSCL" (database request): par1 a double receiving the current database's drawing scale (the n of
+// 1:n; 100 unless set). "CDRS" sets it from par1 (a double, finite and positive).
+
+// "PROJ" (environment request): the project's file (56 bytes). `untitled` is 0 when the project has a
+// location; the host then hands over a new location in `location`, which the caller deletes.
+namespace IO {
+class Location;
+}
+struct API_ProjectInfo {
+  bool untitled;           // first byte
+  bool teamwork;
+  int16_t userId;
+  int32_t reserved1;
+  IO::Location* location;  // the project file, or null
+  void* reserved2[4];
+  int32_t reserved3[2];
+};
+static_assert(sizeof(API_ProjectInfo) == 56, "the host's project record is 56 bytes");

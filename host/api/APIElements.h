@@ -200,12 +200,13 @@ struct API_TextType {
   int16_t faceBits;
   int16_t font;
   int16_t anchor;              // 1..9; 6 = right middle
-  int16_t just;                // justification
+  int16_t just;                // justification in the box: 0 left, 1 centred, 2 right (our rule)
   int32_t charCode;            // 152: 32-bit script / character field
   double size;                 // letter size in millimetres
   double angle;
   API_Coord loc;
   API_Guid linkGuid;
+  double width;                // box width in millimetres on paper; 0: one line as long as it runs
 };
 
 // Fills (18).

@@ -100,7 +100,7 @@ const std::vector<Field>& PartFields(int32_t typeID) {
       M(modelFlag), M(modelTriangles), M(idText), M(afterIdGuid), M(level), M(skirtLevel), M(skirtShown),
       M(skirtMat), M(poly), M(nLevelLines)};
   static const std::vector<Field> text = {T(pen), T(faceBits), T(font), T(anchor), T(just), T(charCode),
-      T(size), T(angle), T(loc), T(linkGuid)};
+      T(size), T(angle), T(loc), T(linkGuid), T(width)};
   static const std::vector<Field> hatch = {H(contPen), H(fillPen), H(fillBkgPen), H(fillInd), H(ltypeInd),
       H(flags), H(idText), H(word192), H(poly)};
   static const std::vector<Field> line = {L(pen), L(ltypeInd), L(begC), L(endC)};

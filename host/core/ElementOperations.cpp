@@ -5,6 +5,7 @@
 #include <map>
 
 #include "host/core/Attributes.h"
+#include "host/core/DrawingWindows.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/Library.h"
@@ -170,6 +171,8 @@ HOST_CORE_OPERATION(HostElementCreate, (API_Element* element, const API_ElementM
   SlotRef ref = Db().Add(Db().Current(), std::move(stored));
   *element = Db().Find(ref)->record;
   HostCore::Journal("element created: type " + std::to_string(ref.typeID) + " index " + std::to_string(ref.index));
+  if (ref.database.kind == APIWind::AddOnDrawing)
+    HostCore::Journal(HostCore::DrawingWindows::ElementLine(*Db().Find(ref)));
   return NoError;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/api/HostOperations.h"
+#include "host/core/DrawingWindows.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/ProjectEvents.h"
@@ -67,6 +68,15 @@ API_WindowInfo MarkerWindow(const ScriptLine& line, int32_t markerType, int32_t 
 void PlayWindow(const ScriptLine& line) {
   if (line.args.empty())
     Stop(line, "window needs plan, section N, elevation N or interior N");
+  // window close TITLE: the user closes an add-on's drawing window.
+  if (line.args[0] == "close") {
+    if (line.args.size() != 2)
+      Stop(line, "window close needs the window's title");
+    ElementDatabase::Instance().CloseAnyStep();
+    if (!DrawingWindows::CloseByUser(line.args[1]))
+      Stop(line, "no drawing window is titled \"" + line.args[1] + "\"");
+    return;
+  }
   API_WindowInfo window{};
   const std::string& kind = line.args[0];
   if (kind == "plan" && line.args.size() == 1)

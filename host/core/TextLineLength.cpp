@@ -9,6 +9,7 @@
 #include "host/api/APIErrors.h"
 #include "host/api/APITextLine.h"
 #include "host/core/HostCore.h"
+#include "host/core/TextLineLength.h"
 
 namespace HostCore {
 
@@ -35,12 +36,16 @@ double TextAdvance(unsigned char c) {
   return 0.45;
 }
 
+}  // namespace
+
 double TextLineLength(const char* text, double size, bool bold) {
   double units = 0.0;
   for (const char* p = text; *p != '\0'; ++p)
     units += TextAdvance(static_cast<unsigned char>(*p));
   return units * size * (bold ? 1.1 : 1.0);
 }
+
+namespace {
 
 GSErrCode LineLength(void* par1, void* par2) {
   const auto* pars = static_cast<const API_TextLinePars*>(par1);

@@ -80,7 +80,7 @@ GSErrCode CallHost(Fn fn, Args... args) {
 }
 
 // Requests by code carry callbacks untyped: point and line input take a feedback callback as par2,
-// polygon input a record of them.
+// polygon input a record of them, a new drawing window its callback.
 using RequestFn = GSErrCode (*)(int32_t, void*, void*);
 GSErrCode CallHost(RequestFn fn, int32_t code, void* par1, void* par2) {
   using Feedback = CallbackPool<API_FeedbackProc>;
@@ -93,6 +93,9 @@ GSErrCode CallHost(RequestFn fn, int32_t code, void* par1, void* par2) {
     guarded.unused = Feedback::Guard(guarded.unused);
     return fn(code, par1, &guarded);
   }
+  if (code == HostOps::FourCC("NWIN") && par2 != nullptr)
+    return fn(code, par1,
+              reinterpret_cast<void*>(CallbackPool<APIWindowCallbackProc>::Guard(reinterpret_cast<APIWindowCallbackProc>(par2))));
   return fn(code, par1, par2);
 }
 

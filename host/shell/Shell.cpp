@@ -6,9 +6,12 @@
 #include <iostream>
 #include <memory>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
+#include "host/core/DrawingWindows.h"
 #include "host/core/HostCore.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Project.h"
@@ -151,6 +154,8 @@ public:
         throw Failure(options_.project + ": " + reason);
       projectLoaded_ = true;
       HostCore::Journal("project loaded " + fs::path(options_.project).filename().string());
+      std::error_code ignored;
+      HostCore::SetProjectFile(fs::absolute(options_.project, ignored).string());
     }
     if (!options_.script.empty()) {
       std::string text = ReadFile(options_.script, "session script");
@@ -205,6 +210,10 @@ public:
     if (closed_)
       return;
     closed_ = true;
+    // The drawing windows are drawn as they stand when the session ends, before the add-ons close them.
+    for (const auto& window : HostCore::DrawingWindows::OpenWindows())
+      windowDrawings_.emplace_back(HostCore::DrawingWindows::WindowFileName(window.title),
+                                   HostCore::DrawingWindows::DrawWindowSvg(window.slot));
     HostCore::SendProjectEvent(APINotify_Close);
     for (auto it = addons_.rbegin(); it != addons_.rend(); ++it)
       (*it)->FreeData();
@@ -219,6 +228,8 @@ public:
     if (projectLoaded_) {
       WriteFile(fs::path(options_.out) / "project.json", HostCore::SaveProject());
       WriteFile(fs::path(options_.out) / "plan.svg", HostCore::DrawPlanSvg());
+      for (const auto& [name, svg] : windowDrawings_)
+        WriteFile(fs::path(options_.out) / name, svg);
     }
     std::string journal;
     for (const std::string& line : HostCore::JournalLines())
@@ -259,6 +270,7 @@ private:
   std::vector<std::unique_ptr<AddonLibrary>> addons_;
   bool closed_ = false;
   bool projectLoaded_ = true;
+  std::vector<std::pair<std::string, std::string>> windowDrawings_;  // file name, SVG
 };
 
 void Stop(const std::string& reason, std::ostream& messages) {
