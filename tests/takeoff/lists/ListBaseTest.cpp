@@ -123,6 +123,24 @@ TEST_F(ListBaseTest, MetricsAndRowsPerPage) {
   EXPECT_NEAR(list.pageStep, 20.51, 1e-9);
 }
 
+// What the host refuses falls back: scale 1.0, hotspot pen 91; with no order set no row is built.
+TEST_F(ListBaseTest, FallbacksWhenTheHostRefuses) {
+  HostCore::RefuseOperation("GSCL", APIERR_REFUSED);
+  HostCore::RefuseOperation("GGRI", APIERR_REFUSED);
+  CListBase list;
+  list.ReadScale();
+  list.ChooseHotspotPen();
+  EXPECT_EQ(list.drawingScale, 1.0);
+  EXPECT_EQ(list.hotspotPen, 91);
+  list.ReadScale();
+  EXPECT_EQ(list.drawingScale, 100.0);
+  TakeoffSettings.orderByInternalId = TakeoffSettings.orderById = TakeoffSettings.orderByType = 0;
+  TakeoffSettings.orderByCode = 0;
+  list.rows.Insert(CListInfo(), -1);
+  EXPECT_FALSE(list.FillRows(false));
+  EXPECT_EQ(list.rows.GetCount(), 0);
+}
+
 // A page that cannot hold one row would divide by zero: it lays out nothing.
 TEST_F(ListBaseTest, APageTooSmallForOneRowIsRefused) {
   CListBase list;
