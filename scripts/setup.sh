@@ -14,6 +14,7 @@ packages=(
   libgeos-dev             # the polygon boolean tests' reference
   libcgal-dev             # the stand-in host's 3D model: the terrain's triangulation
   imagemagick             # turns plan drawings into pictures for a person to look at
+  fonts-dejavu-core       # the font scripts/make-quantity-pictures.sh writes the quantity pictures' labels in
   librsvg2-bin            # rsvg-convert: plan.svg to PNG (ImageMagick has no SVG reader here)
   clang libclang-rt-dev   # the fuzz targets: clang's libFuzzer (scripts/fuzz.sh)
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)

@@ -260,6 +260,11 @@ TEST_F(SettingsPage, TheFormulaDialogStoresTheCheckedFormulaAndTheCondition) {
     block.append(reinterpret_cast<const char*>(r.Bytes()), CUData::Size);
   HostCore::ElementDatabase::Instance().Defaults(APIElem::Wall, 0).userData = HostCore::StoredUserData{1, 0x5757, 12, block};
   TakeoffModel.quantityNames.Fill();  // as the add-on's initialisation does
+  // The add-on's object library with the quantity pictures, as its first command adds it.
+  std::string error;
+  ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/Mensurix.Lib",
+                                         error))
+      << error;
   // The quantity, "*", ".", "5": stored with the "0" before the point; ">" 0.5 on the formula's result.
   Play("settings 1\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
        "dialog 32507 click 14 click 33 click 14 click 26 click 32 click 31 click 33 click 24 "
@@ -275,6 +280,11 @@ TEST_F(SettingsPage, TheFormulaDialogStoresTheCheckedFormulaAndTheCondition) {
   EXPECT_EQ(shown->Item(FormulaItem::Ids).popUp.entries.size(), 42u);
   EXPECT_EQ(shown->Item(FormulaItem::Subject).popUp.entries.front(), "Formula result");
   EXPECT_EQ(shown->Item(FormulaItem::Skip).text, "Skip the result if");
+  // The chosen quantity's picture is drawn from the library.
+  const auto& picture = shown->Item(FormulaItem::Picture).drawing;
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(picture.back().rfind("dib ", 0), 0u) << picture.back();
+  EXPECT_NE(picture.back().find("image=160x120/"), std::string::npos) << picture.back();
 
   // "1.2.3" is refused with the language's message, the dialog stays open; Cancel keeps the link.
   const std::vector<std::pair<int16_t, std::string>> languages = {
