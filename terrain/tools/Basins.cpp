@@ -240,26 +240,50 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
     explode.GetPolygonPoints(0, outline);
     return true;
   }
-  std::vector<ZR_Poly> polys(static_cast<std::size_t>(std::max(0, n)));
-  std::vector<double> distance(polys.size(), kFarAway);
+  const std::size_t count = static_cast<std::size_t>(std::max(0, n));
+  // The first contour of each polygon: with one contour all its nodes but the closing one, with
+  // several the first contour whole; and the box of its nodes.
+  std::vector<std::vector<API_Coord>> rings(count);
+  std::vector<ZR_Box> boxes(count);
   for (int32_t i = 0; i < n; ++i) {
-    ZR_List<ZR_CoordLong> outer, all;
-    explode.GetOuterContourPoints(i, outer, all);
     const ZR_Explode_Poly& record = explode.polygons[i];
-    ZR_List<API_Coord> nodes;
-    // One contour: its nodes without the closing one; several: the first contour whole.
-    const int32_t count = record.prim.nSubPolys <= 1 ? outer.GetCount() - 1 : outer.GetCount();
-    for (int32_t k = 0; k < count; ++k)
-      nodes.Insert(API_Coord{outer[k].x, outer[k].y}, -1);
-    if (nodes.GetCount() == 0)
+    const int32_t firstEnd = record.prim.nSubPolys > 1
+                                 ? std::min(explode.polyContourEnds[record.firstContourEnd + 1], record.prim.nCoords)
+                                 : record.prim.nCoords;
+    const int32_t nodes = record.prim.nSubPolys <= 1 ? firstEnd - 1 : firstEnd;
+    std::vector<API_Coord>& ring = rings[static_cast<std::size_t>(i)];
+    for (int32_t k = 1; k <= nodes; ++k)
+      ring.push_back(explode.polyVertices[record.firstVertex + k]);
+    ZR_Box& box = boxes[static_cast<std::size_t>(i)];
+    box = ZR_Box{kFarAway, kFarAway, -kFarAway, -kFarAway};
+    for (const API_Coord& c : ring) {
+      box.xMin = std::min(box.xMin, c.x);
+      box.yMin = std::min(box.yMin, c.y);
+      box.xMax = std::max(box.xMax, c.x);
+      box.yMax = std::max(box.yMax, c.y);
+    }
+  }
+
+  // The distance of each polygon: the shortest perpendicular from the point whose foot lies on an
+  // edge. Every foot lies in the polygon's box, so a polygon whose box is no nearer than the best so
+  // far cannot come first and is passed over.
+  std::vector<double> distance(count, kFarAway);
+  double best = kFarAway;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::vector<API_Coord> ring = rings[i];
+    if (ring.empty())
       continue;
-    polys[static_cast<std::size_t>(i)].SetFromCoords(nodes, true);
-    const API_Coord first = nodes[0], last = nodes[nodes.GetCount() - 1];
+    const ZR_Box& box = boxes[i];
+    const double dx = std::max({box.xMin - point.x, 0.0, point.x - box.xMax});
+    const double dy = std::max({box.yMin - point.y, 0.0, point.y - box.yMax});
+    if (!(std::hypot(dx, dy) < best))
+      continue;
+    const API_Coord first = ring.front(), last = ring.back();
     if (std::fabs(first.x - last.x) >= 1e-7 || std::fabs(first.y - last.y) >= 1e-7)
-      nodes.Insert(first, -1);
-    double& d = distance[static_cast<std::size_t>(i)];
-    for (int32_t k = 0; k + 1 < nodes.GetCount(); ++k) {
-      const API_Coord p1 = nodes[k], p2 = nodes[k + 1];
+      ring.push_back(first);
+    double& d = distance[i];
+    for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+      const API_Coord p1 = ring[k], p2 = ring[k + 1];
       const ZR_Line edge{p1.y - p2.y, p2.x - p1.x, p1.x * p2.y - p1.y * p2.x};
       ZR_Line normal{};
       ZR_LineFromDirection({edge.a, edge.b}, normal, point, 0.0001);
@@ -270,6 +294,7 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
       if (ZR_Segment2D{p1, p2}.ContainsPoint(foot, 1e-7))
         d = std::min(d, std::hypot(foot.x - point.x, foot.y - point.y));
     }
+    best = std::min(best, d);
   }
   int32_t nearest = -1;
   for (int32_t i = 0; i < n; ++i)
@@ -281,9 +306,19 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
 
   // Everything that crosses or touches the group, transitively. Outlines whose boxes (widened by the
   // tolerance) do not meet can neither cross nor touch: only the others are compared edge by edge.
-  std::vector<ZR_Box> boxes(polys.size());
-  for (std::size_t i = 0; i < polys.size(); ++i)
-    polys[i].GetBox(boxes[i]);
+  std::vector<ZR_Poly> polys(count);
+  std::vector<bool> built(count, false);
+  auto poly = [&](int32_t i) -> const ZR_Poly& {
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (!built[k]) {
+      ZR_List<API_Coord> nodes;
+      for (const API_Coord& c : rings[k])
+        nodes.Insert(c, -1);
+      polys[k].SetFromCoords(nodes, true);
+      built[k] = true;
+    }
+    return polys[k];
+  };
   auto boxesMeet = [&](int32_t a, int32_t b) {
     const ZR_Box& p = boxes[static_cast<std::size_t>(a)];
     const ZR_Box& q = boxes[static_cast<std::size_t>(b)];
@@ -295,11 +330,10 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
   while (!queue.empty()) {
     const int32_t h = queue.front();
     for (int32_t j = 0; j < n; ++j) {
-      if (marked[static_cast<std::size_t>(j)] || polys[static_cast<std::size_t>(j)].GetNodeCount() == 0 ||
-          !boxesMeet(j, h))
+      if (marked[static_cast<std::size_t>(j)] || rings[static_cast<std::size_t>(j)].empty() || !boxesMeet(j, h))
         continue;
       double tolerance = 1e-7;
-      if (polys[static_cast<std::size_t>(j)].RelateTo(polys[static_cast<std::size_t>(h)], tolerance, nullptr) == 0) {
+      if (poly(j).RelateTo(poly(h), tolerance, nullptr) == 0) {
         marked[static_cast<std::size_t>(j)] = true;
         queue.push_back(j);
       }
