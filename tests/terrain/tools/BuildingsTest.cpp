@@ -313,3 +313,29 @@ TEST_F(Buildings, ChangingOnlyTheHeightRewritesItAlone) {
   EXPECT_EQ(Params(now[0])["resol_arco"], 6.0);
   EXPECT_EQ(Params(now[1])["resol_arco"], 9.0);
 }
+
+TEST_F(Buildings, ACopiedBuildingLosesItsTerrainAndCanBePlacedOnOne) {
+  const API_Element terrain = Slope();
+  ASSERT_EQ(Command({terrain, Footprint()}, "dialog 32513 text 39 \"HOUSE\" click 1\n"), 0);
+  Select({Objects()[0]});
+  Play("copy 0 0\n");
+  std::vector<API_Element> buildings = Objects();
+  ASSERT_EQ(buildings.size(), 2u);
+  const API_Element copy = buildings[1];
+  ElementTag tag;
+  ASSERT_TRUE(tag.ReadFromHead(BuildingCls::Kind, copy.header));
+  EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(API_Guid{}).GetText());
+  EXPECT_EQ(Params(copy)["IDterrain"], -1.0);
+  EXPECT_TRUE(Operators(copy).empty());
+  // The original keeps its link; the copy goes onto the terrain as a new building with its ID.
+  ASSERT_TRUE(tag.ReadFromHead(BuildingCls::Kind, buildings[0].header));
+  EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
+  ASSERT_EQ(Command({terrain, copy}, ""), 0);
+  buildings = Objects();
+  ASSERT_EQ(buildings.size(), 2u);
+  EXPECT_STREQ(buildings[1].object.idText, "HOUSE");
+  EXPECT_NEAR(Params(buildings[1])["ZZYZX"], BuildingTopLevel(Params(buildings[1])["acca_palazzo"], 100.0, 103.5),
+              1e-6);
+  const std::vector<API_Guid> operators = Operators(buildings[1]);
+  EXPECT_NE(std::find(operators.begin(), operators.end(), terrain.header.guid), operators.end());
+}
