@@ -143,7 +143,9 @@ bool BaseCls::WriteTerrainParams(BaseIDLP& object, int32_t kind) {
 // The skirt is a depth below level 0 (the terrain tools' rule: 1.0 minus the lowest level), so a level
 // is reached when the skirt is at least -level.
 bool BaseCls::ExtendTerrainSkirt(const double& level) {
-  if (level >= 0.0 || skirtLevel >= -level - 1e-7)
+  // The skirt is a depth below level 0 (the bottom lies at minus the skirt), so a terrain high above 0
+  // has a negative skirt; a level above 0 can lie below its bottom just as well.
+  if (skirtLevel >= -level - 1e-7)
     return true;
   source.mesh.skirtLevel = 1.0 - level;
   ZR_List<API_Element> one;

@@ -69,7 +69,7 @@ public:
   // parameters on the element.
   bool WriteTerrainParams(BaseIDLP& object, int32_t kind);
   // Lowers the terrain's skirt so that it reaches below the level (a depth: 1.0 - level), and refits the
-  // companion slab; nothing for a level of 0 or above or a skirt that reaches below it already.
+  // companion slab; nothing for a skirt that reaches below the level already.
   bool ExtendTerrainSkirt(const double& level);
   // The first contour of the operator polyline (operatorHead's type and index) as nodes (an arc as its
   // middle point, status 2, and its end) and primitive polygons; equal consecutive points give one node.

@@ -1,6 +1,7 @@
 #include "terrain/model/ResultGroupReaction.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
@@ -48,8 +49,8 @@ bool LinkedPartners(BaseIDLP& lp, const API_Element& member, int32_t kind, API_G
 
 }  // namespace
 
-double PlateauSkirtLevel(const ZR_List<double>& levels) {
-  double lowest = 0.0;
+double PlateauSkirtLevel(const ZR_List<double>& levels, double start) {
+  double lowest = start;
   for (int32_t i = 0; i < levels.GetCount(); ++i)
     lowest = std::min(lowest, levels[i]);
   return 1.0 - lowest;
@@ -208,7 +209,12 @@ bool ResultGroupReaction::RefitPlateauTerrains() {
         return false;
       levels.Insert(level, -1);
     }
-    double skirt = PlateauSkirtLevel(levels);
+    // The skirt fits the terrain itself and the plateaus left on it: a terrain lying high above level 0
+    // keeps a bottom just below its own lowest point instead of one reaching down to 0.
+    double lowest = 0.0;
+    if (!GetMeshLowestLevel(terrains[t], lowest) || !std::isfinite(lowest))
+      lowest = 0.0;
+    double skirt = PlateauSkirtLevel(levels, lowest);
     SetMeshSkirtLevel(terrain, &skirt);
     FitTerrainSlab(terrain, false, true);
   }

@@ -28,6 +28,7 @@ public:
   int32_t kind;
 };
 
-// The skirt a terrain gets from the levels of the plateaus that still cut it: 1.0 minus the lowest level
-// at or below 0, 1.0 when there is none (the skirt is a depth below level 0).
-double PlateauSkirtLevel(const ZR_List<double>& levels);
+// The skirt a terrain gets from the levels of the plateaus that still cut it: 1.0 minus the lowest of
+// them and start (the terrain's own lowest point; 0 by default), so the bottom lies 1 below both (the
+// skirt is a depth below level 0).
+double PlateauSkirtLevel(const ZR_List<double>& levels, double start = 0.0);

@@ -119,6 +119,27 @@ TEST_F(Reactions, AfterPlateauDeletionsTheTerrainTakesTheSkirtOfThePlateausLeft)
   EXPECT_EQ(PlateauSkirtLevel(none), 1.0);
 }
 
+// A terrain high above level 0 keeps a bottom just below its own lowest point and the plateaus left:
+// deleting its deepest plateau does not send its bottom down to level 0.
+TEST_F(Reactions, AHighTerrainFitsItsSkirtToItselfAndThePlateausLeft) {
+  struct Case {
+    double left;  // the level of the plateau that stays
+    double skirt;
+  } cases[] = {{96, -95}, {99, -97}};
+  double x = 0.0;
+  for (const Case& c : cases) {
+    API_Element terrain = Mesh(x, 0, 10, {98, 98, 98, 98}, 4, -92);
+    x += 20.0;
+    Group deepest = MakeGroup(7, &terrain, 93);
+    MakeGroup(7, &terrain, c.left);
+    Delete(deepest.result);
+    ZR_List<API_Elem_Head> heads;
+    ASSERT_TRUE(ResultGroupReaction(7).React(APINotifyElement::Delete, heads));
+    EXPECT_FALSE(Exists(deepest.cut));
+    EXPECT_EQ(Read(terrain).mesh.skirtLevel, c.skirt) << c.left;
+  }
+}
+
 // A deletion that breaks no plateau group (here: a whole group, then an unrelated object) leaves a
 // deeper skirt as the user set it.
 TEST_F(Reactions, ADeletionThatBreaksNoPlateauKeepsTheTerrainsSkirt) {

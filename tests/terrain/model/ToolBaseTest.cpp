@@ -81,16 +81,20 @@ TEST_F(ToolBase, TerrainValuesGoToTheObjectsOfEachKind) {
 
 TEST_F(ToolBase, TheSkirtIsLoweredOnlyWhenTheLevelReachesBelowIt) {
   struct Case {
+    double ground, skirt;  // the terrain's height and skirt (its bottom lies at minus the skirt)
     double level, after;
-  } cases[] = {{-8, 9}, {-4, 6}, {0, 6}, {3, 6}};
+  } cases[] = {{0, 6, -8, 9},   {0, 6, -4, 6},   {0, 6, 0, 6},        {0, 6, 3, 6},
+               // a terrain high above level 0: bottom at 97
+               {98, -97, 93, -92}, {98, -97, 97, -97}, {98, -97, 97.5, -97}};
   for (const Case& c : cases) {
-    API_Element mesh = Mesh(0, 0, 10, {0, 0, 0, 0}, 4, 6);
+    API_Element mesh = Mesh(0, 0, 10, {c.ground, c.ground, c.ground, c.ground}, 4, c.skirt);
     API_Element slab = Slab(mesh);
+    const double thickness = Read(slab).slab.thickness;
     BaseCls tool;
     ASSERT_TRUE(tool.LoadTerrain(mesh, false));
     ASSERT_TRUE(tool.ExtendTerrainSkirt(c.level));
     EXPECT_EQ(Read(mesh).mesh.skirtLevel, c.after) << c.level;
-    EXPECT_EQ(Read(slab).slab.thickness, c.after != 6 ? 1.0 : 0.3) << c.level;
+    EXPECT_EQ(Read(slab).slab.thickness, c.after != c.skirt ? 1.0 : thickness) << c.level;
   }
 }
 

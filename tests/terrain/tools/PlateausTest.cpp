@@ -12,6 +12,7 @@
 #include "host/core/Refusals.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ResultGroups.h"
+#include "terrain/tools/CutFillCalculation.h"
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/TerrainOutline.h"
 #include "terrain/ui/ObjectCommands.h"
@@ -188,6 +189,29 @@ TEST_F(Plateaus, ASlopedPlateauAsksTwoPointsAndKeepsItsOriginRelativeToTheObject
     EXPECT_DOUBLE_EQ(p["slope_direction"], 1.5707963267948966);
   }
   EXPECT_TRUE(manager.diggingSettings.sloped == 1);
+}
+
+// A plateau below the terrain's bottom (here 5 m below its lowest point, the terrain lying well above
+// level 0) deepens the terrain's skirt first, so that its cut reaches down to its level. Both pads lie
+// wholly under the terrain with vertical slopes, so their cuts differ by exactly the area times the
+// difference of their levels.
+TEST_F(Plateaus, APlateauBelowTheTerrainsBottomDeepensTheSkirtAndCutsExactly) {
+  const API_Element deep = Terrain();
+  const API_Element shallow = Terrain(20.0);
+  ASSERT_LT(-Now(deep).mesh.skirtLevel, 98.0);  // the bottom lies below the lowest point, 98
+  ASSERT_GT(-Now(deep).mesh.skirtLevel, 93.0);  // but above the deep plateau
+  ASSERT_EQ(Command({deep, Pad()}, "dialog 32505 set 9 93 set 17 90 set 19 90 click 1\n"), 0);
+  ASSERT_EQ(Command({shallow, Polygon({{22, 2}, {26, 2}, {26, 7}, {22, 7}, {22, 2}})},
+                    "dialog 32505 set 9 97.5 set 17 90 set 19 90 click 1\n"),
+            0);
+  EXPECT_LE(-Now(deep).mesh.skirtLevel, 93.0 - 1.0 + 1e-9);
+  auto cut = [&](const API_Element& terrain) {
+    CalculationCls calculation;
+    EXPECT_EQ(calculation.Calculate(Now(terrain)), 0);
+    EXPECT_EQ(calculation.volumes.GetCount(), 1);
+    return calculation.volumes.GetCount() == 1 ? calculation.volumes[0].first : 0.0;
+  };
+  EXPECT_NEAR(cut(deep) - cut(shallow), 20.0 * (97.5 - 93.0), 1e-9);
 }
 
 TEST_F(Plateaus, EditingSeveralPlateausWritesOnlyWhatChanged) {
