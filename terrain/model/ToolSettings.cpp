@@ -500,6 +500,14 @@ void MarkerSettings::SetDefaults(const char* defaultFontName) {
 int16_t ObstacleSettings::GetShort(int16_t item) const { return Get(*this, kObstacleShorts, item); }
 void ObstacleSettings::SetShort(int16_t item, int16_t value) { Set(*this, kObstacleShorts, item, value); }
 double ObstacleSettings::GetDouble(int16_t item) const { return Get(*this, kObstacleDoubles, item); }
+void ObstacleSettings::CopyChanged(const uint8_t flags[12], const ObstacleSettings& source) {
+  for (const auto& item : kObstacleDoubles)
+    if (flags[item.item] != 0)
+      this->*item.field = source.*item.field;
+  for (const auto& item : kObstacleShorts)
+    if (item.item != 3 && item.item != 11 && flags[item.item] != 0)
+      this->*item.field = source.*item.field;
+}
 void ObstacleSettings::SetDouble(int16_t item, double value) { Set(*this, kObstacleDoubles, item, value); }
 void ObstacleSettings::Clear() { *this = ObstacleSettings{}; }
 

@@ -405,6 +405,9 @@ struct ObstacleSettings {
   void SetDouble(int16_t item, double value);
   void Clear();
   void SetDefaults();
+  // The items 0, 1, 2 and 4 to 9 whose flag is set, from source; items 3, 10 and 11 are element fields
+  // and travel through the element mask.
+  void CopyChanged(const uint8_t flags[12], const ObstacleSettings& source);
 };
 
 // The record of tool kind 16, which no command reads: kept so that the accessors answer for the kind.

@@ -164,4 +164,40 @@ TEST(ToolSettings, ClearEmptiesTextsAndNumbers) {
   EXPECT_EQ(contour.colours[0].f_red, 0.0);
 }
 
+// Editing walls copies the flagged settings items only; the element fields (3D pen, ID text, layer) go
+// through the element mask and stay.
+TEST(ToolSettings, RetainingWallsTakeOnlyTheFlaggedItems) {
+  ObstacleSettings edited;
+  edited.SetDefaults();
+  edited.height = 4.5;
+  edited.leftAngle = 0.5;
+  edited.rightAngle = 0.25;
+  edited.pen3D = 40;
+  edited.resolution = 12;
+  edited.material = 7;
+  edited.pen2D = 8;
+  edited.fillType = 9;
+  edited.fillPen = 10;
+  edited.fillBkgPen = 11;
+  edited.name = "EDITED";
+  edited.layer = 5;
+  ObstacleSettings wall;
+  wall.SetDefaults();
+  const ObstacleSettings before = wall;
+  uint8_t flags[12] = {};
+  for (int item : {0, 2, 3, 7, 9, 10, 11})
+    flags[item] = 1;
+  wall.CopyChanged(flags, edited);
+  EXPECT_EQ(wall.height, 4.5);
+  EXPECT_EQ(wall.leftAngle, before.leftAngle);
+  EXPECT_EQ(wall.rightAngle, 0.25);
+  EXPECT_EQ(wall.resolution, before.resolution);
+  EXPECT_EQ(wall.fillType, 9);
+  EXPECT_EQ(wall.fillBkgPen, 11);
+  EXPECT_EQ(wall.fillPen, before.fillPen);
+  EXPECT_EQ(wall.pen3D, before.pen3D);
+  EXPECT_STREQ(wall.name.GetText(), before.name.GetText());
+  EXPECT_EQ(wall.layer, before.layer);
+}
+
 }  // namespace
