@@ -6,6 +6,7 @@
 #include "host/core/ContourDrawing.h"
 #include "host/core/CoveringDrawing.h"
 #include "host/core/PlateauDrawing.h"
+#include "host/core/RoadDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -265,7 +266,8 @@ std::string DrawPlanSvg(int16_t story) {
     }
     if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
-    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box)) {
+    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box) ||
+                                RoadBandBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -309,7 +311,7 @@ std::string DrawPlanSvg(int16_t story) {
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
-          DrawPlateauElement(out, e, w)) {
+          DrawPlateauElement(out, e, w) || DrawRoadElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }
