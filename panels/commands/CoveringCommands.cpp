@@ -21,9 +21,6 @@
 #include "panels/shell/HostAccess.h"
 
 void CoveringContext::CreatePanelPart() {}
-void CoveringContext::ChangeOuterOffset() {}
-void CoveringContext::UpdateLayout(int32_t) {}
-void CoveringContext::CutCovering() {}
 void CoveringContext::CreateStructure() {
   // One covering object selected: its display settings. The structure's own branches come later and
   // leave the project as it is.

@@ -153,6 +153,26 @@ bool TransferIncludeHoles(ZR_ParamAccessor& params, int16_t& value, int16_t dire
   return TransferCoveringShort(params, value, PIncludeHoles, direction);
 }
 
+bool TransferShowArrow(ZR_ParamAccessor& params, int16_t& value, int16_t direction) {
+  return TransferCoveringShort(params, value, ParamShowArrow, direction);
+}
+
+bool TransferPanelNodes(ZR_ParamAccessor& params, ZR_List<ZR_CoordLong>& points, int16_t direction) {
+  ZR_List<double> values;
+  int32_t rows = 0, columns = 3;
+  if (direction == 0) {
+    if (!params.TransferDoubleArray(values, rows, columns, "panel_nodes", 0))
+      return false;
+    ZR_ArrayToCoordLongs(values, points, true);
+    return true;
+  }
+  if (direction != 1)
+    return false;
+  ZR_CoordLongsToArray(points, values, true);
+  rows = points.GetCount();
+  return params.TransferDoubleArray(values, rows, columns, "panel_nodes", 1);
+}
+
 bool WriteCoveringLanguage(ZR_ParamAccessor& params) {
   int16_t offset = ZR_LanguageOffset;
   return TransferCoveringShort(params, offset, PLanguage, 1);

@@ -28,6 +28,12 @@ bool WriteCoveringLanguage(ZR_ParamAccessor& params);
 // "IDospite", reading leaves the parameters alone and answers the null GUID.
 bool TransferHostLink(ZR_ParamAccessor& params, API_Guid& guid, int16_t direction);
 
+// "show_arrow" as a 16-bit value.
+bool TransferShowArrow(ZR_ParamAccessor& params, int16_t& value, int16_t direction);
+// "panel_nodes" of a panel part: reading (0) appends one point per row (x, y, status), writing (1) stores
+// the list as an n x 3 array. Any other direction fails.
+bool TransferPanelNodes(ZR_ParamAccessor& params, ZR_List<ZR_CoordLong>& points, int16_t direction);
+
 // --- Lists by parameter number: one row per entry ----------------------------------------------------
 bool TransferCoveringDoubleColumn(ZR_ParamAccessor& params, ZR_List<double>& list, int32_t index, int16_t direction);
 bool TransferCoveringStringColumn(ZR_ParamAccessor& params, ZR_List<ZR_String>& list, int32_t index,

@@ -5,9 +5,11 @@
 
 #include "common/ZR_Elements.h"
 #include "terrain/model/ResultGroups.h"
+#include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/Roads.h"
 #include "terrain/ui/CommandManager.h"
+#include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/DiggingDlg.h"
 #include "terrain/ui/RoadDlg.h"
 
@@ -125,6 +127,56 @@ const Shape Plateau{
     },
     false, kPlateauLists, kPlateauRules};
 
+// --- Basin -----------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellBasinUi : public BasinToolUi {
+public:
+  bool RunBasinDialog(BasinSettings& settings, uint8_t changed[kBasinChangeCount]) override {
+    BasinDlg dialog;
+    if (!dialog.Run(settings))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), changed);
+    return true;
+  }
+};
+
+constexpr int32_t kBasinKind = BasinCls::Kind;
+
+constexpr ListSpec kBasinLists[] = {{List::Terrains}, {List::Tagged, kBasinKind}};
+
+constexpr Rule kBasinRules[] = {
+    {"only basins",
+     [](const Selection& s) { return s.K(kBasinKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellBasinUi ui;
+       return BasinCls(m, &ui).EditSelected(s.tagged[kBasinKind]);
+     }},
+    {"a terrain and a basin",
+     [](const Selection& s) { return s.T() == 1 && s.K(kBasinKind) == 1 && s.count == 2; },
+     [](CommandManager& m, Selection& s) {
+       ShellBasinUi ui;
+       return BasinCls(m, &ui).ApplyToTerrain(s.tagged[kBasinKind][0], s.terrains[0]);
+     }},
+    {"a terrain",
+     [](const Selection& s) { return s.T() == 1 && s.count == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBasinUi ui;
+       return BasinCls(m, &ui).CreateOnTerrain(s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Basin{
+    [](CommandManager& m) {
+      ShellBasinUi ui;
+      BasinCls(m, &ui).EditDefaultSettings();
+      return 0;
+    },
+    false, kBasinLists, kBasinRules};
+
 // --- Road ------------------------------------------------------------------------------------------
 
 namespace {
@@ -182,6 +234,6 @@ const Shape Road{
 
 }  // namespace ObjectCommand
 
-void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
-
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
+void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
+void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }

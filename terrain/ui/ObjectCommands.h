@@ -65,6 +65,7 @@ void Run(CommandManager& manager, const Shape& shape);
 
 // The commands' tables.
 extern const Shape Plateau;
+extern const Shape Basin;
 extern const Shape Road;
 
 }  // namespace ObjectCommand
