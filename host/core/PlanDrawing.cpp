@@ -7,6 +7,7 @@
 #include "host/core/CoveringDrawing.h"
 #include "host/core/PlateauDrawing.h"
 #include "host/core/BasinDrawing.h"
+#include "host/core/RoadDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -266,7 +267,8 @@ std::string DrawPlanSvg(int16_t story) {
     }
     if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
-    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box)) {
+    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box) ||
+                                RoadBandBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -310,7 +312,8 @@ std::string DrawPlanSvg(int16_t story) {
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
-          DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w)) {
+          DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w) ||
+          DrawRoadElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

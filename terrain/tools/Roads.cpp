@@ -7,9 +7,7 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
 #include "common/ZR_LibPart.h"
-#include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
-#include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ResultGroups.h"
@@ -29,7 +27,6 @@ constexpr int32_t kStatusLinked = 50;
 constexpr int32_t kOperatorsLayer = 3;  // add-on layer "GD_Operators"
 constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kOriginalMeshLevelParam = 38;
-constexpr double kDirectionTolerance = 1e-7;
 
 constexpr const char* kRoadPart = "GD3_ROAD";
 
@@ -104,91 +101,6 @@ void ToPlan(const API_Element& object, ZR_List<ZR_Coord3DLong>& line) {
 }
 
 }  // namespace
-
-// --- Free helpers ------------------------------------------------------------------------------------
-
-void PointAlongSegment(const API_Coord& from, const API_Coord& to, API_Coord& out, double distance) {
-  double angle = 0.0;
-  if (std::fabs(to.x - from.x) < kDirectionTolerance)
-    angle = M_PI / 2.0;
-  else if (std::fabs(to.y - from.y) < kDirectionTolerance)
-    angle = 0.0;
-  else {
-    angle = ZR_Segment2D{from, to}.GetAngle(kDirectionTolerance);
-    // Folded into the first quadrant; the signs come from the segment's ends.
-    angle = std::fmod(angle, M_PI);
-    if (angle < 0.0)
-      angle += M_PI;
-    if (angle > M_PI / 2.0)
-      angle = M_PI - angle;
-  }
-  out = from;
-  if (std::fabs(to.x - from.x) >= kDirectionTolerance)
-    out.x += (to.x > from.x ? 1.0 : -1.0) * distance * std::cos(angle);
-  if (std::fabs(to.y - from.y) >= kDirectionTolerance)
-    out.y += (to.y > from.y ? 1.0 : -1.0) * distance * std::sin(angle);
-}
-
-void OffsetPointPolar(API_Coord& out, const API_Coord& point, double angle, double distance, bool backwards) {
-  const double sign = backwards ? -1.0 : 1.0;
-  out.x = point.x + sign * distance * std::cos(angle);
-  out.y = point.y + sign * distance * std::sin(angle);
-}
-
-void DensifyEdgeLine(const ZR_List<ZR_Coord3DLong>& line, ZR_List<API_Coord3D>& out) {
-  out.Clear();
-  const int32_t n = line.GetCount();
-  if (n == 0)
-    return;
-  constexpr int32_t steps = RoadCls::kStepsPerSegment;
-  int32_t i = 0;
-  while (i + 1 < n) {
-    const ZR_Coord3DLong& a = line[i];
-    out.Insert(API_Coord3D{a.x, a.y, a.z}, -1);
-    if (line[i + 1].code == 2 && i + 2 < n) {
-      const ZR_Coord3DLong& m = line[i + 1];
-      const ZR_Coord3DLong& b = line[i + 2];
-      ZR_Arc arc{};
-      arc.SetFromThreePoints({a.x, a.y}, {b.x, b.y}, {m.x, m.y}, nullptr);
-      for (int32_t k = 1; k < steps; ++k) {
-        const API_Coord p = arc.PointAt(arc.beginAngle + k * (arc.endAngle - arc.beginAngle) / steps);
-        out.Insert(API_Coord3D{p.x, p.y, 0.0}, -1);
-      }
-      i += 2;
-    } else {
-      const ZR_Coord3DLong& b = line[i + 1];
-      const double length = std::hypot(b.x - a.x, b.y - a.y);
-      for (int32_t k = 1; k < steps; ++k) {
-        API_Coord p{};
-        PointAlongSegment({a.x, a.y}, {b.x, b.y}, p, length * k / steps);
-        out.Insert(API_Coord3D{p.x, p.y, 0.0}, -1);
-      }
-      i += 1;
-    }
-  }
-  const ZR_Coord3DLong& last = line[n - 1];
-  out.Insert(API_Coord3D{last.x, last.y, last.z}, -1);
-}
-
-void RoadEdgesToPlan(const API_Element& object, ZR_List<API_Coord3D>& points) {
-  for (int32_t i = 0; i < points.GetCount(); ++i) {
-    API_Coord p{};
-    ZR_LocalToPlan(p, {points[i].x, points[i].y}, object.object.pos, object.object.angle, object.object.reflected,
-                   1.0, 1.0);
-    points[i].x = p.x;
-    points[i].y = p.y;
-  }
-}
-
-void RoadEdgesToObject(const API_Element& object, ZR_List<API_Coord3D>& points) {
-  for (int32_t i = 0; i < points.GetCount(); ++i) {
-    API_Coord p{};
-    ZR_PlanToLocal(p, {points[i].x, points[i].y}, object.object.pos, object.object.angle, object.object.reflected,
-                   1.0, 1.0);
-    points[i].x = p.x;
-    points[i].y = p.y;
-  }
-}
 
 void CopyChangedRoadSettings(const uint8_t* flags, RoadSettings& target, const RoadSettings& source) {
   for (int16_t item : {1, 2, 3, 4, 16, 17})

@@ -292,3 +292,49 @@ TEST_F(CutFillCalculation, TheCommandNeedsOneTerrainAndOpensItsStepOnlyThen) {
 }
 
 }  // namespace
+
+namespace {
+
+// A road 16 long and 4 wide along y = 10 from x 2 to 18, its edges 1 m below the flat ground at 10 and
+// its slopes vertical, as a project file holds it: Calculate measures the band's prism exactly.
+TEST_F(CutFillCalculation, ARoadBelowFlatGroundWithVerticalSlopesCutsItsBandTimesTheDepth) {
+  const API_Element terrain = FlatTerrain();
+  auto roadObject = [&](const char* role) {
+    API_Element e = PlaceTerrainObject("GD3_ROAD", [&](ZR_ParamAccessor& p) {
+      p.SetString("operatore", role);
+      for (const char* slope : {"slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill"})
+        p.SetDouble(slope, kRight);
+      p.ResizeArray("road_SX", 9, 3, true);
+      p.ResizeArray("road_DX", 9, 3, true);
+      for (int32_t k = 0; k <= 8; ++k) {
+        // Relative to the object at (2, 12): the left edge forwards, the right one from the end back.
+        p.SetArrayDouble("road_SX", k, 0, 2.0 * k);
+        p.SetArrayDouble("road_SX", k, 1, 0.0);
+        p.SetArrayDouble("road_SX", k, 2, 9.0);
+        p.SetArrayDouble("road_DX", k, 0, 16.0 - 2.0 * k);
+        p.SetArrayDouble("road_DX", k, 1, -4.0);
+        p.SetArrayDouble("road_DX", k, 2, 9.0);
+      }
+    });
+    API_Element mask{};
+    e.object.pos = {2, 12};
+    std::strncpy(e.object.idText, "ROAD", sizeof e.object.idText - 1);
+    std::memset(&mask.object.idText, 0xFF, sizeof mask.object.idText);
+    std::memset(&mask.object.pos, 0xFF, sizeof mask.object.pos);
+    EXPECT_EQ(HostElementChange(&e, &mask, nullptr, 0, true), NoError);
+    ElementTag tag;
+    EXPECT_TRUE(tag.Write(6, e.header));
+    return e;
+  };
+  Made([&] {
+    const API_Element cut = roadObject("cut"), fill = roadObject("fill");
+    EXPECT_EQ(HostSolidLinkCreate(&terrain.header.guid, &cut.header.guid, HostOps::FourCC("SSUU"), 1), NoError);
+    EXPECT_EQ(HostSolidLinkCreate(&terrain.header.guid, &fill.header.guid, HostOps::FourCC("SADD"), 1), NoError);
+    return true;
+  });
+  std::vector<Row> rows;
+  ASSERT_EQ(Calculate(terrain, rows), 0);
+  ExpectRows(rows, {{16 * 4 * 1, 0, "ROAD", "SITE"}});
+}
+
+}  // namespace

@@ -3,11 +3,13 @@
 // operators layer, and the command's rules.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
+#include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ResultGroups.h"
@@ -373,6 +375,32 @@ TEST_F(Roads, DefaultSettingsAreStoredOnOkAndShareTheObstacleDisplay) {
   EXPECT_FALSE(DGHost::LastClosedDialog(32504)->Item(56).visible);
   ASSERT_EQ(Command({}, "dialog 32504 set 13 50 click 2\n"), 0);
   EXPECT_NEAR(manager.roadSettings.leftCutAngle, M_PI / 6, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Roads, ThePlanShowsTheResultsBandAndEdgesAndNothingOfItsOperators) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const std::string svg = HostCore::DrawPlanSvg();
+  auto all = [&](const std::string& what) {
+    std::vector<std::string> found;
+    for (std::size_t at = svg.find(what); at != std::string::npos; at = svg.find(what, at + 1))
+      found.push_back(svg.substr(at, svg.find("/>", at) - at));
+    return found;
+  };
+  const std::vector<std::string> bands = all("<path class=\"road\""), edges = all("<path class=\"road-edge\"");
+  ASSERT_EQ(bands.size(), 1u);
+  ASSERT_EQ(edges.size(), 2u);
+  // Width 2 about the axis (1, 5)-(9, 5): the left edge at y 6 from x 1 to 9, the right one back at y 4;
+  // the sheet's y runs downward.
+  EXPECT_NE(bands[0].find("d=\"M1,-6L2,-6"), std::string::npos) << bands[0];
+  EXPECT_NE(bands[0].find("L1,-4Z\""), std::string::npos) << bands[0];
+  EXPECT_NE(edges[0].find("d=\"M1,-6L2,-6"), std::string::npos) << edges[0];
+  EXPECT_NE(edges[1].find("d=\"M9,-4"), std::string::npos) << edges[1];
+  EXPECT_EQ(svg.find(">GD3_ROAD<"), std::string::npos);
 }
 
 }  // namespace
