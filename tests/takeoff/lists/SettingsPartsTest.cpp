@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/ZR_Language.h"
+#include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
 #include "host/core/Script.h"
@@ -182,6 +183,19 @@ TEST_F(SettingsPartsTest, SavingFailuresAreReportedAndLeaveThePartAsItWas) {
   EXPECT_EQ(DGHost::Alerts()[0].largeText, "Unable to set values in library part!");
   EXPECT_EQ(PartBytes(), before);
   EXPECT_FALSE(HostCore::JournalContains("library part section updated"));
+}
+
+// The host refusing to write the section back: message 8, and the part keeps its bytes.
+TEST_F(SettingsPartsTest, ARefusedUpdateIsReported) {
+  Install(SettingsPart(kUdms, kCurrency));
+  LoadSettingsPart(TakeoffModel);
+  const std::string before = PartBytes();
+  TakeoffSettings.currency = "GBP";
+  HostCore::RefuseOperation("HostLibPartSectionUpdate", APIERR_REFUSED);
+  SaveSettingsPart(TakeoffModel);
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts()[0].largeText, "Unable to update library part!");
+  EXPECT_EQ(PartBytes(), before);
 }
 
 TEST_F(SettingsPartsTest, TheSettingsCommandSavesOnOkOnly) {
