@@ -569,6 +569,53 @@ def bold_italic(italic):  # 32560 bold, 32561 italic
     return c
 
 
+def structure_run(option, on, ceiling):  # 32549..32554 floors, 32583..32588 ceilings: a run's options
+    """A structure run seen from the side: supports every step along a beam. option 0: the switch
+    "taglia" (the run cut at its end, drawn as a red cut line), 1: a last support at the end, 2: a last
+    beam reaching the end; on shows the option taken."""
+    c = Canvas(36, 36)
+    if ceiling:
+        c.rect(1, 2, 34, 4, TILE_DARK)
+    else:
+        c.rect(1, 31, 34, 33, TILE_DARK)
+    beam_y = 20 if ceiling else 12
+    end = 33 if (option == 2 and on) or option != 2 else 26
+    c.rect(2, beam_y, end, beam_y + 2, TILE)
+    c.frame(2, beam_y, end, beam_y + 2, INK)
+    posts = [4, 16]
+    if option != 1 or on:
+        posts.append(28)
+    for x in posts:
+        if ceiling:
+            c.line(x, 5, x, beam_y - 1, INK)
+        else:
+            c.rect(x - 1, beam_y + 3, x + 1, 30, INK)
+    if option == 0 and on:
+        c.line(31, 1, 31, 34, ACCENT, dash=2)
+    return c
+
+
+def height_icon():  # 32523: the height of a structure
+    c = Canvas(24, 24)
+    c.line(12, 3, 12, 20, BLUE)
+    c.line(9, 6, 12, 3, BLUE)
+    c.line(15, 6, 12, 3, BLUE)
+    c.line(9, 17, 12, 20, BLUE)
+    c.line(15, 17, 12, 20, BLUE)
+    c.line(4, 21, 20, 21, INK)
+    return c
+
+
+def spacing_icon(ceiling):  # 32548 floors, 32582 ceilings: the spacing of the supports
+    c = Canvas(24, 24)
+    top = 3 if ceiling else 17
+    for x in (4, 19):
+        c.line(x, 6 if ceiling else 12, x, 18 if ceiling else 21, INK)
+    c.rect(2, top, 21, top + 1, TILE_DARK)
+    c.line(5, 10 if not ceiling else 14, 18, 10 if not ceiling else 14, BLUE)
+    return c
+
+
 ICONS = {
     "32500-palette-info.png": info,
     "32501-palette-help.png": help_,
@@ -637,6 +684,22 @@ ICONS = {
     "32579-lamp-on.png": lambda: lamp_switch(True),
     "32580-ceiling-support.png": lambda: structure_picture(False),
     "32581-ceiling-beam.png": lambda: structure_picture(True),
+    "32523-structure-height.png": height_icon,
+    "32548-structure-spacing.png": lambda: spacing_icon(False),
+    "32549-structure-cut-off.png": lambda: structure_run(0, False, False),
+    "32550-structure-cut-on.png": lambda: structure_run(0, True, False),
+    "32551-structure-last-support-no.png": lambda: structure_run(1, False, False),
+    "32552-structure-last-support-yes.png": lambda: structure_run(1, True, False),
+    "32553-structure-last-beam-no.png": lambda: structure_run(2, False, False),
+    "32554-structure-last-beam-yes.png": lambda: structure_run(2, True, False),
+    "32582-ceiling-structure-spacing.png": lambda: spacing_icon(True),
+    "32583-ceiling-structure-cut-off.png": lambda: structure_run(0, False, True),
+    "32584-ceiling-structure-cut-on.png": lambda: structure_run(0, True, True),
+    "32585-ceiling-structure-last-support-no.png": lambda: structure_run(1, False, True),
+    "32586-ceiling-structure-last-support-yes.png": lambda: structure_run(1, True, True),
+    "32587-ceiling-structure-last-beam-no.png": lambda: structure_run(2, False, True),
+    "32588-ceiling-structure-last-beam-yes.png": lambda: structure_run(2, True, True),
+    "32589-ceiling-structure-heights.png": lambda: heights(True),
 }
 
 

@@ -335,6 +335,29 @@ private:
   uint32_t seed_ = 2463534242u;
 };
 
+// A list of edges whose append stays inline (the sweep appends to several of them at every boundary);
+// only growing its storage is a call.
+class EdgeList {
+public:
+  void push_back(ClipEdge* edge) {
+    if (size_ == items_.size())
+      Grow();
+    items_[size_++] = edge;
+  }
+  void clear() { size_ = 0; }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  ClipEdge*& operator[](std::size_t i) { return items_[i]; }
+  ClipEdge** begin() { return items_.data(); }
+  ClipEdge** end() { return items_.data() + size_; }
+
+private:
+  [[gnu::noinline]] void Grow() { items_.resize(std::max<std::size_t>(64, 2 * items_.size())); }
+
+  std::vector<ClipEdge*> items_;
+  std::size_t size_ = 0;
+};
+
 // The sweep keeps the classic order of every table and every step. Tables kept sorted by insertion into
 // linked lists (local minima, scanbeams, crossings) are vectors sorted once, stably, so that they come
 // out in the same order; a merged contour is found by following its proxies instead of rewriting every
@@ -408,12 +431,17 @@ private:
       dirty_.push_back(left);
     }
   }
-  void EvaluatePairs();
+  // Most boundaries leave no pair to look at: the call is made only for those that do.
+  void EvaluatePairs() {
+    if (!dirty_.empty())
+      EvaluateDirtyPairs();
+  }
+  void EvaluateDirtyPairs();
   void Close(ClipEdge* left);
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
-  void SortByPosition(std::vector<ClipEdge*>& edges);
+  void SortByPosition(EdgeList& edges);
   void Label(ClipEdge* edge);
   static uint64_t Position(const ClipEdge* edge) { return edge->node->label; }
 
@@ -434,6 +462,7 @@ private:
   std::vector<ClipSortedEdge> sorted_;
   std::vector<ClipEdge*> ranked_;
   std::vector<API_Coord> scratch_;  // the kept vertices of the contour being read
+  std::vector<int32_t> keptCounts_;  // per input contour
 
   int32_t sortedHead_ = -1;  // the right end of the sorted edge table
   ClipEdge* aet_ = nullptr;
@@ -449,13 +478,13 @@ private:
     ClipEdge* edge;
   };
   std::vector<Ending> endings_;        // heap of the active edges by the height where they end
-  std::vector<ClipEdge*> endingNext_;  // the edges without a next one that end at the next boundary
+  EdgeList endingNext_;  // the edges without a next one that end at the next boundary
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
-  std::vector<ClipEdge*> dirty_;    // left edges of pairs formed since they were last looked at
-  std::vector<ClipEdge*> close_;    // left edges of pairs that may touch within this scanbeam
-  std::vector<ClipEdge*> picked_;   // edges visited at this boundary
-  std::vector<ClipEdge*> later_;    // edges to visit at the next boundary
-  std::vector<ClipEdge*> walk_;     // edges the boundary walk must pass
+  EdgeList dirty_;    // left edges of pairs formed since they were last looked at
+  EdgeList close_;    // left edges of pairs that may touch within this scanbeam
+  EdgeList picked_;   // edges visited at this boundary
+  EdgeList later_;    // edges to visit at the next boundary
+  EdgeList walk_;     // edges the boundary walk must pass
   bool walkSorted_ = true;
   std::vector<std::pair<uint64_t, ClipEdge*>> positions_;
   std::vector<Cluster> clusters_;
@@ -472,35 +501,47 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   // Vertices inside horizontal runs add nothing: only those whose height differs from a neighbour's
   // are kept. Each input's edges live in one table with one entry per kept vertex.
   std::size_t total = 0;
+  keptCounts_.assign(static_cast<std::size_t>(count), 0);
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
     if (!contour.contributes)
       continue;
     const int32_t n = contour.count;
+    int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
       const double y = contour.nodes[i].y;
       if (contour.nodes[i == 0 ? n - 1 : i - 1].y != y || contour.nodes[i + 1 == n ? 0 : i + 1].y != y)
-        ++total;
+        ++kept;
     }
+    keptCounts_[static_cast<std::size_t>(c)] = kept;
+    total += static_cast<std::size_t>(kept);
   }
   ClipEdge* table = edges_.NewArray(total);
   std::size_t used = 0;
+  scanbeams_.reserve(scanbeams_.size() + total);
 
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
     if (!contour.contributes)
       continue;
     const int32_t n = contour.count;
-    scratch_.clear();
-    for (int32_t i = 0; i < n; ++i) {
-      const API_Coord& p = contour.nodes[i];
-      if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y) {
-        scratch_.push_back(p);
-        scanbeams_.push_back(p.y);
+    const API_Coord* v = contour.nodes;
+    // A contour without horizontal runs keeps every vertex: it is read where it lies.
+    if (keptCounts_[static_cast<std::size_t>(c)] == n) {
+      for (int32_t i = 0; i < n; ++i)
+        scanbeams_.push_back(v[i].y);
+    } else {
+      scratch_.clear();
+      for (int32_t i = 0; i < n; ++i) {
+        const API_Coord& p = contour.nodes[i];
+        if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y) {
+          scratch_.push_back(p);
+          scanbeams_.push_back(p.y);
+        }
       }
+      v = scratch_.data();
     }
-    const int32_t kept = static_cast<int32_t>(scratch_.size());
-    const API_Coord* v = scratch_.data();
+    const int32_t kept = keptCounts_[static_cast<std::size_t>(c)];
     auto prevIndex = [kept](int32_t i) { return i == 0 ? kept - 1 : i - 1; };
     auto nextIndex = [kept](int32_t i) { return i + 1 == kept ? 0 : i + 1; };
 
@@ -571,12 +612,60 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
 
 // Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
 // the heights' bits: there is one height a vertex, and comparing unrelated heights mispredicts.
+// Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
+// come in few monotone runs, those are merged instead. Answers false, with the heights in some order,
+// when they do not (or hold a NaN).
+bool MergeRuns(std::vector<double>& heights) {
+  constexpr std::size_t kMostRuns = 32;
+  const std::size_t n = heights.size();
+  double* h = heights.data();
+  for (std::size_t i = 0; i < n; ++i)
+    h[i] += 0.0;  // both zeros as one, as the radix sort gives them
+  std::size_t runs[kMostRuns + 1];
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < n;) {
+    if (count == kMostRuns || h[i] != h[i])
+      return false;
+    runs[count++] = i;
+    std::size_t j = i + 1;
+    while (j < n && h[j] == h[j - 1])
+      ++j;
+    if (j < n) {
+      const bool up = h[j] > h[j - 1];
+      if (!up && !(h[j] < h[j - 1]))
+        return false;
+      while (j < n && (up ? h[j] >= h[j - 1] : h[j] <= h[j - 1]))
+        ++j;
+      if (!up)
+        std::reverse(h + i, h + j);
+    }
+    i = j;
+  }
+  runs[count] = n;
+  std::vector<double> buffer(n);
+  while (count > 1) {
+    std::size_t merged = 0;
+    for (std::size_t k = 0; k < count; k += 2) {
+      const std::size_t begin = runs[k], middle = runs[k + 1], end = k + 2 <= count ? runs[k + 2] : middle;
+      std::merge(h + begin, h + middle, h + middle, h + end, buffer.data() + begin);
+      runs[merged++] = begin;
+    }
+    runs[merged] = n;
+    count = merged;
+    heights.swap(buffer);
+    h = heights.data();
+  }
+  return true;
+}
+
 void SortHeights(std::vector<double>& heights) {
   const std::size_t n = heights.size();
   if (n < 512) {
     std::sort(heights.begin(), heights.end());
     return;
   }
+  if (MergeRuns(heights))
+    return;
   // Bits that order as the numbers do: negative heights reversed, positive ones above them.
   std::vector<uint64_t> keys(n), other(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -826,9 +915,10 @@ bool Sweep::Steady(const ClipEdge* edge, double yb) const {
   return op_ == kDifference || op_ == kIntersection ? other != 0 : other == 0;
 }
 
-void Sweep::EvaluatePairs() {
+void Sweep::EvaluateDirtyPairs() {
   // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
   // closes; until then it is left alone. Pairs that may touch within this scanbeam are close.
+  bool pushed = false;
   for (std::size_t i = 0; i < dirty_.size(); ++i) {
     ClipEdge* left = dirty_[i];
     const ClipEdge* right = left->next;
@@ -851,13 +941,18 @@ void Sweep::EvaluatePairs() {
       Close(left);
       continue;
     }
+    // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
+    // before any boundary above: a wake-up above that height would be void by then.
+    if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
+      continue;
     wakeUps_.push_back({y, left, left->pairVersion});
     std::push_heap(wakeUps_.begin(), wakeUps_.end());
+    pushed = true;
   }
   dirty_.clear();
   // Wake-ups of pairs that changed since stay in the heap until their height; drop them once they
   // outnumber the live ones, so that the heap stays as small as the table.
-  if (wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
+  if (pushed && wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
     wakeUps_.erase(std::remove_if(wakeUps_.begin(), wakeUps_.end(),
                                   [](const WakeUp& w) { return !w.left->active || w.version != w.left->pairVersion; }),
                    wakeUps_.end());
@@ -874,7 +969,7 @@ void Sweep::Close(ClipEdge* left) {
   Pick(left->next);
 }
 
-void Sweep::SortByPosition(std::vector<ClipEdge*>& edges) {
+void Sweep::SortByPosition(EdgeList& edges) {
   if (edges.size() < 2)
     return;
   positions_.clear();

@@ -223,6 +223,109 @@ struct RingVertices {
   std::size_t count = 0;
 };
 
+// A vertex to add to a ring's edge: the edge's index in the ring, where along it, the point and its
+// index among the points.
+struct Insertion {
+  std::size_t ring;
+  std::size_t edge;
+  double t;
+  API_Coord p;
+  int32_t point;
+};
+
+// Each ring edge reads the cells along it and collects the points within rounding noise of it (its own
+// ends aside). Every point the edge's cells hold within its box widened by noise is also shown to
+// `near` with the index of the edge's first point: the cells read cover that point's neighbourhood.
+template <class Near>
+void FindInsertions(const std::vector<Ring>& rings, const std::vector<std::vector<int32_t>>& ids,
+                    const std::vector<API_Coord>& points, const PointGrid& grid, const ZR_Box& box, double cell,
+                    double noise, std::vector<Insertion>& insertions, Near&& near) {
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    const Ring& ring = rings[r];
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const API_Coord a = ring[i];
+      const API_Coord b = ring[i + 1 == n ? 0 : i + 1];
+      const int32_t first = ids[r][i];
+      const double x0 = std::min(a.x, b.x) - noise, x1 = std::max(a.x, b.x) + noise;
+      const double y0 = std::min(a.y, b.y) - noise, y1 = std::max(a.y, b.y) + noise;
+      const double dx = b.x - a.x, dy = b.y - a.y;
+      const double length2 = dx * dx + dy * dy;
+      if (length2 == 0.0) {
+        near.Alone(first);
+        continue;
+      }
+      auto test = [&](int32_t k) {
+        const API_Coord& p = points[static_cast<std::size_t>(k)];
+        if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1)
+          return;
+        near(first, k);
+        if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
+          return;
+        const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
+        if (cross * cross > noise * noise * length2)
+          return;
+        const double t = (dx * (p.x - a.x) + dy * (p.y - a.y)) / length2;
+        if (t <= 0.0 || t >= 1.0)
+          return;
+        insertions.push_back({r, i, t, p, k});
+      };
+      // Along the longer axis slab by slab: the other coordinate's range in each slab, widened by noise.
+      const bool alongX = std::fabs(dx) >= std::fabs(dy);
+      const double pa = alongX ? a.x : a.y, pb = alongX ? b.x : b.y, qa = alongX ? a.y : a.x;
+      const double dp = alongX ? dx : dy, dq = alongX ? dy : dx;
+      const double slope = dq / dp;  // at most 1: the rounding of the ranges below is far within their margin
+      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
+      auto slab = [&](double v) { return alongX ? grid.Column(v) : grid.Row(v); };
+      auto across = [&](double v) { return alongX ? grid.Row(v) : grid.Column(v); };
+      for (int64_t c = slab(lo); c <= slab(hi); ++c) {
+        const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
+        const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
+        const double q0 = qa + slope * (std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa);
+        const double q1 = qa + slope * (std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa);
+        for (int64_t k = across(std::min(q0, q1) - 3.0 * noise); k <= across(std::max(q0, q1) + 3.0 * noise); ++k)
+          grid.ForEachIn(alongX ? c : k, alongX ? k : c, test);
+      }
+    }
+  }
+}
+
+// Cuts every ring at the points found along its edges. Two points at one place along an edge are one
+// point (kept once); ties go by position so that the order never hangs on the grid's.
+void Insert(std::vector<Insertion>& insertions, std::vector<Ring>& rings, std::vector<std::vector<int32_t>>& ids) {
+  std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) {
+    return a.ring != b.ring ? a.ring < b.ring
+           : a.edge != b.edge ? a.edge < b.edge
+           : a.t != b.t     ? a.t < b.t
+                            : LexicographicLess(a.p, b.p);
+  });
+  for (std::size_t k = 0; k < insertions.size();) {
+    const std::size_t r = insertions[k].ring;
+    const Ring& ring = rings[r];
+    const std::size_t n = ring.size();
+    Ring cut;
+    std::vector<int32_t> cutIds;
+    std::size_t end = k;
+    while (end < insertions.size() && insertions[end].ring == r)
+      ++end;
+    cut.reserve(n + end - k);
+    cutIds.reserve(n + end - k);
+    for (std::size_t i = 0; i < n; ++i) {
+      cut.push_back(ring[i]);
+      cutIds.push_back(ids[r][i]);
+      for (; k < end && insertions[k].edge == i; ++k) {
+        const API_Coord& p = insertions[k].p;
+        if (cut.back().x != p.x || cut.back().y != p.y) {
+          cut.push_back(p);
+          cutIds.push_back(insertions[k].point);
+        }
+      }
+    }
+    rings[r] = std::move(cut);
+    ids[r] = std::move(cutIds);
+  }
+}
+
 // Returns whether any point may now occur more than once among the rings (rings that meet); then
 // `vertices` numbers the rings' points.
 bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, RingVertices& vertices) {
@@ -273,26 +376,38 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
     return i;
   };
   bool snapped = false, repeated = false;
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const API_Coord& p = points[i];
-    for (int64_t c = grid->Column(p.x - noise); c <= grid->Column(p.x + noise); ++c) {
-      for (int64_t w = grid->Row(p.y - noise); w <= grid->Row(p.y + noise); ++w) {
-        grid->ForEachIn(c, w, [&](int32_t j) {
-          const API_Coord& q = points[static_cast<std::size_t>(j)];
-          if (static_cast<std::size_t>(j) <= i || std::fabs(q.x - p.x) > noise || std::fabs(q.y - p.y) > noise)
-            return;
-          const bool equal = q.x == p.x && q.y == p.y;
-          repeated = repeated || equal;
-          const int32_t a = root(static_cast<int32_t>(i)), b = root(j);
-          if (a != b) {
-            group[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
-            snapped = snapped || !equal;
-          }
-        });
-      }
-    }
-  }
+  // Joins point i with the points within noise of it; an unequal one is a place computed twice.
+  auto meet = [&](int32_t i, int32_t j) {
+    const API_Coord& p = points[static_cast<std::size_t>(i)];
+    const API_Coord& q = points[static_cast<std::size_t>(j)];
+    if (j == i || std::fabs(q.x - p.x) > noise || std::fabs(q.y - p.y) > noise)
+      return;
+    const bool equal = q.x == p.x && q.y == p.y;
+    repeated = repeated || equal;
+    snapped = snapped || !equal;
+    const int32_t a = root(i), b = root(j);
+    if (a != b)
+      group[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+  };
+  auto around = [&](int32_t i) {
+    const API_Coord& p = points[static_cast<std::size_t>(i)];
+    for (int64_t c = grid->Column(p.x - noise); c <= grid->Column(p.x + noise); ++c)
+      for (int64_t w = grid->Row(p.y - noise); w <= grid->Row(p.y + noise); ++w)
+        grid->ForEachIn(c, w, [&](int32_t j) { meet(i, j); });
+  };
+  // Every point starts one ring edge, and the cells an edge reads cover its first point's neighbourhood:
+  // the edges' walk finds the points within noise of each other too. Where none differ, nothing moves
+  // and the insertions found stand.
+  struct Near {
+    decltype(meet)& join;
+    decltype(around)& alone;
+    void operator()(int32_t i, int32_t j) const { join(i, j); }
+    void Alone(int32_t i) const { alone(i); }
+  };
+  std::vector<Insertion> insertions;
+  FindInsertions(rings, ids, points, *grid, box, cell, noise, insertions, Near{meet, around});
   if (snapped) {
+    insertions.clear();
     std::vector<int32_t> least(points.size(), -1);  // per group root
     for (std::size_t i = 0; i < points.size(); ++i) {
       int32_t& l = least[static_cast<std::size_t>(root(static_cast<int32_t>(i)))];
@@ -329,84 +444,15 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
     ids.resize(live);
     grid = std::make_unique<PointGrid>(points, box, cell);
     repeated = true;
+    struct Nothing {
+      void operator()(int32_t, int32_t) const {}
+      void Alone(int32_t) const {}
+    };
+    FindInsertions(rings, ids, points, *grid, box, cell, noise, insertions, Nothing{});
   }
-
-  // Each edge reads the cells along it.
-  struct Insertion {
-    std::size_t edge;
-    double t;
-    API_Coord p;
-    int32_t point;
-  };
-  std::vector<Insertion> insertions;
-  for (std::size_t r = 0; r < rings.size(); ++r) {
-    Ring& ring = rings[r];
-    insertions.clear();
-    const std::size_t n = ring.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const API_Coord a = ring[i];
-      const API_Coord b = ring[i + 1 == n ? 0 : i + 1];
-      const double x0 = std::min(a.x, b.x) - noise, x1 = std::max(a.x, b.x) + noise;
-      const double y0 = std::min(a.y, b.y) - noise, y1 = std::max(a.y, b.y) + noise;
-      const double dx = b.x - a.x, dy = b.y - a.y;
-      const double length2 = dx * dx + dy * dy;
-      if (length2 == 0.0)
-        continue;
-      auto test = [&](int32_t k) {
-        const API_Coord& p = points[static_cast<std::size_t>(k)];
-        if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1 || (p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
-          return;
-        const double cross = dx * (p.y - a.y) - dy * (p.x - a.x);
-        if (cross * cross > noise * noise * length2)
-          return;
-        const double t = (dx * (p.x - a.x) + dy * (p.y - a.y)) / length2;
-        if (t <= 0.0 || t >= 1.0)
-          return;
-        insertions.push_back({i, t, p, k});
-      };
-      // Along the longer axis slab by slab: the other coordinate's range in each slab, widened by noise.
-      const bool alongX = std::fabs(dx) >= std::fabs(dy);
-      const double pa = alongX ? a.x : a.y, pb = alongX ? b.x : b.y, qa = alongX ? a.y : a.x;
-      const double dp = alongX ? dx : dy, dq = alongX ? dy : dx;
-      const double slope = dq / dp;  // at most 1: the rounding of the ranges below is far within their margin
-      const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
-      auto slab = [&](double v) { return alongX ? grid->Column(v) : grid->Row(v); };
-      auto across = [&](double v) { return alongX ? grid->Row(v) : grid->Column(v); };
-      for (int64_t c = slab(lo); c <= slab(hi); ++c) {
-        const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
-        const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
-        const double q0 = qa + slope * (std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa);
-        const double q1 = qa + slope * (std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa);
-        for (int64_t k = across(std::min(q0, q1) - 3.0 * noise); k <= across(std::max(q0, q1) + 3.0 * noise); ++k)
-          grid->ForEachIn(alongX ? c : k, alongX ? k : c, test);
-      }
-    }
-    if (insertions.empty())
-      continue;
+  if (!insertions.empty()) {
     repeated = true;
-    // Two points at one place along an edge are one point (kept once below); ties go by position so that
-    // the order never hangs on the grid's.
-    std::sort(insertions.begin(), insertions.end(), [](const Insertion& a, const Insertion& b) {
-      return a.edge != b.edge ? a.edge < b.edge : a.t != b.t ? a.t < b.t : LexicographicLess(a.p, b.p);
-    });
-    Ring cut;
-    std::vector<int32_t> cutIds;
-    cut.reserve(n + insertions.size());
-    cutIds.reserve(n + insertions.size());
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      cut.push_back(ring[i]);
-      cutIds.push_back(ids[r][i]);
-      for (; k < insertions.size() && insertions[k].edge == i; ++k) {
-        const API_Coord& p = insertions[k].p;
-        if (cut.back().x != p.x || cut.back().y != p.y) {
-          cut.push_back(p);
-          cutIds.push_back(insertions[k].point);
-        }
-      }
-    }
-    ring = std::move(cut);
-    ids[r] = std::move(cutIds);
+    Insert(insertions, rings, ids);
   }
   if (!repeated)
     return false;

@@ -149,6 +149,33 @@ bool IsContourElement(const StoredElement& e) {
   return part > 0 && part == FindLibraryPart("GD3_CONTOURLINES");
 }
 
+bool EmbeddedTerrainSurface(const StoredElement& e, std::vector<std::array<API_Coord3D, 3>>& surface) {
+  surface.clear();
+  if (e.record.header.typeID != APIElem::Object)
+    return false;
+  const API_ObjectType& object = e.record.object;
+  std::vector<std::array<API_Coord3D, 3>> model;
+  const int32_t index = FindLibraryPart(Text(e.memo.params.Get(), "macro_name"));
+  const LibraryStore::Part* part = index > 0 ? LibraryStore::PartAt(index) : nullptr;
+  if (part == nullptr || part->missing || !ModelTriangles(*part, model) || model.empty())
+    return false;
+  double xMin = HUGE_VAL, yMin = HUGE_VAL;
+  for (const auto& t : model)
+    for (const API_Coord3D& v : t) {
+      xMin = std::min(xMin, v.x);
+      yMin = std::min(yMin, v.y);
+    }
+  const double sx = part->a > 0.0 && object.xRatio > 0.0 ? object.xRatio / part->a : 1.0;
+  const double sy = part->b > 0.0 && object.yRatio > 0.0 ? object.yRatio / part->b : 1.0;
+  surface = SurfaceTriangles(model);
+  for (auto& t : surface)
+    for (API_Coord3D& v : t) {
+      v.x = object.pos.x + (v.x - xMin) * sx;
+      v.y = object.pos.y + (v.y - yMin) * sy;
+    }
+  return true;
+}
+
 bool DrawContourElement(std::ostream& out, const StoredElement& e, double w) {
   if (!IsContourElement(e))
     return false;

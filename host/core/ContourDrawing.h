@@ -25,6 +25,12 @@ std::vector<std::vector<ContourSegment>> SliceContours(const std::vector<std::ar
                                                        double first, double last, double step,
                                                        std::size_t maxLevels = 10000);
 
+// The surface triangles (no sides, no bottom) of the terrain model that an object of the terrain
+// add-on embeds (the part its "macro_name" names), placed where the object stands now: the model's
+// lower left corner at the object's position, scaled to its A and B. False when the object embeds no
+// readable model.
+bool EmbeddedTerrainSurface(const StoredElement& element, std::vector<std::array<API_Coord3D, 3>>& surface);
+
 // Whether the element is a placed contour-line object.
 bool IsContourElement(const StoredElement& element);
 // Draws a contour-line object into the plan's SVG (w: the sheet's line width); false for another

@@ -277,6 +277,8 @@ StoredElement& ElementDatabase::Defaults(int32_t typeID, int32_t variationID) {
   StoredElement element{};
   element.record.header.typeID = typeID;
   element.record.header.variationID = variationID;
+  // A fresh project's tools draw on its one layer, "Default Layer"; index 0 names no layer.
+  element.record.header.layer = 1;
   // The plainest tool settings: pen 1, line type 1, unit sizes.
   switch (typeID) {
     case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp: case APIElem::Zone:

@@ -305,6 +305,10 @@ private:
 
 // The solid links of a target (none for an unknown GUID), for tests and the plan.
 std::vector<StoredSolidLink> SolidLinksOf(const API_Guid& target);
+// Test hook: a link of the target to an operator the project does not hold, as a damaged project or a
+// host that lost the operator would leave it (the host itself drops a link with its operator). False for
+// an unknown target.
+bool AddDanglingSolidLink(const API_Guid& target, const API_Guid& missingOperator, int32_t operation);
 
 // Memo conversion. From the caller's memo: the parts of memoMask that it holds replace the stored ones
 // (with withDelete, a part the memo lacks is emptied); APIERR_MEMFULL or APIERR_BADPARS (contour ends

@@ -2,6 +2,7 @@
 #include "host/core/ElementGeometry.h"
 
 #include "host/core/CoveringDrawing.h"
+#include "host/core/BasinDrawing.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -120,7 +121,9 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
       }
       break;
     default:
-      if (IsLibraryPartType(r.header.typeID) && Provider()) {
+      if (IsBasinBuilderElement(e)) {
+        out = BasinBuilderPrimitives(e);  // drawn in plan coordinates already
+      } else if (IsLibraryPartType(r.header.typeID) && Provider()) {
         double a = 0, b = 0;
         std::vector<StoredPrimitive> symbol = Provider()(r.object.libInd, a, b);
         out = PlaceSymbol(r.object, std::move(symbol), a, b);

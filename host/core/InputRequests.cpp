@@ -2,7 +2,9 @@
 // line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI") and
 // "INCA", and the redraw ("RDRW"). A `click x y [z]` line answers with that point and the selection item of what lies there; a
 // `cancel` line answers APIERR_CANCEL, a `badpoint` line APIERR_BADPOINT. `palette <id> ...` lines before the answer are steps in an open
-// palette while the input waits; an add-on that asks "INCA" from one cancels the input. The feedback callbacks get the clicked points as cursor positions.
+// palette while the input waits; an add-on that asks "INCA" from one cancels the input. `cursor x y [z]` lines before the answer are
+// moves of the cursor while the input waits: each is handed to the input's rubber-band callback. The callbacks get the clicked
+// points as cursor positions too.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -105,22 +107,48 @@ InputWait& Wait() {
   return wait;
 }
 
+// The point of a `click` or `cursor` line: finite numbers within the project's range, nothing else.
+API_Coord3D ScriptPoint(const ScriptLine& line) {
+  if (line.args.size() < 2 || line.args.size() > 3)
+    throw ScriptStop("line " + std::to_string(line.number) + ": " + line.action + " needs x y [z]");
+  double c[3] = {0.0, 0.0, 0.0};
+  for (std::size_t k = 0; k < line.args.size(); ++k) {
+    const std::string& word = line.args[k];
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c[k]);
+    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(c[k]) ||
+        std::fabs(c[k]) > kProjectRealLimit)
+      throw ScriptStop("line " + std::to_string(line.number) + ": " + line.action +
+                       " needs numbers, finite and within +-1e15, not \"" + line.text + "\"");
+  }
+  return API_Coord3D{c[0], c[1], c[2]};
+}
+
 // The next click of the script: NoError with the point, APIERR_CANCEL for a cancel, APIERR_BADPOINT
 // for a point the host cannot take (`badpoint`). Steps in an open palette may come first: the
 // host hands each to the palette's callback while the input waits, and the add-on may cancel the input
 // from there. Stops the session when neither a click nor a cancel stands next.
-GSErrCode TakeClick(const std::string& what, API_Coord3D& point) {
+GSErrCode TakeClick(const std::string& what, API_Coord3D& point, API_FeedbackProc rubberBand) {
   struct Waiting {
     Waiting() { Wait() = InputWait{true, false}; }
     ~Waiting() { Wait() = InputWait{}; }
   } waiting;
-  ScriptLine paletteLine;
-  while (ScriptAnswerWaiting("palette")) {
-    NextScriptLine(paletteLine);
-    PlayScriptLine(paletteLine);
-    if (Wait().cancelAsked) {
-      Journal(what + " cancelled by the add-on");
-      return APIERR_CANCEL;
+  ScriptLine stepLine;
+  for (;;) {
+    if (ScriptAnswerWaiting("palette")) {
+      NextScriptLine(stepLine);
+      PlayScriptLine(stepLine);
+      if (Wait().cancelAsked) {
+        Journal(what + " cancelled by the add-on");
+        return APIERR_CANCEL;
+      }
+    } else if (ScriptAnswerWaiting("cursor")) {
+      NextScriptLine(stepLine);
+      const API_Coord3D cursor = ScriptPoint(stepLine);
+      Journal(what + " cursor " + PointText(cursor));
+      if (rubberBand != nullptr)
+        rubberBand(&cursor);
+    } else {
+      break;
     }
   }
   if (ScriptAnswerWaiting("cancel")) {
@@ -133,20 +161,7 @@ GSErrCode TakeClick(const std::string& what, API_Coord3D& point) {
     Journal(what + " answered bad point");
     return APIERR_BADPOINT;
   }
-  ScriptLine line = TakeScriptAnswer("click", what);
-  if (line.args.size() < 2 || line.args.size() > 3)
-    throw ScriptStop("line " + std::to_string(line.number) + ": click needs x y [z]");
-  // A click lands in the plan: finite numbers within the project's range, nothing else.
-  double c[3] = {0.0, 0.0, 0.0};
-  for (std::size_t k = 0; k < line.args.size(); ++k) {
-    const std::string& word = line.args[k];
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), c[k]);
-    if (word.empty() || ec != std::errc() || end != word.data() + word.size() || !std::isfinite(c[k]) ||
-        std::fabs(c[k]) > kProjectRealLimit)
-      throw ScriptStop("line " + std::to_string(line.number) + ": click needs numbers, finite and within +-1e15, not \"" +
-                       line.text + "\"");
-  }
-  point = API_Coord3D{c[0], c[1], c[2]};
+  point = ScriptPoint(TakeScriptAnswer("click", what));
   return NoError;
 }
 
@@ -158,7 +173,7 @@ GSErrCode AnswerWithClick(InputRecord& rec, const std::string& what, void* feedb
   if (FrontWindowRefusesInput(what))
     return APIERR_BADPOINT;
   API_Coord3D point{};
-  if (GSErrCode err = TakeClick(what, point); err != NoError)
+  if (GSErrCode err = TakeClick(what, point, feedback); err != NoError)
     return err;
   if (feedback != nullptr)
     feedback(&point);
@@ -207,7 +222,7 @@ GSErrCode PolygonInput(void* par1, void* par2) {
     points.push_back(rec->startCoord);
   for (;;) {
     API_Coord3D point{};
-    if (GSErrCode err = TakeClick(what, point); err != NoError)
+    if (GSErrCode err = TakeClick(what, point, callbacks != nullptr ? callbacks->rubberBand : nullptr); err != NoError)
       return err;
     if (callbacks != nullptr && callbacks->rubberBand != nullptr)
       callbacks->rubberBand(&point);
@@ -317,7 +332,7 @@ const bool registered = [] {
   RegisterRequest(RequestKind::Interface, FourCC("INCA"), CancelInput);
   RegisterRequest(RequestKind::Automation, FourCC("RDRW"), Redraw);
   // A click or cancel where no input waits for one is a fault of the script.
-  for (const char* answer : {"click", "cancel", "badpoint"})
+  for (const char* answer : {"click", "cancel", "badpoint", "cursor"})
     RegisterScriptAction(answer, [answer](const ScriptLine& line) {
       throw ScriptStop("line " + std::to_string(line.number) + ": " + answer + " without a plan input waiting for it");
     });

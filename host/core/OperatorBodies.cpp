@@ -1,5 +1,6 @@
 #include "host/core/OperatorBodies.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -70,6 +71,160 @@ API_Coord ToPlan(const API_ObjectType& object, double x, double y) {
   return {object.pos.x + c * x - s * y, object.pos.y + s * x + c * y};
 }
 
+// A point of a numeric array of at least three columns: x, y and z.
+bool Points3(const StoredMemo& memo, const char* name, std::vector<API_Coord3D>& points) {
+  const API_AddParType* p = Param(memo, name);
+  if (p == nullptr || p->typeID == API_ParT_CString || !API_AddParIsArray(*p) || p->dim2 < 3 || p->dim1 < 0 ||
+      p->value.array == nullptr)
+    return false;
+  const std::size_t cells = static_cast<std::size_t>(p->dim1) * static_cast<std::size_t>(p->dim2);
+  if (static_cast<std::size_t>(BMGetHandleSize(p->value.array)) < cells * sizeof(double))
+    return false;
+  const double* values = reinterpret_cast<const double*>(*p->value.array);
+  for (int32_t r = 0; r < p->dim1; ++r)
+    points.push_back({values[r * p->dim2], values[r * p->dim2 + 1], values[r * p->dim2 + 2]});
+  return true;
+}
+
+// The plane through three points; false when they lie on one line in plan.
+bool PlaneThrough(const API_Coord3D& a, const API_Coord3D& b, const API_Coord3D& c, Geometry::Plane& plane) {
+  const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+  const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+  const double nz = ux * vy - uy * vx;
+  if (std::fabs(nz) < 1e-12)
+    return false;
+  const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz;
+  plane.a = -nx / nz;
+  plane.b = -ny / nz;
+  plane.c = a.z - plane.a * a.x - plane.b * a.y;
+  return true;
+}
+
+void AddTriangle(std::vector<Geometry::SurfacePiece>& pieces, const API_Coord3D& a, const API_Coord3D& b,
+                 const API_Coord3D& c) {
+  Geometry::Plane plane;
+  if (PlaneThrough(a, b, c, plane))
+    pieces.push_back({{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, plane});
+}
+
+// A road object ("operatore" "cut" or "fill"): its band between the edges "road_SX" and "road_DX" (the
+// right edge stored from the road's end back to its start) at their levels, widened on each side by
+// that side's slope ("slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill").
+bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target,
+                   std::vector<Geometry::SolidOperator>& operators, std::string& error) {
+  const StoredMemo& memo = op.memo;
+  std::vector<API_Coord3D> left, right;
+  const std::optional<double> leftSlope = Number(memo, cut ? "slope_SX_cut" : "slope_SX_fill");
+  const std::optional<double> rightSlope = Number(memo, cut ? "slope_DX_cut" : "slope_DX_fill");
+  if (!Points3(memo, "road_SX", left) || !Points3(memo, "road_DX", right) || !leftSlope || !rightSlope)
+    return true;
+  if (left.size() < 2 || left.size() != right.size()) {
+    error = "the road's edges \"road_SX\" and \"road_DX\" need the same number of points, at least two";
+    return false;
+  }
+  for (double slope : {*leftSlope, *rightSlope})
+    if (!(slope > 0.0 && slope <= M_PI / 2 + 1e-12)) {
+      error = "a road's slope angle lies outside (0, 90] degrees";
+      return false;
+    }
+  const API_ObjectType& object = op.record.object;
+  const double dz = StoryLevel(op) + object.level;
+  std::reverse(right.begin(), right.end());
+  for (std::vector<API_Coord3D>* edge : {&left, &right})
+    for (API_Coord3D& p : *edge) {
+      const API_Coord at = ToPlan(object, p.x, p.y);
+      p = {at.x, at.y, p.z + dz};
+    }
+  // The band: two triangles between each pair of edge segments.
+  std::vector<Geometry::SurfacePiece> pieces;
+  for (std::size_t i = 0; i + 1 < left.size(); ++i) {
+    AddTriangle(pieces, left[i], left[i + 1], right[i + 1]);
+    AddTriangle(pieces, left[i], right[i + 1], right[i]);
+  }
+  // The slopes: a face running out from every segment of the band's outline, on the outer side, rising
+  // (cut) or falling (fill) at its side's angle, far enough to pass the target's top or bottom. The
+  // road's two ends take the mean of the two sides' angles (our rule). At a convex corner the two
+  // faces are carried on to the corner's bisector, so that they meet in a mitre as a plateau's do; at
+  // a concave one they overlap and the nearer face counts.
+  std::vector<API_Coord3D> ring(left.begin(), left.end());
+  ring.insert(ring.end(), right.rbegin(), right.rend());
+  const std::size_t n = left.size(), m = ring.size();
+  std::vector<double> angles;
+  for (std::size_t i = 0; i < m; ++i)
+    angles.push_back(i + 1 < n ? *leftSlope : (i + 1 == n || i + 1 == m) ? 0.5 * (*leftSlope + *rightSlope) : *rightSlope);
+  double signedArea = 0.0;
+  for (std::size_t i = 0; i < m; ++i)
+    signedArea += ring[i].x * ring[(i + 1) % m].y - ring[(i + 1) % m].x * ring[i].y;
+  const double outward = signedArea > 0.0 ? 1.0 : -1.0;  // counter-clockwise: the outside is on the right
+  struct Face {
+    bool made = false;
+    double nx = 0.0, ny = 0.0, d = 0.0;
+    Geometry::Plane plane;
+  };
+  std::vector<Face> faces(m);
+  for (std::size_t i = 0; i < m; ++i) {
+    if (angles[i] >= M_PI / 2 - 1e-12)
+      continue;  // a wall over the edge itself
+    const API_Coord3D &a = ring[i], &b = ring[(i + 1) % m];
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length < 1e-9)
+      continue;
+    Face face;
+    face.nx = outward * (b.y - a.y) / length;
+    face.ny = -outward * (b.x - a.x) / length;
+    const double g = std::tan(angles[i]);
+    const double reach = cut ? target.top + 1.0 - std::min(a.z, b.z) : std::max(a.z, b.z) - target.bottom;
+    if (reach <= 0.0)
+      continue;
+    face.d = reach / g;
+    const double rise = cut ? reach : -reach;
+    const API_Coord3D outerA{a.x + face.nx * face.d, a.y + face.ny * face.d, a.z + rise};
+    const API_Coord3D outerB{b.x + face.nx * face.d, b.y + face.ny * face.d, b.z + rise};
+    if (!PlaneThrough(a, b, outerB, face.plane))
+      continue;
+    face.made = true;
+    pieces.push_back({{{a.x, a.y}, {b.x, b.y}, {outerB.x, outerB.y}, {outerA.x, outerA.y}}, face.plane});
+    faces[i] = face;
+  }
+  for (std::size_t i = 0; i < m; ++i) {
+    const Face& before = faces[(i + m - 1) % m];
+    const Face& after = faces[i];
+    if (!before.made || !after.made)
+      continue;
+    // Convex when the outward normal turns the way the outline runs.
+    const double turn = outward * (before.nx * after.ny - before.ny * after.nx);
+    const double cosine = before.nx * after.nx + before.ny * after.ny;
+    if (turn <= 0.0 || cosine > 1.0 - 1e-12)
+      continue;
+    const API_Coord3D& c = ring[i];
+    double bx = before.nx + after.nx, by = before.ny + after.ny;
+    const double bl = std::hypot(bx, by);
+    if (bl < 1e-9)
+      continue;  // the outline turns back on itself
+    bx /= bl;
+    by /= bl;
+    const double reach = std::max(before.d, after.d) / (bl / 2.0);  // cos of half the corner's turn
+    const API_Coord corner{c.x, c.y}, mitre{c.x + bx * reach, c.y + by * reach};
+    pieces.push_back({{corner, {c.x + before.nx * before.d, c.y + before.ny * before.d}, mitre}, before.plane});
+    pieces.push_back({{corner, mitre, {c.x + after.nx * after.d, c.y + after.ny * after.d}}, after.plane});
+  }
+  if (pieces.empty()) {
+    error = "the road's band has no area";
+    return false;
+  }
+  // An upward subtraction removes what lies above any of its pieces and an addition adds below any of
+  // them: the lowest of the overlapping cut faces and the highest of the fill faces count, as the
+  // slopes of an earthwork meet.
+  for (Geometry::SurfacePiece& piece : pieces) {
+    Geometry::SolidOperator solid;
+    solid.operation = cut ? Geometry::SolidOperation::SubtractUpward : Geometry::SolidOperation::Add;
+    solid.bottom = target.bottom;
+    solid.surface.push_back(std::move(piece));
+    operators.push_back(std::move(solid));
+  }
+  return true;
+}
+
 // A plateau object ("operatore" "cut" or "fill"): its outline "perimetro_base" at "livello", or on the
 // plane through "X_origo"/"Y_origo" at that level rising by "slope" towards "slope_direction" (both in
 // the object's own system); its slopes "slope_angle_cut" and "slope_angle_fill".
@@ -82,10 +237,12 @@ bool PlateauOperators(const StoredSolidLink& link, const StoredElement& op, cons
   const bool fill = role == "fill" && code == "SADD";
   if (!cut && !fill)
     return true;
+  if (Param(memo, "road_SX") != nullptr)
+    return RoadOperators(op, cut, target, operators, error);
   Geometry::PlanRing local;
   const std::optional<double> level = Number(memo, "livello");
   const std::optional<double> slope = Number(memo, cut ? "slope_angle_cut" : "slope_angle_fill");
-  // Roads and sidewalks share "operatore" but keep their geometry elsewhere; they have no body here.
+  // Sidewalks share "operatore" but keep their geometry elsewhere; they have no body here.
   if (!Points(memo, "perimetro_base", local) || !level || !slope)
     return true;
   const API_ObjectType& object = op.record.object;

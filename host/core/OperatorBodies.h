@@ -1,6 +1,6 @@
 #pragma once
 // The bodies with which operator elements act on a target, in one place: slabs as prisms, the terrain
-// add-on's plateau objects (cut and fill) from their parameters. Library parts' scripts are not run
+// add-on's plateau and road objects (cut and fill) from their parameters. Library parts' scripts are not run
 // here, so any other placed object has no body and leaves the target unchanged.
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 #include "host/core/ContourDrawing.h"
 #include "host/core/CoveringDrawing.h"
 #include "host/core/PlateauDrawing.h"
+#include "host/core/BasinDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -309,7 +310,7 @@ std::string DrawPlanSvg(int16_t story) {
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
-          DrawPlateauElement(out, e, w)) {
+          DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

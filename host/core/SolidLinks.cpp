@@ -74,6 +74,21 @@ std::vector<StoredSolidLink> SolidLinksOf(const API_Guid& target) {
   return element != nullptr ? element->solidLinks : std::vector<StoredSolidLink>{};
 }
 
+bool AddDanglingSolidLink(const API_Guid& target, const API_Guid& missingOperator, int32_t operation) {
+  std::optional<SlotRef> ref = Db().FindGuid(target);
+  const StoredElement* element = ref ? Db().Find(*ref) : nullptr;
+  if (element == nullptr)
+    return false;
+  StoredElement changed = *element;
+  const auto [highest1, highest2] = Db().HighestLinkStamps();
+  StoredSolidLink link{missingOperator, operation, 0};
+  link.stamp1 = static_cast<int32_t>(static_cast<uint32_t>(highest1) + 1u);
+  link.stamp2 = highest2 + 1;
+  changed.solidLinks.push_back(link);
+  Db().Put(*ref, std::move(changed), 0);
+  return true;
+}
+
 }  // namespace HostCore
 
 HOST_CORE_OPERATION(HostSolidLinkCreate, (const API_Guid* target, const API_Guid* operatorGuid, int32_t operation, int32_t flags)) {

@@ -1,9 +1,14 @@
 // Stories, windows and databases, rebuild and save: the requests "GSTO", "CSTO", "GDAT", "CDAT",
-// "GWIN", "GSDI", "GEDI", "GIED", "GDBI", "CHWD", "RBLD", "SAVE", "CABO" and "ISSG", and the project's "stories" and "windows" sections.
+// "GWIN", "GSDI", "GEDI", "GIED", "GDBI", "CHWD", "RBLD", "SAVE", "CABO", "ISSG" and "GZOM", the project's
+// "stories" and "windows" sections, and the script's `zoom` line.
 #include "host/core/Views.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <set>
+#include <tuple>
 
 #include "host/core/ElementDatabase.h"
 #include "host/core/ElementGeometry.h"
@@ -11,6 +16,7 @@
 #include "host/core/Model3D.h"
 #include "host/core/Project.h"
 #include "host/core/ProjectReader.h"
+#include "host/core/Script.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/UniString.h"
 
@@ -25,8 +31,14 @@ struct State {
   int16_t current = 0;
   API_WindowInfo front{};
   bool groupsSuspended = false;
+  // The zoom box of each window the script zoomed; a window never zoomed has none.
+  std::map<std::tuple<int32_t, int32_t, int32_t, int32_t>, API_Box> zoom;
   State() { front.typeID = APIWind::FloorPlan; }
 };
+
+std::tuple<int32_t, int32_t, int32_t, int32_t> WindowKey(const API_WindowInfo& w) {
+  return {w.typeID, w.index, w.databaseId[0], w.databaseId[1]};
+}
 
 State& S() {
   static State state;
@@ -84,6 +96,22 @@ bool StoryLevel(int16_t index, double& level) {
 const API_WindowInfo& FrontWindow() { return S().front; }
 void SetFrontWindow(const API_WindowInfo& window) { S().front = window; }
 bool GroupsSuspended() { return S().groupsSuspended; }
+
+bool ZoomBox(API_Box& box) {
+  auto found = S().zoom.find(WindowKey(S().front));
+  if (found == S().zoom.end())
+    return false;
+  box = found->second;
+  return true;
+}
+
+void SetZoomBox(const API_Box* box) {
+  if (box == nullptr)
+    S().zoom.erase(WindowKey(S().front));
+  else
+    S().zoom[WindowKey(S().front)] = *box;
+}
+
 void SetGroupsSuspended(bool suspended) { S().groupsSuspended = suspended; }
 
 }  // namespace Views
@@ -279,6 +307,37 @@ GSErrCode DatabaseInfo(void* par1, void*) {
   return APIERR_BADDATABASE;
 }
 
+// "GZOM": the zoom box of the front window. Without one (our rule: a window the script never zoomed)
+// the box comes back empty, minimum above maximum, with APIERR_GENERAL.
+GSErrCode GetZoom(void* par1, void*) {
+  auto* box = static_cast<API_Box*>(par1);
+  if (box == nullptr)
+    return APIERR_BADPARS;
+  if (Views::ZoomBox(*box))
+    return NoError;
+  constexpr double big = std::numeric_limits<double>::max();
+  *box = API_Box{big, big, -big, -big};
+  return APIERR_GENERAL;
+}
+
+// `zoom xMin yMin xMax yMax` shows that part of the plan in the front window; `zoom none` takes the
+// box away.
+void PlayZoom(const ScriptLine& line) {
+  if (line.args.size() == 1 && line.args[0] == "none") {
+    Views::SetZoomBox(nullptr);
+    Journal("zoom none");
+    return;
+  }
+  if (line.args.size() != 4)
+    throw ScriptStop("line " + std::to_string(line.number) + ": zoom needs xMin yMin xMax yMax or none");
+  API_Box box{ScriptReal(line, line.args[0]), ScriptReal(line, line.args[1]), ScriptReal(line, line.args[2]),
+              ScriptReal(line, line.args[3])};
+  if (!(box.xMin < box.xMax) || !(box.yMin < box.yMax))
+    throw ScriptStop("line " + std::to_string(line.number) + ": zoom needs a box whose minimum lies below its maximum");
+  Views::SetZoomBox(&box);
+  Journal("zoom " + line.args[0] + " " + line.args[1] + " " + line.args[2] + " " + line.args[3]);
+}
+
 GSErrCode GroupSuspension(void* par1, void*) {
   if (par1 == nullptr)
     return APIERR_BADPARS;
@@ -303,6 +362,8 @@ const bool requestsRegistered = [] {
   RegisterRequest(RequestKind::Automation, FourCC("RBLD"), Rebuild);
   RegisterRequest(RequestKind::Database, FourCC("RBLD"), Rebuild);
   RegisterRequest(RequestKind::Automation, FourCC("SAVE"), SaveAs);
+  RegisterRequest(RequestKind::Database, FourCC("GZOM"), GetZoom);
+  RegisterScriptAction("zoom", PlayZoom);
   return true;
 }();
 

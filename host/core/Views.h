@@ -27,6 +27,11 @@ bool StoryLevel(int16_t index, double& level);
 const API_WindowInfo& FrontWindow();
 void SetFrontWindow(const API_WindowInfo& window);
 
+// The zoom box of the front window; false when it has none.
+bool ZoomBox(API_Box& box);
+// Sets (null: takes away) the zoom box of the front window.
+void SetZoomBox(const API_Box* box);
+
 bool GroupsSuspended();
 void SetGroupsSuspended(bool suspended);
 

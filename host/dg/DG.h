@@ -19,6 +19,10 @@ constexpr int16_t DG_MSG_CLICK = 4;   // a button, icon button, picture or the c
 constexpr int16_t DG_MSG_CHANGE = 6;  // a value changed; msgData: the radio selected before, or a
                                       // pointer to the previous double of a number field
 constexpr int16_t DG_MSG_TRACK = 7;   // a value is being dragged (scroll bar)
+// The pointer is over an item that reports pointer moves (switched on with DGEnableMessage). Over a list
+// box msgData points to DGListClickData (the row under the pointer, 0 below the last, and the position);
+// answering 1 tells the host the user may grab the row there and drag it to another place.
+constexpr int16_t DG_MSG_MOUSEMOVE = 8;
 constexpr int16_t DG_MSG_UPDATE = 16; // a user item is to be drawn; msgData points to DGUserUpdateData
 // A character is typed into a text field that filters them (definition option "filter"); msgData the
 // character (Windows-1252); a non-zero answer refuses it. The number is the stand-in's own.
@@ -101,6 +105,11 @@ void DGSetItemText(int16_t dialId, int16_t item, const char* text);
 // Writes at most size - 1 characters and a terminating zero; answers the length written.
 int32_t DGGetItemText(int16_t dialId, int16_t item, char* buffer, int32_t size);
 
+// Switches on a message the dialog manager sends an item only when asked for (DG_MSG_MOUSEMOVE); the
+// options are the host's and only journalled.
+void DGEnableMessage(int16_t dialId, int16_t item, int16_t message, int32_t options);
+bool DGIsMessageEnabled(int16_t dialId, int16_t item, int16_t message);
+
 // Long values: check boxes and radio buttons 0/1 (setting a radio selects it and clears its group),
 // pop-ups the selected entry, bars, number fields and attribute controls their value, clamped to the
 // item's limits when it has them.
@@ -150,11 +159,13 @@ void DGListSelectItem(int16_t dialId, int16_t item, int16_t position);
 int16_t DGListGetSelected(int16_t dialId, int16_t item);
 int16_t DGListGetItemCount(int16_t dialId, int16_t item);
 
-// List columns: tab field n of every row lies from begPos to endPos, in pixels from the list's left
-// edge. A tab field may show an icon instead of text; the predefined marks are below.
+// List columns: tab field n of every row lies from begPos to endPos (both included), in pixels from the
+// list's left edge. A tab field may show an icon instead of text; the predefined marks are below, and any
+// other id is an icon of the host or the add-on (the host's layer shown and hidden: 32003, 32004).
 struct DGListTabData {
   int16_t begPos, endPos;
 };
+constexpr int16_t DG_LIST_DRAGICON = -2;  // the drag handle: the row may be dragged by it
 constexpr int16_t DG_LIST_CHECKEDICON = -3;
 constexpr int16_t DG_LIST_UNCHECKEDICON = -4;
 constexpr int16_t DG_LIST_NOTAVAILABLEICON = -5;
@@ -169,6 +180,8 @@ struct DGListClickData {
   int16_t row;
   int16_t h, v;
 };
+// The tab field (1-based) under position h of the list's rows; 0 when none lies there.
+int16_t DGListGetTabAt(int16_t dialId, int16_t item, int16_t h);
 
 // The item's rectangle in dialog coordinates (right = left + width, bottom = top + height); all 0 for an
 // unknown item. Moving shifts it by (dx, dy) and keeps its size.

@@ -536,6 +536,43 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
                                   static_cast<int16_t>(state->definition.y + click.v), 0};
     return Send(dialId, DG_MSG_CLICK, item, reinterpret_cast<DGMessageData>(&click));
   }
+  if (verb == "moverow") {
+    const std::string rowText = Argument(words, at++, line, "a row number");
+    const std::string toText = Argument(words, at++, line, "a new position");
+    const std::string xText = Argument(words, at++, line, "a position");
+    int32_t row = 0, to = 0, x = 0;
+    if (kind != ItemKind::ListBox)
+      Stop(LinePrefix(line) + where + " is not a list");
+    const auto count = static_cast<int32_t>(state->list.rows.size());
+    if (!ParseNumber(rowText, row) || row < 1 || row > count)
+      Stop(LinePrefix(line) + where + " has no row " + rowText);
+    if (!ParseNumber(toText, to) || to < 1 || to > count)
+      Stop(LinePrefix(line) + where + " has no position " + toText);
+    if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width)
+      Stop(LinePrefix(line) + where + " is not " + xText + " pixels wide");
+    Journal(DialogName(dialog) + " moverow " + std::to_string(item) + " " + rowText + " " + toText + " " + xText);
+    const int16_t rowHeight = state->list.rowHeight > 0 ? state->list.rowHeight : 16;
+    DGListClickData pointer{static_cast<int16_t>(row), static_cast<int16_t>(x),
+                            static_cast<int16_t>((row - 1) * rowHeight + rowHeight / 2)};
+    bool grabbed = false;
+    if (DGIsMessageEnabled(dialId, item, DG_MSG_MOUSEMOVE)) {
+      grabbed = Send(dialId, DG_MSG_MOUSEMOVE, item, reinterpret_cast<DGMessageData>(&pointer)) == 1;
+      state = FindItem(dialId, item);
+      if (state == nullptr)
+        return 0;
+    } else {
+      const int16_t tab = DGListGetTabAt(dialId, item, pointer.h);
+      grabbed = tab >= 1 && DGListGetTabItemIcon(dialId, item, pointer.row, tab) == DG_LIST_DRAGICON;
+    }
+    if (!grabbed) {
+      Journal(DialogName(dialog) + " item " + std::to_string(item) + " cannot drag row " + rowText + " there");
+      return 0;
+    }
+    ListMoveRow(state->list, static_cast<std::size_t>(row - 1), static_cast<std::size_t>(to - 1));
+    state->list.multiple.clear();
+    ListSelect(state->definition, state->list, static_cast<int16_t>(to));
+    return Send(dialId, DG_MSG_CHANGE, item, static_cast<DGMessageData>(to));
+  }
   if (verb == "choose") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;
@@ -555,6 +592,9 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
       Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
     std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
     Journal(DialogName(dialog) + " text " + std::to_string(item) + " \"" + utf8 + "\"");
+    if (state->definition.multiLine)
+      for (std::size_t pos = text.find("\\n"); pos != std::string::npos; pos = text.find("\\n", pos + 2))
+        text.replace(pos, 2, "\r\n");
     if (state->definition.filtersCharacters) {
       // Typed one character at a time: the dialog may refuse each.
       const std::string name = DialogName(dialog);

@@ -45,10 +45,16 @@ void SetScriptedUser(ScriptedUser user);
 //   modclick N     the same with the modifier key DG_MOD_OPTION held
 //   set N VALUE    a number field, bar, pop-up or attribute control takes VALUE (then DG_MSG_CHANGE); a number
 //                  field with limits refuses a value beyond them and keeps its own
-//   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE)
+//   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE); in a multi-line field the two characters
+//                  \n stand for a line break, held as CR LF; a field with a maximum length keeps that many
 //   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
 //   rowclick N R X list N: the user clicks row R at X pixels from the list's left edge (the row is
 //                  selected, then DG_MSG_CLICK with DGListClickData)
+//   moverow N R T X list N: the user grabs row R at X pixels from the list's left edge and drops it at
+//                  position T. With DG_MSG_MOUSEMOVE switched on the dialog is asked first and the row
+//                  moves only when it answers 1; otherwise only a tab field showing DG_LIST_DRAGICON can be
+//                  grabbed. The row (texts, icons, style) moves and is selected, then DG_MSG_CHANGE with
+//                  msgData its new position (never 0). A refused grab is journalled and sends nothing.
 //   choose N K     push menu N: the user drops its menu and chooses entry K, which is checked (then
 //                  DG_MSG_CHANGE)
 //   select N K     (tree view N) the item whose path of texts ("Libraries/Pictures") or depth-first
@@ -137,6 +143,7 @@ struct ItemState {
   TreeState tree;          // a tree view's items
   ListViewState listView;  // a list view's items
   std::vector<int16_t> pageIds;  // a tab control's pages, as open dialogs of their own
+  std::vector<int16_t> enabledMessages;  // messages switched on with DGEnableMessage
 };
 
 struct DialogState {

@@ -47,6 +47,8 @@ bool ParseNumber(const std::string& text, double& value);
 // Keeps the rows' tab icons in step with a row inserted at (or erased from) 0-based index at.
 void ListRowInserted(ListState& list, std::size_t at);
 void ListRowErased(ListState& list, std::size_t at);
+// Moves the row at 0-based index from (texts, icons, style) so that it stands at index to.
+void ListMoveRow(ListState& list, std::size_t from, std::size_t to);
 
 // Session state of the alerts and pickers.
 void ResetAlerts();

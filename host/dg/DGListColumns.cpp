@@ -33,6 +33,25 @@ void ListRowErased(ListState& list, std::size_t at) {
     list.tabIcons.erase(list.tabIcons.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+void ListMoveRow(ListState& list, std::size_t from, std::size_t to) {
+  const std::size_t count = list.rows.size();
+  if (from >= count || to >= count || from == to)
+    return;
+  auto move = [&](auto& v) {
+    v.resize(count);
+    if (from < to)
+      std::rotate(v.begin() + static_cast<std::ptrdiff_t>(from), v.begin() + static_cast<std::ptrdiff_t>(from + 1),
+                  v.begin() + static_cast<std::ptrdiff_t>(to + 1));
+    else
+      std::rotate(v.begin() + static_cast<std::ptrdiff_t>(to), v.begin() + static_cast<std::ptrdiff_t>(from),
+                  v.begin() + static_cast<std::ptrdiff_t>(from + 1));
+  };
+  move(list.rows);
+  move(list.icons);
+  move(list.tabIcons);
+  move(list.styles);
+}
+
 }  // namespace DGHost::Internal
 
 void DGListSetTabData(int16_t dialId, int16_t item, int16_t nTabs, const DGListTabData* tabs) {
@@ -68,4 +87,33 @@ int16_t DGListGetTabItemIcon(int16_t dialId, int16_t item, int16_t position, int
     return 0;
   const auto& icons = list->tabIcons[static_cast<std::size_t>(position - 1)];
   return static_cast<std::size_t>(tab) <= icons.size() ? icons[static_cast<std::size_t>(tab - 1)] : 0;
+}
+
+int16_t DGListGetTabAt(int16_t dialId, int16_t item, int16_t h) {
+  const ListState* list = ListOf(dialId, item);
+  if (list == nullptr)
+    return 0;
+  for (std::size_t k = 0; k < list->tabs.size(); ++k)
+    if (h >= list->tabs[k].first && h <= list->tabs[k].second)
+      return static_cast<int16_t>(k + 1);
+  return 0;
+}
+
+void DGEnableMessage(int16_t dialId, int16_t item, int16_t message, int32_t options) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr)
+    return;
+  if (std::find(state->enabledMessages.begin(), state->enabledMessages.end(), message) ==
+      state->enabledMessages.end())
+    state->enabledMessages.push_back(message);
+  if (const Dialog* dialog = Find(dialId))
+    Journal("dialog " + std::to_string(dialog->state.resId) + " item " + std::to_string(item) + " reports message " +
+            std::to_string(message) + " (options " + std::to_string(options) + ")");
+}
+
+bool DGIsMessageEnabled(int16_t dialId, int16_t item, int16_t message) {
+  const ItemState* state = FindItem(dialId, item);
+  return state != nullptr &&
+         std::find(state->enabledMessages.begin(), state->enabledMessages.end(), message) !=
+             state->enabledMessages.end();
 }

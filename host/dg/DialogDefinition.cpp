@@ -93,6 +93,7 @@ std::string ParseOption(const Word& word, ItemDefinition& item) {
   if (word.text == "disabled") { item.disabled = true; return {}; }
   if (word.text == "filter") { item.filtersCharacters = true; return {}; }
   if (word.text == "multi") { item.multiSelection = true; return {}; }
+  if (word.text == "multiline") { item.multiLine = true; return {}; }
   std::size_t eq = word.text.find('=');
   if (eq == std::string::npos)
     return "unknown option \"" + word.text + "\"";

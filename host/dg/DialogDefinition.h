@@ -14,7 +14,8 @@
 // resources of their own, pages=N,N...; its value is the shown page, from 1).
 // Options: text="...", icon=N, picture=N, group=N, value=N, min=N, max=N (limits of numbers and bars),
 // maxlength=N, help=N, entries=N,N... (the icons of a push menu's entries), hidden, disabled, filter (a text
-// field asks DG_MSG_FILTERCHAR), multi (a list box selects several rows). The text is UTF-8 in the file
+// field asks DG_MSG_FILTERCHAR), multi (a list box selects several rows), multiline (a text field holds
+// several lines). The text is UTF-8 in the file
 // and Windows-1252 in the dialog.
 #include <cstdint>
 #include <string>
@@ -47,6 +48,7 @@ struct ItemDefinition {
   std::vector<int16_t> pages;       // a tab control's page resources, in order
   bool filtersCharacters = false;  // a text field that asks its dialog about every typed character
   bool multiSelection = false;  // a list box whose rows may be selected together
+  bool multiLine = false;       // a text field of several lines
   bool hidden = false;
   bool disabled = false;
 };

@@ -2,9 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "host/gsroot/UniString.h"
 
 struct WinGdiObject {
-  enum class Kind { Pen, Brush, Bitmap } kind;
+  enum class Kind { Pen, Brush, Bitmap, Font } kind;
   int style = 0;                 // pen style
   int width = 0;                 // pen width, bitmap width
   int height = 0;                // bitmap height
@@ -13,13 +16,32 @@ struct WinGdiObject {
   uint8_t rows[8] = {};          // pattern brush or bitmap: the first byte of each row
   int selections = 0;            // contexts it is selected in
   bool stock = false;            // a context's own default object, never deleted by the caller
+  std::string face;              // font: face name, height in `height`, weight in `width`
+  bool italic = false, underline = false;
 };
 
+namespace {
+WinGdiObject StockObject(WinGdiObject::Kind kind, int style, int width, int height, COLORREF color) {
+  WinGdiObject object{};
+  object.kind = kind;
+  object.style = style;
+  object.width = width;
+  object.height = height;
+  object.color = color;
+  object.stock = true;
+  object.selections = 1;
+  return object;
+}
+}  // namespace
+
 struct WinDeviceContext {
-  WinGdiObject defaultPen{WinGdiObject::Kind::Pen, PS_SOLID, 1, 0, RGB(0, 0, 0)};
-  WinGdiObject defaultBrush{WinGdiObject::Kind::Brush, 0, 0, 0, RGB(255, 255, 255)};
+  WinGdiObject defaultPen = StockObject(WinGdiObject::Kind::Pen, PS_SOLID, 1, 0, RGB(0, 0, 0));
+  WinGdiObject defaultBrush = StockObject(WinGdiObject::Kind::Brush, 0, 0, 0, RGB(255, 255, 255));
   HPEN pen = &defaultPen;
   HBRUSH brush = &defaultBrush;
+  WinGdiObject defaultFont = StockObject(WinGdiObject::Kind::Font, 0, FW_NORMAL, 16, 0);
+  HFONT font = &defaultFont;
+  int bkMode = OPAQUE;
   COLORREF textColor = RGB(0, 0, 0);
   COLORREF bkColor = RGB(255, 255, 255);
   POINT position{0, 0};
@@ -115,10 +137,23 @@ HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   return brush;
 }
 
+HFONT CreateFontA(int height, int, int, int, int weight, DWORD italic, DWORD underline, DWORD, DWORD, DWORD,
+                  DWORD, DWORD, DWORD, const char* face) {
+  WinGdiObject* font = NewObject(WinGdiObject::Kind::Font);
+  font->height = height < 0 ? -height : height;
+  font->width = weight <= 0 ? FW_NORMAL : weight;
+  font->italic = italic != 0;
+  font->underline = underline != 0;
+  font->face = face != nullptr ? face : "";
+  return font;
+}
+
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   if (dc == nullptr || object == nullptr || object->kind == WinGdiObject::Kind::Bitmap)
     return nullptr;
-  HGDIOBJ& slot = object->kind == WinGdiObject::Kind::Pen ? dc->pen : dc->brush;
+  HGDIOBJ& slot = object->kind == WinGdiObject::Kind::Pen     ? dc->pen
+                  : object->kind == WinGdiObject::Kind::Brush ? dc->brush
+                                                              : dc->font;
   HGDIOBJ previous = slot;
   --previous->selections;
   ++object->selections;
@@ -217,12 +252,41 @@ COLORREF SetBkColor(HDC dc, COLORREF color) {
   return previous;
 }
 
+int SetBkMode(HDC dc, int mode) {
+  if (dc == nullptr || (mode != TRANSPARENT && mode != OPAQUE))
+    return 0;
+  int previous = dc->bkMode;
+  dc->bkMode = mode;
+  return previous;
+}
+
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int count) {
+  if (dc == nullptr || (text == nullptr && count > 0) || count < 0)
+    return 0;
+  const WinGdiObject* f = dc->font;
+  std::string shown = GS::UniString(std::string(text != nullptr ? text : "", static_cast<std::size_t>(count)).c_str()).ToUtf8();
+  dc->records.push_back("text" + Numbers({x, y}) + " \"" + shown + "\" font=" + f->face + "/" +
+                        std::to_string(f->height) + "/" + std::to_string(f->width) + (f->italic ? "/italic" : "") +
+                        (f->underline ? "/underline" : "") + " color=" + Hex(dc->textColor) +
+                        " bk=" + (dc->bkMode == TRANSPARENT ? std::string("transparent") : Hex(dc->bkColor)));
+  return 1;
+}
+
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size) {
+  if (dc == nullptr || size == nullptr || count < 0 || (text == nullptr && count > 0))
+    return 0;
+  const WinGdiObject* f = dc->font;
+  const int perCharacter = (f->height + 1) / 2 + (f->width >= FW_BOLD ? 1 : 0);
+  size->cx = count * perCharacter;
+  size->cy = f->height;
+  return 1;
+}
+
 namespace WinStandIn {
 
 HDC CreateRecordingDC() {
   auto* dc = new WinDeviceContext{};
-  dc->defaultPen.stock = dc->defaultBrush.stock = true;
-  dc->defaultPen.selections = dc->defaultBrush.selections = 1;
+  dc->defaultFont.face = "System";
   return dc;
 }
 
@@ -232,6 +296,7 @@ void DeleteRecordingDC(HDC dc) {
   // Objects still selected are released, as when a context is destroyed.
   --dc->pen->selections;
   --dc->brush->selections;
+  --dc->font->selections;
   delete dc;
 }
 

@@ -8,6 +8,8 @@
 //   arc L T R B X1 Y1 X2 Y2 pen=<pen>             Arc: counter-clockwise in the box, from the ray through
 //                                                 (X1, Y1) to the ray through (X2, Y2)
 //   dib X Y W H from SX SY SW SH image=BWxBH/<bits> mode=<stretch mode> rop=<hex>   StretchDIBits
+//   text X Y "TEXT" font=<face>/<height>/<weight>[/italic][/underline] color=#RRGGBB bk=<transparent or #RRGGBB>
+//                                                 TextOutA (the text as UTF-8)
 // A pen reads "solid/<width>/#RRGGBB" or "null"; a brush "solid/#RRGGBB", "null", or
 // "pattern/<16 hex digits: the eight rows>/text=#RRGGBB/bk=#RRGGBB" (a monochrome pattern brush paints
 // its 0 bits in the text colour and its 1 bits in the background colour).
@@ -30,12 +32,16 @@ using HGDIOBJ = WinGdiObject*;
 using HPEN = WinGdiObject*;
 using HBRUSH = WinGdiObject*;
 using HBITMAP = WinGdiObject*;
+using HFONT = WinGdiObject*;
 
 struct RECT {
   int32_t left, top, right, bottom;
 };
 struct POINT {
   int32_t x, y;
+};
+struct SIZE {
+  int32_t cx, cy;
 };
 
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
@@ -73,11 +79,22 @@ constexpr int COLORONCOLOR = 3;
 constexpr int PS_SOLID = 0;
 constexpr int PS_NULL = 5;
 
+constexpr int TRANSPARENT = 1;
+constexpr int OPAQUE = 2;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_BOLD = 700;
+constexpr DWORD DEFAULT_CHARSET = 1;
+
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
 // A bitmap of 1 plane and 1 bit per pixel; each row of bits starts on a 16-bit boundary, as GDI reads them.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// A font of the face, cell height (negative: character height; both taken as the height here), weight and
+// styles; the other arguments are Windows' and only kept for the call's shape.
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision,
+                  DWORD quality, DWORD pitchAndFamily, const char* face);
 // Answers the object of that kind selected before; null for a null context or object.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // Refuses (0) an object that is selected in a context.
@@ -91,6 +108,13 @@ BOOL GetCurrentPositionEx(HDC dc, POINT* position);
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
 COLORREF SetTextColor(HDC dc, COLORREF color);
 COLORREF SetBkColor(HDC dc, COLORREF color);
+// TRANSPARENT or OPAQUE; answers the previous mode (0 for a null context or another value).
+int SetBkMode(HDC dc, int mode);
+// Draws the text (Windows-1252, count characters) with its top left corner at (x, y) in the selected font.
+BOOL TextOutA(HDC dc, int x, int y, const char* text, int count);
+// The extent of the text in the selected font. Nothing is rasterised, so the stand-in's rule stands for the
+// font's metrics: every character is half the font's height wide (rounded up), one pixel more in bold.
+BOOL GetTextExtentPoint32A(HDC dc, const char* text, int count, SIZE* size);
 // Answers the previous mode (0 for a null context).
 int SetStretchBltMode(HDC dc, int mode);
 // Answers the number of rows copied (srcHeight), 0 when nothing was drawn. The header may lie at any
@@ -100,10 +124,11 @@ int StretchDIBits(HDC dc, int xDest, int yDest, int destWidth, int destHeight, i
 
 namespace WinStandIn {
 // A recording device context, as the dialog manager makes one for a user item's update. It starts with
-// a black solid pen of width 1, a white solid brush, text colour black and background colour white.
+// a black solid pen of width 1, a white solid brush, text colour black, background colour white (opaque)
+// and the font "System" of height 16, weight 400.
 HDC CreateRecordingDC();
 void DeleteRecordingDC(HDC dc);
 const std::vector<std::string>& Records(HDC dc);
-// Pens, brushes and bitmaps created and not yet deleted.
+// Pens, brushes, bitmaps and fonts created and not yet deleted.
 int64_t LiveObjectCount();
 }  // namespace WinStandIn

@@ -21,24 +21,6 @@
 #include "panels/shell/HostAccess.h"
 
 void CoveringContext::CreatePanelPart() {}
-void CoveringContext::ChangeOuterOffset() {}
-void CoveringContext::UpdateLayout(int32_t) {}
-void CoveringContext::CutCovering() {}
-void CoveringContext::CreateStructure() {
-  // One covering object selected: its display settings. The structure's own branches come later and
-  // leave the project as it is.
-  if (!ReadSelection())
-    return;
-  const int32_t floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
-  const int32_t ceilingPart = ZR_FindLibPart("Brevanto CEILING", ZR_LibPartTypeObject);
-  const bool oneCovering = selection.GetCount() == 1 && floorPart > 0 && ceilingPart > 0 &&
-                           (IsCoveringObject(floorPart, selection[0]) || IsCoveringObject(ceilingPart, selection[0]));
-  const API_Elem_Head covering = oneCovering ? selection[0] : API_Elem_Head{};
-  selection.Clear();
-  if (oneCovering)
-    ChangeCoveringDisplay(covering);
-}
-
 void CoveringContext::ChangeCoveringDisplay(const API_Elem_Head& covering) {
   ReleaseMemo();
   DisplaySettings display;

@@ -146,6 +146,18 @@ int16_t CoverOptionsCallback(int16_t message, int16_t dialId, int16_t item, DGUs
   return CloseItem(message, item);
 }
 
+int16_t StructureKindCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
+  auto& r = RecordOf<StructureKindDlg>(userData);
+  if (message == DG_MSG_INIT) {
+    OpenCommon(dialId, 2, 302, 200);
+    SetText(dialId, 5, 6);
+    SetFloorPair(dialId, 8, 7, r.floor == 1);
+  } else if (message == DG_MSG_CLOSE && item == DG_OK) {
+    r.floor = DGGetItemValLong(dialId, 8) != 0 ? 1 : 0;
+  }
+  return CloseItem(message, item);
+}
+
 int16_t OuterOffsetCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
   auto& r = RecordOf<OuterOffsetDlg>(userData);
   if (message == DG_MSG_INIT) {
@@ -185,6 +197,8 @@ int32_t ModuleCreationDlg::Run(ModuleCreationDlg& record, const double& width, c
 }
 
 int32_t CoverOptionsDlg::Run(CoverOptionsDlg& record) { return RunDialog(record, &CoverOptionsCallback); }
+
+int32_t StructureKindDlg::Run(StructureKindDlg& record) { return RunDialog(record, &StructureKindCallback); }
 
 int32_t OuterOffsetDlg::Run(OuterOffsetDlg& record, const double& offset, const double& minimumArea,
                             const int16_t& includeHoles) {

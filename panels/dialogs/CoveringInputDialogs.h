@@ -41,6 +41,14 @@ struct CoverOptionsDlg {
   static int32_t Run(CoverOptionsDlg& record);
 };
 
+// The kind of a new structure object.
+struct StructureKindDlg {
+  int16_t dialogId = 32526;
+  uint8_t floor = 1;  // in and out: 1 floor, 0 ceiling
+
+  static int32_t Run(StructureKindDlg& record);
+};
+
 struct OuterOffsetDlg {
   int16_t dialogId = 32527;
   double offset = 0.0;

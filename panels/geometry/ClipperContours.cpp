@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "common/ZR_Elements.h"
@@ -66,7 +67,9 @@ const API_PolyArc* ArcBeginningAt(const API_PolyArc* arcs, int32_t arcCount, int
 // Whether two of the segments v(j)-v(j+1) cross (CrossPoint: segments sharing an end point do not count).
 // The same answer as testing every pair: each segment is listed in every cell of a uniform grid that its
 // box touches, and two segments that cross meet in a cell both are listed in, so only pairs sharing a cell
-// are tested.
+// are tested, each once. The caller needs only yes or no, so the search stops at the first crossing, and
+// the few segments that cover the most cells (on an outline with a vertex pulled astray, the likeliest to
+// cross) are tried first, against every segment sharing a cell with them, before the grid is filled.
 bool AnySegmentsCross(const std::vector<API_Coord>& v) {
   if (v.size() < 3)
     return false;
@@ -79,27 +82,89 @@ bool AnySegmentsCross(const std::vector<API_Coord>& v) {
     minY = std::min(minY, p.y); maxY = std::max(maxY, p.y);
   }
   // About twice as many cells as segments: an outline runs along a band of cells, a few segments each.
-  const auto side = static_cast<std::size_t>(std::clamp(std::sqrt(2.0 * static_cast<double>(segments)), 1.0, 2048.0));
+  const auto side = static_cast<uint32_t>(std::clamp(std::sqrt(2.0 * static_cast<double>(segments)), 1.0, 2048.0));
   const double cellX = (maxX - minX) / side > 0.0 ? (maxX - minX) / side : 1.0;
   const double cellY = (maxY - minY) / side > 0.0 ? (maxY - minY) / side : 1.0;
-  auto column = [&](double x) { return std::min(side - 1, static_cast<std::size_t>(std::max(0.0, (x - minX) / cellX))); };
-  auto row = [&](double y) { return std::min(side - 1, static_cast<std::size_t>(std::max(0.0, (y - minY) / cellY))); };
-  std::vector<std::vector<uint32_t>> cells(side * side);
-  for (std::size_t j = 0; j < segments; ++j) {
-    const std::size_t c0 = column(std::min(v[j].x, v[j + 1].x)), c1 = column(std::max(v[j].x, v[j + 1].x));
-    const std::size_t r0 = row(std::min(v[j].y, v[j + 1].y)), r1 = row(std::max(v[j].y, v[j + 1].y));
-    for (std::size_t r = r0; r <= r1; ++r)
-      for (std::size_t c = c0; c <= c1; ++c)
-        cells[r * side + c].push_back(static_cast<uint32_t>(j));
-  }
-  for (const std::vector<uint32_t>& cell : cells)
-    for (std::size_t a = 0; a < cell.size(); ++a)
-      for (std::size_t b = a + 1; b < cell.size(); ++b) {
-        API_Coord at{};
-        const uint32_t j = cell[a], k = cell[b];
-        if (ZR_Segment2D{v[j], v[j + 1]}.CrossPoint(ZR_Segment2D{v[k], v[k + 1]}, at))
+  auto column = [&](double x) { return std::min(side - 1, static_cast<uint32_t>(std::max(0.0, (x - minX) / cellX))); };
+  auto row = [&](double y) { return std::min(side - 1, static_cast<uint32_t>(std::max(0.0, (y - minY) / cellY))); };
+  // The cells of a segment form a rectangle of columns and rows: two segments share a cell exactly when
+  // their rectangles overlap.
+  struct Cells {
+    uint32_t c0, c1, r0, r1;
+  };
+  std::vector<Cells> cells(segments);
+  for (std::size_t j = 0; j < segments; ++j)
+    cells[j] = {column(std::min(v[j].x, v[j + 1].x)), column(std::max(v[j].x, v[j + 1].x)),
+                row(std::min(v[j].y, v[j + 1].y)), row(std::max(v[j].y, v[j + 1].y))};
+  auto cross = [&v](std::size_t j, std::size_t k) {
+    API_Coord at{};
+    if (j > k)
+      std::swap(j, k);
+    return ZR_Segment2D{v[j], v[j + 1]}.CrossPoint(ZR_Segment2D{v[k], v[k + 1]}, at);
+  };
+
+  // A segment is done once every pair with it has been tested.
+  std::vector<char> done(segments, 0);
+  constexpr std::size_t kFirst = 4;
+  if (segments > 4 * kFirst) {
+    auto area = [&cells](std::size_t j) {
+      return uint64_t{cells[j].c1 - cells[j].c0 + 1} * uint64_t{cells[j].r1 - cells[j].r0 + 1};
+    };
+    std::size_t widest[kFirst] = {0, 1, 2, 3};
+    for (std::size_t j = kFirst; j < segments; ++j) {
+      std::size_t* least = std::min_element(widest, widest + kFirst, [&](std::size_t a, std::size_t b) { return area(a) < area(b); });
+      if (area(j) > area(*least))
+        *least = j;
+    }
+    for (const std::size_t j : widest) {
+      const Cells a = cells[j];
+      for (std::size_t k = 0; k < segments; ++k) {
+        const Cells& b = cells[k];
+        if (k == j || done[k] || b.c0 > a.c1 || b.c1 < a.c0 || b.r0 > a.r1 || b.r1 < a.r0)
+          continue;
+        if (cross(j, k))
           return true;
       }
+      done[j] = 1;
+    }
+  }
+
+  // The remaining segments filed cell by cell, in one block.
+  std::vector<uint32_t> start(std::size_t{side} * side + 1, 0);
+  for (std::size_t j = 0; j < segments; ++j)
+    if (!done[j])
+      for (uint32_t r = cells[j].r0; r <= cells[j].r1; ++r)
+        for (uint32_t c = cells[j].c0; c <= cells[j].c1; ++c)
+          ++start[std::size_t{r} * side + c + 1];
+  for (std::size_t i = 1; i < start.size(); ++i)
+    start[i] += start[i - 1];
+  std::vector<uint32_t> members(start.back());
+  {
+    std::vector<uint32_t> fill(start.begin(), start.end() - 1);
+    for (std::size_t j = 0; j < segments; ++j)
+      if (!done[j])
+        for (uint32_t r = cells[j].r0; r <= cells[j].r1; ++r)
+          for (uint32_t c = cells[j].c0; c <= cells[j].c1; ++c)
+            members[fill[std::size_t{r} * side + c]++] = static_cast<uint32_t>(j);
+  }
+  // Each segment against the later ones in its cells; a pair sharing several cells is tested once.
+  std::vector<uint32_t> testedBy(segments, UINT32_MAX);
+  for (std::size_t j = 0; j < segments; ++j) {
+    if (done[j])
+      continue;
+    for (uint32_t r = cells[j].r0; r <= cells[j].r1; ++r)
+      for (uint32_t c = cells[j].c0; c <= cells[j].c1; ++c) {
+        const std::size_t cell = std::size_t{r} * side + c;
+        for (uint32_t m = start[cell]; m < start[cell + 1]; ++m) {
+          const uint32_t k = members[m];
+          if (k <= j || testedBy[k] == j)
+            continue;
+          testedBy[k] = static_cast<uint32_t>(j);
+          if (cross(j, k))
+            return true;
+        }
+      }
+  }
   return false;
 }
 

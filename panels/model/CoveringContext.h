@@ -11,6 +11,7 @@
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIInput.h"
+#include "panels/geometry/Poly2D.h"
 #include "panels/layout/PanelNumbering.h"
 #include "panels/model/CoveringRecords.h"
 
@@ -202,6 +203,40 @@ public:
   // otherwise the copy is deleted and the source drawn and selected again, with status 6 unless the
   // user cancelled. Ends with the memo released and the three panel lists empty.
   void ReplaceWithCopy(const std::function<CopyWork()>& work);
+
+  // The selection of the update commands by commandCode: 5 as SelectCoveringObject; 9 one covering
+  // object (useLinkedHost 1) or one covering object and one fill or zone (its head into fillHead,
+  // useLinkedHost 0), else status 13. Other commands: false without a message.
+  bool SelectForUpdate(API_Elem_Head& fillHead, int32_t& useLinkedHost);
+  // One covering object and one fill selected (else status 11): the fill's outer contour becomes the
+  // outline (status 12 when it cannot be read).
+  bool SelectForCut();
+  // The covering in elementHead replaced by a new one built from its record and memo on the context's
+  // outline: command 5 asks the new origin and angle, 9 keeps the old origin and total grid angle and
+  // may keep the old holes. The panel types keep their cells. On success elementHead names the new
+  // covering; on failure nothing new is left and report says whether to show status 6.
+  bool RebuildCovering(int32_t oldRows, int32_t oldColumns, const ZR_List<TCell>& cells, int32_t& report);
+  // With keep set, the old holes (plan points and contours of the old outline, its outer contour first)
+  // that lie whole inside the new covering's outline, outside its holes and the holes kept before them,
+  // appended to that outline.
+  bool KeepOldHoles(int32_t keep, ZR_List<ZR_CoordLong>& oldPoints, ZR_List<Poly2D>& oldContours);
+  // The covering rebuilt on the offset outline in the context (no origin input, no holes question).
+  bool RebuildWithOffset(int32_t& report);
+  // The rebuilt covering's geometry parameters into the memo (the accessor stays attached).
+  bool WriteUpdatedLayout();
+  bool WriteOffsetLayout();
+  // "show_arrow" of the covering turned on (written and rebuilt) while the new origin is asked; switched
+  // tells whether it was off before.
+  bool ShowOriginArrow(int32_t& switched);
+
+  // One structure object of coveringKind placed at (originX, originY), turned by angle, angleLength long,
+  // with the kind's structure settings, in one undo step; false when it cannot be created.
+  bool PlaceStructure();
+  // The structure settings dialog on the last of the structure objects, then the changed fields written
+  // into all of them in one undo step (status 6 at the first that cannot be changed).
+  void ChangeStructures(const ZR_List<API_Elem_Head>& structures);
+  // The dialog's changed fields into one structure object; false when it cannot be read or changed.
+  bool ApplyStructureChanges(const StructureSettingsDlg& dialog, const API_Elem_Head& head);
 
   // The palette's commands; each reports its failure through CoveringShowError.
   void CreatePanelPart();

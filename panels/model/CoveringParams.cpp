@@ -153,6 +153,26 @@ bool TransferIncludeHoles(ZR_ParamAccessor& params, int16_t& value, int16_t dire
   return TransferCoveringShort(params, value, PIncludeHoles, direction);
 }
 
+bool TransferShowArrow(ZR_ParamAccessor& params, int16_t& value, int16_t direction) {
+  return TransferCoveringShort(params, value, ParamShowArrow, direction);
+}
+
+bool TransferPanelNodes(ZR_ParamAccessor& params, ZR_List<ZR_CoordLong>& points, int16_t direction) {
+  ZR_List<double> values;
+  int32_t rows = 0, columns = 3;
+  if (direction == 0) {
+    if (!params.TransferDoubleArray(values, rows, columns, "panel_nodes", 0))
+      return false;
+    ZR_ArrayToCoordLongs(values, points, true);
+    return true;
+  }
+  if (direction != 1)
+    return false;
+  ZR_CoordLongsToArray(points, values, true);
+  rows = points.GetCount();
+  return params.TransferDoubleArray(values, rows, columns, "panel_nodes", 1);
+}
+
 bool WriteCoveringLanguage(ZR_ParamAccessor& params) {
   int16_t offset = ZR_LanguageOffset;
   return TransferCoveringShort(params, offset, PLanguage, 1);
@@ -692,6 +712,21 @@ bool TransferStructureSettings(ZR_ParamAccessor& params, StructureSettings& sett
 }
 
 bool StructureMaskAnySet(const StructureMask& mask) { return mask.AnySet(); }
+
+bool WriteStructureParams(ZR_ParamAccessor& params, const StructureMask& mask, const StructureSettings& settings) {
+  auto number = [&](int32_t code, const char* name, double value) {
+    return !mask.Get(0, code) || params.SetDouble(name, value) >= 0;
+  };
+  auto section = [&](int32_t index, const StructureSection& s, const char* name, const char* materials) {
+    return (!mask.Get(index, 0) || params.SetString(name, s.name.GetText()) >= 0) &&
+           (!mask.Get(index, 1) || params.SetArrayDouble(materials, 0, 0, s.material1) >= 0) &&
+           (!mask.Get(index, 2) || params.SetArrayDouble(materials, 0, 1, s.material2) >= 0);
+  };
+  return number(1, "ZZYZX", settings.height) && number(3, "passo", settings.spacing) &&
+         number(4, "last_support", settings.lastSupport) && number(5, "last_beam", settings.lastBeam) &&
+         number(6, "taglia", settings.cut) && section(1, settings.support, "support_name", "support_mat") &&
+         section(2, settings.beam, "beam_name", "beam_mat");
+}
 
 bool ReadLayoutInputs(ZR_ParamAccessor& params, ZR_List<API_Coord>& centres, ZR_List<API_Coord>& offsets,
                       double& angle, API_Coord3D& origin, double& sizeX, double& sizeY,

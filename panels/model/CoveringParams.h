@@ -28,6 +28,12 @@ bool WriteCoveringLanguage(ZR_ParamAccessor& params);
 // "IDospite", reading leaves the parameters alone and answers the null GUID.
 bool TransferHostLink(ZR_ParamAccessor& params, API_Guid& guid, int16_t direction);
 
+// "show_arrow" as a 16-bit value.
+bool TransferShowArrow(ZR_ParamAccessor& params, int16_t& value, int16_t direction);
+// "panel_nodes" of a panel part: reading (0) appends one point per row (x, y, status), writing (1) stores
+// the list as an n x 3 array. Any other direction fails.
+bool TransferPanelNodes(ZR_ParamAccessor& params, ZR_List<ZR_CoordLong>& points, int16_t direction);
+
 // --- Lists by parameter number: one row per entry ----------------------------------------------------
 bool TransferCoveringDoubleColumn(ZR_ParamAccessor& params, ZR_List<double>& list, int32_t index, int16_t direction);
 bool TransferCoveringStringColumn(ZR_ParamAccessor& params, ZR_List<ZR_String>& list, int32_t index,
@@ -136,6 +142,9 @@ bool TransferStructureSettings(ZR_ParamAccessor& params, StructureSettings& sett
 bool TransferStructureMaterials(ZR_ParamAccessor& params, int16_t& material1, int16_t& material2, bool support,
                                 int16_t direction);
 bool StructureMaskAnySet(const StructureMask& mask);
+// The flagged fields of a structure record into a structure object's parameters (layer and level belong
+// to the element); false at the first parameter that is missing or cannot be set.
+bool WriteStructureParams(ZR_ParamAccessor& params, const StructureMask& mask, const StructureSettings& settings);
 
 // Cell centres, support offsets, angle, origin, panel sizes and outline of a covering object, in that
 // order, stopping at the first that cannot be read.

@@ -167,18 +167,29 @@ struct StructureSettings {
   double GetDouble(int32_t section, int32_t code) const;
 };
 
-// The structure settings dialog's working copy of the settings it edits.
-struct StructureSettingsDlg {
-  StructureSettings settings;
-  // Section 0 codes 1, 2, 3: height, level, spacing; anything else 0.0.
-  double GetDouble(int32_t section, int32_t code) const;
-};
-
 // The changed fields of a StructureSettings: section 0 7 flags, sections 1 and 2 4 flags each.
 struct StructureLayout {
   static int32_t Position(int32_t section, int32_t code);
 };
 using StructureMask = ChangeFlags<StructureLayout, 15>;
+
+// The structure settings dialog (32515) on a working copy of the settings it edits.
+struct StructureSettingsDlg {
+  StructureSettings settings;
+  StructureMask mask;
+  uint8_t floor = 1;      // 1 floor, 0 ceiling
+  uint8_t newObject = 0;  // 1 for a new structure object
+  ZR_String supportName{""};  // the parts the previews show
+  ZR_String beamName{""};
+  int16_t dialogId = 0;
+  std::array<int16_t, 6> pageIds{};  // main, support, beam, sizes, support preview, beam preview
+
+  // Section 0 codes 1, 2, 3: height, level, spacing; anything else 0.0.
+  double GetDouble(int32_t section, int32_t code) const;
+  // Copies the record, clears the flags and runs the dialog; 1 on OK (the copy and the flags hold the
+  // changes: a field is stored and flagged only when it differs, a new ceiling object's level always).
+  int32_t Run(const StructureSettings& record, bool floorKind, bool forNewObject);
+};
 
 // The structure object's parameter names by index 0..10; "???" for any other index.
 const char* StructureParamName(int32_t index);

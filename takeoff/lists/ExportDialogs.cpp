@@ -33,6 +33,8 @@ int16_t ExportKindCallback(int16_t message, int16_t dialId, int16_t item, DGUser
   switch (message) {
     case DG_MSG_INIT:
       dialog.dialogId = dialId;
+      DGSetDialogSize(dialId, 0, 380, 106);
+      DGSetFocus(dialId, DG_NO_ITEM);
       SetMain(dialId, 2, 1);
       SetMain(dialId, 3, 149);
       SetMain(dialId, 4, 150);
@@ -57,6 +59,8 @@ int16_t MeasureDescriptionsCallback(int16_t message, int16_t dialId, int16_t ite
     case DG_MSG_INIT:
       dialog.dialogId = dialId;
       DGSetDialogTitle(dialId, ZR_GetLangString(TakeoffItalianList, 13).GetText());
+      DGSetDialogSize(dialId, 0, 350, 353);
+      DGSetFocus(dialId, DG_NO_ITEM);
       SetMain(dialId, 2, 1);
       SetItalian(dialId, 3, 5);
       SetItalian(dialId, 4, 6);
@@ -95,6 +99,8 @@ int16_t TextExportFormatCallback(int16_t message, int16_t dialId, int16_t item, 
     case DG_MSG_INIT:
       dialog.dialogId = dialId;
       DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, 17).GetText());
+      DGSetDialogSize(dialId, 0, 340, 176);
+      DGSetFocus(dialId, DG_NO_ITEM);
       SetMain(dialId, 1, 125);
       for (int16_t k = 0; k < 6; ++k)
         SetMain(dialId, static_cast<int16_t>(k < 2 ? 4 + k : k < 4 ? 5 + k : 6 + k), 119 + k);
@@ -146,6 +152,7 @@ int16_t CDlgTextExportFormat::Click(int16_t item) {
       Store();
       return item;
     case DG_CANCEL:
+    case DG_CLOSEBOX:  // with item 2 hidden, closing the window is the one way out besides "Save as..."
       return item;
     case 4: case 5: DGSetItemValLong(dialogId, 3, 1); break;
     case 7: case 8: DGSetItemValLong(dialogId, 6, 1); break;

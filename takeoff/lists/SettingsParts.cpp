@@ -55,7 +55,9 @@ void LoadSettingsPart(TakeoffData& model) {
   BuildDefaultUnitTable(model);
 }
 
-void SaveSettingsPart(TakeoffData& model) {
+void SaveSettingsPart(TakeoffData& model) { SaveSettingsPart(model, TakeoffSettings); }
+
+void SaveSettingsPart(TakeoffData& model, const CTakeoffSettings& settings) {
   const int32_t index = ZR_FindLibPart(TakeoffSettingsPartName, ZR_LibPartTypeObject);
   if (index < 0) {
     ZR_AlertDamagedPreferences("Mensurix 1.0", "Mensurix_SETTINGS.gsm");
@@ -68,7 +70,8 @@ void SaveSettingsPart(TakeoffData& model) {
     CSettingsTransfer transfer;
     transfer.Attach(section.data, true, true);
     // The section holds its own copy of the parameters: a failed write leaves the part as it was.
-    if (!transfer.TransferSettingsPart(TakeoffSettings, model.units, 1))
+    CTakeoffSettings record(settings);  // the transfer goes both ways and takes its record writable
+    if (!transfer.TransferSettingsPart(record, model.units, 1))
       TakeoffShowError(7, -1);
     else if (!ZR_UpdateLibPartSection(index, section, nullptr))
       TakeoffShowError(8, -1);

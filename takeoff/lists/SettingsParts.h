@@ -19,6 +19,8 @@ void BuildDefaultUnitTable(TakeoffData& model);
 // Writes the global settings and the model's unit table into the settings part; every failure is
 // reported to the user (the part is left as it was).
 void SaveSettingsPart(TakeoffData& model);
+// The same from the settings record given (a dialog's edited copy).
+void SaveSettingsPart(TakeoffData& model, const CTakeoffSettings& settings);
 
 // Reads the list fields of a record (null: the global one) from the library part at `index`, or with
 // findByName from "Mensurix_LIST_DEFAULT". A part found by name that cannot be read whole gives the

@@ -176,3 +176,7 @@ int32_t CTakeoffSettings::GetListOrder() const {
   }
   return mode;
 }
+
+void CTakeoffSettings::SetHeader(const CHeaderFooter& block) { header = block; }
+
+void CTakeoffSettings::SetFooter(const CHeaderFooter& block) { footer = block; }

@@ -70,6 +70,9 @@ public:
   // The list order mode: 0/1 by internal ID, 2/3 by ID, 4/5 by type, 6/7 by code (the odd mode with the
   // chapter switch at 1); -1 when no order switch is set.
   int32_t GetListOrder() const;
+  // The header or the footer band takes the block.
+  void SetHeader(const CHeaderFooter& block);
+  void SetFooter(const CHeaderFooter& block);
 
   ZR_String currency{"Euro"};
   int32_t quantityDecimals = 2;

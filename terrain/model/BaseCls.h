@@ -78,9 +78,9 @@ public:
   // counter-clockwise; with reverse3D a counter-clockwise outline gives clockwise nodes3D and no prims.
   bool ReadOperatorPrimitives(bool reverse3D, bool buildPrims, bool allContours, bool closeContours,
                               bool markContourEnds);
-  // The oriented primitives of the outline held in primPolys, read through a fill that exists only
-  // during the call.
-  bool CreateOutlineFill(int16_t story);
+  // The oriented primitives of the outline held in primPolys, read through a fill on the story; the
+  // fill stays in the plan with keep (a road's outline), else it exists only during the call.
+  bool CreateOutlineFill(int16_t story, bool keep = false);
   // The chain of primPolys at the distance, on the right of its direction with side set (then running
   // backwards) or on the left; loops the offset makes are taken out by the host's regularisation.
   void OffsetPrimPolys(bool side, const double& distance, ZR_List<PrimPoly>& out);
@@ -150,6 +150,8 @@ public:
   // Splits prims at the caps into the left and right edge lines, appended to leftEdge and rightEdge;
   // prims keeps the right line's primitives.
   bool BuildEdgeLines();
+  // BuildEdgeLines for primitives running from the outline's first record on.
+  bool SplitEdgeLines();
   using BaseCls::ApplyTerrainLevels;
   // The terrain's levels for both edge lines in one measurement; false (the lines unchanged) when it
   // cannot be made or leftEdge is empty.

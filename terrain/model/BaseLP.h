@@ -124,7 +124,5 @@ protected:
   // Runs `act` on the element's parameters; with `store` the memo is written back when `act` succeeds.
   template <typename Act>
   bool WithMemo(API_Element& element, bool store, Act act);
-
-private:
   bool TransferLinkFlag(API_Guid& guid, int32_t number, int16_t direction);
 };

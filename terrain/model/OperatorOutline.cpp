@@ -204,7 +204,7 @@ bool BaseCls::ReadOperatorPrimitives(bool reverse3D, bool buildPrims, bool allCo
   return true;
 }
 
-bool BaseCls::CreateOutlineFill(int16_t story) {
+bool BaseCls::CreateOutlineFill(int16_t story, bool keep) {
   API_Element fill{};
   fill.header.typeID = APIElem::Fill;
   if (HostElementGetDefaults(&fill, nullptr) != NoError)
@@ -244,7 +244,9 @@ bool BaseCls::CreateOutlineFill(int16_t story) {
   ZR_SelectElements(selected, true);
   operatorHead = fill.header;
   bool read = ReadOperatorPrimitives(false, true, false, false, false);
-  ZR_DeleteElement(fill.header);
+  if (!keep || !read)
+    ZR_DeleteElement(fill.header);
+  ZR_DeselectAll();
   return read;
 }
 
@@ -279,6 +281,43 @@ bool BaseRSWCls::BuildEdgeLines() {
   const int32_t count = prims.GetCount();
   if (count == 0)
     return true;
+  // The fill gives its primitives counter-clockwise. An outline drawn clockwise (the left side above a
+  // left-to-right axis) comes back reversed, its k-th record as prims[count - k]: the caps then stand
+  // at the mirrored places and the sides run the other way, so the lines are taken between the caps
+  // swapped and turned back afterwards; otherwise a cap would be taken for a side.
+  bool reversed = false;
+  if (primPolys.GetCount() == count && count > 1) {
+    const PrimPoly& last = primPolys[count - 1];
+    auto same = [](const ZR_Coord3DLong& node, const API_Coord& c) {
+      return std::fabs(node.x - c.x) < 1e-7 && std::fabs(node.y - c.y) < 1e-7;
+    };
+    reversed = same(prims[0].p0, last.end) && same(prims[0].p1, last.begin) && !same(prims[0].p1, primPolys[0].end);
+  }
+  if (reversed) {
+    const int32_t start = startCap;
+    startCap = count + 1 - endCap;
+    endCap = count + 1 - start;
+  }
+  const int32_t leftBefore = leftEdge.GetCount(), rightBefore = rightEdge.GetCount();
+  if (!SplitEdgeLines())
+    return false;
+  if (reversed) {
+    // Taken as the left line backwards and the right line forwards: turned into the stored directions.
+    auto turn = [](ZR_List<ZR_Coord3DLong>& line, int32_t from) {
+      for (int32_t a = from, b = line.GetCount() - 1; a < b; ++a, --b) {
+        const ZR_Coord3DLong t = line[a];
+        line[a] = line[b];
+        line[b] = t;
+      }
+    };
+    turn(leftEdge, leftBefore);
+    turn(rightEdge, rightBefore);
+  }
+  return true;
+}
+
+bool BaseRSWCls::SplitEdgeLines() {
+  const int32_t count = prims.GetCount();
   auto lower = [count](int32_t& cap) {
     if (--cap < 1)
       cap = count;

@@ -21,6 +21,8 @@ public:
   // The edges, n x 3 rows of x, y, z.
   bool TransferLeftEdge(ZR_List<API_Coord3D>& points, int16_t direction);
   bool TransferRightEdge(ZR_List<API_Coord3D>& points, int16_t direction);
+  // "IDoriginal": direction 1 writes -1 for the null GUID and 0 otherwise; direction 0 gives the null GUID.
+  bool TransferOriginalFlag(API_Guid& guid, int16_t direction) { return TransferLinkFlag(guid, 45, direction); }
 };
 
 // Plateaus ("GD3_PLATEAU", "GD3_SLOPED_PLATEAU"): numbers 39-41, and 42-45 while `sloped` is set.
@@ -87,6 +89,8 @@ public:
   explicit BuildingLP(int32_t kind = 9) : BaseIDLP(kind) {}
   const char* ParamName(int32_t number) const override;
   bool TransferSettings(BuildingSettings& settings, int16_t direction);
+  // The top level alone, split into "ZZYZX" and "negative_level" as the settings transfer splits it.
+  bool WriteLevel(double level);
 };
 
 // Sidewalks ("GD3_SIDEWALK"), numbers 39-40.

@@ -165,7 +165,9 @@ bool ResultGroupReaction::OnDelete() {
       gone.insert(partner.header.guid);
     }
   }
-  return RefitPlateauTerrains();
+  // Only a plateau that went away frees the depth it needed. Any other deletion (a contour-line object
+  // replaced, a line removed) leaves the terrains' skirts alone: a deeper skirt is the user's setting.
+  return gone.empty() || RefitPlateauTerrains();
 }
 
 bool ResultGroupReaction::RefitPlateauTerrains() {

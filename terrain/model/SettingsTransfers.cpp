@@ -175,6 +175,12 @@ bool BuildingLP::TransferSettings(BuildingSettings& settings, int16_t direction)
   return TransferItems(*this, settings, kBuildingRows, direction);
 }
 
+bool BuildingLP::WriteLevel(double level) {
+  double top = GoesBelow(level) ? 0.0 : level;
+  double below = GoesBelow(level) ? level : 0.0;
+  return TransferDouble(top, 2, 1) && TransferDouble(below, 44, 1);
+}
+
 bool SideWalkLP::TransferSettings(SideWalkSettings& settings, int16_t direction) {
   return TransferRows(
       *this, kSideWalkRows, direction, [&](int16_t item) { return settings.GetShort(item); },

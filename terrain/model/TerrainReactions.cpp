@@ -5,7 +5,9 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_ParamAccessor.h"
+#include "terrain/model/BaseLP.h"
 #include "terrain/model/ElementTag.h"
+#include "terrain/model/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
 
 const API_Element* ParentLookup::Find(const API_Guid& guid) const {
@@ -35,6 +37,43 @@ bool IsRoadSection(const API_Element& element) {
 bool RoadSectionsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 bool WallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 bool RetainingWallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
-bool DetachBuildings(ZR_List<API_Elem_Head>&) { return true; }
-bool DetachBasins(ZR_List<API_Elem_Head>&) { return true; }
+
+namespace {
+
+// Every listed object carrying a tag of the kind is cut loose from its terrain: observed, "IDterrain"
+// -1 and the tag's link cleared, its solid links removed; its fresh head goes back into the list.
+bool DetachTagged(int32_t kind, ZR_List<API_Elem_Head>& heads) {
+  if (heads.GetCount() == 0)
+    return true;
+  PlanDatabase plan;
+  if (!plan.Enter(ZR_Is3DWindowFront()))
+    return false;
+  ZR_List<API_Element> elements;
+  for (int32_t i = 0; i < heads.GetCount(); ++i) {
+    API_Element element{};
+    element.header.typeID = heads[i].typeID;
+    element.header.index = heads[i].index;
+    element.header.guid = heads[i].guid;
+    if (HostElementGet(&element) != NoError)
+      return false;
+    elements.Insert(element, -1);
+  }
+  for (int32_t i = 0; i < elements.GetCount(); ++i) {
+    API_Element& element = elements[i];
+    ElementTag tag;
+    if (!tag.ReadFromHead(kind, element.header, false))
+      continue;
+    BaseIDLP parameters(kind);
+    if (HostElementObserve(&element.header, 0) != NoError || !parameters.UnlinkFromTerrain(kind, element) ||
+        !RemoveElementLinks(element.header))
+      return false;
+    heads[i] = element.header;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool DetachBuildings(ZR_List<API_Elem_Head>& heads) { return DetachTagged(9, heads); }
+bool DetachBasins(ZR_List<API_Elem_Head>& heads) { return DetachTagged(12, heads); }
 

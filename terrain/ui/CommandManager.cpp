@@ -84,10 +84,7 @@ void CommandManager::About() { TerrainShowAbout(); }
 
 // The commands of the tools still to come: each of their issues fills its command in.
 void CommandManager::Sidewalk() {}
-void CommandManager::Road() {}
 void CommandManager::RoadSection() {}
-void CommandManager::Basin() {}
-void CommandManager::Building() {}
 void CommandManager::Wall() {}
 void CommandManager::RetainingWall() {}
 void CommandManager::EditCoordinates() {}

@@ -5,9 +5,15 @@
 
 #include "common/ZR_Elements.h"
 #include "terrain/model/ResultGroups.h"
+#include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"
+#include "terrain/tools/Roads.h"
+#include "terrain/tools/Buildings.h"
 #include "terrain/ui/CommandManager.h"
+#include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/DiggingDlg.h"
+#include "terrain/ui/BuildingDlg.h"
+#include "terrain/ui/RoadDlg.h"
 
 namespace ObjectCommand {
 
@@ -123,6 +129,174 @@ const Shape Plateau{
     },
     false, kPlateauLists, kPlateauRules};
 
+// --- Road ------------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellRoadUi : public RoadToolUi {
+public:
+  bool RunRoadDialog(RoadSettings& settings, bool widthEditing, bool widthFixed, bool hideDelete,
+                     RoadDialogResult& result) override {
+    RoadDlg dialog;
+    if (!dialog.Run(settings, widthEditing, widthFixed, hideDelete))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.width = dialog.width;
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kRoadKind = RoadCls::Kind;
+
+constexpr ListSpec kRoadLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kRoadKind}};
+
+constexpr Rule kRoadRules[] = {
+    {"only roads",
+     [](const Selection& s) { return s.K(kRoadKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       if (!SelectResultObjects(s.tagged[kRoadKind], kRoadKind))
+         return kStatusNoRule;
+       ShellRoadUi ui;
+       return RoadCls(m, &ui).EditSelected(s.tagged[kRoadKind]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellRoadUi ui;
+       return RoadCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a road",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kRoadKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellRoadUi ui;
+       return RoadCls(m, &ui).ApplyToTerrain(s.tagged[kRoadKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Road{
+    [](CommandManager& m) {
+      ShellRoadUi ui;
+      RoadCls(m, &ui).EditDefaults();
+      return 0;
+    },
+    false, kRoadLists, kRoadRules};
+
+// --- Basin -----------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellBasinUi : public BasinToolUi {
+public:
+  bool RunBasinDialog(BasinSettings& settings, uint8_t changed[kBasinChangeCount]) override {
+    BasinDlg dialog;
+    if (!dialog.Run(settings))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), changed);
+    return true;
+  }
+};
+
+constexpr int32_t kBasinKind = BasinCls::Kind;
+
+constexpr ListSpec kBasinLists[] = {{List::Terrains}, {List::Tagged, kBasinKind}};
+
+constexpr Rule kBasinRules[] = {
+    {"only basins",
+     [](const Selection& s) { return s.K(kBasinKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellBasinUi ui;
+       return BasinCls(m, &ui).EditSelected(s.tagged[kBasinKind]);
+     }},
+    {"a terrain and a basin",
+     [](const Selection& s) { return s.T() == 1 && s.K(kBasinKind) == 1 && s.count == 2; },
+     [](CommandManager& m, Selection& s) {
+       ShellBasinUi ui;
+       return BasinCls(m, &ui).ApplyToTerrain(s.tagged[kBasinKind][0], s.terrains[0]);
+     }},
+    {"a terrain",
+     [](const Selection& s) { return s.T() == 1 && s.count == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBasinUi ui;
+       return BasinCls(m, &ui).CreateOnTerrain(s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Basin{
+    [](CommandManager& m) {
+      ShellBasinUi ui;
+      BasinCls(m, &ui).EditDefaultSettings();
+      return 0;
+    },
+    false, kBasinLists, kBasinRules};
+
+// --- Building --------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellBuildingUi : public BuildingToolUi {
+public:
+  bool RunBuildingDialog(BuildingSettings& settings, const double* lowest, const double* rise, bool defaultsMode,
+                         bool editMode, bool several, bool noTerrain, BuildingDialogResult& result) override {
+    BuildingDlg dialog;
+    if (!dialog.Run(settings, lowest, rise, defaultsMode, editMode, several, noTerrain))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kBuildingKind = BuildingCls::Kind;
+
+constexpr ListSpec kBuildingLists[] = {
+    {List::Terrains}, {List::Polylines}, {List::Fills}, {List::Tagged, kBuildingKind}};
+
+constexpr Rule kBuildingRules[] = {
+    {"only buildings",
+     [](const Selection& s) { return s.K(kBuildingKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).EditSelected(s.tagged[kBuildingKind]);
+     }},
+    {"a terrain and a fill",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.F() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).CreateFromFill(s.fills[0], s.terrains[0]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a building",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kBuildingKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellBuildingUi ui;
+       return BuildingCls(m, &ui).ApplyToTerrain(s.tagged[kBuildingKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Building{
+    [](CommandManager& m) {
+      ShellBuildingUi ui;
+      BuildingCls(m, &ui).EditDefaultSettings();
+      return 0;
+    },
+    false, kBuildingLists, kBuildingRules};
+
 }  // namespace ObjectCommand
 
+void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
+
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
+void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
+void CommandManager::Building() { ObjectCommand::Run(*this, ObjectCommand::Building); }

@@ -65,5 +65,8 @@ void Run(CommandManager& manager, const Shape& shape);
 
 // The commands' tables.
 extern const Shape Plateau;
+extern const Shape Building;
+extern const Shape Basin;
+extern const Shape Road;
 
 }  // namespace ObjectCommand

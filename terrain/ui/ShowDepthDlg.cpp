@@ -4,6 +4,7 @@
 
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
+#include "common/ZR_ItemPainter.h"
 #include "terrain/model/ErrorMessages.h"
 
 namespace {
@@ -150,6 +151,13 @@ int16_t ShowDepthDlg::Click(int16_t item) {
     if (item == kLevels[k].swatch && ZR_PickColor(&colours_[k], nullptr))
       DGRedrawItem(static_cast<int16_t>(dialogId), item);
   return 0;
+}
+
+// Each level's swatch shows its working colour over the whole item.
+void ShowDepthDlg::Draw(int16_t item, const DGUserUpdateData* data) {
+  for (int k = 0; k < 4; ++k)
+    if (item == kLevels[k].swatch && data != nullptr)
+      ZR_DrawColorSwatch(data, colours_[k], nullptr);
 }
 
 bool ShowDepthDlg::AcceptOk() {

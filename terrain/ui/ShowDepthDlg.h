@@ -27,6 +27,7 @@ protected:
   void Change(int16_t item) override;
   void Track(int16_t item) override;
   int16_t Click(int16_t item) override;
+  void Draw(int16_t item, const DGUserUpdateData* data) override;
   int16_t LayerItem() const override { return 36; }
   bool AcceptOk() override;
   void Transfer() override;

@@ -8,7 +8,7 @@
 namespace {
 // Entries of the dialog text list.
 constexpr int32_t kSlopeAnglesText = 63, kExtensionText = 64, kModelText = 65, kViewText = 66,
-                  kObstaclesText = 67, kDeleteText = 68, kShowPlanText = 69, kShowObstaclesText = 70,
+                  kObstaclesText = 67, kDeleteText = 68, kShowPlanText = 140, kShowObstaclesText = 141,
                   kListingText = 39;
 // Attribute control kinds of the host.
 constexpr int32_t kPenControl = 0, kMaterialControl = 11, kLayerControl = 12, kLineTypeControl = 15;

@@ -75,6 +75,9 @@ int16_t ToolDialog::Callback(int16_t message, int16_t dialId, int16_t item, DGUs
     case 7:
       dialog.Track(item);
       return 0;
+    case DG_MSG_UPDATE:
+      dialog.Draw(item, reinterpret_cast<const DGUserUpdateData*>(msgData));
+      return 0;
     default:
       return 0;
   }

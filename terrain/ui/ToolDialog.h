@@ -33,6 +33,8 @@ protected:
   virtual int16_t Click(int16_t) { return 0; }
   virtual void Change(int16_t) {}
   virtual void Track(int16_t) {}
+  // A user item to be drawn (the dialog manager's update message).
+  virtual void Draw(int16_t, const DGUserUpdateData*) {}
   // The record written from the items (only on OK).
   virtual void Transfer() {}
   // The layer pop-up item whose layer must be usable before OK closes; 0: none.

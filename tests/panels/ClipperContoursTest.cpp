@@ -262,6 +262,7 @@ TEST_F(PlacementInput, OriginAngleAndLengthFromTwoClicks) {
 }  // namespace
 
 #include <random>
+#include <utility>
 
 #include "common/geometry/ZR_Segment2D.h"
 
@@ -305,6 +306,38 @@ TEST(ClipperContours, SelfCrossingAgreesWithEveryPairOnSeededOutlines) {
   }
   EXPECT_GT(crossing, 100);
   EXPECT_GT(simple, 100);
+}
+
+// Larger outlines, where the segments tried first (those covering the most cells) and the grid that
+// takes the rest both have to find the crossing: a star left simple, with two neighbouring vertices
+// swapped (a crossing of short segments anywhere along it), or with one vertex pulled across it.
+TEST(ClipperContours, SelfCrossingOnLargeOutlinesAgreesWithEveryPair) {
+  std::mt19937 random(20261217);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  int crossing = 0, simple = 0;
+  for (int round = 0; round < 12; ++round) {
+    const int n = 1200;
+    std::vector<API_Coord> star;
+    for (int i = 0; i < n; ++i) {
+      const double angle = 6.283185307179586 * (i + 0.5 * unit(random)) / n;
+      const double radius = 5 + unit(random);
+      star.push_back({radius * std::cos(angle), radius * std::sin(angle)});
+    }
+    const std::size_t at = static_cast<std::size_t>(unit(random) * (n - 2));
+    if (round % 3 == 1)
+      std::swap(star[at], star[at + 1]);
+    else if (round % 3 == 2)
+      star[at] = {-1.2 * star[at].x, -1.2 * star[at].y};
+    ZR_List<ZR_CoordLong> points;
+    for (const API_Coord& p : star)
+      points.Insert({p.x, p.y, 15}, -1);
+    points.Insert({star[0].x, star[0].y, -1}, -1);
+    const bool expected = EveryPairReference(points);
+    (expected ? crossing : simple) += 1;
+    ASSERT_EQ(OutlineSelfIntersects(points), expected) << "round " << round;
+  }
+  EXPECT_GE(crossing, 5);  // every pulled vertex and at least one swap
+  EXPECT_GE(simple, 4);
 }
 
 }  // namespace

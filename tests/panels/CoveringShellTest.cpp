@@ -257,7 +257,8 @@ TEST_F(CoveringShell, GermanMenusTooltipsMessagesAndDialogs) {
   EXPECT_EQ(DGHost::Alerts().back().largeText, "Beim Eingeben eines Punktes ist ein Fehler aufgetreten");
   EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 34).GetText()), "Einzug:");
   EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 40).GetText()), "Aktivieren");
-  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 44).GetText()), "");  // no such entry
+  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 44).GetText()), "M\xF6" "chten Sie die L\xF6" "cher behalten?");
+  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 45).GetText()), "");  // no such entry
   EXPECT_EQ(std::string(CoveringText(CoveringUndoName, 1).GetText()), "Externer Befehl");
 }
 

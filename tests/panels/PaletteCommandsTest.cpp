@@ -11,115 +11,12 @@
 #include "panels/dialogs/SearchPalette.h"
 #include "panels/model/CoveringParams.h"
 #include "panels/shell/HostAccess.h"
-#include "tests/panels/PanelsSession.h"
+#include "host/core/PlanDrawing.h"
+#include "tests/panels/PaletteSession.h"
 
 namespace {
 
-class PaletteCommands : public PanelsSession {
-protected:
-  void SetUp() override {
-    PanelsSession::SetUp();
-    if (HasFatalFailure())
-      return;
-    AddCoveringLibrary();
-    if (HasFatalFailure())
-      return;
-    floorPart = ZR_FindLibPart("Brevanto FLOOR", ZR_LibPartTypeObject);
-    ASSERT_GT(floorPart, 0);
-    const API_MenuParams open{32501, 1};
-    CoveringHandleMenu(32501, &open);  // the palette, with the covering defaults loaded
-    ASSERT_NE(CoveringPalette.dialogId, 0);
-  }
-  void TearDown() override {
-    Covering.ReleaseMemo();
-    Covering.floorDefaults.SetDefaults(CoveringFloor);
-    Covering.ceilingDefaults.SetDefaults(CoveringCeiling);
-    Covering.floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
-    Covering.ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
-    PanelsSession::TearDown();
-  }
-
-  // Plays the script's top-level lines as the user: the answers are taken by what they start.
-  static void Play(const std::string& script) {
-    Script(script);
-    HostCore::ScriptLine line;
-    while (HostCore::NextScriptLine(line))
-      HostCore::PlayScriptLine(line);
-  }
-
-  // A selected element: the 5 x 3 fill from (0,0), or a wall.
-  static API_Elem_Head Selected(int32_t typeID) {
-    std::vector<API_Coord> coords{{0, 0}, {0, 0}, {5, 0}, {5, 3}, {0, 3}, {0, 0}};
-    std::vector<int32_t> ends{0, 5};
-    API_ElementMemo memo{};
-    API_Element element{};
-    element.header.typeID = typeID;
-    element.header.layer = 1;
-    if (typeID == APIElem::Fill) {
-      memo.coords = HandleOf(coords);
-      memo.pends = HandleOf(ends);
-    } else {
-      element.wall.endC = API_Coord{4, 0};
-      element.wall.thickness = 0.2;
-      element.wall.height = 2.7;
-    }
-    EXPECT_EQ(HostElementCreate(&element, &memo), NoError);
-    HostElementMemoFree(&memo);
-    HostSelectionSet(nullptr, 0, false);
-    EXPECT_TRUE(ZR_SelectElement(element, true));
-    return element.header;
-  }
-
-  // The covering objects in the project.
-  std::vector<API_Element> Coverings() const {
-    std::vector<API_Element> out;
-    int32_t count = 0;
-    HostElementGetCount(APIElem::Object, &count);
-    for (int32_t i = 1; i <= count; ++i) {
-      API_Element element{};
-      element.header.typeID = APIElem::Object;
-      element.header.index = i;
-      if (HostElementGet(&element) == NoError && element.object.libInd == floorPart)
-        out.push_back(element);
-    }
-    return out;
-  }
-
-  static std::vector<double> Param(const API_Element& element, const char* name) {
-    API_Element read{};
-    API_ElementMemo memo{};
-    EXPECT_EQ(GetElementAndMemoByHead(&read, &memo, element.header), NoError);
-    ZR_ParamAccessor params(memo.params, true, true);
-    std::vector<double> out = Cells(params, name);
-    HostElementMemoFree(&memo);
-    return out;
-  }
-  static double Value(const API_Element& element, const char* name) {
-    API_Element read{};
-    API_ElementMemo memo{};
-    EXPECT_EQ(GetElementAndMemoByHead(&read, &memo, element.header), NoError);
-    ZR_ParamAccessor params(memo.params, true, true);
-    const double value = params.GetDouble(name);
-    HostElementMemoFree(&memo);
-    return value;
-  }
-
-  // A covering placed by button 4 over the fill, selected.
-  API_Element CoveredFill() {
-    fill = Selected(APIElem::Fill);
-    Play("palette 32400 click 4\ndialog 32524 click 1\nclick 0 0\nclick 1 0\ndialog 32500 set 15 1 click 1\n");
-    const std::vector<API_Element> placed = Coverings();
-    EXPECT_EQ(placed.size(), 1u);
-    if (placed.empty())
-      return API_Element{};
-    HostSelectionSet(nullptr, 0, false);
-    EXPECT_TRUE(ZR_SelectElement(placed[0], true));
-    return placed[0];
-  }
-
-  int32_t floorPart = 0;
-  API_Elem_Head fill{};
-};
+class PaletteCommands : public PaletteSession {};
 
 TEST_F(PaletteCommands, CoverPlacesOneCoveringInOneUndoStep) {
   const API_Elem_Head fill = Selected(APIElem::Fill);
@@ -340,6 +237,26 @@ TEST_F(PaletteCommands, DisplaySettingsWriteOnlyWhatChanged) {
   EXPECT_EQ(shown.Item(6).text, "Display 2D panels");
   EXPECT_EQ(shown.Item(8).text, "Display 3D structure");
   EXPECT_EQ(DGHost::LastClosedDialog(32522)->title, "Text Settings");
+}
+
+TEST_F(PaletteCommands, DisplayNumbersPutsThePanelNumbersIntoThePlan) {
+  CoveredFill();
+  auto numbers = [](const std::string& svg) {
+    std::vector<int> out;
+    for (std::size_t at = svg.find("<text "); at != std::string::npos; at = svg.find("<text ", at + 1)) {
+      const std::size_t open = svg.find('>', at), close = svg.find("</text>", at);
+      out.push_back(std::stoi(svg.substr(open + 1, close - open - 1)));
+    }
+    return out;
+  };
+  EXPECT_TRUE(numbers(HostCore::DrawPlanSvg()).empty());
+  Play("palette 32400 click 11\ndialog 32521 click 10 click 1\n");
+  ASSERT_EQ(Value(Coverings()[0], "show_number"), 1.0);
+  // One number per panel inside the outline (60 whole panels of the 77 cells), counted 1, 2 ... in order.
+  const std::vector<int> shown = numbers(HostCore::DrawPlanSvg());
+  ASSERT_EQ(shown.size(), 60u);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], static_cast<int>(i + 1));
 }
 
 }  // namespace

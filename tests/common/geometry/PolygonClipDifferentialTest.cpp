@@ -589,6 +589,27 @@ TEST(PolygonClipDifferential, WideOutlinesWhereMostEdgesPassEachBoundary) {
   }
 }
 
+TEST(PolygonClipDifferential, SmoothOutlinesOfManyVertices) {
+  // Outlines as drawn in a plan: many vertices on smooth curves, whose heights rise and fall in a few
+  // long runs each, overlapping with their centres apart, near the origin and at survey coordinates.
+  auto smooth = [](double cx, double cy, int n, double phase) {
+    Ring ring;
+    for (int i = 0; i < n; ++i) {
+      const double angle = 6.283185307179586 * i / n;
+      const double radius = 20.0 + 3.0 * std::sin(3.0 * angle + phase);
+      ring.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+    }
+    return ring;
+  };
+  const Contours subject{smooth(0.0, 0.0, 700, 0.3)};
+  const Contours clip{smooth(6.0, 4.0, 900, 1.1), smooth(5.0, 3.0, 300, 2.0)};
+  for (const double offset : {0.0, 1.3e6}) {
+    CheckPair(Moved(subject, offset, offset), Moved(clip, offset, offset), "smooth at " + std::to_string(offset),
+              [&](int32_t operation) { return StripArea(subject, clip, operation); }, 1e-9 * BoxArea(subject, clip),
+              8 * DBL_EPSILON * (offset + 100.0));
+  }
+}
+
 TEST(PolygonClipDifferential, OutlinesThatBrokeTheResultSet) {
   struct Case {
     const char* name;

@@ -306,4 +306,127 @@ TEST_F(EarthworkVolumes, RandomTerrainAgreesWithAPlainIntegration) {
   EXPECT_NEAR(v.fill, fill, 1e-6 * fill);
 }
 
+// --- Roads ---------------------------------------------------------------------------------------------
+
+// Rows of x, y and z, as the add-on stores a road's densified edge.
+API_AddParType EdgePar(const char* name, const std::vector<API_Coord3D>& points) {
+  API_AddParType p{};
+  std::snprintf(p.name, sizeof p.name, "%s", name);
+  p.typeID = API_ParT_RealNum;
+  p.dim1 = static_cast<int32_t>(points.size());
+  p.dim2 = 3;
+  p.value.array = BMAllocateHandle(static_cast<GSSize>(points.size() * 3 * sizeof(double)), ALLCLEAR, 0);
+  auto* cells = reinterpret_cast<double*>(*p.value.array);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    cells[i * 3] = points[i].x;
+    cells[i * 3 + 1] = points[i].y;
+    cells[i * 3 + 2] = points[i].z;
+  }
+  return p;
+}
+
+struct Road {
+  std::vector<API_Coord3D> left, right;  // plan coordinates; right from the road's end back to its start
+  double leftCut = kRight, rightCut = kRight, leftFill = kRight, rightFill = kRight;
+};
+
+// A straight road along y = y0 from x0 to x1, of the width, its edges at the level, densified in
+// eight steps as the add-on densifies them.
+Road StraightRoad(double x0, double x1, double y0, double width, double level) {
+  Road road;
+  for (int k = 0; k <= 8; ++k) {
+    const double x = x0 + (x1 - x0) * k / 8;
+    road.left.push_back({x, y0 + width / 2, level});
+    road.right.insert(road.right.begin(), API_Coord3D{x, y0 - width / 2, level});
+  }
+  return road;
+}
+
+class RoadVolumes : public EarthworkVolumes {
+protected:
+  static API_Element RoadObject(const Road& road, const char16_t* role) {
+    const API_Coord at{road.left.front().x, road.left.front().y};
+    auto local = [&](std::vector<API_Coord3D> points) {
+      for (API_Coord3D& p : points)
+        p = {p.x - at.x, p.y - at.y, p.z};
+      return points;
+    };
+    std::vector<API_AddParType> pars{EdgePar("road_SX", local(road.left)), EdgePar("road_DX", local(road.right)),
+                                     TextPar("operatore", role),           NumberPar("slope_SX_cut", road.leftCut),
+                                     NumberPar("slope_DX_cut", road.rightCut), NumberPar("slope_SX_fill", road.leftFill),
+                                     NumberPar("slope_DX_fill", road.rightFill)};
+    API_ElementMemo memo{};
+    memo.params = HandleOf(pars);
+    API_Element made = Create(Object(at.x, at.y), &memo);
+    HostElementMemoFree(&memo);
+    return made;
+  }
+  static CutFill MeasureRoad(const API_Element& mesh, const Road& road) {
+    const double untouched = Volume(mesh);
+    API_Element cut = RoadObject(road, u"cut");
+    API_Element fill = RoadObject(road, u"fill");
+    EXPECT_EQ(HostSolidLinkCreate(&mesh.header.guid, &cut.header.guid, HostOps::FourCC("SSUU"), 0), NoError);
+    const double cutOnly = Volume(mesh);
+    EXPECT_EQ(HostSolidLinkCreate(&mesh.header.guid, &fill.header.guid, HostOps::FourCC("SADD"), 0), NoError);
+    const double both = Volume(mesh);
+    return {untouched - cutOnly, both - cutOnly};
+  }
+};
+
+TEST_F(RoadVolumes, AStraightRoadOnFlatGroundMeasuresItsBandAndSlopes) {
+  struct Case {
+    const char* name;
+    double level, slope;
+    double cut, fill;
+  };
+  // 16 long, 4 wide, on ground at 10: the band alone with walls, else a mitred frustum as a plateau's.
+  const Case cases[] = {
+      {"1 m below, vertical slopes", 9, kRight, 16 * 4 * 1, 0},
+      {"1 m above, vertical slopes", 11, kRight, 0, 16 * 4 * 1},
+      {"1 m below, 45 degree slopes", 9, std::numbers::pi / 4, Frustum(16, 4, 1, std::numbers::pi / 4), 0},
+      {"2 m above, 60 degree slopes", 12, kSixty, 0, Frustum(16, 4, 2, kSixty)},
+  };
+  for (const Case& c : cases) {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    API_Element mesh = Mesh(Flat(30, 10), {}, 5);
+    Road road = StraightRoad(7, 23, 15, 4, c.level);
+    road.leftCut = road.rightCut = road.leftFill = road.rightFill = c.slope;
+    const CutFill v = MeasureRoad(mesh, road);
+    EXPECT_NEAR(v.cut, c.cut, 1e-9 * std::max(1.0, c.cut)) << c.name;
+    EXPECT_NEAR(v.fill, c.fill, 1e-9 * std::max(1.0, c.fill)) << c.name;
+  }
+}
+
+TEST_F(RoadVolumes, EachSideTakesItsOwnSlope) {
+  // Vertical on the left, 45 degrees on the right: one triangular prism of 0.5 x 1 x 1 per metre on the
+  // right; the ends (the mean, 67.5 degrees) and their corners come on top, measured against a wall-only
+  // right side.
+  API_Element mesh = Mesh(Flat(30, 10), {}, 5);
+  Road road = StraightRoad(7, 23, 15, 4, 9);
+  road.rightCut = std::numbers::pi / 4;
+  const double oneSide = MeasureRoad(mesh, road).cut;
+  const double t = 1.0 / std::tan(3 * std::numbers::pi / 8);
+  const double ends = 2 * (4 * 0.5 * t);  // two end faces over the band's width
+  EXPECT_GT(oneSide, 64 + 8 + ends);
+  EXPECT_LT(oneSide, 64 + 8 + ends + 2 * 0.5);  // the two corners on the right add less than their squares
+}
+
+TEST_F(RoadVolumes, UnusableRoadsAreRefused) {
+  API_Element mesh = Mesh(Flat(30, 10), {}, 5);
+  Road road = StraightRoad(7, 23, 15, 4, 9);
+  road.right.pop_back();
+  API_Element cut = RoadObject(road, u"cut");
+  ASSERT_EQ(HostSolidLinkCreate(&mesh.header.guid, &cut.header.guid, HostOps::FourCC("SSUU"), 0), NoError);
+  API_QuantityPars pars{};
+  API_MeshQuantity q{};
+  int32_t skins = -1;
+  int16_t** numbers = nullptr;
+  double** values = nullptr;
+  EXPECT_NE(HostElementGetQuantities(APIElem::Mesh, mesh.header.index, &pars, &q, &skins, &numbers, &values, nullptr,
+                                     nullptr),
+            NoError);
+  EXPECT_TRUE(HostCore::JournalContains("road_SX"));
+}
+
 }  // namespace

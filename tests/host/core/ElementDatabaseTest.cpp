@@ -168,6 +168,11 @@ TEST_F(ElementTest, DefaultsAreKeptPerTypeAndVariation) {
   defaults.header.variationID = HostOps::FourCC("SYST");
   ASSERT_EQ(HostElementGetDefaults(&defaults, nullptr), NoError);
   EXPECT_EQ(defaults.object.xRatio, 1.0);
+  // A fresh project's tools draw on a layer that exists, so the layer check of a settings dialog passes.
+  API_Attribute layer{};
+  layer.header.typeID = API_LayerID;
+  layer.header.index = defaults.header.layer;
+  EXPECT_EQ(HostAttributeGet(&layer), NoError);
   defaults.object.libInd = 12;
   API_Element mask{};
   API_ELEMENT_MASK_SET(mask, object, libInd);

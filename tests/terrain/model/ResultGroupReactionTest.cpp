@@ -119,6 +119,24 @@ TEST_F(Reactions, AfterPlateauDeletionsTheTerrainTakesTheSkirtOfThePlateausLeft)
   EXPECT_EQ(PlateauSkirtLevel(none), 1.0);
 }
 
+// A deletion that breaks no plateau group (here: a whole group, then an unrelated object) leaves a
+// deeper skirt as the user set it.
+TEST_F(Reactions, ADeletionThatBreaksNoPlateauKeepsTheTerrainsSkirt) {
+  API_Element terrain = Mesh(0, 0, 10, {0, 0, 0, 0}, 4, 50);
+  Slab(terrain);
+  MakeGroup(7, &terrain, -3);
+  Group other = MakeGroup(7, &terrain, -12);
+  Group unrelated = MakeGroup(11, nullptr);
+  ZR_List<API_Elem_Head> heads;
+  Delete(unrelated.result);
+  ASSERT_TRUE(ResultGroupReaction(7).React(APINotifyElement::Delete, heads));
+  EXPECT_EQ(Read(terrain).mesh.skirtLevel, 50);
+  for (const API_Element& e : {other.cut, other.fill, other.result})
+    Delete(e);
+  ASSERT_TRUE(ResultGroupReaction(7).React(APINotifyElement::Delete, heads));
+  EXPECT_EQ(Read(terrain).mesh.skirtLevel, 50);
+}
+
 TEST_F(Reactions, AChangedMemberPassesItsChangeOn) {
   Group g = MakeGroup(11, nullptr);
   API_Element result = Read(g.result);

@@ -1,4 +1,5 @@
 // The cut-and-fill calculation of a terrain under plateau operations, and the palette command Calculate.
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -178,6 +179,22 @@ TEST_F(CutFillCalculation, TheVolumesReachTheTerrainsContourLinesOrTheCalculatio
   // The contour-line object cannot be placed again: the volumes would be shown nowhere.
   HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 1);
   EXPECT_EQ(Calculate(terrain, rows), 41);
+}
+
+// A link whose operator is gone (a damaged project) is taken off the terrain before anything is measured.
+TEST_F(CutFillCalculation, ALinkToADeletedOperatorIsRemovedFirst) {
+  const API_Element terrain = FlatTerrain();
+  MakePlateau(terrain, 8, 7, 12, 12, 8.0, "PLATEAU");
+  const API_Guid missing{{0xDEADBEEFu, 1u, 2u, 3u}};
+  ASSERT_TRUE(HostCore::AddDanglingSolidLink(terrain.header.guid, missing, HostOps::FourCC("SSUU")));
+  ASSERT_EQ(Operators(terrain).size(), 3u);
+  std::vector<Row> rows;
+  ASSERT_EQ(Calculate(terrain, rows), 0);
+  ExpectRows(rows, {{40, 0, "PLATEAU", "SITE"}});
+  const std::vector<API_Guid> left = Operators(terrain);
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(std::count(left.begin(), left.end(), missing), 0);
+  EXPECT_TRUE(HostCore::JournalContains("solid link removed"));
 }
 
 TEST_F(CutFillCalculation, TheNewerOperationComesFirstAndTheOlderIsMeasuredWithoutIt) {

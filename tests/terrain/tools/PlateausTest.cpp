@@ -362,13 +362,14 @@ TEST_F(Plateaus, DataUpdateHandsTheTerrainsSkirtAndLevelToTheWholeGroup) {
     DiggingCls tool(manager, nullptr);
     EXPECT_EQ(tool.DataUpdate(Role("result")[0]), 0);
   }
-  // The group takes the skirt the update found (the plateau reaction that follows the update may set
-  // the terrain's skirt again from the plateaus' levels).
+  // The group takes the skirt the update found, and the terrain keeps it: the update replaces the
+  // terrain's contour-line object, and that deletion is no plateau's.
   for (const char* role : {"result", "cut", "fill"}) {
     Params p(Role(role)[0]);
     EXPECT_EQ(p["mesh_skirt"], deeper) << role;
     EXPECT_EQ(p["original_mesh_level"], Now(terrain).mesh.level) << role;
   }
+  EXPECT_EQ(Now(terrain).mesh.skirtLevel, deeper);
   // A plateau whose terrain is gone cannot be updated.
   ASSERT_TRUE(Made([&] { return ZR_DeleteElement(Now(terrain).header) == NoError; }));
   const std::vector<API_Element> left = Role("result");

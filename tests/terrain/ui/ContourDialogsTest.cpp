@@ -195,12 +195,53 @@ TEST_F(ContourDialogs, ShowDepthColoursFollowPensAndThePicker) {
   EXPECT_DOUBLE_EQ(s.colours[3].f_red, 0.0);
   EXPECT_EQ(Flagged(dialog.changed), (std::vector<int>{21}));
 
+  EXPECT_NE(Closed(32519).Item(31).drawing.front().find("#00FF00"), std::string::npos);
+
+  // Pen 2 is red: the highest level's pen turns its swatch red and OK stores red as colour item 18.
+  ContourLineSettings red = Sample();
+  Script("dialog 32519 set 15 2 click 1\n");
+  ShowDepthDlg penChanged;
+  ASSERT_TRUE(penChanged.Run(red, &lowest, &highest, false, false, false, show3D));
+  EXPECT_EQ(red.colours[0].f_red, 1.0);
+  EXPECT_EQ(red.colours[0].f_green + red.colours[0].f_blue, 0.0);
+  EXPECT_EQ(Flagged(penChanged.changed), (std::vector<int>{18, 23}));
+
   // Cancelled picker: nothing changes.
   ContourLineSettings kept = Sample();
   Script("dialog 32519 click 14\ncolor cancel\ndialog 32519 click 1\n");
   ShowDepthDlg cancelled;
   ASSERT_TRUE(cancelled.Run(kept, &lowest, &highest, false, false, false, show3D));
   EXPECT_TRUE(Flagged(cancelled.changed).empty());
+}
+
+// Each swatch is drawn in its level's colour as the dialog opens, and again after its pen changed.
+TEST_F(ContourDialogs, ShowDepthDrawsEachLevelsSwatchInItsColour) {
+  const double lowest = 10.0, highest = 40.0;
+  ContourLineSettings s = Sample();
+  s.colours[0] = {1.0, 0.0, 0.0};
+  s.colours[1] = {0.0, 1.0, 0.0};
+  s.colours[2] = {0.0, 0.0, 1.0};
+  s.colours[3] = {1.0, 1.0, 0.0};
+  uint16_t show3D = 1;
+  Script("dialog 32519 click 2\n");
+  ASSERT_FALSE(ShowDepthDlg().Run(s, &lowest, &highest, false, false, false, show3D));
+  const struct {
+    int16_t swatch;
+    const char* colour;
+  } opened[] = {{14, "#FF0000"}, {19, "#00FF00"}, {25, "#0000FF"}, {31, "#FFFF00"}};
+  DGHost::DialogState shown = Closed(32519);
+  for (const auto& c : opened) {
+    const std::vector<std::string>& drawing = shown.Item(c.swatch).drawing;
+    ASSERT_FALSE(drawing.empty()) << c.swatch;
+    for (const std::string& call : drawing)
+      EXPECT_NE(call.find(c.colour), std::string::npos) << c.swatch << ": " << call;
+  }
+  // A pen change on the lowest level redraws its swatch in the pen's colour (pen 2 is red).
+  Script("dialog 32519 set 32 2 click 2\n");
+  ASSERT_FALSE(ShowDepthDlg().Run(s, &lowest, &highest, false, false, false, show3D));
+  shown = Closed(32519);
+  EXPECT_NE(shown.Item(31).drawing.front().find("#FF0000"), std::string::npos);
+  EXPECT_NE(shown.Item(25).drawing.front().find("#0000FF"), std::string::npos);
 }
 
 TEST_F(ContourDialogs, BothDialogsSpeakEachLanguage) {

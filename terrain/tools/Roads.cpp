@@ -1,0 +1,538 @@
+#include "terrain/tools/Roads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "common/ZR_Elements.h"
+#include "common/ZR_Language.h"
+#include "common/ZR_LibPart.h"
+#include "common/geometry/ZR_Arc.h"
+#include "common/geometry/ZR_ObjectPlacement.h"
+#include "common/geometry/ZR_Segment2D.h"
+#include "terrain/model/AddonLayers.h"
+#include "terrain/model/ParamClasses.h"
+#include "terrain/model/ResultGroups.h"
+#include "terrain/model/TerrainUtils.h"
+#include "terrain/model/ToolEnvironment.h"
+#include "terrain/tools/Plateaus.h"
+#include "terrain/ui/CommandManager.h"
+#include "terrain/ui/TerrainTexts.h"
+
+namespace {
+
+constexpr int32_t kStatusLevels = 26;
+constexpr int32_t kStatusDatabase = 42;
+constexpr int32_t kStatusModify = 43;
+constexpr int32_t kStatusLinked = 50;
+
+constexpr int32_t kOperatorsLayer = 3;  // add-on layer "GD_Operators"
+constexpr int32_t kOperatorParam = 7;
+constexpr int32_t kOriginalMeshLevelParam = 38;
+constexpr double kDirectionTolerance = 1e-7;
+
+constexpr const char* kRoadPart = "GD3_ROAD";
+
+// The "External command" step, closed on every exit when it was opened.
+class UndoStep {
+public:
+  UndoStep() {
+    const ZR_String name = ZR_GetLangString(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2);
+    opened_ = HostUndoOpen(name.GetLength() >= 0 ? name.GetText() : "") == NoError;
+  }
+  ~UndoStep() {
+    if (opened_)
+      HostUndoClose();
+  }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+
+private:
+  bool opened_ = false;
+};
+
+// The operators layer shown and unlocked while the objects are made; its state given back on every exit.
+class OperatorsLayerOpen {
+public:
+  OperatorsLayerOpen() : index_(TheAddonLayers.GetLayerIndex(kOperatorsLayer)) {
+    if (index_ != 1) {
+      TheAddonLayers.ChangeState(previous_, kOperatorsLayer);
+      changed_ = true;
+    }
+  }
+  ~OperatorsLayerOpen() {
+    if (changed_)
+      TheAddonLayers.SetState(kOperatorsLayer, previous_);
+  }
+  OperatorsLayerOpen(const OperatorsLayerOpen&) = delete;
+  OperatorsLayerOpen& operator=(const OperatorsLayerOpen&) = delete;
+  int16_t Index() const { return index_; }
+
+private:
+  int16_t index_;
+  LayerState previous_;
+  bool changed_ = false;
+};
+
+struct MemoHolder {
+  API_ElementMemo memo{};
+  ~MemoHolder() { HostElementMemoFree(&memo); }
+};
+
+void CopyIdText(API_Element& record, const ZR_String& text) {
+  std::strncpy(record.object.idText, text.GetText(), sizeof record.object.idText - 1);
+  record.object.idText[sizeof record.object.idText - 1] = '\0';
+}
+
+void Reverse(ZR_List<ZR_Coord3DLong>& list) {
+  ZR_List<ZR_Coord3DLong> reversed;
+  for (int32_t i = list.GetCount() - 1; i >= 0; --i)
+    reversed.Insert(list[i], -1);
+  list = reversed;
+}
+
+// The stored edge lines hold an arc as begin, middle (code 2), end; read back reversed, the middle
+// node keeps its code, so the same three nodes still make the arc.
+void ToPlan(const API_Element& object, ZR_List<ZR_Coord3DLong>& line) {
+  for (int32_t i = 0; i < line.GetCount(); ++i) {
+    API_Coord p{};
+    ZR_LocalToPlan(p, {line[i].x, line[i].y}, object.object.pos, object.object.angle, object.object.reflected, 1.0,
+                   1.0);
+    line[i].x = p.x;
+    line[i].y = p.y;
+  }
+}
+
+}  // namespace
+
+// --- Free helpers ------------------------------------------------------------------------------------
+
+void PointAlongSegment(const API_Coord& from, const API_Coord& to, API_Coord& out, double distance) {
+  double angle = 0.0;
+  if (std::fabs(to.x - from.x) < kDirectionTolerance)
+    angle = M_PI / 2.0;
+  else if (std::fabs(to.y - from.y) < kDirectionTolerance)
+    angle = 0.0;
+  else {
+    angle = ZR_Segment2D{from, to}.GetAngle(kDirectionTolerance);
+    // Folded into the first quadrant; the signs come from the segment's ends.
+    angle = std::fmod(angle, M_PI);
+    if (angle < 0.0)
+      angle += M_PI;
+    if (angle > M_PI / 2.0)
+      angle = M_PI - angle;
+  }
+  out = from;
+  if (std::fabs(to.x - from.x) >= kDirectionTolerance)
+    out.x += (to.x > from.x ? 1.0 : -1.0) * distance * std::cos(angle);
+  if (std::fabs(to.y - from.y) >= kDirectionTolerance)
+    out.y += (to.y > from.y ? 1.0 : -1.0) * distance * std::sin(angle);
+}
+
+void OffsetPointPolar(API_Coord& out, const API_Coord& point, double angle, double distance, bool backwards) {
+  const double sign = backwards ? -1.0 : 1.0;
+  out.x = point.x + sign * distance * std::cos(angle);
+  out.y = point.y + sign * distance * std::sin(angle);
+}
+
+void DensifyEdgeLine(const ZR_List<ZR_Coord3DLong>& line, ZR_List<API_Coord3D>& out) {
+  out.Clear();
+  const int32_t n = line.GetCount();
+  if (n == 0)
+    return;
+  constexpr int32_t steps = RoadCls::kStepsPerSegment;
+  int32_t i = 0;
+  while (i + 1 < n) {
+    const ZR_Coord3DLong& a = line[i];
+    out.Insert(API_Coord3D{a.x, a.y, a.z}, -1);
+    if (line[i + 1].code == 2 && i + 2 < n) {
+      const ZR_Coord3DLong& m = line[i + 1];
+      const ZR_Coord3DLong& b = line[i + 2];
+      ZR_Arc arc{};
+      arc.SetFromThreePoints({a.x, a.y}, {b.x, b.y}, {m.x, m.y}, nullptr);
+      for (int32_t k = 1; k < steps; ++k) {
+        const API_Coord p = arc.PointAt(arc.beginAngle + k * (arc.endAngle - arc.beginAngle) / steps);
+        out.Insert(API_Coord3D{p.x, p.y, 0.0}, -1);
+      }
+      i += 2;
+    } else {
+      const ZR_Coord3DLong& b = line[i + 1];
+      const double length = std::hypot(b.x - a.x, b.y - a.y);
+      for (int32_t k = 1; k < steps; ++k) {
+        API_Coord p{};
+        PointAlongSegment({a.x, a.y}, {b.x, b.y}, p, length * k / steps);
+        out.Insert(API_Coord3D{p.x, p.y, 0.0}, -1);
+      }
+      i += 1;
+    }
+  }
+  const ZR_Coord3DLong& last = line[n - 1];
+  out.Insert(API_Coord3D{last.x, last.y, last.z}, -1);
+}
+
+void RoadEdgesToPlan(const API_Element& object, ZR_List<API_Coord3D>& points) {
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    API_Coord p{};
+    ZR_LocalToPlan(p, {points[i].x, points[i].y}, object.object.pos, object.object.angle, object.object.reflected,
+                   1.0, 1.0);
+    points[i].x = p.x;
+    points[i].y = p.y;
+  }
+}
+
+void RoadEdgesToObject(const API_Element& object, ZR_List<API_Coord3D>& points) {
+  for (int32_t i = 0; i < points.GetCount(); ++i) {
+    API_Coord p{};
+    ZR_PlanToLocal(p, {points[i].x, points[i].y}, object.object.pos, object.object.angle, object.object.reflected,
+                   1.0, 1.0);
+    points[i].x = p.x;
+    points[i].y = p.y;
+  }
+}
+
+void CopyChangedRoadSettings(const uint8_t* flags, RoadSettings& target, const RoadSettings& source) {
+  for (int16_t item : {1, 2, 3, 4, 16, 17})
+    if (flags[item] != 0)
+      target.SetDouble(item, source.GetDouble(item));
+  for (int16_t item : {6, 7, 8, 9, 10, 11, 13, 14, 15})
+    if (flags[item] != 0)
+      target.SetShort(item, source.GetShort(item));
+}
+
+// --- RoadCls -----------------------------------------------------------------------------------------
+
+RoadCls::RoadCls(CommandSettings& manager, RoadToolUi* ui) : manager_(manager), ui_(ui) { settings.SetDefaults(); }
+
+void RoadCls::TranslateNodes(const API_Coord& offset) {
+  BaseRSWCls::TranslateNodes(offset);
+  for (ZR_List<API_Coord3D>* edge : {&leftRoad, &rightRoad})
+    for (int32_t i = 0; i < edge->GetCount(); ++i) {
+      (*edge)[i].x -= offset.x;
+      (*edge)[i].y -= offset.y;
+    }
+}
+
+void RoadCls::EditDefaults() {
+  settings = manager_.roadSettings;
+  RoadDialogResult result;
+  if (ui_ == nullptr || !ui_->RunRoadDialog(settings, false, false, true, result))
+    return;
+  manager_.roadSettings = settings;
+  manager_.SetSharedPens(settings.obstacleShow2D, settings.obstaclePen, settings.obstacleLineType);
+}
+
+int32_t RoadCls::CreateFromPolyline(const API_Element& polyline, const API_Element& terrain) {
+  operatorHead = polyline.header;
+  if (!LoadTerrain(terrain, true) || !ReadOperatorPolygon())
+    return kStatusModify;
+  settings = manager_.roadSettings;
+  RoadDialogResult result;
+  if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, false, false, result))
+    return 0;
+  manager_.roadSettings = settings;
+  manager_.SetDoubleSetting(0, 5, result.width);
+  const double half = manager_.GetDoubleSetting(0, 5) * 0.5;
+  manager_.SetSharedPens(settings.obstacleShow2D, settings.obstaclePen, settings.obstacleLineType);
+  deletePrimitives = result.deletePrimitives;
+  leftPolys.Clear();
+  rightPolys.Clear();
+  OffsetPrimPolys(false, half, leftPolys);
+  OffsetPrimPolys(true, half, rightPolys);
+  if (!BuildOutline())
+    return kStatusModify;
+  UndoStep step;
+  // The outline fill stays on the terrain's story: the road's plan shape for the user to hatch.
+  if (!CreateOutlineFill(source.header.story, true) || !BuildEdgeLines() || !ApplyTerrainLevels() ||
+      !BuildRoadEdges() || !PlaceObjects(nullptr, nullptr, nullptr))
+    return kStatusModify;
+  ContourLinesRebuildForTerrain(source.header, nullptr);
+  manager_.SetShortSetting(0, 0, deletePrimitives ? 1 : 0);
+  if (deletePrimitives)
+    ZR_DeleteElement(polyline.header);
+  return 0;
+}
+
+bool RoadCls::BuildRoadEdges() {
+  DensifyEdgeLine(leftEdge, leftRoad);
+  DensifyEdgeLine(rightEdge, rightRoad);
+  ZR_List<ZR_Coord3DLong> nodes;
+  for (const ZR_List<API_Coord3D>* edge : {&leftRoad, &rightRoad})
+    for (int32_t i = 0; i < edge->GetCount(); ++i)
+      nodes.Insert(ZR_Coord3DLong{(*edge)[i].x, (*edge)[i].y, (*edge)[i].z, 0}, -1);
+  if (nodes.GetCount() == 0)
+    return false;
+  nodes.Insert(nodes[0], -1);
+  if (!BaseCls::ApplyTerrainLevels(nodes))
+    return false;
+  int32_t k = 0;
+  for (ZR_List<API_Coord3D>* edge : {&leftRoad, &rightRoad})
+    for (int32_t i = 0; i < edge->GetCount(); ++i)
+      (*edge)[i].z = nodes[k++].z;
+  return true;
+}
+
+bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstacleCounts,
+                           ZR_List<ZR_CoordLong>* obstacleNodes) {
+  if (leftEdge.GetCount() == 0)
+    return false;
+  API_Element defaults{};
+  defaults.header.typeID = APIElem::Object;
+  if (HostElementGetDefaults(&defaults, nullptr) != NoError)
+    return false;
+  const int32_t libInd = ZR_FindLibPart(kRoadPart, ZR_LibPartTypeObject);
+  MemoHolder params;
+  double a = 0.0, b = 0.0;
+  int32_t count = 0;
+  if (libInd < 0 || HostLibPartGetParams(libInd, &a, &b, &count, &params.memo.params) != NoError)
+    return false;
+  OperatorsLayerOpen operators;
+
+  API_Element result{};
+  if (existing != nullptr) {
+    result = *existing;
+    result.header.guid = API_Guid{};
+    result.header.index = 0;
+  } else {
+    result = defaults;
+    result.header.layer = settings.layer;
+    result.object.pen = settings.pen3D;
+    CopyIdText(result, settings.name);
+    result.object.angle = 0.0;
+    result.object.xRatio = result.object.yRatio = 1.0;
+    result.object.reflected = false;
+    result.object.useObjPens = true;
+    result.object.switch120 = result.object.switch121 = result.object.switch122 = true;
+    result.header.flagAfterLayer = 1;
+    result.object.libInd = libInd;
+  }
+  Reverse(rightEdge);
+  const API_Coord origin{leftEdge[0].x, leftEdge[0].y};
+  TranslateNodes(origin);
+  if (obstacleNodes != nullptr)
+    for (int32_t i = 0; i < obstacleNodes->GetCount(); ++i) {
+      (*obstacleNodes)[i].x -= origin.x;
+      (*obstacleNodes)[i].y -= origin.y;
+    }
+  result.header.typeID = APIElem::Object;
+  result.header.story = source.header.story;
+  result.object.level = -ZR_GetStoryLevel(source.header.story);
+  result.object.pos = origin;
+  const int16_t resultLayer = existing != nullptr ? existing->header.layer : settings.layer;
+  API_Element cut = result;
+  API_Element fill = result;
+
+  SelfEditFlag = true;
+  auto fail = [&](std::initializer_list<const API_Element*> undo) {
+    for (const API_Element* e : undo)
+      ZR_DeleteElement(e->header);
+    SelfEditFlag = false;
+    return false;
+  };
+  if (!CreateGroupObject(cut, params.memo, operators.Index(), "cut", obstacleCounts, obstacleNodes))
+    return fail({});
+  if (!CreateGroupObject(fill, params.memo, operators.Index(), "fill", obstacleCounts, obstacleNodes))
+    return fail({&cut});
+  if (!CreateGroupObject(result, params.memo, resultLayer, "result", obstacleCounts, obstacleNodes))
+    return fail({&cut, &fill});
+  // A group that cannot be tied together goes again whole, as a plateau's does.
+  const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
+  for (API_Element* member : {&cut, &fill, &result})
+    if (!StoreResultLinks(*member, r, c, f, Kind) ||
+        ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
+      return fail({&cut, &fill, &result});
+  ElementTag groupTag;
+  if (!WriteResultTags(groupTag, Kind, cut, fill, result, source, existing != nullptr) || !LinkCutAndFill(c, f))
+    return fail({&cut, &fill, &result});
+  SelfEditFlag = false;
+  made[0] = cut;
+  made[1] = fill;
+  made[2] = result;
+  ZR_Rebuild(0);
+  return true;
+}
+
+bool RoadCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer, const char* operatorText,
+                                ZR_List<int32_t>* obstacleCounts, ZR_List<ZR_CoordLong>* obstacleNodes) {
+  element.header.layer = layer;
+  RoadLP lp(Kind);
+  lp.AttachParams(memo.params, true, true);
+  ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
+  ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+  ZR_String text(operatorText);
+  API_Guid terrain = source.header.guid;
+  API_Guid original{};
+  RoadSettings written = settings;
+  double originalLevel = source.mesh.level + ZR_GetStoryLevel(source.header.story);
+  bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
+            lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) &&
+            lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
+            lp.TransferOriginalFlag(original, 1) && lp.TransferSettings(written, 1) &&
+            lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
+  if (ok && obstacleCounts != nullptr && obstacleNodes != nullptr)
+    ok = lp.TransferObstacles(*obstacleCounts, *obstacleNodes, 1);
+  lp.AttachParams(nullptr, true, true);
+  if (!ok || ZR_CreateElement(&element, &memo, false) != NoError)
+    return false;
+  return HostElementObserve(&element.header, 0) == NoError;
+}
+
+bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
+  if (results.GetCount() == 0)
+    return false;
+  settings.Clear();
+  const API_Element& first = results[0];
+  MemoHolder memo;
+  if (ZR_GetElementMemo(&memo.memo, first) != NoError)
+    return false;
+  RoadLP lp(Kind);
+  lp.AttachMemoParams(memo.memo, true, true);
+  const bool ok = lp.TransferSettings(settings, 0);
+  lp.AttachParams(nullptr, true, true);
+  if (!ok)
+    return false;
+  settings.layer = first.header.layer;
+  settings.name = first.object.idText;
+  settings.pen3D = first.object.pen;
+  return true;
+}
+
+int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
+  ZR_DeselectAll();
+  const bool front3D = ZR_Is3DWindowFront();
+  if (front3D && ZR_SetCurrentDatabaseKind(1) != NoError)
+    return 0;
+  auto back = [&] {
+    if (front3D) {
+      ZR_SetCurrentDatabaseKind(4);
+      ZR_Rebuild(0);
+    }
+  };
+  if (!ReadFirstSettings(results)) {
+    back();
+    return kStatusModify;
+  }
+  RoadDialogResult result;
+  if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result)) {
+    back();
+    return 0;
+  }
+  std::copy(std::begin(result.changed), std::end(result.changed), changed);
+  bool done = false;
+  {
+    UndoStep step;
+    done = ApplyChangedSettings(results);
+  }
+  back();
+  return done ? 0 : kStatusModify;
+}
+
+bool RoadCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
+  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t flag) { return flag != 0; }))
+    return true;
+  ZR_DeselectAll();
+  API_Element mask{};
+  if (changed[0] != 0)
+    API_ELEMENT_MASK_SETHEAD(mask, layer);
+  if (changed[5] != 0)
+    API_ELEMENT_MASK_SET(mask, object, idText);
+  if (changed[12] != 0)
+    API_ELEMENT_MASK_SET(mask, object, pen);
+  for (int32_t i = 0; i < results.GetCount(); ++i) {
+    API_Element& road = results[i];
+    // Only what the user changed: each road keeps its own layer, pen and listing ID otherwise.
+    if (changed[0] != 0)
+      road.header.layer = settings.layer;
+    if (changed[12] != 0)
+      road.object.pen = settings.pen3D;
+    if (changed[5] != 0)
+      CopyIdText(road, settings.name);
+    MemoHolder memo;
+    if (ZR_GetElementMemo(&memo.memo, road) != NoError)
+      return false;
+    RoadLP lp(Kind);
+    lp.AttachMemoParams(memo.memo, true, true);
+    RoadSettings own;
+    bool ok = lp.TransferSettings(own, 0);
+    if (ok) {
+      CopyChangedRoadSettings(changed, own, settings);
+      ok = lp.TransferSettings(own, 1);
+    }
+    lp.AttachParams(nullptr, true, true);
+    if (!ok)
+      return false;
+    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
+    if (heads == nullptr)
+      return false;
+    *reinterpret_cast<API_Elem_Head*>(*heads) = road.header;
+    const GSErrCode err = HostElementChangeParams(heads, 1, &road, &memo.memo, &mask);
+    if (err == NoError)
+      road.header = *reinterpret_cast<API_Elem_Head*>(*heads);
+    BMKillHandle(&heads);
+    if (err != NoError || ZR_GetElementByGuid(&road, road.header.guid, APIElem::Object) != NoError ||
+        !SyncResultGroup(road.header, Kind, false))
+      return false;
+  }
+  return true;
+}
+
+int32_t RoadCls::ApplyToTerrain(const API_Element& road, const API_Element& terrain) {
+  const bool front3D = ZR_Is3DWindowFront();
+  if (!ActivatePlanWindow(false))
+    return kStatusDatabase;
+  int32_t status = kStatusModify;
+  {
+    UndoStep step;
+    [&] {
+      RoadLP lp(Kind);
+      API_Guid result{}, cut{}, fill{};
+      ZR_String operatorText("");
+      if (!lp.LoadWithResultLinks(road, &result, &cut, &fill, &operatorText, Kind, false) ||
+          std::strcmp(operatorText.GetText(), "result") != 0)
+        return;
+      if (!cut.IsNull() || !fill.IsNull()) {
+        status = kStatusLinked;
+        return;
+      }
+      if (!LoadTerrain(terrain, false))
+        return;
+      MemoHolder memo;
+      if (ZR_GetElementMemo(&memo.memo, road) != NoError)
+        return;
+      lp.AttachMemoParams(memo.memo, true, true);
+      leftEdge.Clear();
+      rightEdge.Clear();
+      leftRoad.Clear();
+      rightRoad.Clear();
+      ZR_List<int32_t> counts;
+      ZR_List<ZR_CoordLong> obstacles;
+      const bool ok = lp.TransferLeftBasePerimeter(leftEdge, 0) && lp.TransferRightBasePerimeter(rightEdge, 0) &&
+                      lp.TransferLeftEdge(leftRoad, 0) && lp.TransferRightEdge(rightRoad, 0) &&
+                      lp.TransferObstacles(counts, obstacles, 0) && lp.TransferSettings(settings, 0);
+      lp.AttachParams(nullptr, true, true);
+      if (!ok || leftEdge.GetCount() < 2 || rightEdge.GetCount() < 2)
+        return;
+      Reverse(rightEdge);
+      ToPlan(road, leftEdge);
+      ToPlan(road, rightEdge);
+      RoadEdgesToPlan(road, leftRoad);
+      RoadEdgesToPlan(road, rightRoad);
+      ZR_ObjectPointsToPlan(road, obstacles);
+      settings.layer = road.header.layer;
+      settings.pen3D = road.object.pen;
+      settings.name = road.object.idText;
+      if (!ApplyTerrainLevels() || !BuildRoadEdges()) {
+        status = kStatusLevels;
+        return;
+      }
+      if (!PlaceObjects(&road, counts.GetCount() > 0 ? &counts : nullptr,
+                        counts.GetCount() > 0 ? &obstacles : nullptr))
+        return;
+      ZR_DeleteElement(road.header);
+      ContourLinesRebuildForTerrain(source.header, nullptr);
+      status = 0;
+    }();
+  }
+  if (front3D)
+    ActivateWindowKind4(false);
+  return status;
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Roads: a polyline (the axis) widened into a band laid on a terrain. A road is three objects of
+// "GD3_ROAD" told apart by "operatore": the result on the road's layer, and the cut and fill objects on
+// the operators layer, which the terrain undergoes as solid operations ("SSUU" for the cut, then "SADD"
+// for the fill). All three carry a tag of kind 6 naming each other and the terrain, the band's two edge
+// lines ("perimetro_base_SX", "perimetro_base_DX") and the densified road edges with the terrain's
+// levels ("road_SX", "road_DX").
+#include <cstdint>
+
+#include "common/ZR_List.h"
+#include "host/api/APIElements.h"
+#include "terrain/model/BaseCls.h"
+#include "terrain/model/CommandSettings.h"
+#include "terrain/model/ElementTag.h"
+#include "terrain/model/ToolSettings.h"
+
+// What the road dialog gives back after OK.
+struct RoadDialogResult {
+  static constexpr int kItems = 18;
+  uint8_t changed[kItems] = {};
+  double width = 0.0;
+  bool deletePrimitives = false;
+};
+
+// What the road tool needs of the user interface: the road dialog. The Road command hands in the
+// add-on's own; tests hand in a scripted one.
+class RoadToolUi {
+public:
+  virtual ~RoadToolUi() = default;
+  // Runs the road dialog on the settings (edited in place); true after OK with the result.
+  virtual bool RunRoadDialog(RoadSettings& settings, bool widthEditing, bool widthFixed, bool hideDelete,
+                             RoadDialogResult& result) = 0;
+};
+
+class RoadCls : public BaseRSWCls {
+public:
+  static constexpr int32_t Kind = 6;
+  // Points of a road edge per segment of its edge line: the first node and seven between.
+  static constexpr int32_t kStepsPerSegment = 8;
+
+  RoadCls(CommandSettings& manager, RoadToolUi* ui);
+
+  // The default road settings through the dialog; OK stores them (and shares the obstacle display).
+  void EditDefaults();
+  // A road along the polyline on the terrain. Answers 0 (also on cancel) or 43.
+  int32_t CreateFromPolyline(const API_Element& polyline, const API_Element& terrain);
+  // The dialog on the first road's settings; OK writes the items the user changed into every one.
+  // Answers 0 or 43.
+  int32_t EditSelected(ZR_List<API_Element>& results);
+  bool ReadFirstSettings(const ZR_List<API_Element>& results);
+  bool ApplyChangedSettings(ZR_List<API_Element>& results);
+  // A road whose cut and fill are gone placed on the terrain again. Answers 0, 26, 42, 43 or 50.
+  int32_t ApplyToTerrain(const API_Element& road, const API_Element& terrain);
+
+  // The edge lines densified into the road edges, with the terrain's levels; false when the levels
+  // cannot be measured.
+  bool BuildRoadEdges();
+  // The three objects from the edge lines and road edges (plan coordinates); existing is a result
+  // object to take the element record from (a road re-made), null for a new one.
+  bool PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstacleCounts,
+                    ZR_List<ZR_CoordLong>* obstacleNodes);
+  bool CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer, const char* operatorText,
+                         ZR_List<int32_t>* obstacleCounts, ZR_List<ZR_CoordLong>* obstacleNodes);
+  // Subtracts the point from the edge lines, the cut lines and both road edges.
+  void TranslateNodes(const API_Coord& offset) override;
+
+  RoadSettings settings;
+  uint8_t changed[RoadDialogResult::kItems] = {};
+  ZR_List<API_Coord3D> leftRoad;
+  ZR_List<API_Coord3D> rightRoad;
+  bool deletePrimitives = false;
+  API_Element made[3]{};  // cut, fill and result after a build
+
+private:
+  CommandSettings& manager_;
+  RoadToolUi* ui_;
+};
+
+// The edge line densified: per segment its first node and seven points between (z 0), an arc (a
+// middle node of code 2) divided along the arc; then the last node.
+void DensifyEdgeLine(const ZR_List<ZR_Coord3DLong>& line, ZR_List<API_Coord3D>& out);
+// The point at the distance from the segment's first end towards its second.
+void PointAlongSegment(const API_Coord& from, const API_Coord& to, API_Coord& out, double distance);
+// The point plus (backwards: minus) distance times (cos angle, sin angle).
+void OffsetPointPolar(API_Coord& out, const API_Coord& point, double angle, double distance, bool backwards);
+// x and y of every point between the object's own system and the plan; z kept.
+void RoadEdgesToPlan(const API_Element& object, ZR_List<API_Coord3D>& points);
+void RoadEdgesToObject(const API_Element& object, ZR_List<API_Coord3D>& points);
+// Copies the items whose change flag is set (1..4, 6..11, 13..17) from source to target.
+void CopyChangedRoadSettings(const uint8_t* flags, RoadSettings& target, const RoadSettings& source);

@@ -1,0 +1,378 @@
+// Roads made, edited and placed again through the Road command, against the host in this process: the
+// densified edges, the three objects with their parameters, tags and links, the outline fill, the
+// operators layer, and the command's rules.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/ZR_ParamAccessor.h"
+#include "host/api/APIAttributes.h"
+#include "host/core/Refusals.h"
+#include "terrain/model/AddonLayers.h"
+#include "terrain/model/ResultGroups.h"
+#include "terrain/tools/Roads.h"
+#include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/TerrainOnSite.h"
+
+namespace {
+
+struct Params {
+  API_ElementMemo memo{};
+  ZR_ParamAccessor p;
+  explicit Params(const API_Element& e) : p(nullptr, true, true) {
+    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
+    p = ZR_ParamAccessor(memo.params, true, true);
+  }
+  ~Params() { HostElementMemoFree(&memo); }
+  double operator[](const char* name) { return p.GetDouble(name); }
+  std::string Text(const char* name) { return p.GetString(name).GetText(); }
+  int32_t Rows(const char* name) {
+    int32_t rows = 0, cols = 0;
+    p.GetDimensions(name, &rows, &cols);
+    return rows;
+  }
+  double Cell(const char* name, int32_t row, int32_t col) { return p.GetArrayDouble(name, row, col); }
+};
+
+ZR_List<ZR_Coord3DLong> Line(std::initializer_list<ZR_Coord3DLong> nodes) {
+  ZR_List<ZR_Coord3DLong> line;
+  for (const ZR_Coord3DLong& n : nodes)
+    line.Insert(n, -1);
+  return line;
+}
+
+TEST(RoadEdges, EachSegmentGivesEightPointsAndAnArcIsFollowedAlongItsCurve) {
+  ZR_List<API_Coord3D> out;
+  DensifyEdgeLine(Line({{0, 0, 1, 0}, {8, 0, 2, 0}}), out);
+  ASSERT_EQ(out.GetCount(), 9);
+  for (int32_t k = 0; k < 9; ++k)
+    EXPECT_NEAR(out[k].x, k, 1e-12) << k;
+  EXPECT_EQ(out[0].z, 1.0);
+  EXPECT_EQ(out[4].z, 0.0) << "points between carry no level until the terrain gives one";
+  EXPECT_EQ(out[8].z, 2.0);
+
+  // A straight segment, a half circle (begin, middle of code 2, end) and one more straight segment.
+  DensifyEdgeLine(Line({{-4, 0, 0, 0}, {0, 0, 0, 0}, {2, 2, 0, 2}, {4, 0, 0, 0}, {4, -3, 0, 0}}), out);
+  ASSERT_EQ(out.GetCount(), 8 * 3 + 1);
+  for (int32_t k = 8; k <= 16; ++k)
+    EXPECT_NEAR(std::hypot(out[k].x - 2, out[k].y), 2.0, 1e-9) << "on the arc, not its chord: " << k;
+  EXPECT_NEAR(out[12].x, 2.0, 1e-9);
+  EXPECT_NEAR(out[12].y, 2.0, 1e-9);
+  EXPECT_NEAR(out[24].y, -3.0, 1e-12);
+
+  DensifyEdgeLine(Line({}), out);
+  EXPECT_EQ(out.GetCount(), 0);
+}
+
+TEST(RoadEdges, PointsAlongASegmentKeepTheAxisBothEndsShare) {
+  struct Case {
+    API_Coord a, b;
+    double distance;
+    API_Coord expected;
+  } cases[] = {
+      {{0, 0}, {10, 0}, 2.5, {2.5, 0}},   {{0, 0}, {-10, 0}, 2.5, {-2.5, 0}}, {{3, 1}, {3, -9}, 4, {3, -3}},
+      {{0, 0}, {3, 4}, 5, {3, 4}},        {{0, 0}, {-3, -4}, 2.5, {-1.5, -2}},
+  };
+  for (const Case& c : cases) {
+    API_Coord p{};
+    PointAlongSegment(c.a, c.b, p, c.distance);
+    EXPECT_NEAR(p.x, c.expected.x, 1e-12);
+    EXPECT_NEAR(p.y, c.expected.y, 1e-12);
+  }
+  API_Coord q{};
+  OffsetPointPolar(q, {1, 1}, M_PI / 2, 2, true);
+  EXPECT_NEAR(q.x, 1, 1e-12);
+  EXPECT_NEAR(q.y, -1, 1e-12);
+}
+
+class Roads : public TerrainOnSite {
+protected:
+  void SetUp() override {
+    TerrainOnSite::SetUp();
+    manager.roadSettings.SetDefaults();
+    manager.diggingSettings.SetDefaults();
+    manager.generalSettings.deleteSources = 0;
+    manager.generalSettings.roadWidth = 2.0;
+  }
+
+  static API_Element Polyline(const std::vector<API_Coord>& points) {
+    return Made([&] {
+      std::vector<API_Coord> coords{{}};
+      coords.insert(coords.end(), points.begin(), points.end());
+      API_ElementMemo memo{};
+      memo.coords = reinterpret_cast<API_Coord**>(HandleOf(coords));
+      memo.pends = reinterpret_cast<int32_t**>(HandleOf(std::vector<int32_t>{0, static_cast<int32_t>(points.size())}));
+      API_Element line{};
+      line.header.typeID = APIElem::PolyLine;
+      line.polyLine.poly = {static_cast<int32_t>(points.size()), 1, 0};
+      EXPECT_EQ(HostElementCreate(&line, &memo), NoError);
+      HostElementMemoFree(&memo);
+      return line;
+    });
+  }
+  template <typename T>
+  static GSHandle HandleOf(const std::vector<T>& items) {
+    GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLCLEAR, 0);
+    std::memcpy(*h, items.data(), items.size() * sizeof(T));
+    return h;
+  }
+  static API_Element Axis() { return Polyline({{1, 5}, {9, 5}}); }
+
+  int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
+    Select(selected);
+    Script(steps);
+    manager.Road();
+    return TerrainLastStatus;
+  }
+
+  static std::vector<API_Element> Role(const char* role) {
+    std::vector<API_Element> out;
+    for (const API_Element& e : Live(APIElem::Object))
+      if (e.object.libInd == HostCore::FindLibraryPart("GD3_ROAD")) {
+        Params params(e);
+        if (params.Text("operatore") == role)
+          out.push_back(e);
+      }
+    return out;
+  }
+  static int16_t OperatorsLayer() { return TheAddonLayers.GetLayerIndex(3); }
+};
+
+TEST_F(Roads, ANewRoadIsAnOutlineFillAndThreeObjectsLinkedCutThenFill) {
+  const API_Element terrain = Terrain();
+  const API_Element axis = Axis();
+  const std::size_t fillsBefore = Live(APIElem::Fill).size();
+  const std::size_t mark = Mark();
+  ASSERT_EQ(Command({terrain, axis}, "dialog 32504 set 9 10 click 1\n"), 0);
+  EXPECT_EQ(manager.generalSettings.roadWidth, 10.0);
+
+  const std::vector<API_Element> results = Role("result"), cuts = Role("cut"), fills = Role("fill");
+  ASSERT_EQ(results.size(), 1u);
+  ASSERT_EQ(cuts.size(), 1u);
+  ASSERT_EQ(fills.size(), 1u);
+  const API_Element &result = results[0], &cut = cuts[0], &fill = fills[0];
+  for (const API_Element* e : {&result, &cut, &fill}) {
+    Params p(*e);
+    EXPECT_EQ(p["slope_SX_cut"], 1.0471975511965976);
+    EXPECT_EQ(p["IDterrain"], 0.0);
+    EXPECT_EQ(p["IDoriginal"], -1.0);
+    EXPECT_STREQ(e->object.idText, "ROAD");
+    // One straight segment: 9 points on each edge; the edge lines 5 either side of the axis.
+    ASSERT_EQ(p.Rows("road_SX"), 9);
+    ASSERT_EQ(p.Rows("road_DX"), 9);
+    ASSERT_EQ(p.Rows("perimetro_base_SX"), 2);
+    ASSERT_EQ(p.Rows("perimetro_base_DX"), 2);
+    const double ys[2] = {p.Cell("perimetro_base_SX", 0, 1) + e->object.pos.y,
+                          p.Cell("perimetro_base_DX", 0, 1) + e->object.pos.y};
+    EXPECT_NEAR(std::max(ys[0], ys[1]), 10.0, 1e-9);
+    EXPECT_NEAR(std::min(ys[0], ys[1]), 0.0, 1e-9);
+    // The object stands on the left edge line's first node, left of the axis's start (the outline runs
+    // clockwise: its edge lines are the sides, not the end caps); the edges are relative to it.
+    EXPECT_NEAR(e->object.pos.x, 1.0, 1e-9);
+    EXPECT_NEAR(e->object.pos.y, 10.0, 1e-9);
+    EXPECT_NEAR(p.Cell("perimetro_base_SX", 1, 0), 8.0, 1e-9);
+    EXPECT_EQ(p.Cell("perimetro_base_SX", 0, 0), 0.0);
+    EXPECT_EQ(p.Cell("perimetro_base_SX", 0, 1), 0.0);
+    // The levels are the terrain's (between its lowest and highest points).
+    for (int32_t r = 0; r < 9; ++r) {
+      EXPECT_GE(p.Cell("road_SX", r, 2), 98.0 - 1e-9) << r;
+      EXPECT_LE(p.Cell("road_SX", r, 2), 103.0 + 1e-9) << r;
+    }
+    ElementTag tag;
+    ASSERT_TRUE(tag.ReadFromHead(6, e->header));
+    EXPECT_STREQ(tag.resultLink.GetText(), ZR_GuidToString(result.header.guid).GetText());
+    EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
+  }
+  EXPECT_EQ(cut.header.layer, OperatorsLayer());
+  EXPECT_EQ(fill.header.layer, OperatorsLayer());
+  EXPECT_EQ(result.header.layer, manager.roadSettings.layer);
+  EXPECT_EQ(Operators(Now(terrain)), (std::vector<API_Guid>{cut.header.guid, fill.header.guid}));
+  EXPECT_EQ(OwnLines(mark, "undo open"), 1u);
+  // The road's outline stays as a fill on the terrain's story; the axis stays too (not asked to go).
+  const std::vector<API_Element> fillsAfter = Live(APIElem::Fill);
+  ASSERT_EQ(fillsAfter.size(), fillsBefore + 1);
+  EXPECT_EQ(fillsAfter.back().header.story, terrain.header.story);
+  EXPECT_TRUE(ElementExistsByGuid(axis.header.guid));
+}
+
+TEST_F(Roads, TheOperatorsLayerComesBackHiddenAndLocked) {
+  const API_Element terrain = Terrain();
+  API_Attribute layer{};
+  layer.header.typeID = API_LayerID;
+  layer.header.index = OperatorsLayer();
+  ASSERT_EQ(HostAttributeGet(&layer), NoError);
+  layer.layer.head.flags = APILay_Hidden | APILay_Locked;
+  ASSERT_EQ(HostAttributeChange(&layer), NoError);
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  EXPECT_EQ(Role("cut").size(), 1u);
+  ASSERT_EQ(HostAttributeGet(&layer), NoError);
+  EXPECT_EQ(layer.layer.head.flags & (APILay_Hidden | APILay_Locked), APILay_Hidden | APILay_Locked);
+}
+
+TEST_F(Roads, CancelOpensNoStepAndChangesNoSetting) {
+  const API_Element terrain = Terrain();
+  const API_Element axis = Axis();
+  const RoadSettings before = manager.roadSettings;
+  const std::size_t mark = Mark();
+  ASSERT_EQ(Command({terrain, axis}, "dialog 32504 set 9 7 set 13 30 click 2\n"), 0);
+  EXPECT_EQ(OwnLines(mark, "undo open"), 0u);
+  EXPECT_EQ(manager.generalSettings.roadWidth, 2.0);
+  EXPECT_EQ(manager.roadSettings.leftCutAngle, before.leftCutAngle);
+  EXPECT_TRUE(Role("result").empty());
+  EXPECT_TRUE(JournalWith("alert").empty());
+}
+
+TEST_F(Roads, EditingTwoRoadsWritesOnlyWhatChangedAndKeepsEachOnesOwnFields) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  ASSERT_EQ(Command({terrain, Polyline({{2, 8}, {8, 8}})}, "dialog 32504 set 41 7 text 52 \"LANE\" click 1\n"), 0);
+  std::vector<API_Element> results = Role("result");
+  ASSERT_EQ(results.size(), 2u);
+  auto sorted = [](std::vector<API_Element> list) {
+    std::sort(list.begin(), list.end(), [](const API_Element& a, const API_Element& b) {
+      return std::string(a.object.idText) < std::string(b.object.idText);
+    });
+    return list;
+  };
+  results = sorted(results);
+  const std::vector<API_Element> before = results;
+
+  // Nothing changed: nothing is touched.
+  ASSERT_EQ(Command({results[0], results[1]}, "dialog 32504 click 1\n"), 0);
+  for (const API_Element& e : before)
+    EXPECT_EQ(Now(e).header.headerValue, e.header.headerValue);
+
+  ASSERT_EQ(Command({results[0], results[1]}, "dialog 32504 set 13 45 click 1\n"), 0);
+  const std::vector<API_Element> after = sorted(Role("result"));
+  ASSERT_EQ(after.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    Params p(after[i]);
+    EXPECT_EQ(p["slope_SX_cut"], 0.7853981633974483);
+    EXPECT_EQ(p["slope_DX_cut"], 1.0471975511965976);
+    EXPECT_EQ(after[i].header.layer, before[i].header.layer);
+    EXPECT_EQ(after[i].object.pen, before[i].object.pen);
+    EXPECT_STREQ(after[i].object.idText, before[i].object.idText);
+  }
+  EXPECT_EQ(after[0].object.pen, 7) << "the road made with pen 7";
+  // The groups follow their result.
+  for (const API_Element& e : Role("cut")) {
+    Params p(e);
+    EXPECT_EQ(p["slope_SX_cut"], 0.7853981633974483);
+  }
+}
+
+TEST_F(Roads, ApplyingIsForRoadsWithoutTerrainOnly) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  API_Element result = Role("result")[0];
+  const std::vector<API_Element> objects = Live(APIElem::Object);
+  EXPECT_EQ(Command({terrain, result}, ""), 50);
+  EXPECT_EQ(Live(APIElem::Object).size(), objects.size());
+
+  ZR_List<API_Element> group;
+  group.Insert(result, -1);
+  ZR_List<API_Element> touched;
+  ASSERT_TRUE(Made([&] { return AddResultObjects(group, 6) && UnlinkObjectsFromTerrain(group, 6, touched); }));
+  ASSERT_EQ(Role("cut").size(), 0u);
+  result = Role("result")[0];
+  Params old(result);
+  const double firstLevel = old.Cell("road_SX", 0, 2);
+  ASSERT_EQ(Command({terrain, result}, ""), 0);
+  const std::vector<API_Element> results = Role("result");
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_NE(results[0].header.guid, result.header.guid);
+  EXPECT_FALSE(ElementExistsByGuid(result.header.guid));
+  EXPECT_EQ(Operators(Now(terrain)).size(), 2u);
+  Params p(results[0]);
+  EXPECT_EQ(results[0].object.pos.x, result.object.pos.x);
+  EXPECT_EQ(results[0].object.pos.y, result.object.pos.y);
+  EXPECT_EQ(p.Rows("road_SX"), 9);
+  EXPECT_NEAR(p.Cell("road_SX", 0, 2), firstLevel, 1e-9);
+}
+
+TEST_F(Roads, ARoadAcrossAnEarlierPlateauTakesThePlateausLevelThere) {
+  const API_Element terrain = Terrain();
+  // A plateau at 99 (the ground lies between 98 and 103) over the middle of the terrain, then a road
+  // across it.
+  const API_Element pad = Made([&] {
+    ZR_List<API_Coord> contour;
+    for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
+      contour.Insert(c, -1);
+    FillAttributes attributes;
+    attributes.values[1] = 1;
+    API_Element fill{};
+    EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
+    return fill;
+  });
+  Select({terrain, pad});
+  Script("dialog 32505 set 9 99 click 1\n");
+  manager.Plateau();
+  ASSERT_EQ(TerrainLastStatus, 0);
+  ASSERT_EQ(Command({Now(terrain), Axis()}, "dialog 32504 click 1\n"), 0);
+  Params p(Role("result")[0]);
+  // The left edge runs along the axis's left at x 1..9; its points at x 5 and 6 lie on the plateau.
+  const API_Element result = Role("result")[0];
+  int32_t onPlateau = 0;
+  for (int32_t r = 0; r < p.Rows("road_SX"); ++r) {
+    const double x = p.Cell("road_SX", r, 0) + result.object.pos.x;
+    if (x > 4.5 && x < 6.99) {
+      EXPECT_NEAR(p.Cell("road_SX", r, 2), 99.0, 1e-6) << x;
+      ++onPlateau;
+    }
+  }
+  EXPECT_GT(onPlateau, 0);
+}
+
+TEST_F(Roads, TheCommandRunsTheFirstRuleThatHolds) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  const API_Element cut = Role("cut")[0];
+  const API_Element axis = Axis();
+  const API_Element other = Polyline({{2, 8}, {8, 8}});
+  struct Case {
+    const char* name;
+    std::vector<API_Element> selected;
+    const char* steps;
+    int32_t status;
+    std::size_t results;
+  };
+  const Case cases[] = {
+      {"nothing: the defaults", {}, "dialog 32504 click 2\n", 0, 1},
+      {"a terrain alone", {terrain}, "", 52, 1},
+      {"a polyline alone", {axis}, "", 52, 1},
+      {"a cut object: its group's result is edited", {cut}, "dialog 32504 click 2\n", 0, 1},
+      {"a terrain and a linked road", {terrain, result}, "", 50, 1},
+      {"a terrain and two polylines", {terrain, axis, other}, "", 52, 1},
+      {"a polyline, a terrain and a road", {terrain, axis, result}, "", 52, 1},
+      {"a terrain and a polyline", {terrain, axis}, "dialog 32504 click 1\n", 0, 2},
+  };
+  for (const Case& c : cases) {
+    ZR_DeselectAll();
+    for (const API_Element& e : c.selected)
+      ZR_SelectElement(Now(e), true);
+    Script(c.steps);
+    manager.Road();
+    EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
+    EXPECT_EQ(Role("result").size(), c.results) << c.name;
+  }
+  ZR_DeselectAll();
+  ZR_SelectElement(Now(result), true);
+  HostCore::RefuseOperation("HostElementMemoGet", APIERR_REFUSED);
+  manager.Road();
+  EXPECT_EQ(TerrainLastStatus, 52);
+  EXPECT_STREQ(ObjectCommand::Road.rules[0].name, "only roads");
+}
+
+TEST_F(Roads, DefaultSettingsAreStoredOnOkAndShareTheObstacleDisplay) {
+  ASSERT_EQ(Command({}, "dialog 32504 set 13 30 set 47 17 click 1\n"), 0);
+  EXPECT_NEAR(manager.roadSettings.leftCutAngle, M_PI / 6, 1e-12);
+  EXPECT_EQ(manager.roadSettings.obstaclePen, 17);
+  EXPECT_EQ(manager.diggingSettings.obstaclePen, 17);
+  EXPECT_FALSE(DGHost::LastClosedDialog(32504)->Item(56).visible);
+  ASSERT_EQ(Command({}, "dialog 32504 set 13 50 click 2\n"), 0);
+  EXPECT_NEAR(manager.roadSettings.leftCutAngle, M_PI / 6, 1e-12);
+}
+
+}  // namespace
