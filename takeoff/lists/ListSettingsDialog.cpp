@@ -17,6 +17,7 @@
 #include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/lists/TakeoffLayers.h"
 #include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/lists/dialogs/ContentsOrderDialog.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {
@@ -129,13 +130,6 @@ int16_t ListSettingsCallback(int16_t message, int16_t dialId, int16_t item, DGUs
 }
 
 }  // namespace
-
-ZR_String GetFontSizeUnitText() {
-  DGUnitData unit{};
-  DGGetUnit(&unit);
-  const int32_t fontUnit = unit.reserved[2];
-  return ZR_String(fontUnit >= 1 && fontUnit <= 4 ? "mm" : "pt");
-}
 
 bool CDlgListSettings::Run(const CTakeoffSettings& current) {
   settings = current;
@@ -320,6 +314,13 @@ int16_t CDlgListSettings::Click(int16_t item, int16_t row, int16_t x) {
       else
         DGSetItemValLong(id, AllStories, MarkedRows(id, Stories) == DGListGetItemCount(id, Stories) ? 1 : 0);
       return 0;
+    case ContentsOrder: {
+      const int32_t kind = Checked(id, ColumnList) ? 0 : Checked(id, FormattedList) ? 1 : 2;
+      CDlgContentsOrder contents;
+      if (contents.Run(settings, kind, Checked(id, TabbedText)))
+        settings = contents.settings;
+      return 0;
+    }
     case LoadNamed: {
       CDlgSettingsSelection selection;
       if (selection.Run() && selection.chosen && LoadListDefaults(&settings, selection.chosenIndex, false))

@@ -10,6 +10,7 @@
 #include "common/ZR_String.h"
 #include "host/api/APIDatabase.h"
 #include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/lists/dialogs/FontSizeUnit.h"
 
 constexpr int16_t ListSettingsDialogId = 32504;
 
@@ -49,9 +50,6 @@ constexpr int16_t TabbedText = 74;
 constexpr int16_t MepKind = 76;  // kind 23
 }  // namespace ListItem
 
-// The label of font-size fields: "mm" when the dialog manager's unit settings measure fonts in a length
-// (values 1-4 of their third field), else "pt".
-ZR_String GetFontSizeUnitText();
 
 class CDlgListSettings {
 public:
