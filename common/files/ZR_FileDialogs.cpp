@@ -70,6 +70,22 @@ bool ZR_SaveFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, cons
   return RunFileDialog(DG::FileDialog::Save, chosen, startFolder, defaultFile, title, types, filterIndex);
 }
 
+bool ZR_ChooseFolder(ZR_Location& chosen, const ZR_List<ZR_Dlg_Save_Type>& types, const ZR_Location& preset) {
+  FTM::FileTypeManager manager("Chooser");
+  ZR_List<FTM::GeneralID> ids;
+  for (int32_t i = 0; i < types.GetCount(); ++i) {
+    FTM::FileType type;
+    type.description = types[i].description.GetText();
+    type.extension = types[i].extension.GetText();
+    ids.Insert(manager.AddType(type), -1);
+  }
+  ZR_Location picked;
+  if (!ZR_SaveFileDialog(picked, nullptr, &preset, "", &ids, nullptr))
+    return false;
+  chosen = picked;
+  return true;
+}
+
 // --- Save as Library Part ------------------------------------------------------------------------------
 
 namespace {

@@ -32,6 +32,11 @@ bool ZR_OpenFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, cons
 bool ZR_SaveFileDialog(ZR_Location& chosen, const ZR_Location* startFolder, const ZR_Location* defaultFile,
                        const char* title, const ZR_List<FTM::GeneralID>* types, int32_t* filterIndex);
 
+// The common file chooser for saving: one filter per type (in list order), the file name preset to
+// `preset`'s last component. On a choice `chosen` is the file and the answer true; a cancel answers false
+// and leaves it unchanged.
+bool ZR_ChooseFolder(ZR_Location& chosen, const ZR_List<ZR_Dlg_Save_Type>& types, const ZR_Location& preset);
+
 // The common "Save as Library Part" dialog (32752): a name, one of the loaded libraries (the first
 // offered as the built-in library; folders named "rfs" are not offered) and one of the file types. On OK
 // path is the chosen folder, a separator and the name with the chosen type's extension, and the answer

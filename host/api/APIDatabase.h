@@ -28,6 +28,12 @@ struct API_DatabaseInfo {
 };
 using API_WindowInfo = API_DatabaseInfo;
 
+// One entry of the "GSDI", "GEDI" and "GIED" answers: a window database's unique ID.
+struct API_DatabaseUnId {
+  int32_t id[2];
+};
+static_assert(sizeof(API_DatabaseUnId) == 8);
+
 // One story of "GSTO"'s list.
 struct API_StoryType {
   int16_t index;

@@ -488,3 +488,10 @@ HOST_CORE_OPERATION(HostLibPartParamsFree, (GSHandle* addPars)) {
   HostCore::DisposeParameters(*addPars);
   return NoError;
 }
+
+HOST_CORE_OPERATION(HostLibPartRequest111, (int32_t* count)) {
+  if (count == nullptr)
+    return APIERR_BADPARS;
+  *count = HostCore::LibraryPartCount();
+  return NoError;
+}

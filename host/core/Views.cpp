@@ -1,6 +1,6 @@
 // Stories, windows and databases, rebuild and save: the requests "GSTO", "CSTO", "GDAT", "CDAT",
-// "GWIN", "CHWD", "RBLD", "SAVE", "CABO", "ISSG" and "GZOM", the project's "stories" and "windows"
-// sections, and the script's `zoom` line.
+// "GWIN", "GSDI", "GEDI", "GIED", "GDBI", "CHWD", "RBLD", "SAVE", "CABO", "ISSG" and "GZOM", the project's
+// "stories" and "windows" sections, and the script's `zoom` line.
 #include "host/core/Views.h"
 
 #include <cmath>
@@ -243,6 +243,70 @@ GSErrCode Box3D(void* par1, void* par2) {
   return ElementBox3D(*db.Find(ref), *box) ? NoError : APIERR_BADPARS;
 }
 
+// "GSDI", "GEDI", "GIED": the IDs of the project's section, elevation or interior elevation windows, one
+// per marker of that kind in the floor plan (a window two markers open is listed once), in a new pointer
+// block the caller frees; null when there is none.
+GSErrCode WindowIds(int32_t markerType, void* par1) {
+  auto* out = static_cast<API_DatabaseUnId**>(par1);
+  if (out == nullptr)
+    return APIERR_BADPARS;
+  *out = nullptr;
+  ElementDatabase& db = ElementDatabase::Instance();
+  std::vector<API_DatabaseUnId> ids;
+  for (const SlotRef& ref : db.LiveElements(DatabaseKey{})) {
+    if (ref.typeID != markerType)
+      continue;
+    const API_MarkerType& marker = db.Find(ref)->record.marker;
+    bool known = false;
+    for (const API_DatabaseUnId& id : ids)
+      known = known || (id.id[0] == marker.databaseId[0] && id.id[1] == marker.databaseId[1]);
+    if (!known)
+      ids.push_back(API_DatabaseUnId{{marker.databaseId[0], marker.databaseId[1]}});
+  }
+  if (ids.empty())
+    return NoError;
+  const auto size = static_cast<GSSize>(ids.size() * sizeof(API_DatabaseUnId));
+  GSPtr block = BMAllocatePtr(size, ALLCLEAR, 0);
+  if (block == nullptr)
+    return APIERR_MEMFULL;
+  std::memcpy(block, ids.data(), static_cast<std::size_t>(size));
+  *out = reinterpret_cast<API_DatabaseUnId*>(block);
+  return NoError;
+}
+
+GSErrCode SectionIds(void* par1, void*) { return WindowIds(APIElem::SectionMarker, par1); }
+GSErrCode ElevationIds(void* par1, void*) { return WindowIds(APIElem::ElevationMarker, par1); }
+GSErrCode InteriorElevationIds(void* par1, void*) { return WindowIds(APIElem::InteriorElevationMarker, par1); }
+
+// "GDBI": the record of the window database whose ID the caller put in: its kind and its marker's name.
+GSErrCode DatabaseInfo(void* par1, void*) {
+  auto* info = static_cast<API_DatabaseInfo*>(par1);
+  if (info == nullptr)
+    return APIERR_BADPARS;
+  ElementDatabase& db = ElementDatabase::Instance();
+  const std::pair<int32_t, int32_t> kinds[] = {{APIElem::SectionMarker, APIWind::Section},
+                                               {APIElem::ElevationMarker, APIWind::Elevation},
+                                               {APIElem::InteriorElevationMarker, APIWind::InteriorElevation}};
+  for (const auto& [markerType, windowKind] : kinds) {
+    for (const SlotRef& ref : db.LiveElements(DatabaseKey{})) {
+      if (ref.typeID != markerType)
+        continue;
+      const API_MarkerType& marker = db.Find(ref)->record.marker;
+      if (marker.databaseId[0] != info->databaseId[0] || marker.databaseId[1] != info->databaseId[1])
+        continue;
+      const int32_t id0 = info->databaseId[0], id1 = info->databaseId[1];
+      *info = API_DatabaseInfo{};
+      info->typeID = windowKind;
+      info->databaseId[0] = id0;
+      info->databaseId[1] = id1;
+      std::memcpy(info->name, marker.name, sizeof info->name);
+      std::memcpy(info->title, marker.name, sizeof info->title);
+      return NoError;
+    }
+  }
+  return APIERR_BADDATABASE;
+}
+
 // "GZOM": the zoom box of the front window. Without one (our rule: a window the script never zoomed)
 // the box comes back empty, minimum above maximum, with APIERR_GENERAL.
 GSErrCode GetZoom(void* par1, void*) {
@@ -289,6 +353,10 @@ const bool requestsRegistered = [] {
   RegisterRequest(RequestKind::Database, FourCC("GDAT"), CurrentDatabase);
   RegisterRequest(RequestKind::Database, FourCC("CDAT"), ChangeDatabase);
   RegisterRequest(RequestKind::Database, FourCC("GWIN"), FrontWindowInfo);
+  RegisterRequest(RequestKind::Database, FourCC("GSDI"), SectionIds);
+  RegisterRequest(RequestKind::Database, FourCC("GEDI"), ElevationIds);
+  RegisterRequest(RequestKind::Database, FourCC("GIED"), InteriorElevationIds);
+  RegisterRequest(RequestKind::Database, FourCC("GDBI"), DatabaseInfo);
   RegisterRequest(RequestKind::Database, FourCC("CABO"), Box3D);
   RegisterRequest(RequestKind::Automation, FourCC("CHWD"), ChangeWindow);
   RegisterRequest(RequestKind::Automation, FourCC("RBLD"), Rebuild);

@@ -57,6 +57,7 @@ void LoadUnits(const nlohmann::json& json) {
     separator = text[0];
   }
   UseSeparator(separator);
+  DGHost::SetLengthUnit(Units().lengthUnit);
 }
 
 const bool registered =
@@ -64,13 +65,17 @@ const bool registered =
      RegisterSessionReset([] {
        Units() = API_WorkingUnitPrefs{};
        UseSeparator('.');
+       DGHost::SetLengthUnit(0);
      }),
      RegisterProjectSection({"workingUnits", SaveUnits, LoadUnits}), true);
 
 }  // namespace
 
 API_WorkingUnitPrefs WorkingUnits() { return Units(); }
-void SetWorkingUnits(const API_WorkingUnitPrefs& units) { Units() = units; }
+void SetWorkingUnits(const API_WorkingUnitPrefs& units) {
+  Units() = units;
+  DGHost::SetLengthUnit(units.lengthUnit);
+}
 void SetDecimalSeparator(char separator) { UseSeparator(separator == ',' ? ',' : '.'); }
 
 }  // namespace HostCore

@@ -321,7 +321,7 @@ bool DGGetSaveFile(IO::Location* chosen, const char* title, const char* filterNa
 
 // The unit settings number texts are formatted with, after the project's number format.
 struct DGUnitData {
-  int32_t reserved[5];     // the first five 32-bit fields: the host's own, zero here
+  int32_t reserved[5];     // the host's own; the third follows the working length unit (1-3 metric, 0 else)
   int32_t numberDecimals;  // sixth: decimals of a plain number (value type 3); the project's default is 2
   char decimalSeparator;   // '.' or ','
 };

@@ -191,6 +191,8 @@ void Reset();
 
 // The project's number format: the decimal separator ('.' or ',') DGGetUnit hands out.
 void SetDecimalSeparator(char separator);
+// The project's length unit (as the working units code it), which the unit record's third field follows.
+void SetLengthUnit(int32_t lengthUnit);
 
 // --- Definitions --------------------------------------------------------------------------------------
 

@@ -20,7 +20,16 @@ char& Separator() {
   return separator;
 }
 
+// Our choice: the unit record's third field names the metric length unit the project works in (1 m, 2 cm,
+// 3 mm) and is 0 for feet and inches, whose users measure fonts in points.
+int32_t& FontUnit() {
+  static int32_t unit = 1;
+  return unit;
+}
+
 }  // namespace
+
+void DGHost::SetLengthUnit(int32_t lengthUnit) { FontUnit() = lengthUnit >= 0 && lengthUnit <= 2 ? lengthUnit + 1 : 0; }
 
 void DGHost::SetDecimalSeparator(char separator) { Separator() = separator == ',' ? ',' : '.'; }
 
@@ -28,6 +37,7 @@ void DGGetUnit(DGUnitData* unit) {
   if (unit == nullptr)
     return;
   *unit = DGUnitData{};
+  unit->reserved[2] = FontUnit();
   unit->numberDecimals = kDefaultDecimals;
   unit->decimalSeparator = Separator();
 }

@@ -1,6 +1,7 @@
 #include "host/gsroot/MemoryManager.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 
@@ -155,22 +156,37 @@ bool BMIsHandleLocked(GSConstHandle handle) {
   return handle != nullptr && RecordOf(handle)->state == BMStateLocked;
 }
 
+// A pointer block keeps its size in a header before the bytes the caller sees (BMGetPtrSize reads it).
+namespace {
+constexpr std::size_t kPtrHeader = alignof(std::max_align_t) > sizeof(GSSize) ? alignof(std::max_align_t) : sizeof(GSSize);
+}  // namespace
+
 GSPtr BMAllocatePtr(GSSize size, GSFlags flags, int16_t) {
   if (size < 0 || !AllocationAllowed())
     return nullptr;
-  auto* ptr = static_cast<GSPtr>(std::malloc(size > 0 ? static_cast<std::size_t>(size) : 1));
-  if (ptr == nullptr)
+  auto* block = static_cast<char*>(std::malloc(kPtrHeader + (size > 0 ? static_cast<std::size_t>(size) : 1)));
+  if (block == nullptr)
     return nullptr;
+  std::memcpy(block, &size, sizeof size);
+  auto* ptr = static_cast<GSPtr>(block + kPtrHeader);
   if ((flags & ALLCLEAR) != 0 && size > 0)
     std::memset(ptr, 0, static_cast<std::size_t>(size));
   ++liveBlocks;
   return ptr;
 }
 
+GSSize BMGetPtrSize(const char* ptr) {
+  if (ptr == nullptr)
+    return 0;
+  GSSize size = 0;
+  std::memcpy(&size, static_cast<const char*>(ptr) - kPtrHeader, sizeof size);
+  return size;
+}
+
 void BMKillPtr(GSPtr* ptr) {
   if (ptr == nullptr || *ptr == nullptr)
     return;
-  std::free(*ptr);
+  std::free(static_cast<char*>(*ptr) - kPtrHeader);
   --liveBlocks;
   *ptr = nullptr;
 }

@@ -29,6 +29,8 @@ bool BMIsHandleLocked(GSConstHandle handle);
 
 GSPtr BMAllocatePtr(GSSize size, GSFlags flags, int16_t actionCode);
 void BMKillPtr(GSPtr* ptr);
+// The size asked for when the block was allocated (0 for a null pointer).
+GSSize BMGetPtrSize(const char* ptr);
 
 namespace GS {
 // The array allocator behind new[]: null when memory cannot be had (callers raise OutOfMemoryException).

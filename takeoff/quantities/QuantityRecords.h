@@ -225,6 +225,17 @@ public:
 // A section or elevation database chosen for listing: the host's record, then its name.
 class CDatabase {
 public:
+  CDatabase() = default;
+  CDatabase(const API_DatabaseInfo& record, const ZR_String& text) : info(record), name(text) {}
+
+  // Same kind, same second ID value and same upper 16 bits of the first: the lower 16 bits of the first
+  // value are not compared, as the choices already stored were matched that way.
+  bool SameDatabase(const CDatabase& other) const {
+    return info.typeID == other.info.typeID &&
+           (static_cast<uint32_t>(info.databaseId[0]) >> 16) == (static_cast<uint32_t>(other.info.databaseId[0]) >> 16) &&
+           info.databaseId[1] == other.info.databaseId[1];
+  }
+
   API_DatabaseInfo info{};
   ZR_String name{""};
 };

@@ -6,14 +6,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/ZR_Language.h"
+#include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
 #include "common/ZR_LibPart.h"
+#include "takeoff/lists/ListSettingsDialog.h"
+#include "takeoff/lists/SettingsSelection.h"
 #include "takeoff/lists/SettingsDialog.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsTransfer.h"
@@ -181,6 +185,19 @@ TEST_F(SettingsPartsTest, SavingFailuresAreReportedAndLeaveThePartAsItWas) {
   EXPECT_FALSE(HostCore::JournalContains("library part section updated"));
 }
 
+// The host refusing to write the section back: message 8, and the part keeps its bytes.
+TEST_F(SettingsPartsTest, ARefusedUpdateIsReported) {
+  Install(SettingsPart(kUdms, kCurrency));
+  LoadSettingsPart(TakeoffModel);
+  const std::string before = PartBytes();
+  TakeoffSettings.currency = "GBP";
+  HostCore::RefuseOperation("HostLibPartSectionUpdate", APIERR_REFUSED);
+  SaveSettingsPart(TakeoffModel);
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_EQ(DGHost::Alerts()[0].largeText, "Unable to update library part!");
+  EXPECT_EQ(PartBytes(), before);
+}
+
 TEST_F(SettingsPartsTest, TheSettingsCommandSavesOnOkOnly) {
   Install(SettingsPart(kUdms, R"("type": "string", "value": "Euro")"));
   LoadSettingsPart(TakeoffModel);
@@ -242,4 +259,150 @@ TEST_F(SettingsPartsTest, ListDefaultsFoundByNameFallBackToTheBuiltInDefaults) {
   EXPECT_STREQ(kept.columnTitles[ColumnCode].GetText(), "Item");
 }
 
+// Save-as of the list settings: the list defaults with an anchor section and a script the new part must
+// drop and keep, and the settings part the button rewrites afterwards.
+class ListDefaultsSaveAsTest : public SettingsPartsTest {
+protected:
+  void InstallParts(const std::string& skip) {
+    std::string part = ListDefaultPart("Mensurix_LIST_DEFAULT", skip);
+    const std::string pard = R"("sections": [{"type": "PARD"}])";
+    part.replace(part.find(pard), pard.size(),
+                 R"("sections": [{"type": "ANCS", "text": "anchor"}, {"type": "2DSC", "text": "LINE2 0, 0, 1, 1"},
+                                 {"type": "PARD"}])");
+    std::ofstream(home / "lib" / "Mensurix_LIST_DEFAULT.gsm") << part;
+    Install(SettingsPart(kUdms, kCurrency));
+    LoadSettingsPart(TakeoffModel);
+    // A part lacking a parameter cannot be read: the built-in list defaults then.
+    EXPECT_EQ(LoadListDefaults(nullptr, -1, true), skip.empty());
+  }
+  // Runs the list settings dialog on the global settings with the script; answers whether it ended on OK.
+  bool RunDialog(const std::string& script) {
+    HostCore::SetScript(HostCore::ParseScript(script));
+    return dialog.Run(TakeoffSettings);
+  }
+  static std::vector<std::string> SectionTypes(int32_t index) {
+    ZR_List<ZR_LibPartSection> sections;
+    EXPECT_TRUE(ZR_GetLibPartSections(index, sections));
+    std::vector<std::string> types;
+    for (int32_t i = 0; i < sections.GetCount(); ++i) {
+      const auto code = static_cast<uint32_t>(sections[i].header.sectType);
+      types.push_back({static_cast<char>(code >> 24), static_cast<char>(code >> 16), static_cast<char>(code >> 8),
+                       static_cast<char>(code)});
+    }
+    return types;
+  }
+  CDlgListSettings dialog;
+};
+
+TEST_F(ListDefaultsSaveAsTest, TheNewPartTakesTheUnconfirmedItemsAndTheDialogsCopyStaysAsItWas) {
+  InstallParts("");
+  ASSERT_EQ(TakeoffSettings.margins[0], 9.0);
+  ASSERT_EQ(TakeoffSettings.missingComponents, 0);
+  EXPECT_FALSE(RunDialog("dialog 32504 set 63 12 click 72 click 56\nfile lib/Saved.gsm\n"
+                         "dialog 32504 click 2\n"));
+  EXPECT_TRUE(DGHost::Alerts().empty());
+  EXPECT_TRUE(fs::exists(home / "lib" / "Saved.gsm"));
+
+  // The new part: every section of the list defaults but the anchors, the dialog's items as parameters,
+  // and the list defaults as its parent.
+  const int32_t saved = ZR_FindLibPart("Saved", ZR_LibPartTypeObject);
+  ASSERT_GE(saved, 0);
+  EXPECT_EQ(SectionTypes(saved), (std::vector<std::string>{"2DSC", "PARD"}));
+  CTakeoffSettings read;
+  ASSERT_TRUE(LoadListDefaults(&read, saved, false));
+  EXPECT_EQ(read.margins[0], 12.0);
+  EXPECT_EQ(read.missingComponents, 1);
+  EXPECT_EQ(read.margins[2], 9.0);
+  API_LibPart record{};
+  ASSERT_TRUE(ZR_GetLibPartRecord(saved, record));
+  delete record.location;
+  EXPECT_STREQ(record.parentUnID, "{M}-{Mensurix_LIST_DEFAULT}");
+
+  // The list defaults themselves are not written; the dialog's copy is what it was before the save.
+  const int32_t defaults = ZR_FindLibPart("Mensurix_LIST_DEFAULT", ZR_LibPartTypeObject);
+  EXPECT_EQ(SectionTypes(defaults), (std::vector<std::string>{"ANCS", "2DSC", "PARD"}));
+  EXPECT_EQ(dialog.settings.margins[0], 9.0);
+  EXPECT_EQ(dialog.settings.missingComponents, 0);
+  EXPECT_EQ(TakeoffSettings.margins[0], 9.0);
+  // The button rewrites the settings part afterwards.
+  EXPECT_TRUE(HostCore::JournalContains("library part section updated Mensurix_SETTINGS PARD"));
+}
+
+TEST_F(ListDefaultsSaveAsTest, ACancelDoesNothingAndFailuresAreReported) {
+  struct Case {
+    const char* what;
+    const char* skip;        // a parameter the list defaults lack
+    bool withListDefaults;
+    const char* fileAnswer;
+    const char* alert;       // "" none
+  } cases[] = {
+      {"a cancelled chooser", "", true, "file cancel", ""},
+      {"no list-default part", "", false, "file lib/Saved.gsm", "Missing library part!"},
+      {"a list parameter missing", "page_size", true, "file lib/Saved.gsm", "Unable to set values in library part!"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home / "lib");
+    fs::create_directories(home / "lib");
+    if (c.withListDefaults) {
+      InstallParts(c.skip);
+    } else {
+      Install(SettingsPart(kUdms, kCurrency));
+      LoadSettingsPart(TakeoffModel);
+    }
+    RunDialog("dialog 32504 set 63 12 click 56\n" + std::string(c.fileAnswer) + "\ndialog 32504 click 2\n");
+    EXPECT_FALSE(fs::exists(home / "lib" / "Saved.gsm")) << c.what;
+    EXPECT_LT(ZR_FindLibPart("Saved", ZR_LibPartTypeObject), 0) << c.what;
+    if (*c.alert == '\0') {
+      EXPECT_TRUE(DGHost::Alerts().empty()) << c.what;
+    } else {
+      ASSERT_EQ(DGHost::Alerts().size(), 1u) << c.what;
+      EXPECT_EQ(DGHost::Alerts()[0].largeText, c.alert) << c.what;
+    }
+    EXPECT_EQ(dialog.settings.margins[0], TakeoffSettings.margins[0]) << c.what;
+  }
+}
+
+// A part saved with button 56 is offered by button 55; loading it shows its values with the short opening
+// (groups follow them, the lists stay as the user left them), and Cancel still leaves the settings given.
+TEST_F(ListDefaultsSaveAsTest, ASavedPartIsOfferedLoadedAndDroppedWithCancel) {
+  InstallParts("");
+  std::ofstream(home / "lib" / "Other.gsm") << R"({"name": "Other", "identity": "{O}-{1}", "subtype": "{X}-{Y}"})";
+  Restart(true);
+  LoadSettingsPart(TakeoffModel);
+  ASSERT_TRUE(LoadListDefaults(nullptr, -1, true));
+  std::vector<DGHost::DialogState> steps;
+  DGHost::SetStepObserver([&](int16_t dialId) {
+    if (auto state = DGHost::FindDialog(dialId); state && state->resId == ListSettingsDialogId)
+      steps.push_back(*state);
+  });
+  const std::string script =
+      "dialog 32504 set 63 12 click 74 click 56\nfile lib/Saved.gsm\n"
+      "dialog 32504 click 74 set 63 20 rowclick 60 1 10 click 55\n"
+      "dialog 32512 select 3 1 click 1\n"
+      "dialog 32504 click 2\n";
+  EXPECT_FALSE(RunDialog(script));
+  DGHost::SetStepObserver(nullptr);
+  ASSERT_EQ(steps.size(), 7u);
+  const DGHost::DialogState& loaded = steps[6];
+  EXPECT_EQ(loaded.Item(63).real, 12.0);
+  EXPECT_EQ(loaded.Item(74).value, 1);
+  EXPECT_FALSE(loaded.Item(63).enabled) << "the loaded tabbed text disables group B";
+  EXPECT_EQ(loaded.Item(60).list.tabIcons.at(0).at(0), DG_LIST_CHECKEDICON) << "the story list is not refilled";
+  EXPECT_EQ(dialog.settings.tabbedText, 1);
+  EXPECT_EQ(dialog.settings.margins[0], 12.0);
+  // Cancel: the settings the dialog was given keep their values.
+  EXPECT_EQ(TakeoffSettings.margins[0], 9.0);
+  EXPECT_EQ(TakeoffSettings.tabbedText, 0);
+
+  // Only the part made from the list defaults is offered ("Other" has another parent); OK without a
+  // selection loads nothing.
+  HostCore::SetScript(HostCore::ParseScript("dialog 32512 click 1\n"));
+  CDlgSettingsSelection selection;
+  EXPECT_TRUE(selection.Run());
+  ASSERT_EQ(selection.entries.GetCount(), 1);
+  EXPECT_STREQ(selection.entries[0].name.GetText(), "Saved");
+  EXPECT_FALSE(selection.chosen);
+}
+
 }  // namespace
+

@@ -48,7 +48,7 @@ TEST_F(HeaderFooterTest, OpensWithTheBandsItemsMarksAndTexts) {
   EXPECT_EQ(d.Item(Italic).value, 1);
   EXPECT_EQ(d.Item(Pen).value, 7);
   EXPECT_DOUBLE_EQ(d.Item(Size).real, 3.5);
-  EXPECT_EQ(d.Item(SizeUnit).text, "pt");
+  EXPECT_EQ(d.Item(SizeUnit).text, "mm") << "a project in metres";
   EXPECT_TRUE(HostCore::JournalContains("dialog 32509 item 5 reports message 8"));
 
   // A footer with nothing shown opens with printing off.
