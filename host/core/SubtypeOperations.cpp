@@ -1,6 +1,9 @@
 // Object subtypes an add-on registers, and the library parts it carries among its embedded files.
+#include <cstring>
+
 #include <nlohmann/json.hpp>
 
+#include "host/api/APILibrary.h"
 #include "host/core/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/core/LibraryStore.h"
@@ -13,6 +16,35 @@ const HostCore::LoadedAddon* Caller() { return HostCore::FindAddon(HostCore::Cal
 bool EndsWithGsm(const std::string& name) {
   return name.size() > 4 && HostCore::LibraryStore::Lowered(name.substr(name.size() - 4)) == ".gsm";
 }
+
+// "GLUI": the identity of one of the calling add-on's embedded part files (a subtype template), by its
+// FILE id. par1 points to the 16-bit id, par2 to a text of API_UniqueIDLen bytes. An id that names no
+// embedded part, or a part without a readable identity, is refused.
+GSErrCode EmbeddedPartIdentity(void* par1, void* par2) {
+  const auto* id = static_cast<const int16_t*>(par1);
+  auto* text = static_cast<char*>(par2);
+  if (id == nullptr || text == nullptr)
+    return APIERR_BADPARS;
+  const HostCore::LoadedAddon* owner = Caller();
+  if (owner == nullptr)
+    return APIERR_GENERAL;
+  const RS::Resource* file = RS::FindResource("FILE", *id, owner->resourceModule);
+  if (file == nullptr || !EndsWithGsm(file->name))
+    return APIERR_BADID;
+  const nlohmann::json description = nlohmann::json::parse(file->data, nullptr, false);
+  if (!description.is_object() || !description.contains("identity") || !description["identity"].is_string())
+    return APIERR_BADID;
+  const std::string identity = description["identity"].get<std::string>();
+  if (identity.empty() || identity.size() >= static_cast<std::size_t>(API_UniqueIDLen))
+    return APIERR_BADID;
+  std::memcpy(text, identity.c_str(), identity.size() + 1);
+  return NoError;
+}
+
+const bool requestsRegistered = [] {
+  HostCore::RegisterRequest(HostCore::RequestKind::Utility, HostOps::FourCC("GLUI"), EmbeddedPartIdentity);
+  return true;
+}();
 
 }  // namespace
 

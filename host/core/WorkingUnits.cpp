@@ -6,6 +6,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/Project.h"
 #include "host/core/ProjectReader.h"
+#include "host/core/Script.h"
 #include "host/dg/DGHost.h"
 
 namespace HostCore {
@@ -18,12 +19,31 @@ API_WorkingUnitPrefs& Units() {
   return units;
 }
 
+// Off in a new session; the script sets it ("preferences keepzoom on").
+bool& KeepZoomedDetail() {
+  static bool keep = false;
+  return keep;
+}
+
 // The kind of preferences travels in the second parameter as a number.
 GSErrCode GetPreferences(void* par1, void* par2) {
-  if (par1 == nullptr || reinterpret_cast<intptr_t>(par2) != API_PrefsKind_WorkingUnits)
+  if (par1 == nullptr)
     return APIERR_BADPARS;
-  *static_cast<API_WorkingUnitPrefs*>(par1) = Units();
-  return NoError;
+  switch (reinterpret_cast<intptr_t>(par2)) {
+    case API_PrefsKind_WorkingUnits: *static_cast<API_WorkingUnitPrefs*>(par1) = Units(); return NoError;
+    case API_PrefsKind_ImagingAndCalc:
+      *static_cast<API_ImagingAndCalcPrefs*>(par1) = API_ImagingAndCalcPrefs{KeepZoomedDetail()};
+      return NoError;
+    default: return APIERR_BADPARS;
+  }
+}
+
+// "preferences keepzoom on|off": the user's switch "Keep zoomed detail on Rebuild".
+void PlayPreferences(const ScriptLine& line) {
+  if (line.args.size() != 2 || line.args[0] != "keepzoom" || (line.args[1] != "on" && line.args[1] != "off"))
+    throw ScriptStop("line " + std::to_string(line.number) + ": preferences keepzoom on|off");
+  KeepZoomedDetail() = line.args[1] == "on";
+  Journal("preferences keepzoom " + line.args[1]);
 }
 
 // The project's number format: its decimal separator, which the dialog manager formats numbers with.
@@ -66,7 +86,9 @@ const bool registered =
        Units() = API_WorkingUnitPrefs{};
        UseSeparator('.');
        DGHost::SetLengthUnit(0);
+       KeepZoomedDetail() = false;
      }),
+     RegisterScriptAction("preferences", PlayPreferences),
      RegisterProjectSection({"workingUnits", SaveUnits, LoadUnits}), true);
 
 }  // namespace

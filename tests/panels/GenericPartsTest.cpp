@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "common/ZR_LibPart.h"
+#include "host/api/APIErrors.h"
+#include "host/api/APILibrary.h"
 #include "host/glue/HostCalls.h"
 #include "panels/model/CoveringParams.h"
 #include "tests/panels/PanelsSession.h"
@@ -89,6 +91,31 @@ TEST_F(GenericParts, PanelNodesGoBothWays) {
   EXPECT_EQ(back.GetCount(), 4);
   EXPECT_FALSE(TransferPanelNodes(accessor, back, 2));
   BMKillHandle(&params);
+}
+
+// "GLUI": the identity of an embedded template by its file id, the parent a made part gets.
+TEST_F(GenericParts, TheHostNamesAnEmbeddedTemplatesIdentityByItsFileId) {
+  struct Case {
+    int16_t file;
+    GSErrCode expected;
+  };
+  const Case cases[] = {{32511, NoError}, {32504, NoError}, {32512, NoError}, {32505, NoError},
+                        {32517, APIERR_BADID} /* a picture */, {1, APIERR_BADID}};
+  std::vector<std::string> identities;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    char text[API_UniqueIDLen] = {};
+    int16_t file = c.file;
+    EXPECT_EQ(HostUtilityRequest(HostOps::FourCC("GLUI"), &file, text), c.expected);
+    if (c.expected == NoError)
+      identities.emplace_back(text);
+  }
+  ASSERT_EQ(identities.size(), 4u);
+  // The floor panel template is the subtype the shipped floor panels belong to.
+  EXPECT_EQ(identities[0], "{0D6E610D-9C7E-5BDC-A764-E14DDB773482}-{4EF68794-466A-5C56-8465-B35D9510B2E6}");
+  for (std::size_t i = 0; i < identities.size(); ++i)
+    for (std::size_t k = i + 1; k < identities.size(); ++k)
+      EXPECT_NE(identities[i], identities[k]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
 #include "host/core/Project.h"
+#include "host/core/Script.h"
 #include "host/core/Toolbox.h"
 #include "host/core/WorkingUnits.h"
 #include "host/gsroot/MemoryManager.h"
@@ -204,6 +205,25 @@ TEST_F(Library, WorkingUnitsAreProjectDataReadWithKindZero) {
   ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &units, nullptr), NoError);
   EXPECT_EQ(units.lengthUnit, 5);
   EXPECT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &units, reinterpret_cast<void*>(intptr_t{3})), APIERR_BADPARS);
+}
+
+TEST_F(Library, KeepZoomedDetailIsReadWithKindEightAndSetByTheScript) {
+  API_ImagingAndCalcPrefs prefs{true};
+  void* kind = reinterpret_cast<void*>(intptr_t{API_PrefsKind_ImagingAndCalc});
+  ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &prefs, kind), NoError);
+  EXPECT_FALSE(prefs.keepZoomedDetailOnRebuild);
+  for (const char* value : {"on", "off"}) {
+    HostCore::SetScript(HostCore::ParseScript(std::string("preferences keepzoom ") + value + "\n"));
+    HostCore::ScriptLine line;
+    ASSERT_TRUE(HostCore::NextScriptLine(line));
+    HostCore::PlayScriptLine(line);
+    ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("GPRF"), &prefs, kind), NoError);
+    EXPECT_EQ(prefs.keepZoomedDetailOnRebuild, std::string(value) == "on");
+  }
+  HostCore::SetScript(HostCore::ParseScript("preferences keepzoom maybe\n"));
+  HostCore::ScriptLine line;
+  ASSERT_TRUE(HostCore::NextScriptLine(line));
+  EXPECT_THROW(HostCore::PlayScriptLine(line), HostCore::ScriptStop);
 }
 
 }  // namespace
