@@ -20,9 +20,15 @@
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
+#include "terrain/tools/ToolSteps.h"
 #include "terrain/ui/TerrainTexts.h"
 
 namespace {
+
+using ToolSteps::UndoStep;
+using ToolSteps::MemoHolder;
+using ToolSteps::CopyIdText;
+using ToolSteps::LinkRemoved;
 
 constexpr int32_t kStatusPoint = 12;
 constexpr int32_t kStatusDatabase = 42;
@@ -51,36 +57,7 @@ constexpr int32_t kParamNegativeLevel = 42;
 
 constexpr double kFarAway = 1.79769313486231e308;
 
-class UndoStep {
-public:
-  UndoStep() {
-    const ZR_String name = ZR_GetLangString(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2);
-    opened_ = HostUndoOpen(name.GetLength() >= 0 ? name.GetText() : "") == NoError;
-  }
-  ~UndoStep() {
-    if (opened_)
-      HostUndoClose();
-  }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-
-private:
-  bool opened_ = false;
-};
-
-struct MemoHolder {
-  API_ElementMemo memo{};
-  ~MemoHolder() { HostElementMemoFree(&memo); }
-};
-
-void CopyIdText(API_Element& record, const ZR_String& text) {
-  std::strncpy(record.object.idText, text.GetText(), sizeof record.object.idText - 1);
-  record.object.idText[sizeof record.object.idText - 1] = '\0';
-}
-
 // A solid link removed now, or one the host did not hold.
-bool LinkRemoved(GSErrCode err) { return err == NoError || err == APIERR_LINKEXIST || err == APIERR_LINKNOTFOUND; }
-
 double RoundUp(double v) { return std::ceil(v * 1e9) * 1e-9; }
 
 }  // namespace

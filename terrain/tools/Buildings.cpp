@@ -10,9 +10,15 @@
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
+#include "terrain/tools/ToolSteps.h"
 #include "terrain/ui/TerrainTexts.h"
 
 namespace {
+
+using ToolSteps::UndoStep;
+using ToolSteps::MemoHolder;
+using ToolSteps::CopyIdText;
+using ToolSteps::LinkRemoved;
 
 constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDatabase = 42;
@@ -24,35 +30,6 @@ constexpr const char* kBuildingPart = "GD3_BUILDING";
 constexpr int32_t kParamOriginalMeshLevel = 38;
 
 constexpr double kLowestStart = 1.79769313486231e308;
-
-class UndoStep {
-public:
-  UndoStep() {
-    const ZR_String name = ZR_GetLangString(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2);
-    opened_ = HostUndoOpen(name.GetLength() >= 0 ? name.GetText() : "") == NoError;
-  }
-  ~UndoStep() {
-    if (opened_)
-      HostUndoClose();
-  }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-
-private:
-  bool opened_ = false;
-};
-
-struct MemoHolder {
-  API_ElementMemo memo{};
-  ~MemoHolder() { HostElementMemoFree(&memo); }
-};
-
-void CopyIdText(API_Element& record, const ZR_String& text) {
-  std::strncpy(record.object.idText, text.GetText(), sizeof record.object.idText - 1);
-  record.object.idText[sizeof record.object.idText - 1] = '\0';
-}
-
-bool LinkRemoved(GSErrCode err) { return err == NoError || err == APIERR_LINKEXIST || err == APIERR_LINKNOTFOUND; }
 
 }  // namespace
 

@@ -14,10 +14,17 @@
 #include "terrain/model/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
+#include "terrain/tools/ToolSteps.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/TerrainTexts.h"
 
 namespace {
+
+using ToolSteps::UndoStep;
+using ToolSteps::OperatorsLayerOpen;
+using ToolSteps::MemoHolder;
+using ToolSteps::CopyIdText;
+using ToolSteps::kOperatorsLayer;
 
 constexpr int32_t kStatusSlopeInput = 28;
 constexpr int32_t kStatusDatabase = 42;
@@ -27,7 +34,6 @@ constexpr int32_t kStatusLinked = 50;
 constexpr int16_t kPromptList = 32525;
 constexpr int32_t kPointPrompt = 5;
 constexpr int32_t kSlopePrompt = 6;
-constexpr int32_t kOperatorsLayer = 3;  // add-on layer "GD_Operators"
 
 constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kOriginalMeshLevelParam = 38;
@@ -39,58 +45,6 @@ constexpr int32_t kSkirtParam = 10;
 
 constexpr const char* kFlatPart = "GD3_PLATEAU";
 constexpr const char* kSlopedPart = "GD3_SLOPED_PLATEAU";
-
-// The "External command" step, closed on every exit when it was opened.
-class UndoStep {
-public:
-  UndoStep() {
-    const ZR_String name = ZR_GetLangString(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2);
-    opened_ = HostUndoOpen(name.GetLength() >= 0 ? name.GetText() : "") == NoError;
-  }
-  ~UndoStep() {
-    if (opened_)
-      HostUndoClose();
-  }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-
-private:
-  bool opened_ = false;
-};
-
-// The operators layer shown and unlocked while the objects are made; its state given back on every exit.
-class OperatorsLayerOpen {
-public:
-  OperatorsLayerOpen() : index_(TheAddonLayers.GetLayerIndex(kOperatorsLayer)) {
-    if (index_ != 1) {
-      TheAddonLayers.ChangeState(previous_, kOperatorsLayer);
-      changed_ = true;
-    }
-  }
-  ~OperatorsLayerOpen() {
-    if (changed_)
-      TheAddonLayers.SetState(kOperatorsLayer, previous_);
-  }
-  OperatorsLayerOpen(const OperatorsLayerOpen&) = delete;
-  OperatorsLayerOpen& operator=(const OperatorsLayerOpen&) = delete;
-  int16_t Index() const { return index_; }
-
-private:
-  int16_t index_;
-  LayerState previous_;
-  bool changed_ = false;
-};
-
-// A memo freed on every exit.
-struct MemoHolder {
-  API_ElementMemo memo{};
-  ~MemoHolder() { HostElementMemoFree(&memo); }
-};
-
-void CopyIdText(API_Element& record, const ZR_String& text) {
-  std::strncpy(record.object.idText, text.GetText(), sizeof record.object.idText - 1);
-  record.object.idText[sizeof record.object.idText - 1] = '\0';
-}
 
 bool AnyFlag(const uint8_t* flags, int count) {
   return std::any_of(flags, flags + count, [](uint8_t flag) { return flag != 0; });

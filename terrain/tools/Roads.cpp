@@ -14,72 +14,27 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
 #include "terrain/tools/Plateaus.h"
+#include "terrain/tools/ToolSteps.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/TerrainTexts.h"
 
 namespace {
+
+using ToolSteps::UndoStep;
+using ToolSteps::OperatorsLayerOpen;
+using ToolSteps::MemoHolder;
+using ToolSteps::CopyIdText;
+using ToolSteps::kOperatorsLayer;
 
 constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusLinked = 50;
 
-constexpr int32_t kOperatorsLayer = 3;  // add-on layer "GD_Operators"
 constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kOriginalMeshLevelParam = 38;
 
 constexpr const char* kRoadPart = "GD3_ROAD";
-
-// The "External command" step, closed on every exit when it was opened.
-class UndoStep {
-public:
-  UndoStep() {
-    const ZR_String name = ZR_GetLangString(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2);
-    opened_ = HostUndoOpen(name.GetLength() >= 0 ? name.GetText() : "") == NoError;
-  }
-  ~UndoStep() {
-    if (opened_)
-      HostUndoClose();
-  }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-
-private:
-  bool opened_ = false;
-};
-
-// The operators layer shown and unlocked while the objects are made; its state given back on every exit.
-class OperatorsLayerOpen {
-public:
-  OperatorsLayerOpen() : index_(TheAddonLayers.GetLayerIndex(kOperatorsLayer)) {
-    if (index_ != 1) {
-      TheAddonLayers.ChangeState(previous_, kOperatorsLayer);
-      changed_ = true;
-    }
-  }
-  ~OperatorsLayerOpen() {
-    if (changed_)
-      TheAddonLayers.SetState(kOperatorsLayer, previous_);
-  }
-  OperatorsLayerOpen(const OperatorsLayerOpen&) = delete;
-  OperatorsLayerOpen& operator=(const OperatorsLayerOpen&) = delete;
-  int16_t Index() const { return index_; }
-
-private:
-  int16_t index_;
-  LayerState previous_;
-  bool changed_ = false;
-};
-
-struct MemoHolder {
-  API_ElementMemo memo{};
-  ~MemoHolder() { HostElementMemoFree(&memo); }
-};
-
-void CopyIdText(API_Element& record, const ZR_String& text) {
-  std::strncpy(record.object.idText, text.GetText(), sizeof record.object.idText - 1);
-  record.object.idText[sizeof record.object.idText - 1] = '\0';
-}
 
 void Reverse(ZR_List<ZR_Coord3DLong>& list) {
   ZR_List<ZR_Coord3DLong> reversed;

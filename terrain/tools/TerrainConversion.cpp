@@ -7,33 +7,16 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
 #include "terrain/tools/TerrainMesh.h"
+#include "terrain/tools/ToolSteps.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/TerrainTexts.h"
 
 namespace {
 
+using ToolSteps::UndoStep;
+
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
-
-// The "External command" step, closed on every exit when it was opened; the host's answer is kept.
-class UndoStep {
-public:
-  explicit UndoStep(bool open) {
-    if (!open)
-      return;
-    const ZR_String name = ZR_GetLangString(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2);
-    opened_ = HostUndoOpen(name.GetLength() >= 0 ? name.GetText() : "") == NoError;
-  }
-  ~UndoStep() {
-    if (opened_)
-      HostUndoClose();
-  }
-  UndoStep(const UndoStep&) = delete;
-  UndoStep& operator=(const UndoStep&) = delete;
-
-private:
-  bool opened_ = false;
-};
 
 // Add-on layer 2, which holds the companion slabs, visible and unlocked meanwhile; its state given
 // back on every exit.
