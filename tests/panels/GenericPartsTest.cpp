@@ -44,7 +44,7 @@ TEST_F(GenericParts, PanelAndModuleCarryTheirParametersAncestryScriptAndPreview)
         }
       }
     }
-    BMKillHandle(&params);
+    HostLibPartParamsFree(&params);  // array parameters hold blocks of their own
     for (const char* type : {"ANCS", "3DSC", "GIFF"}) {
       ZR_LibPartSection section;
       GSErrCode error = 0;
@@ -90,7 +90,7 @@ TEST_F(GenericParts, PanelNodesGoBothWays) {
   ASSERT_TRUE(TransferPanelNodes(accessor, back, 0));
   EXPECT_EQ(back.GetCount(), 4);
   EXPECT_FALSE(TransferPanelNodes(accessor, back, 2));
-  BMKillHandle(&params);
+  HostLibPartParamsFree(&params);  // array parameters hold blocks of their own
 }
 
 // "GLUI": the identity of an embedded template by its file id, the parent a made part gets.

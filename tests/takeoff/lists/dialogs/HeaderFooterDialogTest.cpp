@@ -127,7 +127,8 @@ TEST_F(HeaderFooterTest, AFooterPreviewsItsShownItemsInOrderEndingFiveFromTheRig
   CDlgHeaderFooter dialog;
   ASSERT_TRUE(dialog.Run(false, band));
   const std::string text = "Custom text Project Filename Page X of Y Page number Time Date ";
-  const auto& item = Closed(HeaderFooterDialogId).Item(Preview);
+  const DGHost::DialogState closed = Closed(HeaderFooterDialogId);
+  const auto& item = closed.Item(Preview);
   const int width = item.definition.width;
   const int textWidth = static_cast<int>(text.size()) * 8;  // height 13 in bold: 7 + 1 per character
   EXPECT_EQ(item.drawing,
