@@ -74,12 +74,14 @@ void CoveringContext::LoadDefaultSettings() {
         *part.data = data, *part.second = second;
     });
   ZR_ParamAccessor local;
-  for (auto [name, settings] : {std::pair{"F_Structure", &floorStructure}, std::pair{"C_Structure", &ceilingStructure}})
-    ReadPartDefaults(name, local, [&](ZR_ParamAccessor& params) {
+  for (const auto& part : {std::pair{"F_Structure", &floorStructure}, std::pair{"C_Structure", &ceilingStructure}}) {
+    StructureSettings* settings = part.second;  // a plain variable: lambdas may not capture bindings in C++20
+    ReadPartDefaults(part.first, local, [&](ZR_ParamAccessor& params) {
       StructureSettings read = *settings;
       if (TransferStructureSettings(params, read, 0))
         *settings = read;
     });
+  }
 }
 
 bool CoveringContext::WriteLayout(const TData& settings, const PanelSection& second) {
