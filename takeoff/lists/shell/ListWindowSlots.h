@@ -21,10 +21,6 @@ public:
     openCount = 0;
   }
 
-  // The list with columns and the formatted list, drawn into the window just opened in that slot.
-  void ShowColumnList(int32_t slot);
-  void ShowFormattedList(int32_t slot);
-
   ZR_List<bool> open;
   int32_t openCount = 0;
 };
