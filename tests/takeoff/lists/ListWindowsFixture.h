@@ -68,6 +68,7 @@ protected:
     ZR_LanguageOffset = ZR_EnglishOffset;
     saved = TakeoffSettings;
     TakeoffSettings = CTakeoffSettings();
+    TakeoffSettings.SetDefaultColumnTitles();
     TakeoffModel = TakeoffData();
     GSRootTesting::FixTime(1781870400);  // 2026-06-19 12:00 UTC
   }
