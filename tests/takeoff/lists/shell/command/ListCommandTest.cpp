@@ -242,6 +242,7 @@ TEST_F(ListCommandTest, SingleWindowClosesTheOthersFirstAndOtherwiseTheyAccumula
       TakeoffPaletteDispatch(6);
     }
     EXPECT_EQ(TakeoffListWindows.openCount, single == 1 ? 1 : 3);
+    EXPECT_EQ(TakeoffModel.elements.GetCount(), 2) << "the plan's walls, though a list window was current";
     EXPECT_EQ(OpenWindows().size(), single == 1 ? 1u : 3u);
     CloseAllListWindows(TakeoffListWindows);
   }
