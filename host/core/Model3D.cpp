@@ -5,12 +5,18 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <unordered_map>
 
+#include "host/api/APIAttributes.h"
 #include "host/api/APIErrors.h"
+#include "host/api/APIParameters.h"
+#include "host/core/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/OperatorBodies.h"
 #include "host/core/Views.h"
@@ -183,14 +189,80 @@ void PutLE(std::string& out, uint64_t value, int bytes) {
 //   MULX 1 / MULY 1 / MULZ 1 / ADDX 0 / ADDY 0 / ADDZ 0 / BINARY 1 / DEL 6
 // Binary section "3DBN" 1, little-endian: the 32-bit triangle count, then per triangle its three
 // corners as x, y, z doubles.
-std::string ModelScript(const std::string& file) {
+// Placed objects (panels) are not triangulated: each stands in the script as the block its "A", "B"
+// and "ZZYZX" give, after a comment naming the host, one scaling line "MULZ ZZYZX/<model height>" and,
+// per object, its material as "material_1 = IND (MATERIAL, \"<name>\")" then "MATERIAL material_1",
+// "ADD x, y, z", "ROTZ <degrees>", "BLOCK a, b, h", "DEL 2"; the block ends with "DEL 1".
+std::string ModelScript(const std::string& file, const std::vector<std::string>& objectLines) {
+  std::vector<std::string> lines{"! " + file + ": the model of the 3D window, its triangles in data section 1",
+                                 "MULX 1", "MULY 1", "MULZ 1", "ADDX 0", "ADDY 0", "ADDZ 0", "BINARY 1", "DEL 6"};
+  lines.insert(lines.end(), objectLines.begin(), objectLines.end());
+  lines.push_back("! end of " + file);
   std::string script;
-  for (const std::string& line : {"! " + file + ": the model of the 3D window, its triangles in data section 1",
-                                 std::string("MULX 1"), std::string("MULY 1"), std::string("MULZ 1"),
-                                 std::string("ADDX 0"), std::string("ADDY 0"), std::string("ADDZ 0"),
-                                 std::string("BINARY 1"), std::string("DEL 6"), "! end of " + file})
+  for (const std::string& line : lines)
     script += line + "\r\n";
   return script;
+}
+
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+// A placed object's parameter value by name; `fallback` when it has none.
+double ObjectParam(const StoredElement& element, const char* name, double fallback) {
+  GSConstHandle params = element.memo.params.Get();
+  if (params == nullptr)
+    return fallback;
+  const API_AddParType* records = API_AddParRecords(params);
+  for (int32_t i = 0; i < API_AddParCount(params); ++i)
+    if (std::strcmp(records[i].name, name) == 0 && records[i].typeID != API_ParT_CString &&
+        !API_AddParIsArray(records[i]))
+      return records[i].value.real;
+  return fallback;
+}
+
+// The objects' lines of the script (see ModelScript); their z extent widens the box.
+std::vector<std::string> ObjectLines(const std::vector<const StoredElement*>& objects, API_Box3D& box, bool& any) {
+  std::vector<std::string> body;
+  double low = 0.0, high = 0.0;
+  bool first = true;
+  for (const StoredElement* element : objects) {
+    const API_Element& r = element->record;
+    const double a = ObjectParam(*element, "A", 1.0);
+    const double b = ObjectParam(*element, "B", 1.0);
+    const double h = ObjectParam(*element, "ZZYZX", 0.0);
+    const double z = StoryBase(*element) + r.object.level;
+    const int16_t material = static_cast<int16_t>(ObjectParam(*element, "material_1", 0.0));
+    const std::optional<AttributeEntry> entry = GetAttributeEntry(API_MaterialID, material);
+    const std::string name = entry ? entry->name : std::string();
+    body.push_back("material_1 = IND (MATERIAL, \"" + name + "\")");
+    body.push_back("MATERIAL material_1");
+    body.push_back("ADD " + Number(r.object.pos.x) + ", " + Number(r.object.pos.y) + ", " + Number(z));
+    body.push_back("ROTZ " + Number(r.object.angle * 180.0 / 3.141592653589793));
+    body.push_back("BLOCK " + Number(a) + ", " + Number(b) + ", " + Number(h));
+    body.push_back("DEL 2");
+    const double c = std::cos(r.object.angle), s = std::sin(r.object.angle);
+    for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{a, 0.0}, std::pair{a, b}, std::pair{0.0, b}}) {
+      const double px = r.object.pos.x + c * x - s * y, py = r.object.pos.y + s * x + c * y;
+      if (!any)
+        box = {px, py, z, px, py, z + h};
+      box = {std::min(box.xMin, px), std::min(box.yMin, py), std::min(box.zMin, z),
+             std::max(box.xMax, px), std::max(box.yMax, py), std::max(box.zMax, z + h)};
+      any = true;
+    }
+    low = first ? z : std::min(low, z);
+    high = first ? z + h : std::max(high, z + h);
+    first = false;
+  }
+  if (body.empty())
+    return body;
+  std::vector<std::string> lines{"! ArchiCAD 3D model: the placed objects, one block each",
+                                 "MULZ ZZYZX/" + Number(high > low ? high - low : 1.0)};
+  lines.insert(lines.end(), body.begin(), body.end());
+  lines.push_back("DEL 1");
+  return lines;
 }
 
 }  // namespace
@@ -220,10 +292,17 @@ GSErrCode SaveModel3D(const std::string& path) {
   uint32_t count = 0;
   API_Box3D box{};
   bool any = false;
+  std::vector<const StoredElement*> objects;
   for (const SlotRef& ref : db.LiveElements(ElementDatabase::KeyOf(plan))) {
     const StoredElement* element = db.Find(ref);
     if (Window3DShowsSelectionOnly() && selected.count(element->record.header.guid) == 0)
       continue;
+    // Our rule: placed objects are in the saved model while they are selected (the panels of a module).
+    if (element->record.header.typeID == APIElem::Object) {
+      if (selected.count(element->record.header.guid) != 0)
+        objects.push_back(element);
+      continue;
+    }
     std::vector<Geometry::Body3D> bodies;
     std::string error;
     if (!ElementBodies(*element, bodies, error)) {
@@ -245,6 +324,7 @@ GSErrCode SaveModel3D(const std::string& path) {
         ++count;
       }
   }
+  const std::vector<std::string> objectLines = ObjectLines(objects, box, any);
   std::string binary;
   PutLE(binary, count, 4);
   binary += triangles;
@@ -259,7 +339,7 @@ GSErrCode SaveModel3D(const std::string& path) {
   part.isPlaceable = true;
   part.sections = {LibraryStore::Section{LibraryStore::kParamSectionType, 0, {}},
                    LibraryStore::Section{"2DSC", 0, "PROJECT2 3, 270, 2\r\n"},
-                   LibraryStore::Section{"3DSC", 0, ModelScript(part.fileName)},
+                   LibraryStore::Section{"3DSC", 0, ModelScript(part.fileName, objectLines)},
                    LibraryStore::Section{"3DBN", 1, binary}};
   std::string file;
   if (LibraryStore::StorePart(std::move(part), folder, 0, file) == 0)

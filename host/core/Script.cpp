@@ -44,9 +44,18 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
     std::vector<std::string> words;
     std::string word;
     bool inWord = false, quoted = false;
-    for (char c : raw) {
+    for (std::size_t k = 0; k < raw.size(); ++k) {
+      const char c = raw[k];
       if (quoted) {
-        if (c == '"') quoted = false; else word.push_back(c);
+        // Inside quotes \" stands for a double quote (a file name holding one).
+        if (c == '\\' && k + 1 < raw.size() && raw[k + 1] == '"') {
+          word.push_back('"');
+          ++k;
+        } else if (c == '"') {
+          quoted = false;
+        } else {
+          word.push_back(c);
+        }
       } else if (c == '"') {
         quoted = inWord = true;
       } else if (c == ' ' || c == '\t') {

@@ -20,7 +20,6 @@
 #include "panels/shell/CoveringStrings.h"
 #include "panels/shell/HostAccess.h"
 
-void CoveringContext::CreatePanelPart() {}
 void CoveringContext::ChangeCoveringDisplay(const API_Elem_Head& covering) {
   ReleaseMemo();
   DisplaySettings display;

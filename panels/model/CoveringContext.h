@@ -5,8 +5,12 @@
 #include <cfloat>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "common/ZR_List.h"
+#include "common/ZR_Location.h"
+#include "common/pictures/ZR_Pictures.h"
 #include "common/ZR_ParamAccessor.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
@@ -16,6 +20,8 @@
 #include "panels/model/CoveringRecords.h"
 
 struct FindPanelsRequest;
+struct PanelCreationDlg;
+struct ModuleCreationDlg;
 struct SearchPalette;
 class CoveringSettingsDlg;
 
@@ -237,6 +243,36 @@ public:
   void ChangeStructures(const ZR_List<API_Elem_Head>& structures);
   // The dialog's changed fields into one structure object; false when it cannot be read or changed.
   bool ApplyStructureChanges(const StructureSettingsDlg& dialog, const API_Elem_Head& head);
+
+  // Part creation (elementMode 0 a panel part, 1 a module part). The selection: a panel takes exactly
+  // one fill (status 16; 2 when it cannot be read), which gives the box and the outline; a module takes
+  // placed panels of one kind, floor (kind 0) or ceiling (1), and at most one fill, whose head goes into
+  // elementHead (status 14 otherwise). The selection list ends holding the panels.
+  bool CheckPartSelection(int32_t& kind, bool& fillGiven);
+  // A module's fill box (the fill must pass the module fill check) and the panels' box; false when an
+  // element cannot be read or measured.
+  bool MeasureSelection(double fillBox[6], bool fillGiven);
+  // False when the selected panels use more than 21 materials.
+  bool CountModuleMaterials();
+  // The object tool's default element and memo into the context (the tool made current for the read and
+  // put back afterwards; a module's selection is put back too).
+  bool ReadObjectToolDefaults();
+  // The selected panels saved by the host as a module file: the part's path with the extension "mod".
+  bool SaveModuleFile(const ZR_Location& path);
+  // The selected panels' 3D model saved as the temporary text object (a failed save ends here, before any
+  // edit), then its script edited for the new part.
+  bool WriteModuleScript(const ZR_Location& path, double thickness, std::vector<std::string>& names, bool fillGiven,
+                         const double fillBox[6]);
+  bool EditTextObjectScript(const ZR_Location& path, double thickness, std::vector<std::string>& names,
+                            bool fillGiven, const double fillBox[6]);
+  // The 128 x 128 GIF preview of what the 3D window shows (a panel: a temporary instance of the generic
+  // panel, deleted in the same undo step).
+  bool MakePartPreview(const PanelCreationDlg& panel, ZR_Picture& picture);
+  bool TakePreviewPicture(ZR_Picture& picture);
+  // The new part from the generic part: parameters, the parent subtype, no ancestry, the preview, and a
+  // module's edited script; saved at the path.
+  bool SaveNewPart(const ZR_Location& path, int32_t kind, const PanelCreationDlg& panel, const ModuleCreationDlg& module,
+                   const std::vector<std::string>& names, const ZR_Picture& preview);
 
   // The palette's commands; each reports its failure through CoveringShowError.
   void CreatePanelPart();

@@ -258,7 +258,9 @@ TEST_F(CoveringShell, GermanMenusTooltipsMessagesAndDialogs) {
   EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 34).GetText()), "Einzug:");
   EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 40).GetText()), "Aktivieren");
   EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 44).GetText()), "M\xF6" "chten Sie die L\xF6" "cher behalten?");
-  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 45).GetText()), "");  // no such entry
+  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 45).GetText()),
+            "Der Name darf keinen Zeilenumbruch und kein Anf\xFC" "hrungszeichen (\") enthalten.");
+  EXPECT_EQ(std::string(CoveringText(CoveringDialogTexts, 46).GetText()), "");  // no such entry
   EXPECT_EQ(std::string(CoveringText(CoveringUndoName, 1).GetText()), "Externer Befehl");
 }
 

@@ -19,6 +19,10 @@ protected:
     PanelsSession::SetUp();
     if (HasFatalFailure())
       return;
+    // The subtype templates first, as the add-on registers them when it loads: the library folder added
+    // after them is the one the host marks.
+    if (registerEmbedded)
+      ASSERT_EQ(HostLibraryRegisterEmbedded(), NoError);
     AddCoveringLibrary();
     if (HasFatalFailure())
       return;
@@ -115,6 +119,7 @@ protected:
     return placed[0];
   }
 
+  bool registerEmbedded = false;
   int32_t floorPart = 0;
   API_Elem_Head fill{};
 };
