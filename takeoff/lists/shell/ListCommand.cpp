@@ -7,14 +7,12 @@
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/lists/shell/ListWindowSlots.h"
+#include "takeoff/lists/windows/ListWindows.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {
 
 constexpr int32_t kUndoNameEntry = 1;
-
-// The list of that kind drawn into the window of the slot.
-void FillListWindow(int32_t, int16_t) {}
 
 // One list in a new window, as one undoable step of the user's.
 void ListInWindow(int16_t listKind) {
@@ -23,8 +21,12 @@ void ListInWindow(int16_t listKind) {
   if (TakeoffSettings.singleWindow == 1)
     CloseAllListWindows(TakeoffListWindows);
   int32_t slot = -1;
-  if (OpenListWindow(TakeoffListWindows, slot))
-    FillListWindow(slot, listKind);
+  if (OpenListWindow(TakeoffListWindows, slot)) {
+    if (listKind == 0)
+      ShowColumnList(slot, &RenderFirstPageInPlan);
+    else
+      ShowFormattedList(slot, &RenderFirstPageInPlan);
+  }
   ZR_EndUndoCommand();
 }
 

@@ -16,9 +16,6 @@ namespace {
 constexpr int32_t kCannotClose = 1;
 constexpr int32_t kCannotOpen = 2;
 
-// The first page is built by the list object itself while the plan is current.
-bool PrepareFirstPageOf(CListBase&) { return false; }
-
 void CopyWide(char16_t* to, std::size_t capacity, const char* text) {
   std::size_t n = 0;
   for (; n + 1 < capacity && text[n] != '\0'; ++n)
@@ -116,7 +113,7 @@ bool RenderFirstPageInPlan(const API_DatabaseInfo& back, CListBase& list) {
   bool prepared = false;
   if (HostDatabaseRequest(HostOps::FourCC("GSCL"), &planScale, nullptr) == NoError) {
     HostDatabaseRequest(HostOps::FourCC("CDRS"), &windowScale, nullptr);
-    prepared = PrepareFirstPageOf(list);
+    prepared = list.PrepareFirstPage();
     HostDatabaseRequest(HostOps::FourCC("CDRS"), &planScale, nullptr);
   }
   ZR_SetCurrentDatabase(back);

@@ -177,8 +177,14 @@ TEST_F(MensurixSession, TheListsExampleDrawsTwoWindowsAndWritesTwoTexts) {
   options.project = (example / "project.json").string();
   ASSERT_EQ(Run(ReadFile(example / "session.txt")), 0) << messages << journal;
   EXPECT_EQ(journal.find("alert"), std::string::npos) << journal;
-  EXPECT_TRUE(fs::exists(root / "out/Mensurix0.svg"));
-  EXPECT_TRUE(fs::exists(root / "out/Mensurix1.svg"));
+  const std::string columns = ReadFile(root / "out/Mensurix0.svg");
+  for (const char* text : {">Masonry<", ">Total Doors and windows<", ">TOTAL<", ">6696.03<"})
+    EXPECT_NE(columns.find(text), std::string::npos) << text;
+  const std::string formatted = ReadFile(root / "out/Mensurix1.svg");
+  for (const char* text : {">Timber internal door<", ">Page 2 of 2<"})
+    EXPECT_NE(formatted.find(text), std::string::npos) << text;
+  EXPECT_NE(journal.find("drawing window 0 zoomed to fit"), std::string::npos);
+  EXPECT_NE(journal.find("drawing window 1 zoomed to fit"), std::string::npos);
   EXPECT_NE(ReadFile(root / "home/Sample list.txt").find("11.002\tTimber internal door\t1.00\tpcs\t310.00\tEuro\t310.00\tEuro"),
             std::string::npos);
   EXPECT_NE(ReadFile(root / "home/Components.txt").find("16.001\tBuilt-in kitchen unit"), std::string::npos);

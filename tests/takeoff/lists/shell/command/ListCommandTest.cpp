@@ -230,6 +230,35 @@ TEST_F(ListCommandTest, CancelChangesNothingAndOkMakesTheDialogsCopyTheSettings)
   EXPECT_LT(at("undo close \"External command\""), static_cast<std::ptrdiff_t>(road.size()));
   EXPECT_EQ(TakeoffModel.elements.GetCount(), 2);
   EXPECT_GT(TakeoffModel.quantities.GetCount(), 0);
+  // The list is drawn and zoomed inside the step.
+  const std::vector<std::string>& journal = HostCore::JournalLines();
+  const auto line = [&journal](const std::string& text) {
+    return std::find(journal.begin(), journal.end(), text) - journal.begin();
+  };
+  const auto drawn = std::find_if(journal.begin(), journal.end(), [](const std::string& l) {
+    return l.rfind("drawn in window 0: text", 0) == 0 && l.find("\"Muratura\"") != std::string::npos;
+  });
+  ASSERT_NE(drawn, journal.end());
+  EXPECT_LT(line("undo open \"External command\""), drawn - journal.begin());
+  EXPECT_LT(drawn - journal.begin(), line("drawing window 0 zoomed to fit"));
+  EXPECT_LT(line("drawing window 0 zoomed to fit"), line("undo close \"External command\""));
+}
+
+// With the first page on and no first page to be had, the window opens and stays empty; the plan's
+// scale and the window as the current database are put back.
+TEST_F(ListCommandTest, AFirstPageThatCannotBePreparedDrawsNothing) {
+  WallsWithComponents();
+  TakeoffSettings.firstPage = 1;
+  Script("dialog 32504 click 1\n");
+  TakeoffPaletteDispatch(6);
+  EXPECT_EQ(Titles(), std::vector<std::string>{"Mensurix0"});
+  EXPECT_TRUE(JournalWith("drawn in window 0").empty());
+  EXPECT_TRUE(JournalWith("zoomed to fit").empty());
+  EXPECT_EQ(JournalWith("drawing scale 1:").size(), 2u) << "set to the window's and put back";
+  API_DatabaseInfo current{};
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("GDAT"), &current, nullptr), NoError);
+  EXPECT_EQ(current.typeID, APIWind::AddOnDrawing);
+  EXPECT_FALSE(HostCore::ElementDatabase::Instance().StepOpen());
 }
 
 TEST_F(ListCommandTest, SingleWindowClosesTheOthersFirstAndOtherwiseTheyAccumulate) {
