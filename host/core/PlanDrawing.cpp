@@ -8,6 +8,7 @@
 #include "host/core/PlateauDrawing.h"
 #include "host/core/BasinDrawing.h"
 #include "host/core/SpotHeightDrawing.h"
+#include "host/core/WallDrawing.h"
 #include "host/core/RoadDrawing.h"
 
 #include <algorithm>
@@ -314,7 +315,8 @@ std::string DrawPlanSvg(int16_t story) {
         PictureImage(out, e, w);
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
           DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w) ||
-          DrawRoadElement(out, e, w) || DrawSpotHeightElement(out, e, w)) {
+          DrawRoadElement(out, e, w) || DrawSpotHeightElement(out, e, w) ||
+          DrawWallElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

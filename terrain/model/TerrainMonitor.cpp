@@ -62,6 +62,7 @@ bool BuildingsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) {
   return DetachOnNewOrCopy(code, heads, &DetachBuildings);
 }
 bool BasinsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) { return DetachOnNewOrCopy(code, heads, &DetachBasins); }
+bool WallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) { return DetachOnNewOrCopy(code, heads, &DetachWalls); }
 
 bool EditReactions::Roads(int32_t code, ZR_List<API_Elem_Head>& heads) { return ResultGroupReaction(6).React(code, heads); }
 bool EditReactions::RoadSections(int32_t code, ZR_List<API_Elem_Head>& heads) { return RoadSectionsOnEdit(code, heads); }

@@ -35,7 +35,6 @@ bool IsRoadSection(const API_Element& element) {
 // The reactions below belong to tools that come later; until then a user's edit leaves their objects
 // as the host left them.
 bool RoadSectionsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
-bool WallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 bool RetainingWallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 
 namespace {
@@ -76,4 +75,5 @@ bool DetachTagged(int32_t kind, ZR_List<API_Elem_Head>& heads) {
 
 bool DetachBuildings(ZR_List<API_Elem_Head>& heads) { return DetachTagged(9, heads); }
 bool DetachBasins(ZR_List<API_Elem_Head>& heads) { return DetachTagged(12, heads); }
+bool DetachWalls(ZR_List<API_Elem_Head>& heads) { return DetachTagged(10, heads); }
 

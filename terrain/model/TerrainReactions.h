@@ -38,6 +38,7 @@ bool RetainingWallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
 // Copies of contour lines, buildings and basins lose their link to the terrain.
 bool DetachContourLines(ZR_List<API_Elem_Head>& heads);
 bool DetachBuildings(ZR_List<API_Elem_Head>& heads);
+bool DetachWalls(ZR_List<API_Elem_Head>& heads);
 bool DetachBasins(ZR_List<API_Elem_Head>& heads);
 
 // The terrain meshes themselves: new and copied terrains find their slab, a changed terrain keeps its

@@ -10,12 +10,14 @@
 #include "terrain/tools/Roads.h"
 #include "terrain/tools/Buildings.h"
 #include "terrain/tools/SpotHeights.h"
+#include "terrain/tools/Walls.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/DiggingDlg.h"
 #include "terrain/ui/BuildingDlg.h"
 #include "terrain/ui/RoadDlg.h"
 #include "terrain/ui/MarkerDlg.h"
+#include "terrain/ui/WallDlg.h"
 
 namespace ObjectCommand {
 
@@ -341,6 +343,57 @@ const Shape SpotHeights{
     },
     true, kSpotHeightLists, kSpotHeightRules};
 
+// --- Wall ------------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellWallUi : public WallToolUi {
+public:
+  bool RunWallDialog(WallSettings& settings, bool editOnly, WallDialogResult& result) override {
+    WallDlg dialog;
+    if (!dialog.Run(settings, editOnly))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kWallKind = WallCls::Kind;
+
+constexpr ListSpec kWallLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kWallKind}};
+
+constexpr Rule kWallRules[] = {
+    {"only walls",
+     [](const Selection& s) { return s.K(kWallKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellWallUi ui;
+       return WallCls(m, &ui).EditSelected(s.tagged[kWallKind]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellWallUi ui;
+       return WallCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a wall",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kWallKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellWallUi ui;
+       return WallCls(m, &ui).ApplyToTerrain(s.tagged[kWallKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Wall{
+    [](CommandManager& m) {
+      ShellWallUi ui;
+      WallCls(m, &ui).EditDefaults();
+      return 0;
+    },
+    false, kWallLists, kWallRules};
+
 }  // namespace ObjectCommand
 
 void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
@@ -348,4 +401,5 @@ void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
 void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
 void CommandManager::Building() { ObjectCommand::Run(*this, ObjectCommand::Building); }
+void CommandManager::Wall() { ObjectCommand::Run(*this, ObjectCommand::Wall); }
 void CommandManager::SpotHeights() { ObjectCommand::Run(*this, ObjectCommand::SpotHeights); }

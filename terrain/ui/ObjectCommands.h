@@ -69,5 +69,7 @@ extern const Shape Building;
 extern const Shape Basin;
 extern const Shape Road;
 extern const Shape SpotHeights;
+extern const Shape Wall;
+extern const Shape DataUpdate;
 
 }  // namespace ObjectCommand
