@@ -86,7 +86,6 @@ void CommandManager::About() { TerrainShowAbout(); }
 void CommandManager::Sidewalk() {}
 void CommandManager::RoadSection() {}
 void CommandManager::Wall() {}
-void CommandManager::RetainingWall() {}
 void CommandManager::EditCoordinates() {}
 void CommandManager::UpdateData() {}
 void CommandManager::SpotHeights() {}
