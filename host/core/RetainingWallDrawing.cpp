@@ -89,30 +89,37 @@ bool RetainingWallBox(const StoredElement& e, API_Box3D& box) {
 }
 
 // Our rule for the parts' hotspots: while "cancella_obs" is 1 the obstacle nodes are hotspots numbered
-// from 1 over all obstacles in storage order ("ostacolo" holds node k of every obstacle in row k).
+// from 1 over all obstacles in storage order ("ostacolo" holds node k of every obstacle in row k), and
+// the object's own placement hotspot follows them.
 bool ObstacleNodeAt(const StoredElement& e, const API_Coord& point, double tolerance, int32_t& number) {
   if (!IsPart(e, {"GD3_PLATEAU", "GD3_SLOPED_PLATEAU", "GD3_ROAD"}) ||
       Number(e.memo.params.Get(), "cancella_obs") != 1.0)
     return false;
+  auto near = [&](const API_Coord& c) {
+    return std::abs(c.x - point.x) <= tolerance && std::abs(c.y - point.y) <= tolerance;
+  };
   int32_t obstacles = 0, rows = 0;
   const std::vector<double> counts = Cells(e, "nodi_ostacoli", 1, obstacles);
   const API_AddParType* p = FindParam(e.memo.params.Get(), "ostacolo");
-  if (p == nullptr || obstacles == 0 || p->dim2 != 3 * obstacles)
-    return false;
-  const std::vector<double> nodes = Cells(e, "ostacolo", 3 * obstacles, rows);
+  std::vector<double> nodes;
+  if (p != nullptr && obstacles > 0 && p->dim2 == 3 * obstacles)
+    nodes = Cells(e, "ostacolo", 3 * obstacles, rows);
   int32_t before = 0;
-  for (int32_t o = 0; o < obstacles; ++o) {
-    const int32_t count = static_cast<int32_t>(counts[static_cast<std::size_t>(o)]);
+  for (int32_t o = 0; o < obstacles && !nodes.empty(); ++o) {
+    const int32_t count = std::max(static_cast<int32_t>(counts[static_cast<std::size_t>(o)]), 0);
     for (int32_t k = 0; k < count && k < rows; ++k) {
       const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(3 * obstacles) +
                              static_cast<std::size_t>(3 * o);
-      const API_Coord node = ToPlan(e, nodes[at], nodes[at + 1]);
-      if (std::abs(node.x - point.x) <= tolerance && std::abs(node.y - point.y) <= tolerance) {
+      if (near(ToPlan(e, nodes[at], nodes[at + 1]))) {
         number = before + k + 1;
         return true;
       }
     }
-    before += std::max(count, 0);
+    before += count;
+  }
+  if (near(e.record.object.pos)) {
+    number = before + 1;
+    return true;
   }
   return false;
 }

@@ -17,8 +17,9 @@ bool IsRetainingWallElement(const StoredElement& element);
 bool DrawRetainingWallElement(std::ostream& out, const StoredElement& element, double w);
 // The plan box of a wall's base lines; false for another element or lines of fewer than two nodes.
 bool RetainingWallBox(const StoredElement& element, API_Box3D& box);
-// The 1-based number (over all obstacles in storage order) of the obstacle node at the point, for a
-// plateau or road object picking its obstacles; false for anything else or no node there.
+// The hotspot at the point of a plateau or road object picking its obstacles: an obstacle node's 1-based
+// number over all obstacles in storage order, or for the object's origin the number after the last
+// node; false for anything else or no hotspot there.
 bool ObstacleNodeAt(const StoredElement& element, const API_Coord& point, double tolerance, int32_t& number);
 
 }  // namespace HostCore

@@ -289,6 +289,14 @@ bool ObstacleCls::MeasureLevels(bool copy) {
 
   ZR_List<API_Coord3D> points = model.vertices;
   MergeNearPoints(points);
+  // A point on a node of the line already (the band's corners are cut out of the terrain too) would
+  // only add a piece of no length.
+  for (int32_t i = points.GetCount() - 1; i >= 0; --i)
+    for (int32_t j = 0; j < baseCount; ++j)
+      if (std::fabs(points[i].x - nodes3D[j].x) <= kSame && std::fabs(points[i].y - nodes3D[j].y) <= kSame) {
+        points.Delete(i);
+        break;
+      }
   ZR_List<int32_t> pieceOfPoint;
   if (FindPrimPolysOfPoints(points, primPolys, pieceOfPoint)) {
     InsertPointsIntoPolyline(points, nodes3D, primPolys, pieceOfPoint);
