@@ -106,7 +106,8 @@ bool ObstacleNodeAt(const StoredElement& e, const API_Coord& point, double toler
     nodes = Cells(e, "ostacolo", 3 * obstacles, rows);
   int32_t before = 0;
   for (int32_t o = 0; o < obstacles && !nodes.empty(); ++o) {
-    const int32_t count = std::max(static_cast<int32_t>(counts[static_cast<std::size_t>(o)]), 0);
+    const double stored = counts[static_cast<std::size_t>(o)];
+    const int32_t count = std::isfinite(stored) && stored > 0.0 && stored <= rows ? static_cast<int32_t>(stored) : 0;
     for (int32_t k = 0; k < count && k < rows; ++k) {
       const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(3 * obstacles) +
                              static_cast<std::size_t>(3 * o);

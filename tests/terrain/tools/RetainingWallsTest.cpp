@@ -10,7 +10,9 @@
 #include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "host/dg/DGHost.h"
+#include "host/api/HostOperations.h"
 #include "terrain/model/ResultGroups.h"
+#include "terrain/tools/TerrainMesh.h"
 #include "terrain/tools/RetainingWalls.h"
 #include "terrain/ui/ObjectCommands.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
@@ -152,6 +154,9 @@ protected:
     std::vector<double> out;
     for (const Node& n : Rows(e, "nodi_ostacoli", 1))
       out.push_back(n.x);
+    // No obstacles are stored as one count of 0.
+    if (out == std::vector<double>{0})
+      out.clear();
     return out;
   }
   // Node k of obstacle o, relative to the object.
@@ -214,6 +219,21 @@ TEST_F(RetainingWalls, ANewWallStandsOnTheClickedSideOfItsDrawnLine) {
     EXPECT_EQ(OwnLines(mark, "undo open"), 1u) << c.name;
     EXPECT_TRUE(ElementExistsByGuid(axis.header.guid)) << "not asked to delete the polyline";
   }
+}
+
+TEST_F(RetainingWalls, AWallUndergoesItsTerrainsSlabAndItsTerrain) {
+  const API_Element terrain = Terrain();
+  ASSERT_TRUE(Made([&] { return CreateTerrainSlab(terrain, false, false); }));
+  API_Element slab{};
+  bool found = false;
+  ASSERT_TRUE(FindTerrainSlab(terrain.header, slab, found) && found);
+  const API_Element wall = Wall(terrain);
+  EXPECT_EQ(Operators(wall), (std::vector<API_Guid>{slab.header.guid, terrain.header.guid}));
+  int32_t operation = 0;
+  ASSERT_EQ(HostSolidLinkGetInfoA(&wall.header.guid, &slab.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUD"));
+  ASSERT_EQ(HostSolidLinkGetInfoA(&wall.header.guid, &terrain.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUB"));
 }
 
 TEST_F(RetainingWalls, TheSideArrowFollowsTheCursorInTheZoomBox) {
@@ -483,8 +503,33 @@ TEST_F(RetainingWalls, ObstaclesAreAddedToAPlateauAndRemovedByPicking) {
   EXPECT_EQ(Params(Now(plateau))["cancella_obs"], 0.0);
 
   ASSERT_EQ(Command({Now(plateau)}, "click " + std::to_string(4.0) + " 4\n"), 0);
-  EXPECT_TRUE(Counts(Now(plateau)).empty() || Counts(Now(plateau)) == std::vector<double>{0});
+  EXPECT_TRUE(Counts(Now(plateau)).empty());
   EXPECT_EQ(Command({Now(plateau)}, ""), 37);
+}
+
+TEST_F(RetainingWalls, AnObstacleOfARoadReachesItsWholeGroup) {
+  const API_Element terrain = Terrain();
+  manager.roadSettings.SetDefaults();
+  manager.generalSettings.roadWidth = 2.0;
+  Select({terrain, Axis()});
+  Script("dialog 32504 click 1\n");
+  manager.Road();
+  ASSERT_EQ(TerrainLastStatus, 0);
+  std::vector<API_Element> roads = Objects("GD3_ROAD");
+  ASSERT_EQ(roads.size(), 3u);
+  const auto result = std::find_if(roads.begin(), roads.end(), [](const API_Element& e) {
+    Params p(e);
+    return p.Text("operatore") == "result";
+  });
+  ASSERT_NE(result, roads.end());
+  ASSERT_EQ(Command({*result, Polyline({{2, 7}, {4, 7}})}, "click 3 0\n"), 0);
+  for (const API_Element& e : Objects("GD3_ROAD")) {
+    EXPECT_EQ(Counts(e), (std::vector<double>{2})) << Params(e).Text("operatore");
+    EXPECT_NEAR(ObstacleNode(e, 0, 1).x + e.object.pos.x, 4.0, 1e-9);
+  }
+  // The road alone: its obstacle is picked and removed.
+  ASSERT_EQ(Command({Now(*result)}, "click 4 7\n"), 0);
+  EXPECT_TRUE(Counts(Now(*result)).empty());
 }
 
 TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
