@@ -10,6 +10,7 @@
 #include "host/core/SpotHeightDrawing.h"
 #include "host/core/WallDrawing.h"
 #include "host/core/RoadDrawing.h"
+#include "host/core/RetainingWallDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -270,7 +271,7 @@ std::string DrawPlanSvg(int16_t story) {
     if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
     if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box) ||
-                                RoadBandBox(*e, box)) {
+                                RoadBandBox(*e, box) || RetainingWallBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -316,7 +317,7 @@ std::string DrawPlanSvg(int16_t story) {
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
           DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w) ||
           DrawRoadElement(out, e, w) || DrawSpotHeightElement(out, e, w) ||
-          DrawWallElement(out, e, w)) {
+          DrawWallElement(out, e, w) || DrawRetainingWallElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -71,5 +71,6 @@ extern const Shape Road;
 extern const Shape SpotHeights;
 extern const Shape Wall;
 extern const Shape DataUpdate;
+extern const Shape RetainingWall;
 
 }  // namespace ObjectCommand
