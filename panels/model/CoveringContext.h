@@ -274,6 +274,9 @@ public:
   bool SaveNewPart(const ZR_Location& path, int32_t kind, const PanelCreationDlg& panel, const ModuleCreationDlg& module,
                    const std::vector<std::string>& names, const ZR_Picture& preview);
 
+  // The temporary text object's path; it is left where it is (true).
+  bool DiscardTempTextObject();
+
   // The palette's commands; each reports its failure through CoveringShowError.
   void CreatePanelPart();
   void CoverArea();

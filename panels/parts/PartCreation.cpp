@@ -121,6 +121,13 @@ bool FindTempTextObject(int32_t& index) {
   return !path.empty() && FindLibPartByFileName(ZR_Location(path.c_str()), ZR_LibPartTypeObject, index);
 }
 
+bool CoveringContext::DiscardTempTextObject() {
+  // The temporary object stays in the library folder: the next module run saves over it.
+  const std::string path = TempTextObjectPath();
+  (void)path;
+  return true;
+}
+
 bool GetLibPartParentId(int32_t index, ZR_String& parentId) {
   API_LibPart record{};
   record.index = index;

@@ -21,8 +21,9 @@ protected:
       return;
     // The subtype templates first, as the add-on registers them when it loads: the library folder added
     // after them is the one the host marks.
-    if (registerEmbedded)
+    if (registerEmbedded) {
       ASSERT_EQ(HostLibraryRegisterEmbedded(), NoError);
+    }
     AddCoveringLibrary();
     if (HasFatalFailure())
       return;

@@ -238,16 +238,21 @@ TEST_F(PartCreation, APanelPartNeedsOneFillAndASafeName) {
   EXPECT_FALSE(std::filesystem::exists(safe));
 }
 
-// OK of the creation dialogs stays disabled while the host keeps the zoomed detail on rebuild.
+// OK of both creation dialogs stays disabled while the host keeps the zoomed detail on rebuild.
 TEST_F(PartCreation, OkIsDisabledWhileTheZoomedDetailIsKept) {
   for (const bool keep : {false, true}) {
     SCOPED_TRACE(keep);
     Play(std::string("preferences keepzoom ") + (keep ? "on" : "off") + "\n");
     SelectOnly({Rectangle(0, 0, 1, 1)});
     Play("palette 32400 click 2\ndialog 32502 click 2\n");
-    const auto shown = DGHost::LastClosedDialog(32502);
-    ASSERT_TRUE(shown.has_value());
-    EXPECT_EQ(shown->Item(1).enabled, !keep);
+    const auto panel = DGHost::LastClosedDialog(32502);
+    ASSERT_TRUE(panel.has_value());
+    EXPECT_EQ(panel->Item(1).enabled, !keep);
+    SelectOnly({Panel("F_Panel 01", 0, 0, 1)});
+    Play("palette 32400 click 3\ndialog 32525 click 2\n");
+    const auto module = DGHost::LastClosedDialog(32525);
+    ASSERT_TRUE(module.has_value());
+    EXPECT_EQ(module->Item(1).enabled, !keep);
   }
 }
 
@@ -317,6 +322,23 @@ TEST_F(ModuleCreation, AModuleOfFivePanelsTrimmedToAFill) {
   text << in.rdbuf();
   EXPECT_NE(text.str().find("\"module\": 1"), std::string::npos);
   EXPECT_EQ(nlohmann::json::parse(text.str())["elements"].size(), 5u) << "the panels, not the fill";
+}
+
+// Ceiling panels make a ceiling module: its parent is the ceiling module subtype.
+TEST_F(ModuleCreation, CeilingPanelsMakeACeilingModule) {
+  const std::vector<int16_t> materials = Materials(1);
+  SelectOnly({Panel("C_Panel 01", 0, 0, materials[0]), Panel("C_Panel 01", 0.6, 0, materials[0])});
+  Play("palette 32400 click 3\ndialog 32525 click 1\nfile \"" + (Library() / "Ceiling Pair.gsm").string() +
+       "\"\ndialog 32733 click 1\n");
+  const int32_t part = ZR_FindLibPart("Ceiling Pair", ZR_LibPartTypeObject);
+  ASSERT_GT(part, 0);
+  ZR_String parent("");
+  ASSERT_TRUE(GetLibPartParentId(part, parent));
+  EXPECT_EQ(std::string(parent.GetText()), Identity(32505));
+  EXPECT_NEAR(PartValue(part, "A"), 1.2, 1e-9) << "the panels' width without a fill";
+  EXPECT_NEAR(PartValue(part, "B"), 0.6, 1e-9);
+  EXPECT_DOUBLE_EQ(PartValue(part, "enne_materiali"), 1.0);
+  EXPECT_EQ(Section(part, "3DSC").find("CUTPOLYA"), std::string::npos) << "no fill, no cut";
 }
 
 // The selections that make no module, each with its message, and nothing written.
