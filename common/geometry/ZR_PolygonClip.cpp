@@ -256,6 +256,8 @@ void FindInsertions(const std::vector<Ring>& rings, const std::vector<std::vecto
         continue;
       }
       auto test = [&](int32_t k) {
+        if (k == first)
+          return;  // the edge's own first point: nothing to join or insert
         const API_Coord& p = points[static_cast<std::size_t>(k)];
         if (p.x < x0 || p.x > x1 || p.y < y0 || p.y > y1)
           return;
@@ -650,7 +652,9 @@ private:
       junction_[v] = outStart[v + 1] - outStart[v] > 1;
 
     // Rounding can make two arriving edges want one leaving edge; the later one takes the next best.
+    // A leaving edge's direction is measured once, however many edges arrive at its vertex.
     std::vector<char> claimed(edges_.size(), 0);
+    std::vector<double> leaving(edges_.size(), std::nan(""));
     for (Edge& edge : edges_) {
       if (!edge.live)
         continue;
@@ -669,8 +673,12 @@ private:
         const Edge& leave = edges_[static_cast<std::size_t>(out[k])];
         if (claimed[static_cast<std::size_t>(out[k])])
           continue;
-        const API_Coord& w = points_[static_cast<std::size_t>(leave.to)];
-        double turn = backAngle - std::atan2(w.y - at.y, w.x - at.x);
+        double& angle = leaving[static_cast<std::size_t>(out[k])];
+        if (std::isnan(angle)) {
+          const API_Coord& w = points_[static_cast<std::size_t>(leave.to)];
+          angle = std::atan2(w.y - at.y, w.x - at.x);
+        }
+        double turn = backAngle - angle;
         while (turn <= 0.0)
           turn += 2.0 * M_PI;
         if (turn < best) {
