@@ -272,7 +272,7 @@ TEST_F(FormattedListTest, TheWindowFillDrawsIntoItsOwnWindow) {
   EXPECT_TRUE(ShowFormattedList(2, nullptr));
   EXPECT_TRUE(HostCore::JournalContains("drawn in window 2: text"));
   EXPECT_TRUE(HostCore::JournalContains("\"Masonry\""));
-  EXPECT_TRUE(HostCore::JournalContains("plan zoomed to fit"));
+  EXPECT_TRUE(HostCore::JournalContains("drawing window 2 zoomed to fit"));
   // For a person to look at.
   if (const char* binary = std::getenv("SELVO_BINARY_DIR"))
     std::ofstream(std::string(binary) + "/formatted-list-by-chapter.svg") << HostCore::DrawingWindows::DrawWindowSvg(2);

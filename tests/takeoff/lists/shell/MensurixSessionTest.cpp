@@ -168,4 +168,22 @@ TEST_F(MensurixSession, TheObjectLibraryIsAddedOnceAndHoldsTheSettingsPart) {
   EXPECT_EQ(journal.find("alert "), std::string::npos) << journal;
 }
 
+// The take-off lists example as a newcomer runs it: two list windows drawn beside the plan, the list as
+// tabbed text and the components' quantities, with no message along the way.
+TEST_F(MensurixSession, TheListsExampleDrawsTwoWindowsAndWritesTwoTexts) {
+  const fs::path example = fs::path(std::getenv("SELVO_SOURCE_DIR")) / "examples/takeoff-lists";
+  fs::create_directories(root / "home/addons/Mensurix_DATA");
+  fs::copy_file(example / "Sample prices.txt", root / "home/addons/Mensurix_DATA/Sample prices.txt");
+  options.project = (example / "project.json").string();
+  ASSERT_EQ(Run(ReadFile(example / "session.txt")), 0) << messages << journal;
+  EXPECT_EQ(journal.find("alert"), std::string::npos) << journal;
+  EXPECT_TRUE(fs::exists(root / "out/Mensurix0.svg"));
+  EXPECT_TRUE(fs::exists(root / "out/Mensurix1.svg"));
+  EXPECT_NE(ReadFile(root / "home/Sample list.txt").find("11.002\tTimber internal door\t1.00\tpcs\t310.00\tEuro\t310.00\tEuro"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(root / "home/Components.txt").find("16.001\tBuilt-in kitchen unit"), std::string::npos);
+  EXPECT_NE(journal.find("drawing window 0 \"Mensurix0\" closed by the add-on"), std::string::npos);
+  EXPECT_NE(journal.find("drawing window 1 \"Mensurix1\" closed by the add-on"), std::string::npos);
+}
+
 }  // namespace
