@@ -290,6 +290,42 @@ TEST_F(DrawnByCode, HotspotsMarkEveryPage) {
   EXPECT_NEAR(hotspots.back().y, lastBottom - list.pageGap, 1e-9);
 }
 
+// A chapter row spans the table from its chapter/code column: by code from the first column, by
+// internal ID from the second; its band has a rule only after the key column.
+TEST_F(ColumnListTest, ChapterRowsSpanTheTable) {
+  OpenWindow(1);
+  SmallTakeoff();
+  TakeoffSettings.totalCostColumn = 1;
+  struct Case {
+    const char* name;
+    int32_t mode;
+    int32_t firstColumn;
+    int32_t rules;
+  };
+  const Case cases[] = {{"by code with chapters", 7, 0, 0}, {"by internal ID with chapters", 1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Order(c.mode);
+    Recorded<CList> list;
+    ASSERT_TRUE(list.FillRows(false));
+    ASSERT_TRUE(list.Layout());
+    list.DrawPages();
+    double span = 0;
+    for (int32_t col = c.firstColumn; col < list.columnKinds.GetCount(); ++col)
+      span += list.ColumnWidth(col);
+    EXPECT_NEAR(list.chapterLabelWidth, span - 2 * list.cellMargin, 1e-9);
+    const auto texts = list.Texts();
+    const auto chapter = std::find_if(texts.begin(), texts.end(), [](const Drawn& d) { return d.text == "Masonry"; });
+    ASSERT_NE(chapter, texts.end());
+    EXPECT_NEAR(chapter->width, (list.chapterLabelWidth + list.cellMargin) * 1000.0 / list.drawingScale, 1e-9);
+    const double bottom = chapter->y - list.textLift;
+    int32_t rules = 0;
+    for (const Drawn& d : list.drawn)
+      rules += d.kind == 'l' && d.x == d.x2 && std::fabs(d.y2 - bottom) < 1e-9 ? 1 : 0;
+    EXPECT_EQ(rules, c.rules);
+  }
+}
+
 std::size_t ElementsDrawnSince(std::size_t mark) {
   std::size_t n = 0;
   const auto& lines = HostCore::JournalLines();
