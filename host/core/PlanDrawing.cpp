@@ -7,6 +7,7 @@
 #include "host/core/CoveringDrawing.h"
 #include "host/core/PlateauDrawing.h"
 #include "host/core/BasinDrawing.h"
+#include "host/core/SpotHeightDrawing.h"
 #include "host/core/RoadDrawing.h"
 
 #include <algorithm>
@@ -313,7 +314,7 @@ std::string DrawPlanSvg(int16_t story) {
         PictureImage(out, e, w);
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
           DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w) ||
-          DrawRoadElement(out, e, w)) {
+          DrawRoadElement(out, e, w) || DrawSpotHeightElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -89,7 +89,6 @@ void CommandManager::Wall() {}
 void CommandManager::RetainingWall() {}
 void CommandManager::EditCoordinates() {}
 void CommandManager::UpdateData() {}
-void CommandManager::SpotHeights() {}
 
 void CommandManager::ShowHideLayers() {
   TerrainLastStatus = 0;

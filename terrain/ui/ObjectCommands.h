@@ -68,5 +68,6 @@ extern const Shape Plateau;
 extern const Shape Building;
 extern const Shape Basin;
 extern const Shape Road;
+extern const Shape SpotHeights;
 
 }  // namespace ObjectCommand

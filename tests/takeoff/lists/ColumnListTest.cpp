@@ -335,7 +335,7 @@ TEST_F(ColumnListTest, TheWindowFillDrawsOnlyWhatCanBeDrawn) {
     const std::size_t mark = HostCore::JournalLines().size();
     EXPECT_EQ(ShowColumnList(c.slot, c.renderer), c.drawn);
     EXPECT_EQ(ElementsDrawnSince(mark) > 0, c.drawn);
-    EXPECT_EQ(JournalHasSince(mark, "zoomed to fit"), c.drawn);
+    EXPECT_EQ(JournalHasSince(mark, "drawing window 1 zoomed to fit"), c.drawn);
   }
   // Without any element in the take-off there is no row and nothing to draw.
   TakeoffSettings.firstPage = 0;

@@ -313,12 +313,12 @@ TEST_F(Roads, ARoadAcrossAnEarlierPlateauTakesThePlateausLevelThere) {
   ASSERT_EQ(TerrainLastStatus, 0);
   ASSERT_EQ(Command({Now(terrain), Axis()}, "dialog 32504 click 1\n"), 0);
   Params p(Role("result")[0]);
-  // The left edge runs along the axis's left at x 1..9; its points at x 5 and 6 lie on the plateau.
+  // The left edge runs along the axis's left at x 1..9; its points at x 4, 5 and 6 lie on the plateau.
   const API_Element result = Role("result")[0];
   int32_t onPlateau = 0;
   for (int32_t r = 0; r < p.Rows("road_SX"); ++r) {
     const double x = p.Cell("road_SX", r, 0) + result.object.pos.x;
-    if (x > 4.5 && x < 6.99) {
+    if (x > 3.01 && x < 6.99) {
       EXPECT_NEAR(p.Cell("road_SX", r, 2), 99.0, 1e-6) << x;
       ++onPlateau;
     }
