@@ -309,6 +309,9 @@ std::vector<StoredSolidLink> SolidLinksOf(const API_Guid& target);
 // host that lost the operator would leave it (the host itself drops a link with its operator). False for
 // an unknown target.
 bool AddDanglingSolidLink(const API_Guid& target, const API_Guid& missingOperator, int32_t operation);
+// Test hook: the stamps of an existing link, as a project file may give them (the host lists links in
+// the order they were made, whatever their stamps). False for an unknown target or link.
+bool SetSolidLinkStamps(const API_Guid& target, const API_Guid& operatorGuid, int32_t stamp1, uint32_t stamp2);
 
 // Memo conversion. From the caller's memo: the parts of memoMask that it holds replace the stored ones
 // (with withDelete, a part the memo lacks is emptied); APIERR_MEMFULL or APIERR_BADPARS (contour ends

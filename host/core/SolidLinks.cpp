@@ -89,6 +89,22 @@ bool AddDanglingSolidLink(const API_Guid& target, const API_Guid& missingOperato
   return true;
 }
 
+bool SetSolidLinkStamps(const API_Guid& target, const API_Guid& operatorGuid, int32_t stamp1, uint32_t stamp2) {
+  std::optional<SlotRef> ref = Db().FindGuid(target);
+  const StoredElement* element = ref ? Db().Find(*ref) : nullptr;
+  if (element == nullptr)
+    return false;
+  StoredElement changed = *element;
+  auto link = std::find_if(changed.solidLinks.begin(), changed.solidLinks.end(),
+                           [&](const StoredSolidLink& l) { return l.operatorGuid == operatorGuid; });
+  if (link == changed.solidLinks.end())
+    return false;
+  link->stamp1 = stamp1;
+  link->stamp2 = stamp2;
+  Db().Put(*ref, std::move(changed), 0);
+  return true;
+}
+
 }  // namespace HostCore
 
 HOST_CORE_OPERATION(HostSolidLinkCreate, (const API_Guid* target, const API_Guid* operatorGuid, int32_t operation, int32_t flags)) {

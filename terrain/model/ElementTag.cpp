@@ -300,7 +300,8 @@ bool ElementTag::ReadByIndex(int32_t kind, int32_t index, int32_t type, bool swi
 bool ElementTag::ReadLinkGuid(int32_t kind, const API_Elem_Head& head, API_Guid* out, bool switchDatabase) {
   if (!ReadByIndex(kind, head.index, head.typeID, switchDatabase))
     return false;
-  ZR_GuidFromString(out, terrainLink.GetText());
+  // A road section's link names its road; every other kind's its terrain.
+  ZR_GuidFromString(out, (kind == 17 ? roadLink : terrainLink).GetText());
   return true;
 }
 

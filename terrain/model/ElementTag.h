@@ -26,6 +26,8 @@ public:
   bool ReadByGuid(int32_t kind, const API_Guid& guid, int32_t type, bool switchDatabase);
   // Decodes the slots of the kind from whatever block the element holds (no kind test).
   bool ReadByIndex(int32_t kind, int32_t index, int32_t type, bool switchDatabase);
+  // The GUID in the link text of the kind (a section's road for kind 17, else the terrain); the null GUID
+  // when the text is no GUID.
   bool ReadLinkGuid(int32_t kind, const API_Elem_Head& head, API_Guid* guid, bool switchDatabase);
   bool ReadResultLinks(int32_t kind, const API_Elem_Head& head, API_Guid* result, API_Guid* cut, API_Guid* fill,
                        bool switchDatabase);

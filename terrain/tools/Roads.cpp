@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
@@ -14,6 +15,7 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"
 #include "terrain/tools/Plateaus.h"
+#include "terrain/tools/RoadSections.h"
 #include "terrain/tools/ToolSteps.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/TerrainTexts.h"
@@ -32,7 +34,9 @@ constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusLinked = 50;
 
 constexpr int32_t kOperatorParam = 7;
+constexpr int32_t kSkirtParam = 10;
 constexpr int32_t kOriginalMeshLevelParam = 38;
+constexpr int32_t kTerrainTag = 4;
 
 constexpr const char* kRoadPart = "GD3_ROAD";
 
@@ -55,6 +59,14 @@ void ToPlan(const API_Element& object, ZR_List<ZR_Coord3DLong>& line) {
   }
 }
 
+bool Stamp1Less(const void* a, const void* b, void*) {
+  return static_cast<const RoadOperData*>(a)->stamp1 < static_cast<const RoadOperData*>(b)->stamp1;
+}
+
+bool Stamp2Less(const void* a, const void* b, void*) {
+  return static_cast<const RoadOperData*>(a)->stamp2 < static_cast<const RoadOperData*>(b)->stamp2;
+}
+
 }  // namespace
 
 void CopyChangedRoadSettings(const uint8_t* flags, RoadSettings& target, const RoadSettings& source) {
@@ -69,6 +81,169 @@ void CopyChangedRoadSettings(const uint8_t* flags, RoadSettings& target, const R
 // --- RoadCls -----------------------------------------------------------------------------------------
 
 RoadCls::RoadCls(CommandSettings& manager, RoadToolUi* ui) : manager_(manager), ui_(ui) { settings.SetDefaults(); }
+
+RoadCls::~RoadCls() { FreeTerrainLinks(); }
+
+void RoadCls::FreeTerrainLinks() {
+  if (terrainLinks != nullptr)
+    BMKillHandle(&terrainLinks);
+  terrainLinks = nullptr;
+  terrainLinkCount = 0;
+}
+
+// The host answers 0x81060001 for a terrain without operators: an empty list, not a failure.
+bool RoadCls::ListTerrainLinks(const API_Guid& terrain) {
+  FreeTerrainLinks();
+  const GSErrCode err = HostSolidLinkGetList(&terrain, &terrainLinks, &terrainLinkCount);
+  if (err == APIERR_MEMFULL && terrainLinks == nullptr) {
+    terrainLinkCount = 0;
+    return true;
+  }
+  return err == NoError;
+}
+
+bool RoadCls::RemoveStaleOperators(const API_Guid& terrain) {
+  bool removed = false;
+  for (int32_t i = 0; i < terrainLinkCount; ++i) {
+    const API_Guid op = reinterpret_cast<const API_Guid*>(*terrainLinks)[i];
+    if (op.IsNull() || ElementExistsByGuid(op))
+      continue;
+    HostSolidLinkRemove(&terrain, &op);  // a link the host no longer holds is as good as gone
+    removed = true;
+  }
+  return !removed || ListTerrainLinks(terrain);
+}
+
+bool RoadCls::CollectTerrainOperators(const API_Guid& terrain, const API_Guid& result, const API_Guid& fill,
+                                      const API_Guid& cut) {
+  operators.Clear();
+  for (int32_t i = 0; i < terrainLinkCount; ++i) {
+    RoadOperData d;
+    d.operatorGuid = reinterpret_cast<const API_Guid*>(*terrainLinks)[i];
+    if (d.operatorGuid.IsNull())
+      continue;
+    // A link whose data cannot be read keeps zero values; the copy then fails on it, not the listing.
+    HostSolidLinkGetStamps(&terrain, &d.operatorGuid, &d.stamp1, &d.stamp2);
+    HostSolidLinkGetInfoA(&terrain, &d.operatorGuid, &d.operation);
+    HostSolidLinkGetInfoB(&terrain, &d.operatorGuid, &d.flags);
+    d.own = d.operatorGuid == result || d.operatorGuid == fill || d.operatorGuid == cut;
+    operators.Insert(d, -1);
+  }
+  SortOperators();
+  return true;
+}
+
+void RoadCls::SortOperators() {
+  ZR_SortList(operators, Stamp1Less, nullptr);
+  for (int32_t first = 0; first < operators.GetCount();) {
+    int32_t end = first + 1;
+    while (end < operators.GetCount() && operators[end].stamp1 == operators[first].stamp1)
+      ++end;
+    if (end - first > 1) {
+      ZR_List<RoadOperData> run;
+      for (int32_t i = first; i < end; ++i)
+        run.Insert(operators[i], -1);
+      ZR_SortList(run, Stamp2Less, nullptr);
+      for (int32_t i = first; i < end; ++i)
+        operators[i] = run[i - first];
+    }
+    first = end;
+  }
+}
+
+bool RoadCls::DuplicateTerrain(const API_Element& terrain, bool& created) {
+  created = false;
+  terrainCopy = terrain;
+  MemoHolder memo;
+  if (ZR_GetElementMemo(&memo.memo, terrain) != NoError)
+    return false;
+  if (ZR_CreateElement(&terrainCopy, &memo.memo, false) != NoError)
+    return false;
+  created = true;
+  for (int32_t i = 0; i < operators.GetCount(); ++i) {
+    const RoadOperData& d = operators[i];
+    if (d.own)
+      break;
+    if (d.operatorGuid.IsNull())
+      continue;
+    if (HostSolidLinkCreate(&terrainCopy.header.guid, &d.operatorGuid, d.operation, d.flags) != NoError)
+      return false;
+  }
+  // The copy is a terrain of the same identity, so that it loads as the tool's terrain.
+  ElementTag copyTag;
+  if (!copyTag.ReadFromHead(kTerrainTag, terrain.header, false))
+    copyTag.Clear();
+  return copyTag.Write(kTerrainTag, terrainCopy.header);
+}
+
+int32_t RoadCls::Update(const API_Element& roadObject, bool ownStep) {
+  FreeTerrainLinks();
+  if (!ActivatePlanWindow(false))
+    return kStatusDatabase;
+  ZR_DeselectAll();
+  std::optional<UndoStep> step;
+  if (ownStep)
+    step.emplace();
+  bool created = false;
+  API_Guid terrainGuid{};
+  const bool done = [&] {
+    RoadLP lp(Kind);
+    API_Guid result{}, cut{}, fill{};
+    API_Element terrain{};
+    if (!lp.LoadWithResultLinks(roadObject, &result, &cut, &fill, nullptr, Kind, false) ||
+        !lp.LoadLinkedTerrain(Kind, roadObject, &terrainGuid, false) || terrainGuid.IsNull() ||
+        ZR_GetElementByGuid(&terrain, terrainGuid, APIElem::Mesh) != NoError)
+      return false;
+    if (!ListTerrainLinks(terrainGuid) || !RemoveStaleOperators(terrainGuid) ||
+        !CollectTerrainOperators(terrainGuid, result, fill, cut) || !DuplicateTerrain(terrain, created))
+      return false;
+    if (!LoadTerrain(terrainCopy, false))
+      return false;
+    API_Element object = roadObject;
+    MemoHolder memo;
+    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
+      return false;
+    lp.AttachMemoParams(memo.memo, true, true);
+    leftEdge.Clear();
+    rightEdge.Clear();
+    leftRoad.Clear();
+    rightRoad.Clear();
+    bool ok = lp.TransferLeftBasePerimeter(leftEdge, 0) && lp.TransferRightBasePerimeter(rightEdge, 0) &&
+              lp.TransferLeftEdge(leftRoad, 0) && lp.TransferRightEdge(rightRoad, 0) && leftEdge.GetCount() >= 2 &&
+              rightEdge.GetCount() >= 2;
+    if (ok) {
+      Reverse(rightEdge);
+      ToPlan(object, leftEdge);
+      ToPlan(object, rightEdge);
+      RoadEdgesToPlan(object, leftRoad);
+      RoadEdgesToPlan(object, rightRoad);
+      ok = BuildRoadEdges();
+    }
+    if (ok) {
+      BaseCls::TranslateNodes(API_Coord{leftEdge[0].x, leftEdge[0].y});
+      Reverse(rightEdge);
+      RoadEdgesToObject(object, leftRoad);
+      RoadEdgesToObject(object, rightRoad);
+      ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+      double skirt = terrain.mesh.skirtLevel;
+      double original = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
+      ok = lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) && lp.WriteCuts(cutsA, cutsB) &&
+           lp.TransferDouble(skirt, kSkirtParam, 1) && lp.TransferDouble(original, kOriginalMeshLevelParam, 1);
+    }
+    lp.AttachParams(nullptr, true, true);
+    if (!ok || ZR_ChangeElementMemo(&object, &memo.memo) != NoError || !SyncResultGroup(object.header, Kind, false))
+      return false;
+    const SectionGeometry geometry{leftEdge, rightEdge, leftRoad, rightRoad};
+    if (!UpdateSectionsInPlan(result, geometry) || !UpdateSectionsInWindows(result, geometry))
+      return false;
+    return ContourLinesRebuildForTerrain(terrain.header, nullptr);
+  }();
+  if (created)
+    ZR_DeleteElement(terrainCopy.header);
+  FreeTerrainLinks();
+  operators.Clear();
+  return done ? 0 : kStatusModify;
+}
 
 void RoadCls::TranslateNodes(const API_Coord& offset) {
   BaseRSWCls::TranslateNodes(offset);

@@ -14,6 +14,16 @@
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ToolSettings.h"
 
+// One solid-operation operator of a terrain, as the road update records it.
+struct RoadOperData {
+  API_Guid operatorGuid{};
+  int32_t stamp1 = 0;   // compared as signed
+  uint32_t stamp2 = 0;  // compared as unsigned
+  int32_t operation = 0;
+  int32_t flags = 0;
+  bool own = false;  // one of the road's own result, fill or cut object
+};
+
 // What the road dialog gives back after OK.
 struct RoadDialogResult {
   static constexpr int kItems = 18;
@@ -39,6 +49,7 @@ public:
   static constexpr int32_t kStepsPerSegment = 8;
 
   RoadCls(CommandSettings& manager, RoadToolUi* ui);
+  ~RoadCls() override;
 
   // The default road settings through the dialog; OK stores them (and shares the obstacle display).
   void EditDefaults();
@@ -51,6 +62,23 @@ public:
   bool ApplyChangedSettings(ZR_List<API_Element>& results);
   // A road whose cut and fill are gone placed on the terrain again. Answers 0, 26, 42, 43 or 50.
   int32_t ApplyToTerrain(const API_Element& road, const API_Element& terrain);
+
+  // Brings the road of the group member up to date with its terrain as the road's earthworks found it:
+  // its edges take their levels from a temporary copy of the terrain that undergoes only the operations
+  // made before the road's own. Answers 0, 42 (no floor plan) or 43. With ownStep the call opens and
+  // closes its own undo step; without, the caller holds one.
+  int32_t Update(const API_Element& roadObject, bool ownStep);
+  // The terrain's links to operators that no longer exist are removed; true when nothing had to change
+  // or the links could be listed again.
+  bool RemoveStaleOperators(const API_Guid& terrain);
+  // The operator list from the terrain's links, sorted; the road's own objects are marked.
+  bool CollectTerrainOperators(const API_Guid& terrain, const API_Guid& result, const API_Guid& fill,
+                               const API_Guid& cut);
+  // By the first stamp (signed), then within equal first stamps by the second (unsigned).
+  void SortOperators();
+  // The temporary copy of the terrain with the operators before the road's own; created tells the
+  // caller to delete the copy, also when a later step fails.
+  bool DuplicateTerrain(const API_Element& terrain, bool& created);
 
   // The edge lines densified into the road edges, with the terrain's levels; false when the levels
   // cannot be measured.
@@ -70,8 +98,17 @@ public:
   ZR_List<API_Coord3D> rightRoad;
   bool deletePrimitives = false;
   API_Element made[3]{};  // cut, fill and result after a build
+  // The road update's working data: the terrain's links as the host lists them, the operators in stamp
+  // order and the terrain copy.
+  GSHandle terrainLinks = nullptr;
+  int32_t terrainLinkCount = 0;
+  ZR_List<RoadOperData> operators;
+  API_Element terrainCopy{};
 
 private:
+  bool ListTerrainLinks(const API_Guid& terrain);
+  void FreeTerrainLinks();
+
   CommandSettings& manager_;
   RoadToolUi* ui_;
 };

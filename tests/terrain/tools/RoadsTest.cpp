@@ -326,6 +326,214 @@ TEST_F(Roads, ARoadAcrossAnEarlierPlateauTakesThePlateausLevelThere) {
   EXPECT_GT(onPlateau, 0);
 }
 
+// --- Road update -------------------------------------------------------------------------------------
+
+class RoadUpdate : public Roads {
+protected:
+  // The plateau at 99 over x 3..7, y 2..8 (the ground lies between 98 and 103).
+  API_Element Plateau(const API_Element& terrain) {
+    const API_Element pad = Made([&] {
+      ZR_List<API_Coord> contour;
+      for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
+        contour.Insert(c, -1);
+      FillAttributes attributes;
+      attributes.values[1] = 1;
+      API_Element fill{};
+      EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
+      return fill;
+    });
+    Select({Now(terrain), pad});
+    Script("dialog 32505 set 9 99 click 1\n");
+    manager.Plateau();
+    EXPECT_EQ(TerrainLastStatus, 0);
+    return pad;
+  }
+  // The levels of the result's left road edge at its points over the plateau (x 3..7).
+  static std::vector<double> LevelsOverThePlateau(const API_Element& result) {
+    Params p(Now(result));
+    std::vector<double> levels;
+    for (int32_t r = 0; r < p.Rows("road_SX"); ++r) {
+      const double x = p.Cell("road_SX", r, 0) + result.object.pos.x;
+      if (x > 3.01 && x < 6.99)
+        levels.push_back(p.Cell("road_SX", r, 2));
+    }
+    return levels;
+  }
+  int32_t Update(const API_Element& result, bool ownStep = true) {
+    RoadCls tool(manager, nullptr);
+    return tool.Update(Now(result), ownStep);
+  }
+  // The terrain's links to the road's cut and fill, and to the plateau's (every other one).
+  static std::vector<API_Guid> OthersThan(const API_Element& terrain, const std::vector<API_Element>& own) {
+    std::vector<API_Guid> out;
+    for (const API_Guid& op : Operators(Now(terrain)))
+      if (std::none_of(own.begin(), own.end(), [&](const API_Element& e) { return e.header.guid == op; }))
+        out.push_back(op);
+    return out;
+  }
+};
+
+// The copy of the terrain carries only the operations stamped before the road's own, whatever order the
+// host lists the links in: the first stamp compared signed, the second unsigned.
+TEST_F(RoadUpdate, TheCopyCarriesOnlyTheOperationsStampedBeforeTheRoadsOwn) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  const std::vector<API_Element> own = {Role("cut")[0], Role("fill")[0]};
+  const std::vector<double> ground = LevelsOverThePlateau(result);
+  ASSERT_EQ(ground.size(), 3u);
+  ASSERT_TRUE(std::any_of(ground.begin(), ground.end(), [](double z) { return std::fabs(z - 99.0) > 0.1; }));
+  Plateau(terrain);
+  const std::vector<API_Guid> plateau = OthersThan(terrain, own);
+  ASSERT_EQ(plateau.size(), 2u);
+  int32_t roadStamp1 = 0;
+  uint32_t roadStamp2 = 0;
+  ASSERT_EQ(HostSolidLinkGetStamps(&terrain.header.guid, &own[0].header.guid, &roadStamp1, &roadStamp2), NoError);
+
+  struct Case {
+    const char* what;
+    int32_t stamp1;
+    uint32_t stamp2;
+    bool seesThePlateau;
+  } cases[] = {
+      {"made after the road", 0, 0, false},
+      {"a negative first stamp comes first", -1, 5, true},
+      {"a higher first stamp comes after", roadStamp1 + 1, 0, false},
+      {"equal first stamps, a lower second", roadStamp1, 0, true},
+      {"equal first stamps, a second above 2^31 comes after", roadStamp1, 0xFFFFFFF0u, false},
+  };
+  const std::size_t meshes = Live(APIElem::Mesh).size();
+  for (const Case& c : cases) {
+    if (c.stamp1 != 0 || c.stamp2 != 0) {
+      for (const API_Guid& op : plateau)
+        ASSERT_TRUE(HostCore::SetSolidLinkStamps(terrain.header.guid, op, c.stamp1, c.stamp2));
+    }
+    ASSERT_EQ(Update(result), 0) << c.what;
+    const std::vector<double> levels = LevelsOverThePlateau(result);
+    ASSERT_EQ(levels.size(), ground.size()) << c.what;
+    for (std::size_t k = 0; k < levels.size(); ++k)
+      EXPECT_NEAR(levels[k], c.seesThePlateau ? 99.0 : ground[k], 1e-6) << c.what << " " << k;
+    EXPECT_EQ(Live(APIElem::Mesh).size(), meshes) << "the copy is gone: " << c.what;
+  }
+  // The host still lists the road's links first, the plateau's after.
+  const std::vector<API_Guid> listed = Operators(Now(terrain));
+  ASSERT_EQ(listed.size(), 4u);
+  EXPECT_EQ(listed[0], own[0].header.guid);
+  EXPECT_EQ(listed[2], plateau[0]);
+}
+
+// A road made after the plateau sees the plateau's level on its update; the edge lines keep their
+// stored values while the road edges take the new levels, and the group follows the result.
+TEST_F(RoadUpdate, ARoadMadeAfterAPlateauSeesItAndKeepsItsStoredEdgeLines) {
+  const API_Element terrain = Terrain();
+  Plateau(terrain);
+  ASSERT_EQ(Command({Now(terrain), Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  // Stored values the update must leave alone, and road levels it must replace.
+  {
+    API_Element road = Now(result);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ZR_GetElementMemo(&memo, road), NoError);
+    ZR_ParamAccessor p(memo.params, true, true);
+    p.SetArrayDouble("perimetro_base_SX", 0, 2, 555.0);
+    for (int32_t r = 0; r < 9; ++r)
+      p.SetArrayDouble("road_SX", r, 2, 0.0);
+    ASSERT_EQ(ZR_ChangeElementMemo(&road, &memo), NoError);
+    HostElementMemoFree(&memo);
+  }
+  ASSERT_EQ(Update(result), 0);
+  for (double z : LevelsOverThePlateau(result))
+    EXPECT_NEAR(z, 99.0, 1e-6);
+  Params p(Now(result));
+  EXPECT_EQ(p.Cell("perimetro_base_SX", 0, 2), 555.0);
+  EXPECT_GT(p.Cell("road_SX", 0, 2), 97.0) << "the road edges took the terrain's levels again";
+  EXPECT_EQ(p["mesh_skirt"], Now(terrain).mesh.skirtLevel);
+  for (const char* role : {"cut", "fill"}) {
+    Params member(Role(role)[0]);
+    EXPECT_EQ(member.Cell("road_SX", 4, 2), p.Cell("road_SX", 4, 2)) << role;
+  }
+}
+
+// Without any earlier operation the road takes the terrain's own levels; a link to an operator that no
+// longer exists is taken off the terrain first.
+TEST_F(RoadUpdate, WithoutEarlierOperationsTheRoadTakesTheTerrainsLevelsAndStaleLinksGo) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  const std::vector<double> ground = LevelsOverThePlateau(result);
+  const API_Guid missing{{0xDEADBEEFu, 1u, 2u, 3u}};
+  ASSERT_TRUE(HostCore::AddDanglingSolidLink(terrain.header.guid, missing, HostOps::FourCC("SSUU")));
+  ASSERT_EQ(Operators(Now(terrain)).size(), 3u);
+  ASSERT_EQ(Update(result), 0);
+  const std::vector<API_Guid> left = Operators(Now(terrain));
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(std::count(left.begin(), left.end(), missing), 0);
+  const std::vector<double> levels = LevelsOverThePlateau(result);
+  ASSERT_EQ(levels.size(), ground.size());
+  for (std::size_t k = 0; k < levels.size(); ++k)
+    EXPECT_NEAR(levels[k], ground[k], 1e-9);
+}
+
+// A failure after the copy was made (here the levels cannot be measured) still deletes the copy, and the
+// road answers 43 with its objects as they were.
+TEST_F(RoadUpdate, TheCopyIsDeletedAlsoWhenTheLevelsFail) {
+  const API_Element terrain = Terrain();
+  Plateau(terrain);
+  ASSERT_EQ(Command({Now(terrain), Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  const std::size_t meshes = Live(APIElem::Mesh).size();
+  const std::vector<double> before = LevelsOverThePlateau(result);
+  // The copy is created; the measurement's cutting slab is refused.
+  HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 1);
+  EXPECT_EQ(Update(result), 43);
+  EXPECT_EQ(Live(APIElem::Mesh).size(), meshes);
+  EXPECT_EQ(LevelsOverThePlateau(result), before);
+  // Refused at once: no copy was made, nothing to delete.
+  HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 0);
+  EXPECT_EQ(Update(result), 43);
+  EXPECT_EQ(Live(APIElem::Mesh).size(), meshes);
+}
+
+// Every section of the road, in the plan, receives the road's new geometry and is marked unmodified; a
+// section of another road is left alone.
+TEST_F(RoadUpdate, TheRoadsSectionsReceiveItsGeometry) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  auto section = [&](const API_Guid& road) {
+    return Made([&] {
+      const API_Element e = PlaceTerrainObject("GD3_ROAD", [&](ZR_ParamAccessor& p) {
+        p.SetDouble("sezione", 1);
+        p.SetDouble("flag_modificato", 1);
+      });
+      ElementTag tag;
+      tag.roadLink = ZR_GuidToString(road);
+      EXPECT_TRUE(tag.Write(17, e.header));
+      return e;
+    });
+  };
+  const API_Element first = section(result.header.guid), second = section(result.header.guid);
+  const API_Element other = section(API_Guid{{1u, 2u, 3u, 4u}});
+  Plateau(terrain);
+  // The plateau counts for the road only when stamped before it.
+  for (const API_Guid& op : OthersThan(terrain, {Role("cut")[0], Role("fill")[0]}))
+    ASSERT_TRUE(HostCore::SetSolidLinkStamps(terrain.header.guid, op, -5, 0));
+  ASSERT_EQ(Update(result), 0);
+  Params road(Now(result));
+  for (const API_Element* s : {&first, &second}) {
+    Params p(Now(*s));
+    EXPECT_EQ(p["flag_modificato"], 0.0);
+    ASSERT_EQ(p.Rows("road_SX"), road.Rows("road_SX"));
+    for (int32_t r = 0; r < road.Rows("road_SX"); ++r)
+      for (int32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(p.Cell("road_SX", r, c), road.Cell("road_SX", r, c));
+    // The edge lines go over in plan coordinates.
+    EXPECT_NEAR(p.Cell("perimetro_base_SX", 0, 0), road.Cell("perimetro_base_SX", 0, 0) + result.object.pos.x, 1e-9);
+  }
+  Params untouched(Now(other));
+  EXPECT_EQ(untouched["flag_modificato"], 1.0);
+}
+
 TEST_F(Roads, TheCommandRunsTheFirstRuleThatHolds) {
   const API_Element terrain = Terrain();
   ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
