@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <vector>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Input.h"
@@ -237,18 +238,53 @@ bool MarkerCls::ComputeGridLevels(const ZR_Poly& outline) {
   levels.Clear();
   ZR_Progress progress(false);
   OpenWaitProgress(progress, {columns * rows});
+  const double sx = settings.stepX, sy = settings.stepY;
+  // Each row's points on the terrain are measured together, as the bottom corners of one sawtooth
+  // polygon (a point, then a tooth a little on and below, ...; closed by a line above the row): one
+  // host measurement per row instead of one per point. The polygon is simple whatever the
+  // gaps between the points, and every point is one of its corners, where the cut leaves a vertex.
+  // The teeth and the line above stay a quarter step from the points, off the grid's other points.
+  const double tooth = 0.25 * std::min(std::fabs(sx), std::fabs(sy));
+  const double along = sx > 0.0 ? tooth : -tooth;
   double y = originY;
+  std::vector<int32_t> inside;
   for (int32_t j = 0; j < rows; ++j) {
+    const int32_t rowStart = levels.GetCount();
+    inside.clear();
     double x = originX;
     for (int32_t i = 0; i < columns; ++i) {
       progress.Step();
-      double level = kNoSpotLevel;
-      if (OnTerrain(outline, {x, y}) && !GetTerrainLevelAt({x, y}, level))
-        level = kNoSpotLevel;
-      levels.Insert(level, -1);
-      x += settings.stepX;
+      if (OnTerrain(outline, {x, y}))
+        inside.push_back(i);
+      levels.Insert(kNoSpotLevel, -1);
+      x += sx;
     }
-    y += settings.stepY;
+    if (!inside.empty()) {
+      ZR_List<ZR_Coord3DLong> nodes;
+      std::vector<double> xs;
+      x = originX;
+      for (int32_t i = 0, k = 0; i < columns && k < static_cast<int32_t>(inside.size()); ++i, x += sx) {
+        if (inside[static_cast<std::size_t>(k)] != i)
+          continue;
+        ++k;
+        xs.push_back(x);
+        nodes.Insert(ZR_Coord3DLong{x, y, 0.0, 15}, -1);
+        nodes.Insert(ZR_Coord3DLong{x + along, y - tooth, 0.0, 15}, -1);
+      }
+      nodes.Insert(ZR_Coord3DLong{xs.back() + along, y + tooth, 0.0, 15}, -1);
+      nodes.Insert(ZR_Coord3DLong{xs.front() - along, y + tooth, 0.0, 15}, -1);
+      // Clockwise, as the single point's square runs.
+      ZR_List<ZR_Coord3DLong> clockwise;
+      for (int32_t n = nodes.GetCount() - 1; n >= 0; --n)
+        clockwise.Insert(nodes[n], -1);
+      clockwise.Insert(clockwise[0], -1);
+      clockwise[clockwise.GetCount() - 1].code = -1;
+      const int32_t last = nodes.GetCount() - 1;
+      if (ApplyTerrainLevels(clockwise))
+        for (std::size_t k = 0; k < inside.size(); ++k)
+          levels[rowStart + inside[k]] = clockwise[last - static_cast<int32_t>(2 * k)].z;
+    }
+    y += sy;
   }
   progress.Close();
   return true;
