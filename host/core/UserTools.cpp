@@ -7,6 +7,7 @@
 //   draw arc CX CY R A0 A1 [group N]      angles in degrees, counter-clockwise from A0 to A1
 //   draw circle CX CY R
 //   draw fill X1 Y1 X2 Y2 ... [hole X1 Y1 ...]   closed contours (the first point is not repeated)
+//   draw polyline X1 Y1 X2 Y2 ...         an open polyline of straight segments (two points at least)
 // Lines and arcs drawn with the same group number N (1, 2 ...) belong to one group of the plan.
 #include <charconv>
 #include <cmath>
@@ -60,7 +61,7 @@ void Add(StoredElement element, const std::string& what) {
 void Draw(const ScriptLine& line) {
   const auto& a = line.args;
   if (a.empty())
-    Stop(line, "draw needs line, arc, circle or fill");
+    Stop(line, "draw needs line, arc, circle, fill or polyline");
   ElementDatabase& db = ElementDatabase::Instance();
   db.CloseAnyStep();
   const double degree = std::numbers::pi / 180.0;
@@ -123,8 +124,19 @@ void Draw(const ScriptLine& line) {
       Stop(line, std::string("the fill cannot be drawn: ") + fault);
     SyncPolyCounts(e);
     Add(std::move(e), "a fill");
+  } else if (a[0] == "polyline") {
+    if (a.size() < 5 || a.size() % 2 == 0)
+      Stop(line, "polyline takes two pairs of co-ordinates at least");
+    StoredElement e = db.Defaults(APIElem::PolyLine, 0);
+    e.memo.coords = {API_Coord{}};
+    for (std::size_t i = 1; i + 1 < a.size(); i += 2)
+      e.memo.coords.push_back({Real(line, a[i]), Real(line, a[i + 1])});
+    e.memo.pends = {0, static_cast<int32_t>(e.memo.coords.size()) - 1};
+    SyncPolyCounts(e);
+    Add(std::move(e), "a polyline");
   } else {
-    Stop(line, "draw line X0 Y0 X1 Y1 | arc CX CY R A0 A1 | circle CX CY R | fill X Y X Y ... [hole ...]");
+    Stop(line, "draw line X0 Y0 X1 Y1 | arc CX CY R A0 A1 | circle CX CY R | fill X Y X Y ... [hole ...] | "
+               "polyline X Y X Y ...");
   }
 }
 

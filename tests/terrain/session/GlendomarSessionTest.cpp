@@ -126,4 +126,29 @@ TEST_F(GlendomarSession, TheSiteSurveyExampleEndsWithATerrainAndAPlateauOnIt) {
   EXPECT_GT(std::stod(plan.substr(row + rowStart.size())), 0.0) << "a cut";
 }
 
+TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAndUpdatesThem) {
+  const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
+  std::filesystem::create_directories(root / "home");
+  for (const char* file : {"site.txt", "site.dxf"})
+    std::filesystem::copy_file(site + "/" + file, root / "home" / file);
+  const std::string objects = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-objects";
+  ASSERT_EQ(Run(ReadFile(objects + "/session.txt")), 0) << messages;
+  // The only messages are the two questions before the map is worked out (placing, Data update).
+  std::size_t questions = 0, alerts = 0;
+  for (std::size_t at = journal.find("\nalert "); at != std::string::npos; at = journal.find("\nalert ", at + 1)) {
+    ++alerts;
+    questions += journal.compare(at, 32, "\nalert -2 \"\" \"The number of spot") == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(alerts, 2u);
+  EXPECT_EQ(questions, 2u);
+  // Data update of the wall and of the building took each off its terrain and linked it again.
+  const std::size_t update = journal.find("script 53: palette 32400 click 24");
+  ASSERT_NE(update, std::string::npos);
+  EXPECT_NE(journal.find("solid link removed", update), std::string::npos);
+  const std::string plan = ReadFile((root / "out/plan.svg").string());
+  for (const char* drawn : {"class=\"road\"", "class=\"wall\"", "class=\"building\"", "class=\"spot-height\"",
+                            "class=\"contour\""})
+    EXPECT_NE(plan.find(drawn), std::string::npos) << drawn;
+}
+
 }  // namespace
