@@ -278,12 +278,13 @@ void FindInsertions(const std::vector<Ring>& rings, const std::vector<std::vecto
       const double lo = alongX ? x0 : y0, hi = alongX ? x1 : y1, origin = alongX ? box.xMin : box.yMin;
       auto slab = [&](double v) { return alongX ? grid.Column(v) : grid.Row(v); };
       auto across = [&](double v) { return alongX ? grid.Row(v) : grid.Column(v); };
-      for (int64_t c = slab(lo); c <= slab(hi); ++c) {
+      for (int64_t c = slab(lo), last = slab(hi); c <= last; ++c) {
         const double s0 = std::max(lo, origin + static_cast<double>(c) * cell);
         const double s1 = std::min(hi, origin + static_cast<double>(c + 1) * cell);
         const double q0 = qa + slope * (std::clamp(s0, std::min(pa, pb), std::max(pa, pb)) - pa);
         const double q1 = qa + slope * (std::clamp(s1, std::min(pa, pb), std::max(pa, pb)) - pa);
-        for (int64_t k = across(std::min(q0, q1) - 3.0 * noise); k <= across(std::max(q0, q1) + 3.0 * noise); ++k)
+        for (int64_t k = across(std::min(q0, q1) - 3.0 * noise), top = across(std::max(q0, q1) + 3.0 * noise); k <= top;
+             ++k)
           grid.ForEachIn(alongX ? c : k, alongX ? k : c, test);
       }
     }
@@ -582,10 +583,31 @@ private:
       const Edge& edge = edges_[static_cast<std::size_t>(e)];
       return std::make_pair(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
     };
-    std::sort(order.begin(), order.end(), [&](int32_t a, int32_t b) {
+    auto byKey = [&](int32_t a, int32_t b) {
       const auto ka = key(a), kb = key(b);
       return ka != kb ? ka < kb : a < b;
-    });
+    };
+    const std::size_t nv = points_.size();
+    if (order.size() < 64 || order.size() * 4 < nv) {
+      std::sort(order.begin(), order.end(), byKey);
+    } else {
+      // Many candidates (outlines touching at most of their vertices): filed by their lesser end in one
+      // counting pass, which keeps the edges' order within a vertex, then each vertex's few edges by
+      // the other end. The same order as the comparison sort, without its scattered key reads.
+      std::vector<int32_t> start(nv + 1, 0);
+      for (const int32_t e : order)
+        ++start[static_cast<std::size_t>(key(e).first) + 1];
+      for (std::size_t v = 0; v < nv; ++v)
+        start[v + 1] += start[v];
+      std::vector<int32_t> filed(order.size());
+      std::vector<int32_t> fill(start.begin(), start.end() - 1);
+      for (const int32_t e : order)
+        filed[static_cast<std::size_t>(fill[static_cast<std::size_t>(key(e).first)]++)] = e;
+      for (std::size_t v = 0; v < nv; ++v)
+        if (start[v + 1] - start[v] > 1)
+          std::sort(filed.begin() + start[v], filed.begin() + start[v + 1], byKey);
+      order = std::move(filed);
+    }
     for (std::size_t start = 0; start < order.size();) {
       std::size_t end = start + 1;
       while (end < order.size() && key(order[end]) == key(order[start]))

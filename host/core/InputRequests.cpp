@@ -16,6 +16,7 @@
 #include "host/core/HiddenElements.h"
 #include "host/core/HostCore.h"
 #include "host/core/ProjectReader.h"
+#include "host/core/RetainingWallDrawing.h"
 #include "host/core/Script.h"
 #include "host/core/Views.h"
 #include "host/gsroot/MemoryManager.h"
@@ -63,7 +64,9 @@ API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
     switch (r.header.typeID) {
       case APIElem::Hotspot: if (Near(r.hotspot.pos, x, y)) here = 1; break;
       case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp:
-        if (Near(r.object.pos, x, y)) here = 2;
+        // A plateau or road picking its obstacles offers their nodes as hotspots.
+        if (int32_t node = 0; ObstacleNodeAt(*db.Find(ref), {x, y}, kPickTolerance, node)) { here = 1; inIndex = node; }
+        else if (Near(r.object.pos, x, y)) here = 2;
         // A click on a covering's panel names the covering and, as the sub-element, the panel's display
         // number (its drawn shape in plan.svg holds the point).
         else if (int32_t shown = 0; CoveringPanelAt(*db.Find(ref), {x, y}, shown)) { here = 3; inIndex = shown; }

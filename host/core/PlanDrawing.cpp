@@ -7,7 +7,10 @@
 #include "host/core/CoveringDrawing.h"
 #include "host/core/PlateauDrawing.h"
 #include "host/core/BasinDrawing.h"
+#include "host/core/SpotHeightDrawing.h"
+#include "host/core/WallDrawing.h"
 #include "host/core/RoadDrawing.h"
+#include "host/core/RetainingWallDrawing.h"
 
 #include <algorithm>
 #include <array>
@@ -268,7 +271,7 @@ std::string DrawPlanSvg(int16_t story) {
     if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
     if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box) ||
-                                RoadBandBox(*e, box)) {
+                                RoadBandBox(*e, box) || RetainingWallBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -313,7 +316,8 @@ std::string DrawPlanSvg(int16_t story) {
         PictureImage(out, e, w);
       if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
           DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w) ||
-          DrawRoadElement(out, e, w)) {
+          DrawRoadElement(out, e, w) || DrawSpotHeightElement(out, e, w) ||
+          DrawWallElement(out, e, w) || DrawRetainingWallElement(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -41,7 +41,9 @@ GSErrCode Zoom(void* par1, void*) {
   const auto* box = static_cast<const API_Box*>(par1);
   // Without a box the plan shows everything it holds.
   if (box == nullptr) {
-    Journal("plan zoomed to fit");
+    const DatabaseKey& current = ElementDatabase::Instance().Current();
+    Journal(current.kind == APIWind::AddOnDrawing ? "drawing window " + std::to_string(current.index) + " zoomed to fit"
+                                                  : std::string("plan zoomed to fit"));
     return NoError;
   }
   if (!(box->xMin < box->xMax) || !(box->yMin < box->yMax))

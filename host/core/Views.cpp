@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "host/core/DrawingWindows.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/ElementGeometry.h"
 #include "host/core/HostCore.h"
@@ -170,12 +171,22 @@ GSErrCode CurrentDatabase(void* par1, void*) {
   return NoError;
 }
 
+// An add-on drawing window's database can be made current only while its window is open.
+bool DrawingWindowOpenIfOne(const API_DatabaseInfo& info) {
+  if (info.typeID != APIWind::AddOnDrawing)
+    return true;
+  for (const DrawingWindows::OpenWindow& window : DrawingWindows::OpenWindows())
+    if (window.slot == info.index)
+      return true;
+  return false;
+}
+
 GSErrCode ChangeDatabase(void* par1, void*) {
   auto* info = static_cast<API_DatabaseInfo*>(par1);
   if (info == nullptr || !Views::KnownWindowKind(info->typeID))
     return APIERR_BADPARS;
   ElementDatabase& db = ElementDatabase::Instance();
-  if (!db.DatabaseKnown(ElementDatabase::KeyOf(*info)))
+  if (!db.DatabaseKnown(ElementDatabase::KeyOf(*info)) || !DrawingWindowOpenIfOne(*info))
     return APIERR_BADDATABASE;
   if (db.CurrentKind() != info->typeID || db.Current() != ElementDatabase::KeyOf(*info))
     Journal("database " + Views::WindowText(*info));

@@ -369,10 +369,86 @@ BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
 
 BMulti Single(const BPolygon& p) { return BMulti{p}; }
 
+// The corners of an operator's plan, ordered by x, to be found again on the pieces its clipping leaves.
+class RegionCorners {
+public:
+  explicit RegionCorners(const BPolygon& region) {
+    auto add = [&](const auto& ring) {
+      for (const BPoint& p : ring)
+        corners_.push_back(p);
+    };
+    add(region.outer());
+    for (const auto& inner : region.inners())
+      add(inner);
+    std::sort(corners_.begin(), corners_.end(), [](const BPoint& a, const BPoint& b) {
+      return std::tie(a.x(), a.y()) < std::tie(b.x(), b.y());
+    });
+    corners_.erase(std::unique(corners_.begin(), corners_.end(),
+                               [](const BPoint& a, const BPoint& b) { return a.x() == b.x() && a.y() == b.y(); }),
+                   corners_.end());
+  }
+
+  // Where the operator's outline runs along a piece's edge, clipping keeps only the ends of the shared
+  // stretch, and an operator's corner lying inside it is lost; the 3D model must still have a vertex
+  // there (a level read through a cutting outline is read at its corners), so it goes back in.
+  void InsertInto(BMulti& pieces) const {
+    for (BPolygon& piece : pieces) {
+      Insert(piece.outer());
+      for (auto& inner : piece.inners())
+        Insert(inner);
+    }
+  }
+
+private:
+  template <typename RingT>
+  void Insert(RingT& ring) const {
+    if (ring.size() < 2)
+      return;
+    RingT out;
+    std::vector<std::pair<double, BPoint>> between;
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+      const BPoint& a = ring[i];
+      const BPoint& b = ring[i + 1];
+      out.push_back(a);
+      const double dx = b.x() - a.x(), dy = b.y() - a.y();
+      const double length2 = dx * dx + dy * dy;
+      if (length2 == 0.0)
+        continue;
+      const double length = std::sqrt(length2);
+      const double tolerance = kOnEdge * (1.0 + std::max(std::fabs(a.x()), std::fabs(a.y())));
+      const double lo = std::min(a.x(), b.x()) - tolerance, hi = std::max(a.x(), b.x()) + tolerance;
+      between.clear();
+      auto it = std::lower_bound(corners_.begin(), corners_.end(), lo,
+                                 [](const BPoint& p, double x) { return p.x() < x; });
+      for (; it != corners_.end() && it->x() <= hi; ++it) {
+        const BPoint& p = *it;
+        if ((p.x() == a.x() && p.y() == a.y()) || (p.x() == b.x() && p.y() == b.y()))
+          continue;
+        const double t = ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length2;
+        if (t * length <= tolerance || (1.0 - t) * length <= tolerance)
+          continue;
+        if (std::fabs(dx * (p.y() - a.y()) - dy * (p.x() - a.x())) / length > tolerance)
+          continue;
+        between.push_back({t, p});
+      }
+      std::sort(between.begin(), between.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+      for (const auto& [t, p] : between)
+        out.push_back(p);
+    }
+    out.push_back(ring.back());
+    if (out.size() != ring.size())
+      ring = std::move(out);
+  }
+
+  static constexpr double kOnEdge = 1e-10;
+  std::vector<BPoint> corners_;
+};
+
 void Operate(const std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
              std::vector<Column>& out) {
   bg::model::box<BPoint> regionBox;
   bg::envelope(region, regionBox);
+  const RegionCorners corners(region);
   for (const Column& column : columns) {
     bg::model::box<BPoint> box;
     bg::envelope(column.plan, box);
@@ -383,6 +459,8 @@ void Operate(const std::vector<Column>& columns, const SolidOperator& op, const 
     BMulti outside, inside;
     bg::difference(column.plan, region, outside);
     bg::intersection(column.plan, region, inside);
+    corners.InsertInto(outside);
+    corners.InsertInto(inside);
     KeepPieces(outside, column.bottom, column.top, out);
     if (inside.empty())
       continue;

@@ -80,8 +80,12 @@ void TakeoffExportCommand() {
   ZR_ProgressPalette progress;
   progress.Open(static_cast<int16_t>(TakeoffMainList + ZR_LanguageOffset), kPleaseWaitEntry, 1);
   TakeoffModel.CollectElements();
-  TakeoffModel.ComputeQuantities(true);
-  const int32_t error = ComposeAndWrite(document, true);
+  int32_t error = 0;
+  // Nothing collected: no file, no message.
+  if (TakeoffModel.elements.GetCount() > 0) {
+    TakeoffModel.ComputeQuantities(true);
+    error = ComposeAndWrite(document, true);
+  }
   progress.Close();
   TakeoffSettings = saved;
   if (error != 0)

@@ -27,6 +27,8 @@
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/lists/shell/ListCommand.h"
+#include "takeoff/lists/shell/ListWindowSlots.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/TakeoffData.h"
 
@@ -140,6 +142,7 @@ GSErrCode TakeoffInstallHandlers() {
 GSErrCode TakeoffReleaseOnUnload() {
   TakeoffReleasePanel();
   TakeoffPaletteClose(TakeoffPalette);
+  CloseAllListWindows(TakeoffListWindows);
   return NoError;
 }
 
@@ -241,6 +244,7 @@ void TakeoffPaletteDispatch(int16_t item) {
     }
     case 4: TakeoffRefreshComponentLinks(TakeoffModel); break;
     case 5: TakeoffSettingsCommand(TakeoffModel); break;
+    case 6: TakeoffListCommand(TakeoffModel); break;
     case 7: TakeoffOpenHelpDocument(); break;
     case 8: ImportOutsideDatabase(); break;
     case 9: TakeoffExportCommand(); break;

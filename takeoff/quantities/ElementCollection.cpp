@@ -29,6 +29,9 @@ bool LayerHidden(int16_t layer) {
 void TakeoffData::CollectElements() {
   elements.Clear();
   elementDatabases.Clear();
+  // The plan's elements are read from the plan even when a list window is the current database, as it
+  // is right after a list.
+  ZR_SetCurrentDatabaseKind(APIWind::FloorPlan);
   if (TakeoffSettings.selectionOnly == 1) {
     ZR_List<API_Element> selected;
     if (!ZR_ReadSelectedElements(selected, true, 0, false, false, -1))

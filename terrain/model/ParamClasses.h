@@ -128,7 +128,8 @@ public:
   bool TransferBasePerimeter(ZR_List<ZR_CoordLong>& points, int16_t direction);
 };
 
-// Spot-height grids ("GD3_LEVEL_MARKER"), numbers 3-19.
+// Level markers ("GD3_LEVEL_MARKER"): single markers ("matrice" 0) and maps of spot heights
+// ("matrice" 1), numbers 3-19.
 class MarkerLP : public BaseLP {
 public:
   const char* ParamName(int32_t number) const override;
@@ -141,7 +142,8 @@ public:
   bool TransferReferencePoint(API_Coord& point, int16_t direction);
 };
 
-// Single spot heights ("GD3_POINT_MARKER"), numbers 3-14.
+// Survey-point spot heights ("GD3_POINT_MARKER"): every survey point of a story with its level and
+// code, numbers 3-14.
 class MarkerPtLP : public BaseLP {
 public:
   const char* ParamName(int32_t number) const override;

@@ -62,6 +62,7 @@ bool BuildingsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) {
   return DetachOnNewOrCopy(code, heads, &DetachBuildings);
 }
 bool BasinsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) { return DetachOnNewOrCopy(code, heads, &DetachBasins); }
+bool WallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) { return DetachOnNewOrCopy(code, heads, &DetachWalls); }
 
 bool EditReactions::Roads(int32_t code, ZR_List<API_Elem_Head>& heads) { return ResultGroupReaction(6).React(code, heads); }
 bool EditReactions::RoadSections(int32_t code, ZR_List<API_Elem_Head>& heads) { return RoadSectionsOnEdit(code, heads); }
@@ -76,7 +77,7 @@ bool EditReactions::Buildings(int32_t code, ZR_List<API_Elem_Head>& heads) { ret
 bool EditReactions::Basins(int32_t code, ZR_List<API_Elem_Head>& heads) { return BasinsOnEdit(code, heads); }
 bool EditReactions::Walls(int32_t code, ZR_List<API_Elem_Head>& heads) { return WallsOnEdit(code, heads); }
 bool EditReactions::RetainingWalls(int32_t code, ZR_List<API_Elem_Head>& heads) {
-  return RetainingWallsOnEdit(code, heads);
+  return RetainingWallsReactToEdit(code, heads);
 }
 bool EditReactions::Terrain(int32_t code, ZR_List<API_Elem_Head>& heads, const ParentLookup& parents,
                             TerrainEditState& state) {

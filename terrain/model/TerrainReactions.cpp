@@ -35,8 +35,6 @@ bool IsRoadSection(const API_Element& element) {
 // The reactions below belong to tools that come later; until then a user's edit leaves their objects
 // as the host left them.
 bool RoadSectionsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
-bool WallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
-bool RetainingWallsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
 
 namespace {
 
@@ -76,4 +74,13 @@ bool DetachTagged(int32_t kind, ZR_List<API_Elem_Head>& heads) {
 
 bool DetachBuildings(ZR_List<API_Elem_Head>& heads) { return DetachTagged(9, heads); }
 bool DetachBasins(ZR_List<API_Elem_Head>& heads) { return DetachTagged(12, heads); }
+bool DetachWalls(ZR_List<API_Elem_Head>& heads) { return DetachTagged(10, heads); }
+
+// A wall copied or made by the user keeps its shape but no longer stands for its terrain: it is bound
+// again only by attaching it to a terrain. The add-on's own new walls (the self-edit flag) stay bound.
+bool RetainingWallsReactToEdit(int32_t code, ZR_List<API_Elem_Head>& heads) {
+  if ((code == 1 && !SelfEditFlag) || code == 2)
+    return DetachTagged(15, heads);
+  return true;
+}
 

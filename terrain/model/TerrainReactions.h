@@ -32,12 +32,15 @@ bool IsRoadSection(const API_Element& element);
 
 // Road longitudinal sections: new sections of the last road-section command get their tag.
 bool RoadSectionsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
-// Walls and retaining walls follow their terrain or are detached from it.
+// Walls follow their terrain or are detached from it.
 bool WallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
-bool RetainingWallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
+// Copied retaining walls (code 2) and those the user made (code 1 while the self-edit flag is clear)
+// lose their terrain binding; every other code answers true at once.
+bool RetainingWallsReactToEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
 // Copies of contour lines, buildings and basins lose their link to the terrain.
 bool DetachContourLines(ZR_List<API_Elem_Head>& heads);
 bool DetachBuildings(ZR_List<API_Elem_Head>& heads);
+bool DetachWalls(ZR_List<API_Elem_Head>& heads);
 bool DetachBasins(ZR_List<API_Elem_Head>& heads);
 
 // The terrain meshes themselves: new and copied terrains find their slab, a changed terrain keeps its

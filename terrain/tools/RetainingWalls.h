@@ -54,3 +54,94 @@ bool InsertPointsIntoPolyline(const ZR_List<API_Coord3D>& points, ZR_List<ZR_Coo
 
 // Points closer than 0.01 in both x and y become one: the earlier keeps the higher level.
 void MergeNearPoints(ZR_List<API_Coord3D>& points);
+
+// --- The retaining-wall tool -------------------------------------------------------------------------
+
+#include "common/geometry/ZR_Box.h"
+#include "host/api/APIElements.h"
+#include "terrain/model/CommandSettings.h"
+#include "terrain/model/ToolSettings.h"
+
+// The zoom box of the front window; on failure the box is empty (minimum above maximum) and the host's
+// error is answered.
+GSErrCode GetZoomBox(ZR_Box& box);
+// The rubber band of the side input: the side arrow from the drawn line's first node toward the cursor.
+int32_t RetainingWallSideFeedback(const API_Coord3D* cursor);
+
+// What the retaining-wall dialog gives back after OK.
+struct ObstacleDialogResult {
+  uint8_t changed[12] = {};
+  double thickness = 0.0;
+  bool deletePrimitives = false;
+};
+
+// What the tool needs of the user interface: the retaining-wall dialog. The command hands in the
+// add-on's own; tests may hand in another.
+class ObstacleToolUi {
+public:
+  virtual ~ObstacleToolUi() = default;
+  // The dialog on the settings (edited in place); true after OK. fixed: thickness and resolution
+  // cannot change; editOnly hides "delete primitives".
+  virtual bool RunObstacleDialog(ObstacleSettings& settings, bool fixed, bool editOnly,
+                                 ObstacleDialogResult& result) = 0;
+};
+
+class ObstacleCls : public BaseCls {
+public:
+  static constexpr int32_t Kind = 15;
+
+  ObstacleCls(CommandSettings& manager, ObstacleToolUi* ui);
+
+  void EditDefaultSettings();
+  // A wall along the open polyline on the terrain, on the side the user clicks. 0 (also on cancel),
+  // 35, 43 or 45.
+  int32_t CreateOnTerrain(const API_Element& polyline, const API_Element& terrain);
+  // An unlinked wall rebuilt on the terrain as a new element. 0, 42, 43 or 50.
+  int32_t AttachToTerrain(const API_Element& wall, const API_Element& terrain);
+  // The wall fitted to its terrain again, the element kept. 0, 42 or 43.
+  int32_t UpdateOnTerrain(const API_Element& wall);
+  // The dialog on the first wall's settings; OK writes the changed items into every wall. 0 or 43.
+  int32_t EditSelected(ZR_List<API_Element>& walls);
+  // The drawn polyline stored as an obstacle of the plateau (kind 7) or road (6). 0, 10, 35, 43 or 45.
+  int32_t AddObstacle(const API_Element& polyline, const API_Element& target, int32_t kind);
+  // One obstacle of the plateau or road, picked by the user, removed. 0, 10, 37, 38 or 40.
+  int32_t RemoveObstacle(const API_Element& target, int32_t kind);
+
+  // The side input: false on cancel (error clear) or a host error (error set). Without keepDirection
+  // a wall on the left reverses the drawn line, so that the side is always on its right.
+  bool AskSide(bool keepDirection, bool& error);
+  void SegmentArcs();
+  bool BuildBand();
+  void RebuildNodeLists();
+  bool MeasureLevels(bool copy);
+  bool CompleteOffsetLine();
+  void OffsetBaseVertices(ZR_List<API_Coord3D>& points);
+  void SetOffsetNodeLevels(ZR_List<API_Coord3D>& points);
+  bool CreateObject(const API_Element* existing);
+  bool LoadSettings(const ZR_List<API_Element>& walls);
+  bool ApplyChangedSettings(ZR_List<API_Element>& walls);
+  int32_t StoreObstacle();
+  bool PickObstacle(int32_t& status);
+  // The base class's cut lines, then the base, offset and drawn lines.
+  void TranslateNodes(const API_Coord& offset) override;
+
+  ObstacleSettings settings;
+  uint8_t changed[12] = {};
+  API_Element targetElement{};
+  int32_t targetKind = 0;
+  int32_t pickedNode = 0;
+  bool wallOnLeft = true;
+  // The band's width: the general thickness for a new wall, the stored band's for one rebuilt.
+  double thickness = 0.0;
+  ZR_List<PrimPoly> offsetPolys;
+  ZR_List<ZR_Coord3DLong> offsetNodes;
+  API_Element made{};
+
+private:
+  // Reads the wall's drawn line and side into the node lists and pieces (plan coordinates), and the
+  // band's width from its stored lines; false for a line that is not a valid polyline.
+  bool ReadStoredWall(const API_Element& wall, bool withSettings);
+
+  CommandSettings& manager_;
+  ObstacleToolUi* ui_;
+};

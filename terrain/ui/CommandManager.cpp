@@ -85,11 +85,6 @@ void CommandManager::About() { TerrainShowAbout(); }
 // The commands of the tools still to come: each of their issues fills its command in.
 void CommandManager::Sidewalk() {}
 void CommandManager::RoadSection() {}
-void CommandManager::Wall() {}
-void CommandManager::RetainingWall() {}
-void CommandManager::EditCoordinates() {}
-void CommandManager::UpdateData() {}
-void CommandManager::SpotHeights() {}
 
 void CommandManager::ShowHideLayers() {
   TerrainLastStatus = 0;

@@ -9,11 +9,15 @@
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/Roads.h"
 #include "terrain/tools/Buildings.h"
+#include "terrain/tools/SpotHeights.h"
+#include "terrain/tools/Walls.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/DiggingDlg.h"
 #include "terrain/ui/BuildingDlg.h"
 #include "terrain/ui/RoadDlg.h"
+#include "terrain/ui/MarkerDlg.h"
+#include "terrain/ui/WallDlg.h"
 
 namespace ObjectCommand {
 
@@ -293,6 +297,103 @@ const Shape Building{
     },
     false, kBuildingLists, kBuildingRules};
 
+// --- Spot heights ----------------------------------------------------------------------------------
+
+namespace {
+
+class ShellMarkerUi : public MarkerToolUi {
+public:
+  bool RunMarkerDialog(MarkerSettings& settings, bool mapOffered, bool editMode, bool keepDisplay,
+                       uint8_t changed[kMarkerChangeCount]) override {
+    MarkerDlg dialog;
+    if (!dialog.Run(settings, mapOffered, editMode, keepDisplay))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), changed);
+    return true;
+  }
+};
+
+constexpr int32_t kLevelMarkerKind = MarkerCls::LevelKind;
+constexpr int32_t kPointMarkerKind = MarkerCls::PointKind;
+
+constexpr ListSpec kSpotHeightLists[] = {
+    {List::Terrains}, {List::Tagged, kLevelMarkerKind}, {List::Tagged, kPointMarkerKind}};
+
+constexpr Rule kSpotHeightRules[] = {
+    {"only spot heights",
+     [](const Selection& s) { return s.K(kLevelMarkerKind) + s.K(kPointMarkerKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellMarkerUi ui;
+       return MarkerCls(m, &ui).EditSelected(s.tagged[kLevelMarkerKind], s.tagged[kPointMarkerKind]);
+     }},
+    {"a terrain",
+     [](const Selection& s) { return s.T() == 1 && s.count == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellMarkerUi ui;
+       return MarkerCls(m, &ui).CreateOnTerrain(s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape SpotHeights{
+    [](CommandManager& m) {
+      ShellMarkerUi ui;
+      return MarkerCls(m, &ui).MarkSurveyPoints();
+    },
+    true, kSpotHeightLists, kSpotHeightRules};
+
+// --- Wall ------------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellWallUi : public WallToolUi {
+public:
+  bool RunWallDialog(WallSettings& settings, bool editOnly, WallDialogResult& result) override {
+    WallDlg dialog;
+    if (!dialog.Run(settings, editOnly))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kWallKind = WallCls::Kind;
+
+constexpr ListSpec kWallLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kWallKind}};
+
+constexpr Rule kWallRules[] = {
+    {"only walls",
+     [](const Selection& s) { return s.K(kWallKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellWallUi ui;
+       return WallCls(m, &ui).EditSelected(s.tagged[kWallKind]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellWallUi ui;
+       return WallCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a wall",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kWallKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellWallUi ui;
+       return WallCls(m, &ui).ApplyToTerrain(s.tagged[kWallKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Wall{
+    [](CommandManager& m) {
+      ShellWallUi ui;
+      WallCls(m, &ui).EditDefaults();
+      return 0;
+    },
+    false, kWallLists, kWallRules};
+
 }  // namespace ObjectCommand
 
 void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
@@ -300,3 +401,5 @@ void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
 void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
 void CommandManager::Building() { ObjectCommand::Run(*this, ObjectCommand::Building); }
+void CommandManager::Wall() { ObjectCommand::Run(*this, ObjectCommand::Wall); }
+void CommandManager::SpotHeights() { ObjectCommand::Run(*this, ObjectCommand::SpotHeights); }

@@ -68,5 +68,9 @@ extern const Shape Plateau;
 extern const Shape Building;
 extern const Shape Basin;
 extern const Shape Road;
+extern const Shape SpotHeights;
+extern const Shape Wall;
+extern const Shape DataUpdate;
+extern const Shape RetainingWall;
 
 }  // namespace ObjectCommand

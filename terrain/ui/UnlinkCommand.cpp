@@ -75,10 +75,11 @@ void CommandManager::UnlinkFromTerrain() {
     return FinishTerrainCommand(kStatusNoRule);
 
   ZR_BeginUndoCommand(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2, nullptr, false);
+  // Groups whose members cannot be found are not half unlinked: the command stops and says so.
   for (int g = 0; g < 3; ++g)
     if (!AddResultObjects(groups[g], groupKinds[g])) {
       ZR_EndUndoCommand();
-      return;
+      return FinishTerrainCommand(kStatusNoData);
     }
   ZR_List<LayerState> saved;
   if (anyGroup || linked.GetCount() > 0) {

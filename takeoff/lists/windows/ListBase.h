@@ -64,6 +64,10 @@ public:
   virtual void DrawPages();
   virtual void DrawPage() {}
   virtual void DrawHeaderFooter(const API_Box& pageBox, bool header);
+  // The first page made from the first-page library part: placed, collected and deleted with the plan
+  // current, then redrawn on page 1. Until that part is built a first page cannot be prepared.
+  virtual bool PrepareFirstPage() { return false; }
+  virtual void DrawFirstPage(const API_Box& pageBox) { (void)pageBox; }
 
   // The host's length of the text in page units; false (and 0) when the host refuses it.
   bool MeasureText(const char* text, int16_t fontIndex, double size, int16_t faceBits, double& width) const;

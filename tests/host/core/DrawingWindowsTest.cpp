@@ -144,6 +144,52 @@ TEST_F(DrawingWindows, DrawingScalePerDatabase) {
   EXPECT_TRUE(HostCore::JournalContains("database reset requested, kind 1"));
 }
 
+// What a list does between opening its window and closing its undo step: the plan made current with
+// its own scale set to the window's and both put back, the window zoomed to fit; undoing the step takes
+// the drawing away and leaves the window open.
+TEST_F(DrawingWindows, AListsStepThroughThePlanAndBack) {
+  auto& db = HostCore::ElementDatabase::Instance();
+  ASSERT_EQ(HostUndoOpen("External command"), NoError);
+  ASSERT_EQ(Open(1, u"Mensurix1"), NoError);
+  double fifty = 50;
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDRS"), &fifty, nullptr), NoError);
+  API_DatabaseInfo window = Current();
+
+  API_DatabaseInfo plan{};
+  plan.typeID = APIWind::FloorPlan;
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDAT"), &plan, nullptr), NoError);
+  EXPECT_EQ(Current().typeID, APIWind::FloorPlan);
+  EXPECT_EQ(Scale(), 100.0);
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDRS"), &fifty, nullptr), NoError);
+  double hundred = 100;
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDRS"), &hundred, nullptr), NoError);
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("CDAT"), &window, nullptr), NoError);
+  EXPECT_EQ(Current().typeID, APIWind::AddOnDrawing);
+  EXPECT_EQ(Current().index, 1);
+  EXPECT_EQ(Scale(), 50.0);
+  EXPECT_TRUE(HostCore::JournalContains("drawing scale 1:50 in database kind 1"));
+  EXPECT_TRUE(HostCore::JournalContains("drawing scale 1:100 in database kind 1"));
+
+  Create(Line(0, 0, 2, 1));
+  ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("ZOOM"), nullptr, nullptr), NoError);
+  EXPECT_TRUE(HostCore::JournalContains("drawing window 1 zoomed to fit"));
+  ASSERT_EQ(HostUndoClose(), NoError);
+  EXPECT_EQ(Live(1), 1u);
+
+  std::string name;
+  ASSERT_TRUE(db.Undo(name));
+  EXPECT_EQ(name, "External command");
+  EXPECT_EQ(Live(1), 0u);
+  ASSERT_EQ(HostCore::DrawingWindows::OpenWindows().size(), 1u);
+
+  // A closed window's database cannot be made current; the plan zooms as before.
+  ASSERT_EQ(Close(1), NoError);
+  EXPECT_EQ(HostDatabaseRequest(HostOps::FourCC("CDAT"), &window, nullptr), APIERR_BADDATABASE);
+  EXPECT_EQ(Current().typeID, APIWind::FloorPlan);
+  ASSERT_EQ(HostAutomationRequest(HostOps::FourCC("ZOOM"), nullptr, nullptr), NoError);
+  EXPECT_TRUE(HostCore::JournalContains("plan zoomed to fit"));
+}
+
 TEST_F(DrawingWindows, ProjectFileOnlyWhenTheProjectHasOne) {
   API_ProjectInfo info{};
   ASSERT_EQ(HostEnvironmentRequest(HostOps::FourCC("PROJ"), &info, nullptr), NoError);

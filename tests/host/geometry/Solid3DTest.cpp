@@ -148,6 +148,48 @@ TEST(Solid3D, SubtractionWithDownwardExtrusionKeepsOnlyTheHoles) {
   EXPECT_TRUE(bodies.empty());
 }
 
+// A level read through a cutting outline is read at the outline's corners, so every corner of the hole
+// is a vertex of what is left, also one lying inside a stretch where the hole runs along a triangle's
+// edge (or a column's edge left by an earlier cut).
+TEST(Solid3D, AHolesCornerOnAStretchAlongAnEdgeIsStillAVertex) {
+  MeshSurface mesh;
+  mesh.contours = {{OnPlane(0, 0), OnPlane(10, 0), OnPlane(10, 10), OnPlane(0, 10)}};
+  mesh.levelLines = {{OnPlane(5, 5)}};  // edges from every corner to the middle
+  mesh.bottom = -1;
+  SolidOperator slab;
+  slab.operation = SolidOperation::SubtractDownward;
+  slab.top = 100;
+  slab.bottom = -100;
+  const std::vector<API_Coord> box{{-200, -200}, {-200, 210}, {210, 210}, {210, -200}};
+  struct Case {
+    const char* what;
+    std::vector<API_Coord> hole;
+    std::vector<API_Coord> corners;
+  } cases[] = {
+      {"along the diagonal", {{1, 1}, {3, 1}, {3, 3}, {2, 2}}, {{2, 2}}},
+      {"along the outline", {{3, 0}, {4, 0}, {6, 0}, {6, 2}, {3, 2}}, {{4, 0}}},
+      {"several on one stretch", {{1, 1}, {4, 1}, {4, 4}, {3, 3}, {2.5, 2.5}, {2, 2}}, {{3, 3}, {2.5, 2.5}, {2, 2}}},
+  };
+  for (const Case& c : cases) {
+    slab.rings = {box, c.hole};
+    // The same hole through a terrain already cut along the hole's edges by a first slab.
+    SolidOperator earlier = slab;
+    earlier.rings = {box, {{0, 0}, {9.5, 0}, {9.5, 9.5}}};
+    for (const std::vector<SolidOperator>& ops : {std::vector<SolidOperator>{slab}, std::vector<SolidOperator>{earlier, slab}}) {
+      std::vector<Body3D> bodies;
+      std::string error;
+      ASSERT_TRUE(Geometry::MeshBodies(mesh, ops, bodies, error)) << error;
+      ASSERT_EQ(bodies.size(), 1u) << c.what;
+      for (const API_Coord& corner : c.corners) {
+        bool top = false;
+        for (const API_Coord3D& v : bodies[0].vertices)
+          top = top || (v.x == corner.x && v.y == corner.y && std::fabs(v.z - Plane(v.x, v.y)) < 1e-9);
+        EXPECT_TRUE(top) << c.what << " " << corner.x << " " << corner.y << " after " << ops.size();
+      }
+    }
+  }
+}
+
 TEST(Solid3D, PlainSubtractionRemovesTheSlabsOwnVolume) {
   struct Case {
     const char* name;

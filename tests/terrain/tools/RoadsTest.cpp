@@ -313,12 +313,12 @@ TEST_F(Roads, ARoadAcrossAnEarlierPlateauTakesThePlateausLevelThere) {
   ASSERT_EQ(TerrainLastStatus, 0);
   ASSERT_EQ(Command({Now(terrain), Axis()}, "dialog 32504 click 1\n"), 0);
   Params p(Role("result")[0]);
-  // The left edge runs along the axis's left at x 1..9; its points at x 5 and 6 lie on the plateau.
+  // The left edge runs along the axis's left at x 1..9; its points at x 4, 5 and 6 lie on the plateau.
   const API_Element result = Role("result")[0];
   int32_t onPlateau = 0;
   for (int32_t r = 0; r < p.Rows("road_SX"); ++r) {
     const double x = p.Cell("road_SX", r, 0) + result.object.pos.x;
-    if (x > 4.5 && x < 6.99) {
+    if (x > 3.01 && x < 6.99) {
       EXPECT_NEAR(p.Cell("road_SX", r, 2), 99.0, 1e-6) << x;
       ++onPlateau;
     }
@@ -404,3 +404,56 @@ TEST_F(Roads, ThePlanShowsTheResultsBandAndEdgesAndNothingOfItsOperators) {
 }
 
 }  // namespace
+
+TEST_F(Roads, EditCoordinatesFlipsTheRoadAndItsGroupMembers) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  std::vector<double> before;
+  for (const char* role : {"result", "cut", "fill"})
+    before.push_back(Params(Role(role)[0])["change_level"]);
+  Select({result});
+  manager.EditCoordinates();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  int k = 0;
+  for (const char* role : {"result", "cut", "fill"})
+    EXPECT_EQ(Params(Role(role)[0])["change_level"], before[static_cast<std::size_t>(k++)] == 1.0 ? 0.0 : 1.0) << role;
+  Select({Role("result")[0]});
+  manager.EditCoordinates();
+  k = 0;
+  for (const char* role : {"result", "cut", "fill"})
+    EXPECT_EQ(Params(Role(role)[0])["change_level"], before[static_cast<std::size_t>(k++)]) << role;
+  EXPECT_EQ(TheAddonLayers.GetLayerIndex(3), OperatorsLayer());
+}
+
+TEST_F(Roads, UnlinkingARoadReleasesItsGroupAndRebuildsThatTerrainsContourLines) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  Select({result});
+  const std::size_t mark = Mark();
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_TRUE(Role("cut").empty());
+  EXPECT_TRUE(Role("fill").empty());
+  ASSERT_EQ(Role("result").size(), 1u);
+  EXPECT_EQ(Params(Role("result")[0])["IDterrain"], -1.0);
+  EXPECT_TRUE(TerrainHasContourObject(Now(terrain).header));
+  EXPECT_GE(LinesSince(mark, "rebuild 1"), 1u);
+  EXPECT_EQ(LastWith("rebuild "), "rebuild 1");  // the command's own, after the step
+}
+
+TEST_F(Roads, UnlinkReports10WhenTheGroupCannotBeFound) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  // The group's links are read with the road's parameters; the host refuses that read.
+  Select({result});
+  HostCore::RefuseOperationAfter("HostElementMemoGet", APIERR_GENERAL, 0);
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 10);
+  EXPECT_EQ(Role("cut").size(), 1u);
+  EXPECT_EQ(Params(Role("result")[0])["IDterrain"], 0.0);
+  ASSERT_FALSE(DGHost::Alerts().empty());
+  EXPECT_EQ(DGHost::Alerts().back().largeText, "Error while finding data.");
+}

@@ -168,4 +168,28 @@ TEST_F(MensurixSession, TheObjectLibraryIsAddedOnceAndHoldsTheSettingsPart) {
   EXPECT_EQ(journal.find("alert "), std::string::npos) << journal;
 }
 
+// The take-off lists example as a newcomer runs it: two list windows drawn beside the plan, the list as
+// tabbed text and the components' quantities, with no message along the way.
+TEST_F(MensurixSession, TheListsExampleDrawsTwoWindowsAndWritesTwoTexts) {
+  const fs::path example = fs::path(std::getenv("SELVO_SOURCE_DIR")) / "examples/takeoff-lists";
+  fs::create_directories(root / "home/addons/Mensurix_DATA");
+  fs::copy_file(example / "Sample prices.txt", root / "home/addons/Mensurix_DATA/Sample prices.txt");
+  options.project = (example / "project.json").string();
+  ASSERT_EQ(Run(ReadFile(example / "session.txt")), 0) << messages << journal;
+  EXPECT_EQ(journal.find("alert"), std::string::npos) << journal;
+  const std::string columns = ReadFile(root / "out/Mensurix0.svg");
+  for (const char* text : {">Masonry<", ">Total Doors and windows<", ">TOTAL<", ">6696.03<"})
+    EXPECT_NE(columns.find(text), std::string::npos) << text;
+  const std::string formatted = ReadFile(root / "out/Mensurix1.svg");
+  for (const char* text : {">Timber internal door<", ">Page 2 of 2<"})
+    EXPECT_NE(formatted.find(text), std::string::npos) << text;
+  EXPECT_NE(journal.find("drawing window 0 zoomed to fit"), std::string::npos);
+  EXPECT_NE(journal.find("drawing window 1 zoomed to fit"), std::string::npos);
+  EXPECT_NE(ReadFile(root / "home/Sample list.txt").find("11.002\tTimber internal door\t1.00\tpcs\t310.00\tEuro\t310.00\tEuro"),
+            std::string::npos);
+  EXPECT_NE(ReadFile(root / "home/Components.txt").find("16.001\tBuilt-in kitchen unit"), std::string::npos);
+  EXPECT_NE(journal.find("drawing window 0 \"Mensurix0\" closed by the add-on"), std::string::npos);
+  EXPECT_NE(journal.find("drawing window 1 \"Mensurix1\" closed by the add-on"), std::string::npos);
+}
+
 }  // namespace
