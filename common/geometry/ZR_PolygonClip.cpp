@@ -131,10 +131,15 @@ public:
     std::vector<uint32_t> slotOf(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
       const uint64_t key = keys[i];
-      std::size_t s = Hash(key);
-      while (slots_[s].key != kEmpty && slots_[s].key != key)
-        s = (s + 1) & mask_;
-      slots_[s].key = key;
+      std::size_t s;
+      if (i > 0 && key == keys[i - 1]) {
+        s = slotOf[i - 1];  // the run's cell, found for the point before
+      } else {
+        s = Hash(key);
+        while (slots_[s].key != kEmpty && slots_[s].key != key)
+          s = (s + 1) & mask_;
+        slots_[s].key = key;
+      }
       ++slots_[s].count;
       slotOf[i] = static_cast<uint32_t>(s);
     }
