@@ -422,7 +422,7 @@ void LoadLibrary(const nlohmann::json& json) {
       ProjectValue list = folder["parts"];
       for (std::size_t i = 0, n = list.Size(); i < n; ++i) {
         ProjectValue p = list[i];
-        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "parameters", "sections"});
+        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "parameters", "sections", "symbol"});
         Part part;
         if (!PartFromJson(p.Json(), p.TextOr("file", ""), part, error))
           p.Refuse(error);

@@ -159,8 +159,8 @@ TEST_F(AttributeStore, FillsCarryTheirEightByEightPattern) {
   const uint8_t rows[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
   ASSERT_TRUE(HostCore::SetFillPattern(hatch, rows));
   EXPECT_FALSE(HostCore::SetFillPattern(99, rows));
-  EXPECT_EQ(std::vector<uint8_t>(Read(API_FilledID, solid).filled.bitPat, Read(API_FilledID, solid).filled.bitPat + 8),
-            std::vector<uint8_t>(8, 0xFF));
+  const API_Attribute plain = Read(API_FilledID, solid);
+  EXPECT_EQ(std::vector<uint8_t>(plain.filled.bitPat, plain.filled.bitPat + 8), std::vector<uint8_t>(8, 0xFF));
   const std::string saved = HostCore::SaveProject();
   EXPECT_NE(saved.find("\"8142241818244281\""), std::string::npos);
   HostCore::ResetSession();

@@ -480,13 +480,13 @@ TEST_F(FirstPageTest, TextsAroundThePageCentreAndTheLogoInTheBoxOfTheFirstTwoLin
   // The centre is (7.45, 10.5); each text keeps its look and gets 5 mm more box.
   const std::vector<std::string> texts = TextsDrawnSince(mark);
   ASSERT_EQ(texts.size(), 5u);
-  EXPECT_EQ(texts[0], "text pen 1 face 1 just 1 size 6 at (0.45, 10.5) width 145 \"Mensurix take-off\"");
-  EXPECT_EQ(texts[4], "text pen 1 face 0 just 0 size 3 at (6.45, 15.5) width 85 \"Town\"");
+  EXPECT_EQ(texts[0], "text pen 1 face 1 just 1 size 6 at 0.45,10.5 width 145 \"Mensurix take-off\"");
+  EXPECT_EQ(texts[4], "text pen 1 face 0 just 0 size 3 at 6.45,15.5 width 85 \"Town\"");
   EXPECT_DOUBLE_EQ(list.logoBox.xMin, -7.0);
   EXPECT_DOUBLE_EQ(list.logoBox.yMin, 4.0);
   EXPECT_DOUBLE_EQ(list.logoBox.xMax, -3.0);
   EXPECT_DOUBLE_EQ(list.logoBox.yMax, 8.0);
-  EXPECT_TRUE(HostCore::JournalContains("picture kind 3 box (0.45, 14.5) (4.45, 18.5) \"Mensurix_Logo\""));
+  EXPECT_TRUE(HostCore::JournalContains("picture kind 4 box 0.45,14.5 4.45,18.5 \"Mensurix_Logo\""));
   if (const char* binary = std::getenv("SELVO_BINARY_DIR")) {
     std::ofstream out(std::string(binary) + "/list-first-page.svg");
     out << HostCore::DrawingWindows::DrawWindowSvg(1);
