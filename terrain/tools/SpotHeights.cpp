@@ -44,6 +44,8 @@ constexpr int32_t kParamStepX = 9, kParamStepY = 10, kParamMap = 11, kParamSingl
                   kParamShowLevel = 14, kParamShowCode = 15;
 
 constexpr double kOutlineTolerance = 1e-7;
+// Our choice: the measuring polygon of a single marker reaches 0.25 m round its point.
+constexpr double kPointTooth = 0.25;
 
 bool AnySet(const uint8_t (&flags)[kMarkerChangeCount]) {
   return std::any_of(std::begin(flags), std::end(flags), [](uint8_t f) { return f != 0; });
@@ -164,7 +166,7 @@ int32_t MarkerCls::PlaceLevelMarkers() {
       return status;
     UndoStep step;
     double level = 0.0;
-    if (!GetTerrainLevelAt({point.x, point.y}, level))
+    if (!MeasurePoint({point.x, point.y}, level))
       return kStatusModify;
     point.z = level;
     if (!CreateLevelMarker())
@@ -234,56 +236,74 @@ bool MarkerCls::ComputeGrid() {
   return DGAlert(DG_ALERT_QUESTION, "", question.GetText(), "", yes.GetText(), no.GetText()) == 1;
 }
 
+bool MarkerCls::MeasureRow(const std::vector<double>& xs, double y, double along, double tooth,
+                           std::vector<double>& out) {
+  // The row's points are the bottom corners of one sawtooth polygon (a point, then a tooth a little on
+  // and below, ...; closed by a line above the row): one host measurement for the whole row. The
+  // polygon is simple whatever the gaps between the points, and every point is one of its corners,
+  // where the cut leaves a vertex; it reaches to both sides of each point, so a point on any edge of
+  // the terrain has terrain beside it in the cut.
+  out.clear();
+  if (xs.empty())
+    return true;
+  ZR_List<ZR_Coord3DLong> nodes;
+  for (double x : xs) {
+    nodes.Insert(ZR_Coord3DLong{x, y, 0.0, 15}, -1);
+    nodes.Insert(ZR_Coord3DLong{x + along, y - tooth, 0.0, 15}, -1);
+  }
+  nodes.Insert(ZR_Coord3DLong{xs.back() + along, y + tooth, 0.0, 15}, -1);
+  nodes.Insert(ZR_Coord3DLong{xs.front() - along, y + tooth, 0.0, 15}, -1);
+  // Measured clockwise.
+  ZR_List<ZR_Coord3DLong> clockwise;
+  for (int32_t n = nodes.GetCount() - 1; n >= 0; --n)
+    clockwise.Insert(nodes[n], -1);
+  clockwise.Insert(clockwise[0], -1);
+  clockwise[clockwise.GetCount() - 1].code = -1;
+  if (!ApplyTerrainLevels(clockwise))
+    return false;
+  const int32_t last = nodes.GetCount() - 1;
+  for (std::size_t k = 0; k < xs.size(); ++k)
+    out.push_back(clockwise[last - static_cast<int32_t>(2 * k)].z);
+  return true;
+}
+
+bool MarkerCls::MeasurePoint(const API_Coord& at, double& level) {
+  std::vector<double> measured;
+  if (!MeasureRow({at.x}, at.y, kPointTooth, kPointTooth, measured) || measured.empty())
+    return false;
+  level = measured[0];
+  return true;
+}
+
 bool MarkerCls::ComputeGridLevels(const ZR_Poly& outline) {
   levels.Clear();
   ZR_Progress progress(false);
   OpenWaitProgress(progress, {columns * rows});
   const double sx = settings.stepX, sy = settings.stepY;
-  // Each row's points on the terrain are measured together, as the bottom corners of one sawtooth
-  // polygon (a point, then a tooth a little on and below, ...; closed by a line above the row): one
-  // host measurement per row instead of one per point. The polygon is simple whatever the
-  // gaps between the points, and every point is one of its corners, where the cut leaves a vertex.
-  // The teeth and the line above stay a quarter step from the points, off the grid's other points.
+  // One host measurement per row instead of one per point. The teeth and the line above stay a
+  // quarter step from the points, off the grid's other points.
   const double tooth = 0.25 * std::min(std::fabs(sx), std::fabs(sy));
   const double along = sx > 0.0 ? tooth : -tooth;
   double y = originY;
   std::vector<int32_t> inside;
+  std::vector<double> xs, measured;
   for (int32_t j = 0; j < rows; ++j) {
     const int32_t rowStart = levels.GetCount();
     inside.clear();
+    xs.clear();
     double x = originX;
     for (int32_t i = 0; i < columns; ++i) {
       progress.Step();
-      if (OnTerrain(outline, {x, y}))
+      if (OnTerrain(outline, {x, y})) {
         inside.push_back(i);
+        xs.push_back(x);
+      }
       levels.Insert(kNoSpotLevel, -1);
       x += sx;
     }
-    if (!inside.empty()) {
-      ZR_List<ZR_Coord3DLong> nodes;
-      std::vector<double> xs;
-      x = originX;
-      for (int32_t i = 0, k = 0; i < columns && k < static_cast<int32_t>(inside.size()); ++i, x += sx) {
-        if (inside[static_cast<std::size_t>(k)] != i)
-          continue;
-        ++k;
-        xs.push_back(x);
-        nodes.Insert(ZR_Coord3DLong{x, y, 0.0, 15}, -1);
-        nodes.Insert(ZR_Coord3DLong{x + along, y - tooth, 0.0, 15}, -1);
-      }
-      nodes.Insert(ZR_Coord3DLong{xs.back() + along, y + tooth, 0.0, 15}, -1);
-      nodes.Insert(ZR_Coord3DLong{xs.front() - along, y + tooth, 0.0, 15}, -1);
-      // Clockwise, as the single point's square runs.
-      ZR_List<ZR_Coord3DLong> clockwise;
-      for (int32_t n = nodes.GetCount() - 1; n >= 0; --n)
-        clockwise.Insert(nodes[n], -1);
-      clockwise.Insert(clockwise[0], -1);
-      clockwise[clockwise.GetCount() - 1].code = -1;
-      const int32_t last = nodes.GetCount() - 1;
-      if (ApplyTerrainLevels(clockwise))
-        for (std::size_t k = 0; k < inside.size(); ++k)
-          levels[rowStart + inside[k]] = clockwise[last - static_cast<int32_t>(2 * k)].z;
-    }
+    if (MeasureRow(xs, y, along, tooth, measured))
+      for (std::size_t k = 0; k < measured.size(); ++k)
+        levels[rowStart + inside[k]] = measured[k];
     y += sy;
   }
   progress.Close();
@@ -520,7 +540,7 @@ int32_t MarkerCls::UpdateData(const API_Element& terrain, const API_Element& mar
     if (!OnTerrain(outline, {point.x, point.y}))
       return ZR_DeleteElement(object.header) == NoError ? 0 : kStatusModify;
     double level = 0.0;
-    if (!GetTerrainLevelAt({point.x, point.y}, level))
+    if (!MeasurePoint({point.x, point.y}, level))
       return kStatusModify;
     if (!lp.TransferDouble(level, kParamSingleLevel, 1))
       return kStatusModify;

@@ -5,6 +5,7 @@
 // survey-point spot heights ("GD3_POINT_MARKER") carry every survey point of the current story with its
 // level and a code text. Level markers are tagged with kind 13, survey-point objects with kind 14.
 #include <cstdint>
+#include <vector>
 
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
@@ -55,8 +56,13 @@ public:
   // The grid over the loaded terrain's box aligned to the working point (its steps fit); asks the user
   // to confirm the number of spot heights. False when the user declines.
   bool ComputeGrid();
-  // The level of every grid point, row after row.
+  // The level of every grid point, row after row (one host measurement per row).
   bool ComputeGridLevels(const ZR_Poly& outline);
+  // The terrain's levels at the points (x, y) of one row, measured together; false when the host
+  // cannot measure.
+  bool MeasureRow(const std::vector<double>& xs, double y, double along, double tooth, std::vector<double>& out);
+  // The terrain's level at one point (also on the terrain's edge).
+  bool MeasurePoint(const API_Coord& at, double& level);
   bool CreateLevelMarker();
   bool CreateSpotHeightMap(const ZR_Poly& outline);
   bool CreatePointMarkerObject();

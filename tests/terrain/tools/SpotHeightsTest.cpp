@@ -234,15 +234,35 @@ TEST_F(SpotHeights, AGridPointOnTheOutlineHasALevelAndOneJustOutsideNone) {
   ASSERT_EQ(tool.levels.GetCount(), 2);
   EXPECT_NEAR(tool.levels[0], 100.0, 1e-9);
   EXPECT_EQ(tool.levels[1], kNoSpotLevel);
+  // The same on the right edge (30, 10) and on the top edge (15, 20), a step of 1 from the next point.
+  struct Edge {
+    double x, y, stepX, stepY, level;
+  } edges[] = {{30.0, 10.0, 1.0, 0.5, 103.0}, {15.0, 20.0, 0.5, 1.0, 101.5}};
+  for (const Edge& e : edges) {
+    tool.settings.stepX = e.stepX;
+    tool.settings.stepY = e.stepY;
+    tool.originX = e.x;
+    tool.originY = e.y;
+    tool.columns = e.stepX > e.stepY ? 2 : 1;
+    tool.rows = e.stepX > e.stepY ? 1 : 2;
+    ASSERT_TRUE(tool.ComputeGridLevels(outline));
+    ASSERT_EQ(tool.levels.GetCount(), 2);
+    EXPECT_NEAR(tool.levels[0], e.level, 1e-9) << e.x << " " << e.y;
+    EXPECT_EQ(tool.levels[1], kNoSpotLevel) << e.x << " " << e.y;
+  }
 }
 
 TEST_F(SpotHeights, SingleMarkersGoOnUntilCancelOneUndoStepEach) {
   const API_Element terrain = Plane();
   const std::size_t mark = Mark();
-  ASSERT_EQ(Command({terrain}, "dialog 32518 click 1\nclick 10 10\nclick 50 5\nclick 20 5\ncancel\n"), 0);
+  ASSERT_EQ(Command({terrain}, "dialog 32518 click 1\nclick 10 10\nclick 50 5\nclick 20 5\nclick 30 10\ncancel\n"), 0);
   EXPECT_EQ(Alerts("Click on a point inside the terrain selected."), 1u);
-  const std::vector<API_Element> markers = Objects("GD3_LEVEL_MARKER");
-  ASSERT_EQ(markers.size(), 2u);
+  std::vector<API_Element> markers = Objects("GD3_LEVEL_MARKER");
+  ASSERT_EQ(markers.size(), 3u);
+  // A marker on the terrain's right edge has the edge's level.
+  EXPECT_NEAR(Params(markers[2])["livello_singolo"], 103.0, 1e-9);
+  Made([&] { return ZR_DeleteElement(markers[2].header) == NoError; });
+  markers.pop_back();
   // Each marker in a step of its own.
   std::vector<int> markersPerStep;
   const std::vector<std::string>& journal = HostCore::JournalLines();
@@ -253,7 +273,7 @@ TEST_F(SpotHeights, SingleMarkersGoOnUntilCancelOneUndoStepEach) {
       ++markersPerStep.back();
   }
   std::erase(markersPerStep, 0);
-  EXPECT_EQ(markersPerStep, (std::vector<int>{1, 1}));
+  EXPECT_EQ(markersPerStep, (std::vector<int>{1, 1, 1}));
   const double xs[] = {10, 20};
   for (std::size_t k = 0; k < 2; ++k) {
     Params p(markers[k]);
