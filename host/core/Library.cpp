@@ -422,7 +422,9 @@ void LoadLibrary(const nlohmann::json& json) {
       ProjectValue list = folder["parts"];
       for (std::size_t i = 0, n = list.Size(); i < n; ++i) {
         ProjectValue p = list[i];
-        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "parameters", "sections", "symbol"});
+        // Every key the project's own save writes for a part.
+        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "template", "placeable",
+                "ownerID", "version", "parameters", "sections", "descriptions", "symbol"});
         Part part;
         if (!PartFromJson(p.Json(), p.TextOr("file", ""), part, error))
           p.Refuse(error);

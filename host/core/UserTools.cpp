@@ -93,6 +93,17 @@ void Draw(const ScriptLine& line) {
     if (!(e.record.circle.r > 0))
       Stop(line, "a circle needs a radius above 0");
     Add(std::move(e), "a circle");
+  } else if (a[0] == "polyline") {
+    // An open polyline of straight segments through the points.
+    StoredElement e = db.Defaults(APIElem::PolyLine, 0);
+    if (a.size() < 5 || a.size() % 2 == 0)
+      Stop(line, "a polyline takes two pairs of co-ordinates at least");
+    e.memo.coords = {API_Coord{}};
+    for (std::size_t i = 1; i + 1 < a.size(); i += 2)
+      e.memo.coords.push_back({Real(line, a[i]), Real(line, a[i + 1])});
+    e.memo.pends = {0, static_cast<int32_t>(e.memo.coords.size()) - 1};
+    SyncPolyCounts(e);
+    Add(std::move(e), "a polyline");
   } else if (a[0] == "fill") {
     StoredElement e = db.Defaults(APIElem::Fill, 0);
     std::vector<API_Coord>& coords = e.memo.coords;
@@ -124,19 +135,8 @@ void Draw(const ScriptLine& line) {
       Stop(line, std::string("the fill cannot be drawn: ") + fault);
     SyncPolyCounts(e);
     Add(std::move(e), "a fill");
-  } else if (a[0] == "polyline") {
-    if (a.size() < 5 || a.size() % 2 == 0)
-      Stop(line, "polyline takes two pairs of co-ordinates at least");
-    StoredElement e = db.Defaults(APIElem::PolyLine, 0);
-    e.memo.coords = {API_Coord{}};
-    for (std::size_t i = 1; i + 1 < a.size(); i += 2)
-      e.memo.coords.push_back({Real(line, a[i]), Real(line, a[i + 1])});
-    e.memo.pends = {0, static_cast<int32_t>(e.memo.coords.size()) - 1};
-    SyncPolyCounts(e);
-    Add(std::move(e), "a polyline");
   } else {
-    Stop(line, "draw line X0 Y0 X1 Y1 | arc CX CY R A0 A1 | circle CX CY R | fill X Y X Y ... [hole ...] | "
-               "polyline X Y X Y ...");
+    Stop(line, "draw line X0 Y0 X1 Y1 | arc CX CY R A0 A1 | circle CX CY R | polyline X Y X Y ... | fill X Y X Y ... [hole ...]");
   }
 }
 
