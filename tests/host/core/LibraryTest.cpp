@@ -175,6 +175,20 @@ TEST_F(Library, TheProjectKeepsFoldersAndPartsAndLoadsHandWrittenFolders) {
   EXPECT_EQ(HostCore::LibraryPartCount(), count);
   EXPECT_EQ(HostCore::SaveProject(), saved);
 
+  // Every key the save writes for a part loads again (a project saved with a placeable template part
+  // that carries descriptions opens as it was saved).
+  nlohmann::json withKeys = nlohmann::json::parse(saved);
+  nlohmann::json& part = withKeys["library"]["folders"][0]["parts"][0];
+  part["template"] = true;
+  part["placeable"] = true;
+  part["ownerID"] = 7;
+  part["version"] = 3;
+  part["descriptions"] = "QUJD";
+  ASSERT_TRUE(HostCore::LoadProject(withKeys.dump(), error)) << error;
+  const nlohmann::json again = nlohmann::json::parse(HostCore::SaveProject());
+  for (const char* key : {"template", "placeable", "ownerID", "version", "descriptions"})
+    EXPECT_EQ(again["library"]["folders"][0]["parts"][0][key], part[key]) << key;
+
   nlohmann::json byPath = {{"format", "selvo-project"}, {"library", {{"folders", {{{"path", TerrainLibrary()}}}}}}};
   ASSERT_TRUE(HostCore::LoadProject(byPath.dump(), error)) << error;
   EXPECT_EQ(HostCore::LibraryPartCount(), count);
