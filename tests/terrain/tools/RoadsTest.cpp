@@ -9,6 +9,7 @@
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
+#include "host/api/APIDatabase.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "terrain/model/AddonLayers.h"
@@ -532,6 +533,47 @@ TEST_F(RoadUpdate, TheRoadsSectionsReceiveItsGeometry) {
   }
   Params untouched(Now(other));
   EXPECT_EQ(untouched["flag_modificato"], 1.0);
+}
+
+// A section placed in a section window's database receives the geometry there too, and the floor plan's
+// database is current again afterwards.
+TEST_F(RoadUpdate, ASectionInASectionWindowReceivesTheGeometryThere) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0];
+  API_DatabaseInfo window{};
+  window.typeID = APIWind::Section;
+  window.databaseId[0] = 0x00010001;
+  window.databaseId[1] = 7;
+  const API_Element section = Made([&] {
+    API_Element marker{};
+    marker.header.typeID = APIElem::SectionMarker;
+    marker.marker.databaseId[0] = window.databaseId[0];
+    marker.marker.databaseId[1] = window.databaseId[1];
+    EXPECT_EQ(HostElementCreate(&marker, nullptr), NoError);
+    EXPECT_EQ(ZR_SetCurrentDatabase(window), NoError);
+    const API_Element e = PlaceTerrainObject("GD3_ROAD", [&](ZR_ParamAccessor& p) {
+      p.SetDouble("sezione", 1);
+      p.SetDouble("flag_modificato", 1);
+    });
+    ElementTag tag;
+    tag.roadLink = ZR_GuidToString(result.header.guid);
+    EXPECT_TRUE(tag.Write(17, e.header));
+    EXPECT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+    return e;
+  });
+  ASSERT_EQ(Update(result), 0);
+  API_DatabaseInfo current{};
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("GDAT"), &current, nullptr), NoError);
+  EXPECT_EQ(current.typeID, APIWind::FloorPlan);
+  const int32_t roadRows = Params(Now(result)).Rows("road_SX");
+  ASSERT_EQ(ZR_SetCurrentDatabase(window), NoError);
+  {
+    Params p(Now(section));
+    EXPECT_EQ(p["flag_modificato"], 0.0);
+    EXPECT_EQ(p.Rows("road_SX"), roadRows);
+  }
+  ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
 }
 
 TEST_F(Roads, TheCommandRunsTheFirstRuleThatHolds) {
