@@ -52,6 +52,7 @@ void ZR_Explode::Clear() {
 }
 
 GSErrCode ZR_Explode::Run(const API_Elem_Head& head) {
+  current = this;  // a collector made later and gone since may have taken the callback from this one
   elementType = 0;
   flagA = flagB = flagC = flagD = 0;
   attributes = API_PrimFillAttr{};

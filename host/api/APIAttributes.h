@@ -1,5 +1,5 @@
 #pragma once
-// Attribute records: layers, pens, materials and fonts, each a header followed by the fields of its type.
+// Attribute records: layers, pens, materials, fills and fonts, each a header followed by the fields of its type.
 #include <cstdint>
 
 #include "host/gsroot/UniString.h"
@@ -7,6 +7,7 @@
 // Attribute types.
 constexpr int32_t API_PenID = 1;
 constexpr int32_t API_LayerID = 2;
+constexpr int32_t API_FilledID = 4;     // fills
 constexpr int32_t API_MaterialID = 6;
 constexpr int32_t API_FontID = 10;
 constexpr int32_t API_CompWallID = 7;  // composite structures: skins of walls, slabs and roofs
@@ -44,6 +45,11 @@ struct API_MaterialType {
   API_RGBColor surfaceRGB;  // the colour a surface of the material shows
 };
 
+struct API_FilledType {
+  API_Attr_Head head;
+  uint8_t bitPat[8];  // the fill's 8 x 8 screen pattern, top row first, bit 7 the leftmost pixel
+};
+
 struct API_FontType {
   API_Attr_Head head;
   int32_t script;  // the 32-bit field after the header: the font's script, compared with a text's charCode
@@ -54,6 +60,7 @@ union API_Attribute {
   API_LayerType layer;
   API_PenType pen;
   API_MaterialType material;
+  API_FilledType filled;
   API_FontType font;
 };
 

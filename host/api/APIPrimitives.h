@@ -67,6 +67,9 @@ struct API_PrimText {
   int16_t font;
   int16_t anchor;
   int32_t textLength;  // bytes of the text handed beside the record
+  int16_t faceBits;    // bold 1, italic 2, underlined 4
+  int16_t just;        // justification in the box: 0 left, 1 centred, 2 right
+  double width;        // box width in millimetres on paper; 0: one line as long as it runs
 };
 
 // A polyline; its nCoords vertices are handed beside the record (0-based).

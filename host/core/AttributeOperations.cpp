@@ -1,5 +1,6 @@
 // Attributes of the project: layers, pens, materials and fonts, their operations, the "SUCC" attribute controls in
 // dialogs, and their section of the project file.
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -201,6 +202,7 @@ void PutRecord(const AttributeEntry& entry, int32_t type, API_Attribute& attribu
   if (type == API_FontID) attribute.font.script = entry.value;
   if (type == API_PenID) attribute.pen.rgb = entry.rgb;
   if (type == API_MaterialID) attribute.material.surfaceRGB = entry.rgb;
+  if (type == API_FilledID) std::memcpy(attribute.filled.bitPat, entry.pattern, sizeof entry.pattern);
 }
 
 // The fields of the record that a change or creation takes over.
@@ -257,6 +259,33 @@ API_RGBColor ParseColor(const ProjectValue& value) {
   return rgb;
 }
 
+bool SolidPattern(const AttributeEntry& entry) {
+  return std::all_of(std::begin(entry.pattern), std::end(entry.pattern), [](uint8_t row) { return row == 0xFF; });
+}
+
+std::string PatternText(const AttributeEntry& entry) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (uint8_t row : entry.pattern) {
+    text += digits[row >> 4];
+    text += digits[row & 15];
+  }
+  return text;
+}
+
+bool ParsePattern(const std::string& text, AttributeEntry& entry) {
+  if (text.size() != 16)
+    return false;
+  for (std::size_t k = 0; k < 8; ++k) {
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(text.data() + 2 * k, text.data() + 2 * k + 2, value, 16);
+    if (ec != std::errc() || end != text.data() + 2 * k + 2)
+      return false;
+    entry.pattern[k] = static_cast<uint8_t>(value);
+  }
+  return true;
+}
+
 nlohmann::json SaveNamed(int32_t type, bool withValue) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& slot : Store()[type]) {
@@ -266,6 +295,7 @@ nlohmann::json SaveNamed(int32_t type, bool withValue) {
                            {"flags", slot->flags}};
     if (withValue) item[type == API_LayerID ? "intersectionGroup" : "script"] = slot->value;
     if (!slot->readable) item["readable"] = false;
+    if (type == kFillType && !SolidPattern(*slot)) item["pattern"] = PatternText(*slot);
     list.push_back(item);
   }
   return list;
@@ -278,7 +308,10 @@ void LoadNamed(int32_t type, const ProjectValue& list) {
   std::set<std::string> names;
   for (std::size_t i = 0, n = list.Size(INT16_MAX); i < n; ++i) {
     ProjectValue item = list[i];
-    item.Keys({"index", "name", "flags", valueKey, "readable"});
+    if (type == kFillType)
+      item.Keys({"index", "name", "flags", "readable", "pattern"});
+    else
+      item.Keys({"index", "name", "flags", valueKey, "readable"});
     AttributeEntry entry;
     entry.index = static_cast<int16_t>(item["index"].IntIn(1, INT16_MAX));
     if (static_cast<std::size_t>(entry.index) <= table.size())
@@ -291,6 +324,8 @@ void LoadNamed(int32_t type, const ProjectValue& list) {
     entry.flags = item.IntOr<int16_t>("flags", 0);
     entry.value = item.IntOr<int32_t>(valueKey, 0);
     entry.readable = item.BoolOr("readable", true);
+    if (type == kFillType && item.Has("pattern") && !ParsePattern(item["pattern"].Text(), entry))
+      item["pattern"].Refuse("a fill pattern is 16 hexadecimal digits, two per row");
     table.resize(static_cast<std::size_t>(entry.index));
     table.back() = entry;
   }
@@ -492,6 +527,14 @@ bool SetAttributeReadable(int32_t type, int16_t index, bool readable) {
   if (entry == nullptr)
     return false;
   entry->readable = readable;
+  return true;
+}
+
+bool SetFillPattern(int16_t index, const uint8_t pattern[8]) {
+  AttributeEntry* entry = Entry(kFillType, index);
+  if (entry == nullptr)
+    return false;
+  std::memcpy(entry->pattern, pattern, sizeof entry->pattern);
   return true;
 }
 

@@ -26,6 +26,8 @@ struct AttributeEntry {
   API_RGBColor rgb{};    // pen colour; a material's surface colour
   bool readable = true;  // false: HostAttributeGet refuses it (a test's broken font)
   std::vector<CompositeSkin> skins;  // a composite structure's skins
+  // A fill's 8 x 8 screen pattern, top row first, bit 7 the leftmost pixel; solid unless set.
+  uint8_t pattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
 };
 
 // Adds an attribute of the type with the next index and answers that index (0 when the type has no
@@ -39,6 +41,7 @@ bool DeleteAttribute(int32_t type, int16_t index);
 bool SetAttributeReadable(int32_t type, int16_t index, bool readable);
 bool SetPenColor(int16_t index, const API_RGBColor& rgb);
 bool SetMaterialColor(int16_t index, const API_RGBColor& rgb);
+bool SetFillPattern(int16_t index, const uint8_t pattern[8]);
 // Whether the layer of that index exists and is locked / hidden.
 bool LayerLocked(int16_t layer);
 bool LayerHidden(int16_t layer);

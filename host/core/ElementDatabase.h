@@ -71,7 +71,10 @@ struct StoredPrimitive {
   std::vector<int32_t> pends;         // polygon contour ends, entry 0 = 0
   std::vector<API_PolyArc> parcs;     // polygon arcs
   double r = 0, begAng = 0, endAng = 0;  // arcs
-  std::string text;                   // texts
+  std::string text;                   // texts, with their look:
+  double size = 2.5;                  //   letter size in millimetres
+  int16_t pen = 1, font = 1, faceBits = 0, just = 0, anchor = 1;
+  double width = 0;                   //   box width in millimetres, 0 one line
   bool contour = true;                // fill attributes (kind 10)
   API_Guid nested{};                  // kind 18: the nested element's GUID
 };

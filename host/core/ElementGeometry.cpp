@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "host/core/HostCore.h"
+#include "host/core/LibraryStore.h"
 #include "host/core/Views.h"
 
 namespace HostCore {
@@ -106,6 +107,13 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
       p.kind = APIPrim::Text;
       p.coords = {r.text.loc};
       p.text = e.memo.textContent;
+      p.size = r.text.size;
+      p.pen = r.text.pen;
+      p.font = r.text.font;
+      p.faceBits = r.text.faceBits;
+      p.just = r.text.just;
+      p.anchor = r.text.anchor;
+      p.width = r.text.width;
       out.push_back(p);
       break;
     case APIElem::Fill: case APIElem::Slab: case APIElem::Roof: case APIElem::Mesh: case APIElem::Zone:
@@ -127,6 +135,10 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
         double a = 0, b = 0;
         std::vector<StoredPrimitive> symbol = Provider()(r.object.libInd, a, b);
         out = PlaceSymbol(r.object, std::move(symbol), a, b);
+      } else if (IsLibraryPartType(r.header.typeID)) {
+        // The part's fixed 2D symbol from its description; its script is not run.
+        if (const LibraryStore::Part* part = LibraryStore::PartAt(r.object.libInd); part != nullptr)
+          out = PlaceSymbol(r.object, part->symbol, part->a, part->b);
       }
       break;
   }
@@ -215,7 +227,10 @@ void Enumerate(const StoredElement& element, API_PrimitiveProc proc, int depth) 
         break;
       }
       case APIPrim::Text: {
-        API_PrimText prim{head, p.coords.at(0), 2.5, 0.0, 1, 1, static_cast<int32_t>(p.text.size())};
+        API_PrimHead textHead = head;
+        textHead.pen = p.pen;
+        API_PrimText prim{textHead, p.coords.at(0), p.size, 0.0, p.font, p.anchor,
+                          static_cast<int32_t>(p.text.size()), p.faceBits, p.just, p.width};
         proc(p.kind, &prim, p.text.c_str(), nullptr, nullptr);
         break;
       }

@@ -1,6 +1,7 @@
 // The library: folders of parts read from their descriptions, the project's library section, and the
 // operations that search parts and hand out their parameters.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,90 @@ bool IsPlainText(const std::string& bytes) {
     unsigned char u = static_cast<unsigned char>(c);
     return (u >= 0x20 && u < 0x7F) || c == '\n' || c == '\r' || c == '\t';
   });
+}
+
+// A number of the symbol's item within [lo, hi]; false with `error` otherwise.
+bool SymbolNumber(const nlohmann::json& j, const char* key, double lo, double hi, double& value, std::string& error) {
+  if (!j.contains(key))
+    return true;
+  if (!j[key].is_number() || j[key].get<double>() < lo || j[key].get<double>() > hi) {
+    error = std::string("symbol: \"") + key + "\" must be a number from " + std::to_string(lo) + " to " + std::to_string(hi);
+    return false;
+  }
+  value = j[key].get<double>();
+  return true;
+}
+
+bool SymbolPoints(const nlohmann::json& j, std::size_t count, std::vector<API_Coord>& coords) {
+  if (!j.is_array() || j.size() != 2 * count)
+    return false;
+  for (const nlohmann::json& v : j)
+    if (!v.is_number() || !std::isfinite(v.get<double>()))
+      return false;
+  for (std::size_t i = 0; i < count; ++i)
+    coords.push_back({j[2 * i].get<double>(), j[2 * i + 1].get<double>()});
+  return true;
+}
+
+// The fixed 2D symbol of a part: items {"hotspot": [x, y]}, {"line": [x1, y1, x2, y2]} and
+// {"text": "...", "at": [x, y], "size", "pen", "font", "face", "just", "anchor", "width"}.
+bool SymbolFromJson(const nlohmann::json& j, std::vector<StoredPrimitive>& symbol, std::string& error) {
+  symbol.clear();
+  if (!j.is_array()) {
+    error = "symbol: not a list";
+    return false;
+  }
+  for (const nlohmann::json& item : j) {
+    StoredPrimitive p;
+    if (item.is_object() && item.contains("hotspot") && item.size() == 1) {
+      p.kind = APIPrim::Point;
+      if (!SymbolPoints(item["hotspot"], 1, p.coords)) {
+        error = "symbol: a hotspot is [x, y]";
+        return false;
+      }
+    } else if (item.is_object() && item.contains("line") && item.size() == 1) {
+      p.kind = APIPrim::Line;
+      if (!SymbolPoints(item["line"], 2, p.coords)) {
+        error = "symbol: a line is [x1, y1, x2, y2]";
+        return false;
+      }
+    } else if (item.is_object() && item.contains("text") && item["text"].is_string()) {
+      p.kind = APIPrim::Text;
+      for (const auto& [key, value] : item.items()) {
+        static const char* const known[] = {"text", "at", "size", "pen", "font", "face", "just", "anchor", "width"};
+        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
+          error = "symbol: unknown text key \"" + key + "\"";
+          return false;
+        }
+      }
+      if (!item.contains("at") || !SymbolPoints(item["at"], 1, p.coords)) {
+        error = "symbol: a text needs \"at\": [x, y]";
+        return false;
+      }
+      std::string text = GS::UniString::FromUtf8(item["text"].get<std::string>()).ToCStr();
+      if (text.size() > 255) {
+        error = "symbol: a text has at most 255 characters";
+        return false;
+      }
+      p.text = text;
+      double pen = 1, font = 1, face = 0, just = 0, anchor = 1;
+      if (!SymbolNumber(item, "size", 0.01, 1000.0, p.size, error) || !SymbolNumber(item, "pen", 1, 255, pen, error) ||
+          !SymbolNumber(item, "font", 1, 32767, font, error) || !SymbolNumber(item, "face", 0, 7, face, error) ||
+          !SymbolNumber(item, "just", 0, 2, just, error) || !SymbolNumber(item, "anchor", 1, 9, anchor, error) ||
+          !SymbolNumber(item, "width", 0, 100000.0, p.width, error))
+        return false;
+      p.pen = static_cast<int16_t>(pen);
+      p.font = static_cast<int16_t>(font);
+      p.faceBits = static_cast<int16_t>(face);
+      p.just = static_cast<int16_t>(just);
+      p.anchor = static_cast<int16_t>(anchor);
+    } else {
+      error = "symbol: an item is a hotspot, a line or a text";
+      return false;
+    }
+    symbol.push_back(std::move(p));
+  }
+  return true;
 }
 
 // Reads one part description; false with `error` when it is malformed.
@@ -119,6 +204,13 @@ bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& pa
       error = "\"descriptions\" is not base64";
       return false;
     }
+    part.symbolJson = nlohmann::json();
+    part.symbol.clear();
+    if (j.contains("symbol")) {
+      if (!SymbolFromJson(j["symbol"], part.symbol, error))
+        return false;
+      part.symbolJson = j["symbol"];
+    }
   } catch (const nlohmann::json::exception& e) {
     error = e.what();
     return false;
@@ -164,6 +256,8 @@ nlohmann::json PartToJson(const Part& part) {
   j["sections"] = sections;
   if (!part.descriptions.empty())
     j["descriptions"] = EncodeBase64(part.descriptions);
+  if (!part.symbolJson.is_null())
+    j["symbol"] = part.symbolJson;
   return j;
 }
 
@@ -328,7 +422,7 @@ void LoadLibrary(const nlohmann::json& json) {
       ProjectValue list = folder["parts"];
       for (std::size_t i = 0, n = list.Size(); i < n; ++i) {
         ProjectValue p = list[i];
-        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "parameters", "sections"});
+        p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "parameters", "sections", "symbol"});
         Part part;
         if (!PartFromJson(p.Json(), p.TextOr("file", ""), part, error))
           p.Refuse(error);

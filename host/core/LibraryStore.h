@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/APILibrary.h"
+#include "host/core/ElementDatabase.h"
 
 namespace HostCore::LibraryStore {
 
@@ -31,6 +32,10 @@ struct Part {
   nlohmann::json parameters = nlohmann::json::array();
   std::string descriptions;        // the parameter descriptions block a created part was given
   std::vector<Section> sections;   // in the host's order, the parameter section among them
+  // The fixed 2D symbol (hotspots, lines and texts in the part's own coordinates), as described and as
+  // enumerated; the host runs no script, so this is all a placed part shows in the plan and to explode.
+  nlohmann::json symbolJson;
+  std::vector<StoredPrimitive> symbol;
   bool missing = false;
   bool dataFile = false;           // a plain file of the folder ("*.txt"), found by name, without a description
   bool isTemplate = false;

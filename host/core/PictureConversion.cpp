@@ -93,7 +93,15 @@ GSErrCode Encode(Magick::Image& image, const char* format, GSHandle& out) {
   out = nullptr;
   Magick::Blob blob;
   try {
-    // Bitmaps are written with the 40-byte information header that the add-ons read.
+    // Bitmaps are written with the 40-byte information header that the add-ons read, uncompressed and
+    // with colour pixels: a one-component (grayscale) image would otherwise come out as a run-length
+    // coded 8-bit bitmap, which the add-ons refuse to draw.
+    if (std::strcmp(format, "BMP") == 0) {
+      image.compressType(Magick::NoCompression);
+      if (image.type() == Magick::GrayscaleType || image.type() == Magick::BilevelType ||
+          image.type() == Magick::GrayscaleMatteType)
+        image.type(Magick::TrueColorType);
+    }
     image.magick(std::strcmp(format, "BMP") == 0 ? "BMP3" : format);
     image.write(&blob);
   } catch (const Magick::Exception&) {

@@ -24,6 +24,10 @@ constexpr int16_t DG_MSG_TRACK = 7;   // a value is being dragged (scroll bar)
 // answering 1 tells the host the user may grab the row there and drag it to another place.
 constexpr int16_t DG_MSG_MOUSEMOVE = 8;
 constexpr int16_t DG_MSG_UPDATE = 16; // a user item is to be drawn; msgData points to DGUserUpdateData
+constexpr int16_t DG_MSG_IDLE = 17;   // nothing happens; item 0, msgData 0. Sent only to a dialog that
+                                      // switched it on with DGEnableMessage(dialId, DG_ALL_ITEMS, DG_MSG_IDLE, 0)
+constexpr int16_t DG_MSG_LISTITEMUPDATE = 32;  // a cell of a user-drawn list column is to be drawn;
+                                               // msgData points to DGListItemUpdateData
 // A character is typed into a text field that filters them (definition option "filter"); msgData the
 // character (Windows-1252); a non-zero answer refuses it. The number is the stand-in's own.
 constexpr int16_t DG_MSG_FILTERCHAR = 20;
@@ -182,6 +186,15 @@ struct DGListClickData {
 };
 // The tab field (1-based) under position h of the list's rows; 0 when none lies there.
 int16_t DGListGetTabAt(int16_t dialId, int16_t item, int16_t h);
+// A user-drawn tab field: whenever the list is drawn the dialog's callback gets DG_MSG_LISTITEMUPDATE
+// for each row's cell of that field, with the cell's rectangle in the list's coordinates.
+struct DGListItemUpdateData {
+  void* drawContext;  // an HDC of the Windows stand-in
+  int16_t row, tab;
+  int16_t left, top, right, bottom;
+};
+void DGListSetTabUserDrawn(int16_t dialId, int16_t item, int16_t tab, bool userDrawn);
+bool DGListIsTabUserDrawn(int16_t dialId, int16_t item, int16_t tab);
 
 // The item's rectangle in dialog coordinates (right = left + width, bottom = top + height); all 0 for an
 // unknown item. Moving shifts it by (dx, dy) and keeps its size.
@@ -203,6 +216,15 @@ int16_t DGGetItemFont(int16_t dialId, int16_t item);
 int16_t DGPushMenuGetSelected(int16_t dialId, int16_t item);
 void DGPushMenuCheck(int16_t dialId, int16_t item, int16_t check);
 bool DGPushMenuIsChecked(int16_t dialId, int16_t item);
+
+// Shows cursor resource cursorId of the current resource module until the pointer moves on (the
+// stand-in journals it; DGGetShownCursor answers the last one shown, 0 for none).
+void DGSetResourceCursor(int16_t cursorId);
+int16_t DGGetShownCursor();
+
+// A user item's background colour, each component 0..65535 (white when never set).
+void DGSetItemBackgroundColor(int16_t dialId, int16_t item, uint16_t red, uint16_t green, uint16_t blue);
+void DGGetItemBackgroundColor(int16_t dialId, int16_t item, uint16_t* red, uint16_t* green, uint16_t* blue);
 
 // Asks the dialog's callback to draw the user item again (DG_MSG_UPDATE).
 void DGRedrawItem(int16_t dialId, int16_t item);

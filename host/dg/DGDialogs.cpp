@@ -389,8 +389,11 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
       Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") cannot be clicked");
     Journal(DialogName(dialog) + " " + verb + " " + std::to_string(item));
     const ItemDefinition* d = state != nullptr ? &state->definition : nullptr;
-    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(d ? d->x + 1 : 0),
-                                  static_cast<int16_t>(d ? d->y + 1 : 0), verb == "modclick" ? DG_MOD_OPTION : 0};
+    // A click lands where a `pointer` step left the pointer over this item, else just inside it.
+    if (dialog.mouse.item != item || dialog.mouse.dialog != dialId)
+      dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(d ? d->x + 1 : 0),
+                                    static_cast<int16_t>(d ? d->y + 1 : 0), 0};
+    dialog.mouse.modifiers = verb == "modclick" ? DG_MOD_OPTION : 0;
     if (kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::PushCheck) {
       SetLong(dialog, *state, state->value != 0 ? 0 : 1);
       return Send(dialId, DG_MSG_CHANGE, item);
@@ -573,6 +576,31 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
     ListSelect(state->definition, state->list, static_cast<int16_t>(to));
     return Send(dialId, DG_MSG_CHANGE, item, static_cast<DGMessageData>(to));
   }
+  if (verb == "pointer") {
+    // The pointer moves to (x, y) from the item's top left corner and rests there: the item hears of the
+    // move when it asked to (DG_MSG_MOUSEMOVE, msgData the DGMousePosData), then the dialog idles
+    // (DG_MSG_IDLE) when it asked to.
+    const std::string xText = Argument(words, at++, line, "a position");
+    const std::string yText = Argument(words, at++, line, "a position");
+    int32_t x = 0, y = 0;
+    if (state == nullptr)
+      Stop(LinePrefix(line) + "the pointer moves over an item");
+    if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width || !ParseNumber(yText, y) || y < 0 ||
+        y >= state->definition.height)
+      Stop(LinePrefix(line) + where + " has no point " + xText + " " + yText);
+    Journal(DialogName(dialog) + " pointer " + std::to_string(item) + " " + xText + " " + yText);
+    ResetCursor();  // the cursor a dialog showed holds only where it showed it
+    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(state->definition.x + x),
+                                  static_cast<int16_t>(state->definition.y + y), 0};
+    if (DGIsMessageEnabled(dialId, item, DG_MSG_MOUSEMOVE)) {
+      DGMousePosData moved = dialog.mouse;
+      Send(dialId, DG_MSG_MOUSEMOVE, item, reinterpret_cast<DGMessageData>(&moved));  // 1: handled; never closes
+    }
+    Dialog* still = Find(dialId);
+    if (still != nullptr && still->idle)
+      return Send(dialId, DG_MSG_IDLE, 0);
+    return 0;
+  }
   if (verb == "choose") {
     std::string text = Argument(words, at++, line, "an entry number");
     int32_t entry = 0;
@@ -616,6 +644,10 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
 }  // namespace
 
 namespace Internal {
+
+int16_t SendMessage(int16_t dialId, int16_t message, int16_t item, DGMessageData msgData) {
+  return Send(dialId, message, item, msgData);
+}
 
 Dialog* Find(int16_t dialId) {
   auto it = TheManager().open.find(dialId);
@@ -766,6 +798,7 @@ void Reset() {
   m.lastId = 0;
   m.stepObserver = nullptr;
   ResetAlerts();
+  ResetCursor();
 }
 
 bool LoadDefinition(int16_t resId, DialogDefinition& definition, std::string& error) {
@@ -872,6 +905,10 @@ void DGRedrawItem(int16_t dialId, int16_t item) {
         after->entries[static_cast<std::size_t>(position - 1)].drawing = WinStandIn::Records(dc);
       WinStandIn::DeleteRecordingDC(dc);
     }
+    return;
+  }
+  if (state != nullptr && state->definition.kind == ItemKind::ListBox) {
+    DrawUserDrawnCells(dialId, item);
     return;
   }
   if (state == nullptr || state->definition.kind != ItemKind::UserItem)

@@ -85,6 +85,10 @@ struct ListState {
   std::vector<std::pair<int16_t, int16_t>> tabs;  // the columns' begin and end positions
   std::vector<std::vector<int16_t>> tabIcons;    // per row: the icon of each tab field, 0 for none
   int16_t rowHeight = 0;                         // 0: the host's own
+  std::vector<int16_t> userDrawnTabs;            // the tab fields (1-based) the dialog draws itself
+  // What the dialog drew into the user-drawn cells the last time the list was drawn: per row, per
+  // user-drawn tab field in order, the records of the drawing calls (see WinGDI.h).
+  std::vector<std::vector<std::vector<std::string>>> cellDrawings;
 };
 
 // A tree view: its items in insertion order (the display order is depth first, see DG.h).
@@ -140,6 +144,7 @@ struct ItemState {
   uint8_t colorRed = 0, colorGreen = 0, colorBlue = 0;
   // What the item's last DG_MSG_UPDATE drew, one record per drawing call (see WinGDI.h).
   std::vector<std::string> drawing;
+  uint16_t background[3] = {65535, 65535, 65535};  // a user item's background colour
   TreeState tree;          // a tree view's items
   ListViewState listView;  // a list view's items
   std::vector<int16_t> pageIds;  // a tab control's pages, as open dialogs of their own

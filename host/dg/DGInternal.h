@@ -20,6 +20,7 @@ struct Dialog {
   bool closing = false;  // DG_MSG_CLOSE is on its way: a second close is ignored
   bool closed = false;   // destroyed: the dialog no longer answers
   bool ownPage = false;  // a tab page with a callback of its own (DGCreateTabPage)
+  bool idle = false;     // DG_MSG_IDLE switched on
 };
 
 // The open dialog of that id, null when there is none.
@@ -49,6 +50,14 @@ void ListRowInserted(ListState& list, std::size_t at);
 void ListRowErased(ListState& list, std::size_t at);
 // Moves the row at 0-based index from (texts, icons, style) so that it stands at index to.
 void ListMoveRow(ListState& list, std::size_t from, std::size_t to);
+
+// Draws the user-drawn tab fields of a list box: one DG_MSG_LISTITEMUPDATE per row and field, the
+// drawings kept in the list's cellDrawings.
+void DrawUserDrawnCells(int16_t dialId, int16_t item);
+// Sends a message through the dialog's callback (DGDialogs.cpp).
+int16_t SendMessage(int16_t dialId, int16_t message, int16_t item, DGMessageData msgData);
+// The cursor shown last (0 none), cleared with the session.
+void ResetCursor();
 
 // Session state of the alerts and pickers.
 void ResetAlerts();

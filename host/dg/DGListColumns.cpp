@@ -100,6 +100,13 @@ int16_t DGListGetTabAt(int16_t dialId, int16_t item, int16_t h) {
 }
 
 void DGEnableMessage(int16_t dialId, int16_t item, int16_t message, int32_t options) {
+  if (item == DG_ALL_ITEMS && message == DG_MSG_IDLE) {
+    if (Dialog* dialog = Find(dialId)) {
+      dialog->idle = true;
+      Journal("dialog " + std::to_string(dialog->state.resId) + " reports idle time");
+    }
+    return;
+  }
   ItemState* state = FindItem(dialId, item);
   if (state == nullptr)
     return;
@@ -112,6 +119,10 @@ void DGEnableMessage(int16_t dialId, int16_t item, int16_t message, int32_t opti
 }
 
 bool DGIsMessageEnabled(int16_t dialId, int16_t item, int16_t message) {
+  if (item == DG_ALL_ITEMS && message == DG_MSG_IDLE) {
+    const Dialog* dialog = Find(dialId);
+    return dialog != nullptr && dialog->idle;
+  }
   const ItemState* state = FindItem(dialId, item);
   return state != nullptr &&
          std::find(state->enabledMessages.begin(), state->enabledMessages.end(), message) !=

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "host/dg/WinGDI.h"
+#include "host/glue/HostCalls.h"
 
 void CPoly::Clear() {
   for (int32_t i = 0; i < lines.GetCount(); ++i)
@@ -225,4 +226,17 @@ void PanPreview(CSkinChooserRequest& request, int32_t dx, int32_t dy) {
   box.yMin -= dy / request.scaleY;
   box.yMax -= dy / request.scaleY;
   DGRedrawItem(request.dialogId, SkinPreviewItem);
+}
+
+void DrawFillSample(const DGUserUpdateData& data, int16_t fillIndex, int16_t kind, const ZR_Rect16* rect) {
+  API_Attribute attribute{};
+  attribute.header.typeID = kind;
+  attribute.header.index = fillIndex;
+  if (HostAttributeGet(&attribute) != NoError || kind != API_FilledID)
+    return;
+  ZR_ItemPainter painter(&data, 0);
+  const ZR_Rect16 area = rect != nullptr ? *rect : painter.GetLocalRect();
+  const ZR_ColorBytes black{0, 0, 0}, white{255, 255, 255};
+  painter.FillPattern(area, black, white, attribute.filled.bitPat);
+  painter.DrawFrame(area.left, area.top, area.right, area.bottom, black, 1);
 }

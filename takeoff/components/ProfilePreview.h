@@ -87,3 +87,8 @@ void ZoomPreviewIn(CSkinChooserRequest& request, int32_t itemWidth, int32_t item
 
 // Moves the view by the pointer's movement (old position minus new, in pixels).
 void PanPreview(CSkinChooserRequest& request, int32_t dx, int32_t dy);
+
+// A sample of the fill (attribute kind 4) of that index: the rectangle (the item's whole area moved to the
+// origin when null) filled with the fill's 8 x 8 pattern in black on white and framed in black. Nothing
+// is drawn for another kind or a fill the host cannot read.
+void DrawFillSample(const DGUserUpdateData& data, int16_t fillIndex, int16_t kind, const ZR_Rect16* rect);

@@ -17,6 +17,7 @@ constexpr int16_t kTitleList = 32530;
 constexpr int16_t kFillAttribute = 4;
 constexpr int16_t kProfileHeight = 526, kCompositeHeight = 316, kWidth = 300;
 constexpr int16_t kButtonsUp = 210;
+constexpr int16_t kPanCursor = 301;  // the hand shown over the preview
 
 // Composite mode: the skins of the composite in order, and their fills as the rows.
 void CollectComposite(CSkinChooserRequest& r, int16_t composite) {
@@ -37,6 +38,7 @@ void FillRows(CSkinChooserRequest& r) {
   const int16_t dialId = r.dialogId;
   const DGListTabData tabs[3] = {{5, 45}, {50, 210}, {215, 260}};
   DGListSetTabData(dialId, SkinItem::Skins, 3, tabs);
+  DGListSetTabUserDrawn(dialId, SkinItem::Skins, 1, true);  // the fill samples
   DGListSetItemHeight(dialId, SkinItem::Skins, 20);
   DGDisableDraw(dialId, SkinItem::Skins);
   DGListDeleteItem(dialId, SkinItem::Skins, DG_ALL_ITEMS);
@@ -61,6 +63,9 @@ void Init(CSkinChooserRequest& r) {
   if (r.fromProfile != 0) {
     r.dragging = r.dragX = r.dragY = 0;
     FitPreview(r, false);
+    DGSetItemBackgroundColor(dialId, SkinItem::Preview, 65535, 65535, 65535);
+    DGEnableMessage(dialId, SkinItem::Preview, DG_MSG_MOUSEMOVE, 0);
+    DGEnableMessage(dialId, DG_ALL_ITEMS, DG_MSG_IDLE, 0);
   }
   DGDisableItem(dialId, SkinItem::Enter);
   if (r.fromProfile == 0) {
@@ -97,7 +102,7 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
           r.dragY = mouse.v;
           r.dragging = 1;
         } else {
-          PanPreview(r, mouse.h - r.dragX, mouse.v - r.dragY);
+          PanPreview(r, r.dragX - mouse.h, r.dragY - mouse.v);
           r.dragging = 0;
         }
       }
@@ -118,6 +123,36 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
       if (item == SkinItem::Preview && r.fromProfile != 0)
         DrawPreview(r, *reinterpret_cast<const DGUserUpdateData*>(msgData));
       return 0;
+    case DG_MSG_LISTITEMUPDATE: {
+      const auto& cell = *reinterpret_cast<const DGListItemUpdateData*>(msgData);
+      if (item != SkinItem::Skins || cell.tab != 1 || cell.row < 1 || cell.row > r.skinNumbers.GetCount())
+        return 0;
+      // 16 pixels wide, centred in the cell, from its top to one pixel above its bottom.
+      const auto left = static_cast<int16_t>((cell.left + cell.right) / 2 - 8);
+      const ZR_Rect16 sample{left, cell.top, static_cast<int16_t>(left + 16), static_cast<int16_t>(cell.bottom - 1)};
+      const DGUserUpdateData data{dialId, item, cell.drawContext, cell.left, cell.top, cell.right, cell.bottom};
+      DrawFillSample(data, r.skinNumbers[cell.row - 1], kFillAttribute, &sample);
+      return 0;
+    }
+    case DG_MSG_IDLE: {
+      DGMousePosData mouse{};
+      DGGetMousePosition(dialId, &mouse);
+      int16_t left = 0, top = 0, right = 0, bottom = 0;
+      DGGetItemRect(dialId, SkinItem::Preview, &left, &top, &right, &bottom);
+      if (r.fromProfile != 0 && mouse.h >= left && mouse.h < right && mouse.v >= top && mouse.v < bottom)
+        DGSetResourceCursor(kPanCursor);
+      return 0;
+    }
+    case DG_MSG_MOUSEMOVE: {
+      if (item != SkinItem::Preview)
+        return 0;
+      const auto& mouse = *reinterpret_cast<const DGMousePosData*>(msgData);
+      if (r.dragging != 0)
+        PanPreview(r, r.dragX - mouse.h, r.dragY - mouse.v);
+      r.dragX = mouse.h;
+      r.dragY = mouse.v;
+      return 1;
+    }
     case DG_MSG_CLOSE:
       if (item == SkinItem::Enter) {
         r.chosen = 0;

@@ -9,6 +9,8 @@
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Fonts.h"
+#include "common/ZR_LibPart.h"
+#include "common/pictures/ZR_Pictures.h"
 #include "common/pens/ZR_PenTable.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/APITextLine.h"
@@ -16,6 +18,8 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/TimeOfDay.h"
 #include "host/io/Location.h"
+#include "takeoff/lists/SettingsParts.h"
+#include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -111,6 +115,7 @@ void CListBase::Reset() {
   capacities.Clear();
   widestTexts.Clear();
   widths.Clear();
+  firstPage.Clear();
 }
 
 bool CListBase::LoadTemplates() {
@@ -457,4 +462,87 @@ void CListBase::DrawHeaderFooter(const API_Box& box, bool header) {
   CharsThatFit(usable, face, true);
   FitText(usable, line, face, true);
   DrawText(line);
+}
+
+bool CListBase::PrepareFirstPage() {
+  const int32_t index = ZR_FindLibPart(TakeoffFirstPagePartName, ZR_LibPartTypeObject);
+  if (index < 0)
+    return false;
+  API_Element object{};
+  API_ElementMemo memo{};
+  if (ZR_GetElementAndMemo(&object, &memo, APIElem::Object, 0) != NoError) {
+    HostElementMemoFree(&memo);
+    return false;
+  }
+  HostElementMemoFree(&memo);  // the tool's own parameters give way to the part's
+  memo = API_ElementMemo{};
+  GSHandle params = nullptr;
+  if (HostLibPartGetParams(index, nullptr, nullptr, nullptr, &params) != NoError || params == nullptr) {
+    memo.params = params;
+    HostElementMemoFree(&memo);
+    return false;
+  }
+  memo.params = params;
+  object.object.libInd = index;
+  object.header.layer = 1;
+  object.object.xRatio = object.object.yRatio = 1.0;
+  object.object.pos = API_Coord{0.0, 0.0};
+  object.object.angle = 0.0;
+  object.object.level = 0.0;
+  object.object.reflected = false;
+
+  CSettingsTransfer transfer;
+  transfer.Attach(memo.params, true, true);
+  if (!transfer.TransferFirstPage(TakeoffSettings, Width(pageBox), Height(pageBox))) {
+    HostElementMemoFree(&memo);
+    return false;
+  }
+  if (ZR_CreateElement(&object, &memo, true) != NoError)
+    return false;
+  firstPage.Clear();
+  firstPage.Run(object.header);
+  ZR_DeleteElement(object.header);
+  return true;
+}
+
+void CListBase::DrawFirstPage(const API_Box& box) {
+  const API_Coord centre{box.xMin + Width(box) / 2, box.yMin + Height(box) / 2};
+  const ZR_String logoName = TakeoffSettings.logo;
+  for (int32_t i = 0; i < firstPage.texts.GetCount(); ++i) {
+    const ZR_Explode_Text& t = firstPage.texts[i];
+    textTemplate.text.pen = t.prim.head.pen;
+    textTemplate.text.font = t.prim.font;
+    textTemplate.text.faceBits = t.prim.faceBits;
+    textTemplate.text.just = t.prim.just;
+    textTemplate.text.anchor = 6;
+    textTemplate.text.size = t.prim.size;
+    textTemplate.text.loc = API_Coord{t.prim.loc.x + centre.x, t.prim.loc.y + centre.y};
+    textTemplate.text.width = t.prim.width + 5.0;
+    DrawText(ZR_String(t.text));
+  }
+
+  EmptyBox(logoBox);
+  if (firstPage.lines.GetCount() < 2)
+    return;
+  const API_PrimLine& first = firstPage.lines[0].prim;
+  const API_PrimLine& second = firstPage.lines[1].prim;
+  logoBox.xMin = first.c1.x;
+  logoBox.yMin = first.c1.y;
+  logoBox.xMax = logoBox.xMin + std::hypot(first.c2.x - first.c1.x, first.c2.y - first.c1.y);
+  logoBox.yMax = logoBox.yMin + std::hypot(second.c2.x - second.c1.x, second.c2.y - second.c1.y);
+  if (Width(logoBox) < 0.0001 || Height(logoBox) < 0.0001)
+    return;
+  const int32_t logo = ZR_FindLibPart(logoName.GetText(), 11);
+  ZR_Location location;
+  if (logo < 0 || !ZR_GetLibPartLocation(logo, location))
+    return;
+  pictureTemplate.picture.destBox = API_Box{logoBox.xMin + centre.x, logoBox.yMin + centre.y, logoBox.xMax + centre.x,
+                                            logoBox.yMax + centre.y};
+  std::memset(pictureTemplate.picture.name, 0, sizeof pictureTemplate.picture.name);
+  std::strncpy(pictureTemplate.picture.name, logoName.GetText(), sizeof pictureTemplate.picture.name - 1);
+  ZR_Picture picture{};
+  if (!ZR_LoadPictureFile(location.GetPath().GetText(), picture, false))
+    return;  // an unreadable logo leaves the page without its picture
+  pictureTemplate.picture.storedKind = picture.kind;
+  DrawPicture(CListPicture{picture.kind, picture.data});
 }

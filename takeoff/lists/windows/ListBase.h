@@ -8,6 +8,7 @@
 // (millimetres) are divided by 10; a text box width handed to the host is length * 1000 / scale.
 #include <cstdint>
 
+#include "common/ZR_Explode.h"
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
 #include "host/api/APIElements.h"
@@ -64,10 +65,14 @@ public:
   virtual void DrawPages();
   virtual void DrawPage() {}
   virtual void DrawHeaderFooter(const API_Box& pageBox, bool header);
-  // The first page made from the first-page library part: placed, collected and deleted with the plan
-  // current, then redrawn on page 1. Until that part is built a first page cannot be prepared.
-  virtual bool PrepareFirstPage() { return false; }
-  virtual void DrawFirstPage(const API_Box& pageBox) { (void)pageBox; }
+  // Places the first-page object "Mensurix_FIRSTPAGE" at the origin with the settings' first-page
+  // values, collects its 2D drawing and deletes it again; false when the part is not loaded, the host
+  // refuses its defaults, parameters or the object, or the parameters cannot be written. Runs with the
+  // floor plan current and the list window's scale.
+  virtual bool PrepareFirstPage();
+  // Redraws the collected texts around the page's centre and places the logo picture in the box that
+  // the first two collected lines span.
+  virtual void DrawFirstPage(const API_Box& pageBox);
 
   // The host's length of the text in page units; false (and 0) when the host refuses it.
   bool MeasureText(const char* text, int16_t fontIndex, double size, int16_t faceBits, double& width) const;
@@ -95,6 +100,7 @@ public:
   double subtotalLabelWidth = 0;
   double keyGap = 0;
   API_Box logoBox{};
+  ZR_Explode firstPage;  // the first-page object's collected primitives
 
 protected:
   static void EmptyBox(API_Box& box);

@@ -291,6 +291,23 @@ TEST_F(Pictures, StretchedDrawingConvertsOtherKinds) {
   BMKillHandle(&gif);
 }
 
+// A one-component (grayscale) JPEG, as scanners and many logos are, is drawn like a colour one.
+TEST_F(Pictures, GrayscaleJpegsAreDrawn) {
+  Magick::InitializeMagick(nullptr);
+  Magick::Image gray(Magick::Geometry(16, 8), Magick::Color("gray50"));
+  gray.type(Magick::GrayscaleType);
+  gray.magick("JPEG");
+  Magick::Blob blob;
+  gray.write(&blob);
+  GSHandle jpeg = HandleOf(std::string(static_cast<const char*>(blob.data()), blob.length()));
+  ZR_Picture picture{APIPictKind_JPEG, jpeg};
+  EXPECT_EQ(ZR_DrawPicture(dc, ZR_DrawRect{0, 0, 8, 16}, picture), 1);
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0].rfind("dib 0 0 ", 0), 0u) << Records()[0];
+  EXPECT_NE(Records()[0].find(" from 0 0 16 8 image=16x"), std::string::npos) << Records()[0];
+  BMKillHandle(&jpeg);
+}
+
 // A header that promises more than the block holds must never reach the drawing call, which would read
 // past the block.
 TEST_F(Pictures, BitmapsWhoseHeadersLieAreNotDrawn) {

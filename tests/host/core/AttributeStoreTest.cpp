@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "host/core/Attributes.h"
 #include "host/core/InProcessHost.h"
@@ -147,6 +149,33 @@ TEST_F(AttributeStore, CompositeStructuresAreSavedWithTheirSkins) {
   broken.replace(broken.find("0.25", broken.find("composites")), 4, "0");
   EXPECT_FALSE(HostCore::LoadProject(broken, error));
   EXPECT_NE(error.find("thickness"), std::string::npos) << error;
+}
+
+// A fill is solid until given a pattern; the pattern travels with the project as 16 hexadecimal digits,
+// and anything else there is refused with its path.
+TEST_F(AttributeStore, FillsCarryTheirEightByEightPattern) {
+  const int16_t solid = HostCore::AddAttribute(API_FilledID, "Solid");
+  const int16_t hatch = HostCore::AddAttribute(API_FilledID, "Hatch");
+  const uint8_t rows[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  ASSERT_TRUE(HostCore::SetFillPattern(hatch, rows));
+  EXPECT_FALSE(HostCore::SetFillPattern(99, rows));
+  const API_Attribute plain = Read(API_FilledID, solid);
+  EXPECT_EQ(std::vector<uint8_t>(plain.filled.bitPat, plain.filled.bitPat + 8), std::vector<uint8_t>(8, 0xFF));
+  const std::string saved = HostCore::SaveProject();
+  EXPECT_NE(saved.find("\"8142241818244281\""), std::string::npos);
+  HostCore::ResetSession();
+  std::string error;
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  EXPECT_EQ(HostCore::SaveProject(), saved);
+  const API_Attribute read = Read(API_FilledID, hatch);
+  EXPECT_EQ(std::vector<uint8_t>(read.filled.bitPat, read.filled.bitPat + 8), std::vector<uint8_t>(rows, rows + 8));
+
+  for (const char* bad : {"81422418182442", "81422418182442GG", "8142241818244281FF"}) {
+    std::string broken = saved;
+    broken.replace(broken.find("8142241818244281"), 16, bad);
+    EXPECT_FALSE(HostCore::LoadProject(broken, error)) << bad;
+    EXPECT_NE(error.find("pattern"), std::string::npos) << error;
+  }
 }
 
 // A fresh project offers materials with surface colours; the file carries them only once they differ

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "host/core/InProcessHost.h"
 #include "host/core/Library.h"
@@ -227,3 +228,109 @@ TEST_F(Library, KeepZoomedDetailIsReadWithKindEightAndSetByTheScript) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Collected {
+  std::vector<API_PrimLine> lines;
+  std::vector<API_PrimText> texts;
+  std::vector<std::string> contents;
+  int points = 0;
+};
+Collected* collected = nullptr;
+
+GSErrCode Collect(int32_t kind, const void* primitive, const void* par1, const void*, const void*) {
+  if (kind == APIPrim::Line)
+    collected->lines.push_back(*static_cast<const API_PrimLine*>(primitive));
+  if (kind == APIPrim::Point)
+    ++collected->points;
+  if (kind == APIPrim::Text) {
+    collected->texts.push_back(*static_cast<const API_PrimText*>(primitive));
+    collected->contents.emplace_back(static_cast<const char*>(par1));
+  }
+  return NoError;
+}
+
+std::filesystem::path SymbolFolder(const std::string& symbol) {
+  std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("selvo-symbol-test-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "SIGN.gsm") << R"({"A": 1.0, "B": 1.0, "symbol": )" << symbol << "}";
+  return folder;
+}
+
+}  // namespace
+
+// A part's fixed 2D symbol is what explode hands out for a placed part: its lines and texts moved to the
+// object's position, the texts with their look (pen, face, justification, box width) as described.
+TEST_F(Library, APlacedPartExplodesIntoItsFixedSymbol) {
+  std::filesystem::path folder = SymbolFolder(
+      R"([{"line": [0, 0, 6, 0]}, {"line": [0, 0, 0, 4]}, {"hotspot": [1, 1]},
+          {"text": "Caf\u00e9", "at": [-2, 3], "size": 4.5, "pen": 7, "font": 2, "face": 5, "just": 1, "width": 80}])");
+  std::string error;
+  ASSERT_TRUE(HostCore::AddLibraryFolder(folder.string(), error)) << error;
+  API_Element object{};
+  object.header.typeID = APIElem::Object;
+  ASSERT_EQ(HostElementGetDefaults(&object, nullptr), NoError);
+  object.object.libInd = HostCore::FindLibraryPart("SIGN");
+  object.object.pos = {10, 20};
+  object.object.xRatio = object.object.yRatio = 1.0;
+  ASSERT_EQ(HostElementCreate(&object, nullptr), NoError);
+
+  Collected got;
+  collected = &got;
+  ASSERT_EQ(HostElementEnumeratePrimitives(&object.header, &Collect), NoError);
+  collected = nullptr;
+  ASSERT_EQ(got.lines.size(), 2u);
+  EXPECT_EQ(got.lines[0].c1.x, 10);
+  EXPECT_EQ(got.lines[0].c2.x, 16);
+  EXPECT_EQ(got.lines[1].c2.y, 24);
+  EXPECT_EQ(got.points, 1);
+  ASSERT_EQ(got.texts.size(), 1u);
+  const API_PrimText& t = got.texts[0];
+  EXPECT_EQ(t.loc.x, 8);
+  EXPECT_EQ(t.loc.y, 23);
+  EXPECT_EQ(t.size, 4.5);
+  EXPECT_EQ(t.head.pen, 7);
+  EXPECT_EQ(t.font, 2);
+  EXPECT_EQ(t.faceBits, 5);
+  EXPECT_EQ(t.just, 1);
+  EXPECT_EQ(t.width, 80);
+  EXPECT_EQ(got.contents[0], "Caf\xE9");  // the add-ons read 8-bit text
+  EXPECT_EQ(t.textLength, 4);
+
+  // The symbol stays with the part through the project file.
+  std::string saved = HostCore::SaveProject();
+  EXPECT_NE(saved.find("\"symbol\""), std::string::npos);
+  ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
+  EXPECT_EQ(HostCore::SaveProject(), saved);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(Library, MalformedSymbolsAreRefusedWithTheirFault) {
+  struct Case {
+    const char* symbol;
+    const char* fault;
+  } cases[] = {
+      {R"({"line": [0, 0, 1, 1]})", "not a list"},
+      {R"([{"line": [0, 0, 1]}])", "[x1, y1, x2, y2]"},
+      {R"([{"line": [0, 0, 1, "a"]}])", "[x1, y1, x2, y2]"},
+      {R"([{"hotspot": [0]}])", "[x, y]"},
+      {R"([{"text": "a"}])", "\"at\""},
+      {R"([{"text": "a", "at": [0, 0], "face": 9}])", "\"face\""},
+      {R"([{"text": "a", "at": [0, 0], "just": 3}])", "\"just\""},
+      {R"([{"text": "a", "at": [0, 0], "width": -1}])", "\"width\""},
+      {R"([{"text": "a", "at": [0, 0], "colour": 1}])", "unknown text key"},
+      {R"([{"arc": [0, 0, 1]}])", "a hotspot, a line or a text"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::path folder = SymbolFolder(c.symbol);
+    int32_t count = HostCore::LibraryPartCount();
+    std::string error;
+    EXPECT_FALSE(HostCore::AddLibraryFolder(folder.string(), error)) << c.symbol;
+    EXPECT_NE(error.find(c.fault), std::string::npos) << c.symbol << ": " << error;
+    EXPECT_EQ(HostCore::LibraryPartCount(), count);
+    std::filesystem::remove_all(folder);
+  }
+}

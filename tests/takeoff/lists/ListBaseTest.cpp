@@ -1,8 +1,11 @@
 // The list window base: the page model with the host's metric, pagination of row groups, fitting of
 // texts, the header and footer line, and three pages drawn into a drawing window.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -11,9 +14,12 @@
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
 #include "host/core/DrawingWindows.h"
+#include "host/core/ElementDatabase.h"
+#include "host/core/Library.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/TimeOfDay.h"
+#include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/windows/ListBase.h"
 
@@ -359,6 +365,158 @@ TEST_F(ListBaseTest, ThreePagesStackedInTheWindow) {
     std::ofstream out(std::string(binary) + "/list-three-pages.svg");
     out << svg;
   }
+}
+
+
+// The first page comes from the add-on's first-page object, placed for a moment at the origin of the
+// floor plan; its fixed drawing holds two lines that span the logo box and five texts.
+class FirstPageTest : public ListBaseTest {
+protected:
+  void SetUp() override {
+    ListBaseTest::SetUp();
+    namespace fs = std::filesystem;
+    folder = fs::temp_directory_path() / ("selvo-first-page-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path source = std::getenv("SELVO_SOURCE_DIR");
+    fs::copy_file(source / "resources/takeoff/files/32500-Mensurix_FIRSTPAGE.gsm", folder / "Mensurix_FIRSTPAGE.gsm");
+    fs::copy_file(source / "resources/Mensurix.Lib/Mensurix_empty.jpg", folder / "Mensurix_Logo.jpg");
+    TakeoffSettings.firstPage = 1;
+    TakeoffSettings.projectDescription = "House Rossi\r\nBlock B";
+    TakeoffSettings.officeDetails = "Studio\r\nMilano";
+    TakeoffSettings.logo = "Mensurix_Logo";
+  }
+  void TearDown() override {
+    ListBaseTest::TearDown();
+    HostCore::ResetSession();
+    std::filesystem::remove_all(folder);
+  }
+  void LoadLibrary() {
+    std::string error;
+    ASSERT_TRUE(HostCore::AddLibraryFolder(folder.string(), error)) << error;
+  }
+  static std::size_t PlanElements() {
+    return HostCore::ElementDatabase::Instance().LiveElements(HostCore::DatabaseKey{}).size();
+  }
+  std::filesystem::path folder;
+};
+
+TEST_F(FirstPageTest, WithoutTheFirstPagePartNothingIsPlaced) {
+  CListBase list;
+  list.pageBox = API_Box{0, 0, 14.9, 21.0};
+  const std::size_t before = PlanElements();
+  EXPECT_FALSE(list.PrepareFirstPage());
+  EXPECT_EQ(PlanElements(), before);
+  EXPECT_EQ(list.firstPage.texts.GetCount(), 0);
+}
+
+TEST_F(FirstPageTest, TheObjectIsPlacedWithItsParametersCollectedAndDeleted) {
+  LoadLibrary();
+  CListBase list;
+  list.pageBox = API_Box{0, 0, 14.9, 21.0};
+  const std::size_t before = PlanElements();
+  ASSERT_TRUE(list.PrepareFirstPage());
+  EXPECT_EQ(PlanElements(), before);  // placed, collected and deleted again
+  EXPECT_EQ(list.firstPage.lines.GetCount(), 2);
+  ASSERT_EQ(list.firstPage.texts.GetCount(), 5);
+  EXPECT_STREQ(list.firstPage.texts[0].text, "Mensurix take-off");
+  EXPECT_EQ(list.firstPage.texts[0].prim.faceBits, 1);
+  EXPECT_EQ(list.firstPage.texts[0].prim.just, 1);
+
+  // When the host keeps the object, it shows what was written into it: the project's lines in
+  // TESTO_1 and the page box in page_size.
+  HostCore::RefuseOperation("HostElementDelete", APIERR_REFUSED);
+  ASSERT_TRUE(list.PrepareFirstPage());  // the host's answer to the delete is not the caller's concern
+  ASSERT_EQ(PlanElements(), before + 1);
+  const HostCore::StoredElement* placed = nullptr;
+  for (const HostCore::SlotRef& ref : HostCore::ElementDatabase::Instance().LiveElements(HostCore::DatabaseKey{}))
+    placed = HostCore::ElementDatabase::Instance().Find(ref);
+  ASSERT_NE(placed, nullptr);
+  EXPECT_EQ(placed->record.header.typeID, APIElem::Object);
+  EXPECT_EQ(placed->record.header.layer, 1);
+  EXPECT_EQ(placed->record.object.pos.x, 0.0);
+  EXPECT_EQ(placed->record.object.xRatio, 1.0);
+  GSHandle params = placed->memo.params.Duplicate();
+  ASSERT_NE(params, nullptr);
+  CSettingsTransfer written;
+  written.Attach(params, true, true);
+  int32_t lines = 0;
+  written.GetDimensions("TESTO_1", &lines, nullptr);
+  EXPECT_EQ(lines, 2);
+  ZR_String line;
+  written.GetArrayString(line, "TESTO_1", 1, 0);
+  EXPECT_STREQ(line.GetText(), "Block B");
+  EXPECT_DOUBLE_EQ(written.GetArrayDouble("page_size", 0, 0), 14.9);
+  EXPECT_DOUBLE_EQ(written.GetArrayDouble("page_size", 0, 1), 21.0);
+  EXPECT_STREQ(written.GetString("LOGO").GetText(), "Mensurix_Logo");
+  API_ElementMemo memo{};
+  memo.params = params;
+  HostElementMemoFree(&memo);
+}
+
+TEST_F(FirstPageTest, ARefusedObjectOrParametersAnswerFalse) {
+  LoadLibrary();
+  const std::size_t before = PlanElements();
+  for (const char* refused : {"HostElementCreate", "HostLibPartGetParams", "HostElementGetDefaults"}) {
+    SCOPED_TRACE(refused);
+    CListBase list;
+    list.pageBox = API_Box{0, 0, 14.9, 21.0};
+    HostCore::RefuseOperation(refused, APIERR_REFUSED);
+    EXPECT_FALSE(list.PrepareFirstPage());
+    EXPECT_EQ(PlanElements(), before);
+    EXPECT_EQ(list.firstPage.texts.GetCount(), 0);
+  }
+}
+
+TEST_F(FirstPageTest, TextsAroundThePageCentreAndTheLogoInTheBoxOfTheFirstTwoLines) {
+  LoadLibrary();
+  CListBase list;
+  list.pageBox = API_Box{0, 0, 14.9, 21.0};
+  ASSERT_TRUE(list.PrepareFirstPage());
+  OpenWindow(1);
+  ASSERT_TRUE(list.LoadTemplates());
+  const std::size_t mark = HostCore::JournalLines().size();
+  list.DrawFirstPage(list.pageBox);
+  // The centre is (7.45, 10.5); each text keeps its look and gets 5 mm more box.
+  const std::vector<std::string> texts = TextsDrawnSince(mark);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "text pen 1 face 1 just 1 size 6 at 0.45,10.5 width 145 \"Mensurix take-off\"");
+  EXPECT_EQ(texts[4], "text pen 1 face 0 just 0 size 3 at 6.45,15.5 width 85 \"Town\"");
+  EXPECT_DOUBLE_EQ(list.logoBox.xMin, -7.0);
+  EXPECT_DOUBLE_EQ(list.logoBox.yMin, 4.0);
+  EXPECT_DOUBLE_EQ(list.logoBox.xMax, -3.0);
+  EXPECT_DOUBLE_EQ(list.logoBox.yMax, 8.0);
+  EXPECT_TRUE(HostCore::JournalContains("picture kind 4 box 0.45,14.5 4.45,18.5 \"Mensurix_Logo\""));
+  if (const char* binary = std::getenv("SELVO_BINARY_DIR")) {
+    std::ofstream out(std::string(binary) + "/list-first-page.svg");
+    out << HostCore::DrawingWindows::DrawWindowSvg(1);
+  }
+
+  // Fewer than two lines: no logo box and no picture.
+  list.firstPage.lines.Delete(1);
+  const std::size_t again = HostCore::JournalLines().size();
+  list.DrawFirstPage(list.pageBox);
+  EXPECT_GT(list.logoBox.xMin, list.logoBox.xMax);
+  bool picture = false;
+  for (std::size_t i = again; i < HostCore::JournalLines().size(); ++i)
+    picture = picture || HostCore::JournalLines()[i].find("picture kind") != std::string::npos;
+  EXPECT_FALSE(picture);
+  EXPECT_EQ(TextsDrawnSince(again).size(), 5u);
+}
+
+TEST_F(FirstPageTest, AMissingLogoLeavesThePageWithoutItsPicture) {
+  std::filesystem::remove(folder / "Mensurix_Logo.jpg");
+  LoadLibrary();
+  CListBase list;
+  list.pageBox = API_Box{0, 0, 14.9, 21.0};
+  ASSERT_TRUE(list.PrepareFirstPage());
+  OpenWindow(1);
+  ASSERT_TRUE(list.LoadTemplates());
+  const std::size_t mark = HostCore::JournalLines().size();
+  list.DrawFirstPage(list.pageBox);
+  EXPECT_EQ(TextsDrawnSince(mark).size(), 5u);
+  for (std::size_t i = mark; i < HostCore::JournalLines().size(); ++i)
+    EXPECT_EQ(HostCore::JournalLines()[i].find("picture kind"), std::string::npos);
 }
 
 }  // namespace
