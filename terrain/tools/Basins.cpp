@@ -26,6 +26,7 @@
 namespace {
 
 using ToolSteps::UndoStep;
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
@@ -598,29 +599,9 @@ bool BasinCls::ApplyChangedSettings(ZR_List<API_Element>& basins) {
     object.header.layer = settings.layer;
     object.object.ltypeInd = settings.lineType;
     CopyIdText(object, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
-      return false;
     BasinLP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    BasinSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      CopyChangedBasinSettings(changed, own, settings);
-      ok = lp.TransferSettings(own, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = object.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &object, &memo.memo, &mask);
-    if (err == NoError)
-      object.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&object, object.header.guid, APIElem::Object) != NoError)
+    if (!ChangeObjectSettings<BasinSettings>(object, lp, mask,
+                                [&](BasinSettings& own) { CopyChangedBasinSettings(changed, own, settings); }))
       return false;
     basins[i] = object;
   }

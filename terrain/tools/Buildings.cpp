@@ -16,6 +16,7 @@
 namespace {
 
 using ToolSteps::UndoStep;
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
@@ -349,29 +350,9 @@ bool BuildingCls::ApplyChangedSettings(ZR_List<API_Element>& buildings) {
     API_Element object = buildings[i];
     object.header.layer = settings.layer;
     CopyIdText(object, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
-      return false;
     BuildingLP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    BuildingSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      CopyChangedBuildingSettings(changed, own, settings);
-      ok = lp.TransferSettings(own, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = object.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &object, &memo.memo, &mask);
-    if (err == NoError)
-      object.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&object, object.header.guid, APIElem::Object) != NoError)
+    if (!ChangeObjectSettings<BuildingSettings>(object, lp, mask,
+                                [&](BuildingSettings& own) { CopyChangedBuildingSettings(changed, own, settings); }))
       return false;
     buildings[i] = object;
   }

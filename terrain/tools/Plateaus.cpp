@@ -22,6 +22,7 @@ namespace {
 
 using ToolSteps::UndoStep;
 using ToolSteps::OperatorsLayerOpen;
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::CopyIdText;
 using ToolSteps::kOperatorsLayer;
@@ -331,34 +332,15 @@ bool DiggingCls::UpdateSelected(ZR_List<API_Element>& objects) {
       object.object.pen = settings.pen3D;
     if (changed[5] != 0)
       CopyIdText(object, settings.name);
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
-      return false;
     DiggingLP lp(Kind);
-    lp.AttachMemoParams(memo.memo, true, true);
-    DiggingSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      CopyChanged(changed, settings, own);
-      ok = lp.TransferSettings(own, 1);
-    }
-    if (ok && slopeDirectionChanged != 0 && own.sloped == 1) {
-      double direction = slopeDirection;
-      ok = lp.TransferDouble(direction, kDirectionParam, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    // One element with the mask and the parameters; the host answers its fresh head.
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = object.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &object, &memo.memo, &mask);
-    if (err == NoError)
-      object.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&object, object.header.guid, APIElem::Object) != NoError ||
+    if (!ChangeObjectSettings<DiggingSettings>(object, lp, mask,
+                                [&](DiggingSettings& own) { CopyChanged(changed, settings, own); },
+                                [&](const DiggingSettings& own, DiggingLP& params) {
+          if (slopeDirectionChanged == 0 || own.sloped != 1)
+            return true;
+          double direction = slopeDirection;
+          return params.TransferDouble(direction, kDirectionParam, 1);
+        }) ||
         !SyncResultGroup(object.header, Kind, false))
       return false;
   }

@@ -27,6 +27,7 @@ namespace {
 
 using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::UndoStep;
 
@@ -635,29 +636,9 @@ bool ObstacleCls::ApplyChangedSettings(ZR_List<API_Element>& walls) {
     wall.header.layer = settings.layer;
     wall.object.pen = settings.pen3D;
     CopyIdText(wall, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, wall) != NoError)
-      return false;
     ObstacleLP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    ObstacleSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      own.CopyChanged(changed, settings);
-      ok = lp.TransferSettings(own, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = wall.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &wall, &memo.memo, &mask);
-    if (err == NoError)
-      wall.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&wall, wall.header.guid, APIElem::Object) != NoError)
+    if (!ChangeObjectSettings<ObstacleSettings>(wall, lp, mask,
+                                [&](ObstacleSettings& own) { own.CopyChanged(changed, settings); }))
       return false;
     walls[i] = wall;
   }

@@ -24,6 +24,7 @@ namespace {
 
 using ToolSteps::UndoStep;
 using ToolSteps::OperatorsLayerOpen;
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::CopyIdText;
 using ToolSteps::kOperatorsLayer;
@@ -488,29 +489,9 @@ bool RoadCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
       road.object.pen = settings.pen3D;
     if (changed[5] != 0)
       CopyIdText(road, settings.name);
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, road) != NoError)
-      return false;
     RoadLP lp(Kind);
-    lp.AttachMemoParams(memo.memo, true, true);
-    RoadSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      CopyChangedRoadSettings(changed, own, settings);
-      ok = lp.TransferSettings(own, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = road.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &road, &memo.memo, &mask);
-    if (err == NoError)
-      road.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&road, road.header.guid, APIElem::Object) != NoError ||
+    if (!ChangeObjectSettings<RoadSettings>(road, lp, mask,
+                                [&](RoadSettings& own) { CopyChangedRoadSettings(changed, own, settings); }) ||
         !SyncResultGroup(road.header, Kind, false))
       return false;
   }

@@ -22,6 +22,7 @@
 
 namespace {
 
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::UndoStep;
 
@@ -456,29 +457,9 @@ bool ApplyToMarkers(ZR_List<API_Element>& markers, const uint8_t (&changed)[kMar
   for (int32_t i = 0; i < markers.GetCount(); ++i) {
     API_Element object = markers[i];
     object.header.layer = settings.layer;
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
-      return false;
     LP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    MarkerSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      CopyChangedMarkerSettings(changed, own, settings);
-      ok = lp.TransferSettings(own, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = object.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &object, &memo.memo, &mask);
-    if (err == NoError)
-      object.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&object, object.header.guid, APIElem::Object) != NoError)
+    if (!ChangeObjectSettings<MarkerSettings>(object, lp, mask,
+                                [&](MarkerSettings& own) { CopyChangedMarkerSettings(changed, own, settings); }))
       return false;
     markers[i] = object;
   }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/ZR_Language.h"
+#include "common/ZR_Elements.h"
 #include "common/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/glue/HostCalls.h"
@@ -71,6 +72,43 @@ inline void CopyIdText(API_Element& record, const ZR_String& text) {
 // A link taken off, or one that was not there: either way the element is no longer linked.
 inline bool LinkRemoved(GSErrCode err) {
   return err == NoError || err == APIERR_LINKEXIST || err == APIERR_LINKNOTFOUND;
+}
+
+// The host's change of one placed object's parameters under the mask, with its record read back.
+inline bool ChangeObjectParams(API_Element& object, API_ElementMemo& memo, const API_Element& mask) {
+  GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
+  if (heads == nullptr)
+    return false;
+  *reinterpret_cast<API_Elem_Head*>(*heads) = object.header;
+  const GSErrCode err = HostElementChangeParams(heads, 1, &object, &memo, &mask);
+  if (err == NoError)
+    object.header = *reinterpret_cast<API_Elem_Head*>(*heads);
+  BMKillHandle(&heads);
+  return err == NoError && ZR_GetElementByGuid(&object, object.header.guid, APIElem::Object) == NoError;
+}
+
+// Rewrites a placed object's own settings: reads them through its parameter class, lets `fold` put in
+// the items the user changed, writes them back (then `more`, for parameters outside the settings) and
+// has the host change the object. Items the user left alone keep each object's own value.
+template <typename Settings, typename LP, typename Fold, typename More>
+bool ChangeObjectSettings(API_Element& object, LP& lp, const API_Element& mask, Fold fold, More more) {
+  MemoHolder memo;
+  if (ZR_GetElementMemo(&memo.memo, object) != NoError)
+    return false;
+  lp.AttachMemoParams(memo.memo, true, true);
+  Settings own;
+  bool ok = lp.TransferSettings(own, 0);
+  if (ok) {
+    fold(own);
+    ok = lp.TransferSettings(own, 1) && more(own, lp);
+  }
+  lp.AttachParams(nullptr, true, true);
+  return ok && ChangeObjectParams(object, memo.memo, mask);
+}
+
+template <typename Settings, typename LP, typename Fold>
+bool ChangeObjectSettings(API_Element& object, LP& lp, const API_Element& mask, Fold fold) {
+  return ChangeObjectSettings<Settings>(object, lp, mask, fold, [](const Settings&, LP&) { return true; });
 }
 
 }  // namespace ToolSteps

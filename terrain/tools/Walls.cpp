@@ -15,6 +15,7 @@ namespace {
 
 using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
+using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::UndoStep;
 
@@ -306,29 +307,9 @@ bool WallCls::ApplyChangedSettings(ZR_List<API_Element>& walls) {
     API_Element object = walls[i];
     object.header.layer = settings.layer;
     CopyIdText(object, ListingId(settings.name));
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
-      return false;
     WallLP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    WallSettings own;
-    bool ok = lp.TransferSettings(own, 0);
-    if (ok) {
-      CopyChangedWallSettings(changed, own, settings);
-      ok = lp.TransferSettings(own, 1);
-    }
-    lp.AttachParams(nullptr, true, true);
-    if (!ok)
-      return false;
-    GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);
-    if (heads == nullptr)
-      return false;
-    *reinterpret_cast<API_Elem_Head*>(*heads) = object.header;
-    const GSErrCode err = HostElementChangeParams(heads, 1, &object, &memo.memo, &mask);
-    if (err == NoError)
-      object.header = *reinterpret_cast<API_Elem_Head*>(*heads);
-    BMKillHandle(&heads);
-    if (err != NoError || ZR_GetElementByGuid(&object, object.header.guid, APIElem::Object) != NoError)
+    if (!ChangeObjectSettings<WallSettings>(object, lp, mask,
+                                [&](WallSettings& own) { CopyChangedWallSettings(changed, own, settings); }))
       return false;
     walls[i] = object;
   }
