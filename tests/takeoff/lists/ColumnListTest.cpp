@@ -263,6 +263,26 @@ TEST_F(DrawnByCode, ATotalLineShowsOnlyItsLabelAndCost) {
   EXPECT_DOUBLE_EQ(sum, 675.0);
 }
 
+// A number and its unit or currency are two texts: the number right-aligned in a box that ends one
+// cell margin before the unit's box begins (at 1:100 that gap is 0.5 mm of paper), in every row.
+TEST_F(DrawnByCode, ANumberEndsOneMarginBeforeItsUnitOrCurrency) {
+  Recorded<CList> list;
+  Draw(list);
+  const auto texts = list.Texts();
+  std::vector<std::string> units;
+  for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+    const Drawn& number = texts[i];
+    const Drawn& unit = texts[i + 1];
+    if (number.just != 2 || unit.just != 0 || std::fabs(number.y - unit.y) > 1e-9)
+      continue;
+    const double numberEnd = number.x + number.width * 100.0 / 1000.0;  // box width in mm at 1:100
+    EXPECT_NEAR(unit.x - numberEnd, list.cellMargin, 1e-9) << number.text << " " << unit.text;
+    units.push_back(unit.text);
+  }
+  EXPECT_NE(std::find(units.begin(), units.end(), "m2"), units.end());
+  EXPECT_NE(std::find(units.begin(), units.end(), "Euro"), units.end());
+}
+
 // Every page has a hotspot 1.0 right of its top-left corner; the last one also one a page gap below
 // its bottom.
 TEST_F(DrawnByCode, HotspotsMarkEveryPage) {

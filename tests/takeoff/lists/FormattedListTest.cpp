@@ -3,11 +3,13 @@
 // fill of a list window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/core/DrawingWindows.h"
@@ -258,6 +260,62 @@ TEST_F(FormattedListTest, TotalLabelsEndWhereTheTotalLabelFieldEnds) {
     EXPECT_NEAR(cost->x, grand->x, 1e-9);
     EXPECT_NEAR(cost->width, grand->width, 1e-9);
     EXPECT_EQ(cost->just, 2);
+  }
+}
+
+// The formatted list frames its header band and its footer band, each on its own, and draws no frame
+// around the lines between them.
+TEST_F(FormattedListTest, OnlyTheHeaderAndFooterBandsAreFramed) {
+  OpenWindow(1);
+  SmallTakeoff();
+  Order(6);
+  TakeoffSettings.unitPriceColumn = TakeoffSettings.totalCostColumn = 1;
+  TakeoffSettings.header.enabled = TakeoffSettings.footer.enabled = 1;
+  Recorded<CListFormat> list;
+  ASSERT_TRUE(list.FillRows(true));
+  ASSERT_TRUE(list.Layout());
+  ASSERT_EQ(list.pageCount, 1);
+  list.DrawPages();
+  // The page's box from its two hotspots: 1.0 right of its top-left corner, one page gap below it.
+  std::vector<Drawn> hotspots;
+  for (const Drawn& d : list.drawn)
+    if (d.kind == 'h')
+      hotspots.push_back(d);
+  ASSERT_EQ(hotspots.size(), 2u);
+  API_Box box{};
+  box.xMin = hotspots[0].x - 1.0;
+  box.yMax = hotspots[0].y;
+  box.yMin = hotspots[1].y + list.pageGap;
+  box.xMax = list.pageBox.xMax;
+  std::vector<std::pair<double, double>> across, sides;
+  for (const Drawn& d : list.drawn) {
+    if (d.kind != 'l')
+      continue;
+    if (d.y == d.y2) {
+      EXPECT_NEAR(d.x, box.xMin, 1e-12);
+      EXPECT_NEAR(d.x2, box.xMax, 1e-12);
+      across.push_back({d.y, d.y});
+    } else {
+      EXPECT_EQ(d.x, d.x2);
+      EXPECT_TRUE(std::fabs(d.x - box.xMin) < 1e-12 || std::fabs(d.x - box.xMax) < 1e-12);
+      sides.push_back({std::max(d.y, d.y2), std::min(d.y, d.y2)});
+    }
+  }
+  const std::vector<std::pair<double, double>> bands = {{box.yMax - 0.0001, box.yMax - list.headerHeight},
+                                                         {box.yMin + list.footerHeight, box.yMin}};
+  ASSERT_EQ(across.size(), 4u);
+  ASSERT_EQ(sides.size(), 4u);
+  for (const auto& side : sides) {
+    const bool inABand = std::any_of(bands.begin(), bands.end(), [&](const auto& band) {
+      return std::fabs(side.first - band.first) < 1e-9 && std::fabs(side.second - band.second) < 1e-9;
+    });
+    EXPECT_TRUE(inABand) << side.first << " to " << side.second;
+  }
+  for (const auto& line : across) {
+    const bool onABandEdge = std::any_of(bands.begin(), bands.end(), [&](const auto& band) {
+      return std::fabs(line.first - band.first) < 1e-9 || std::fabs(line.first - band.second) < 1e-9;
+    });
+    EXPECT_TRUE(onABandEdge) << line.first;
   }
 }
 
