@@ -10,6 +10,8 @@
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/Buildings.h"
 #include "terrain/tools/Plateaus.h"
+#include "terrain/tools/RetainingWalls.h"
+#include "terrain/tools/Roads.h"
 #include "terrain/tools/SpotHeights.h"
 #include "terrain/tools/TerrainConversion.h"
 #include "terrain/tools/ToolSteps.h"
@@ -39,8 +41,8 @@ bool OnlyOne(const Selection& s) {
   return s.K(Kind) == 1 && s.count == 1;
 }
 
-// The rows of the tools still to come (roads, road sections, sidewalks, retaining walls) are added by
-// their own changes; until then such a selection matches no row and gives 52.
+// The rows of the tools still to come (road sections, sidewalks) are added by their own changes; until
+// then such a selection matches no row and gives 52.
 constexpr Rule kUpdateRules[] = {
     {"a terrain and a spot height",
      [](const Selection& s) { return s.T() == 1 && s.K(kMarker) == 1 && s.count == 2; },
@@ -65,8 +67,14 @@ constexpr Rule kUpdateRules[] = {
      [](CommandManager&, Selection& s) { return UpdateTerrains(s.terrains); }},
     {"one basin", OnlyOne<kBasin>,
      [](CommandManager& m, Selection& s) { return BasinCls(m, nullptr).UpdateData(s.tagged[kBasin][0]); }},
+    {"one road", OnlyOne<kRoad>,
+     [](CommandManager& m, Selection& s) { return RoadCls(m, nullptr).Update(s.tagged[kRoad][0], true); }},
     {"one plateau", OnlyOne<kPlateau>,
      [](CommandManager& m, Selection& s) { return DiggingCls(m, nullptr).DataUpdate(s.tagged[kPlateau][0]); }},
+    {"one retaining wall", OnlyOne<kRetainingWall>,
+     [](CommandManager& m, Selection& s) {
+       return ObstacleCls(m, nullptr).UpdateOnTerrain(s.tagged[kRetainingWall][0]);
+     }},
     {"one building", OnlyOne<kBuilding>,
      [](CommandManager& m, Selection& s) { return BuildingCls(m, nullptr).UpdateData(s.tagged[kBuilding][0]); }},
 };

@@ -369,6 +369,49 @@ TEST_F(RetainingWalls, DataUpdateKeepsTheWallsOwnThicknessAndElement) {
   EXPECT_TRUE(Bound(after, terrain));
 }
 
+// Data update on one retaining wall fits it to its terrain again (same element, own thickness); with
+// anything else selected no row holds, and a failing update's status comes through.
+TEST_F(RetainingWalls, DataUpdateOnOneWallRunsItsUpdate) {
+  const API_Element terrain = Terrain();
+  const API_Element first = Wall(terrain, "click 5 2");
+  const API_Element second = Wall(terrain);
+  auto dataUpdate = [&](std::initializer_list<API_Element> selected) {
+    Select(selected);
+    manager.UpdateData();
+    return TerrainLastStatus;
+  };
+  EXPECT_EQ(dataUpdate({Now(terrain), Now(first)}), 52) << "a wall and its terrain";
+  EXPECT_EQ(dataUpdate({Now(first), Now(second)}), 52) << "two retaining walls";
+
+  HostCore::RefuseOperationAfter("HostElementChangeParams", APIERR_REFUSED, 0);
+  EXPECT_EQ(dataUpdate({Now(first)}), 43) << "the wall update's status";
+  EXPECT_TRUE(Bound(Now(first), terrain));
+
+  // The stored left line's levels zeroed: the update measures them on the terrain again.
+  const std::vector<Node> measured = Rows(Now(first), "perimetro_base_SX", 4);
+  Made([&] {
+    API_Element e = Now(first);
+    API_ElementMemo memo{};
+    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
+    ZR_ParamAccessor p(memo.params, true, true);
+    for (int32_t r = 0; r < static_cast<int32_t>(measured.size()); ++r)
+      EXPECT_TRUE(p.SetArrayDouble("perimetro_base_SX", r, 3, 0.0));
+    EXPECT_EQ(ZR_ChangeElementMemo(&e, &memo), NoError);
+    HostElementMemoFree(&memo);
+    return 0;
+  });
+  ASSERT_EQ(dataUpdate({Now(first)}), 0);
+  const API_Element after = Now(first);
+  EXPECT_EQ(after.header.guid, first.header.guid) << "the element is kept";
+  EXPECT_EQ(Walls().size(), 2u);
+  const std::vector<Node> left = Rows(after, "perimetro_base_SX", 4);
+  ASSERT_EQ(left.size(), measured.size());
+  for (std::size_t i = 0; i < left.size(); ++i)
+    EXPECT_NEAR(left[i].z, measured[i].z, 1e-9) << i;
+  EXPECT_NEAR(Thickness(after), 0.5, 1e-9);
+  EXPECT_TRUE(Bound(after, terrain));
+}
+
 TEST_F(RetainingWalls, AFailedUpdateLeavesTheWallBoundToItsTerrain) {
   const API_Element terrain = Terrain();
   const API_Element wall = Wall(terrain);

@@ -495,6 +495,44 @@ TEST_F(RoadUpdate, TheCopyIsDeletedAlsoWhenTheLevelsFail) {
   EXPECT_EQ(Live(APIElem::Mesh).size(), meshes);
 }
 
+// Data update on one road runs the road's update (its own undo step); the road with anything else
+// selected matches no row, and a failing update's status comes through.
+TEST_F(RoadUpdate, DataUpdateOnOneRoadRunsTheRoadUpdate) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0], cut = Role("cut")[0];
+  const std::vector<double> ground = LevelsOverThePlateau(result);
+  Plateau(terrain);
+  // The plateau counts for the road only when stamped before it.
+  for (const API_Guid& op : OthersThan(terrain, {cut, Role("fill")[0]}))
+    ASSERT_TRUE(HostCore::SetSolidLinkStamps(terrain.header.guid, op, -5, 0));
+  auto dataUpdate = [&](std::initializer_list<API_Element> selected) {
+    Select(selected);
+    manager.UpdateData();
+    return TerrainLastStatus;
+  };
+
+  struct Case {
+    const char* what;
+    std::vector<API_Element> selected;
+  } others[] = {
+      {"road and its terrain", {Now(terrain), Now(result)}},
+      {"two members of the road's group", {Now(result), Now(cut)}},
+  };
+  for (const Case& c : others) {
+    EXPECT_EQ(dataUpdate({c.selected[0], c.selected[1]}), 52) << c.what;
+    EXPECT_EQ(LevelsOverThePlateau(result), ground) << "nothing updated: " << c.what;
+  }
+
+  HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 0);
+  EXPECT_EQ(dataUpdate({Now(result)}), 43) << "the road update's status";
+  EXPECT_EQ(LevelsOverThePlateau(result), ground);
+
+  EXPECT_EQ(dataUpdate({Now(result)}), 0);
+  for (double z : LevelsOverThePlateau(result))
+    EXPECT_NEAR(z, 99.0, 1e-6);
+}
+
 // Every section of the road, in the plan, receives the road's new geometry and is marked unmodified; a
 // section of another road is left alone.
 TEST_F(RoadUpdate, TheRoadsSectionsReceiveItsGeometry) {
