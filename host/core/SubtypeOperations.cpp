@@ -1,4 +1,5 @@
 // Object subtypes an add-on registers, and the library parts it carries among its embedded files.
+#include <algorithm>
 #include <cstring>
 
 #include <nlohmann/json.hpp>
@@ -96,7 +97,29 @@ HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
     HostCore::Journal("embedded library of " + owner->name + ": no parts");
     return NoError;
   }
-  HostCore::LibraryStore::AppendFolder(owner->file + " (embedded)", std::move(parts));
+  const std::string path = owner->file + " (embedded)";
+  // A reopened project already lists this library (its save keeps every folder): the add-on's parts
+  // replace the stored copies in that folder, at their numbers, rather than a second folder coming in
+  // last, where it would stand as the marked folder although nothing can be written into it.
+  HostCore::LibraryStore::Library& library = HostCore::LibraryStore::TheLibrary();
+  for (std::size_t f = 0; f < library.folders.size(); ++f) {
+    if (library.folders[f].path != path)
+      continue;
+    for (HostCore::LibraryStore::Part& part : parts) {
+      part.folder = f;
+      auto stored = std::find_if(library.parts.begin(), library.parts.end(), [&](const auto& p) {
+        return p.folder == f && HostCore::LibraryStore::Lowered(p.fileName) ==
+                                    HostCore::LibraryStore::Lowered(part.fileName);
+      });
+      if (stored != library.parts.end())
+        *stored = std::move(part);
+      else
+        library.parts.push_back(std::move(part));
+    }
+    HostCore::Journal("embedded library registered again " + owner->name + " " + std::to_string(count) + " parts");
+    return NoError;
+  }
+  HostCore::LibraryStore::AppendFolder(path, std::move(parts));
   HostCore::Journal("embedded library registered " + owner->name + " " + std::to_string(count) + " parts");
   return NoError;
 }

@@ -126,6 +126,45 @@ TEST_F(GlendomarSession, TheSiteSurveyExampleEndsWithATerrainAndAPlateauOnIt) {
   EXPECT_GT(std::stod(plan.substr(row + rowStart.size())), 0.0) << "a cut";
 }
 
+// The saved site opened again: the add-on's embedded library, which the project lists too, must not come
+// in a second time as the last (marked) folder, or the terrain's model finds no folder to be saved in
+// and every contour-line object fails (Calculate answered "Calculation error." after a road).
+TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
+  const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
+  std::filesystem::create_directories(root / "home");
+  for (const char* file : {"site.txt", "site.dxf"})
+    std::filesystem::copy_file(site + "/" + file, root / "home" / file);
+  ASSERT_EQ(Run(ReadFile(site + "/session.txt")), 0) << messages;
+  std::filesystem::copy_file(root / "out/project.json", root / "saved.json");
+  options.project = (root / "saved.json").string();
+  ASSERT_EQ(Run("menu Glendomar 1\n"
+                "select none\n"
+                "draw polyline 30 2 30 14 44 26 56 30\n"
+                "select 10 1 20 1\n"
+                "palette 32400 click 12\n"
+                "dialog 32504 set 9 6 click 1\n"
+                "select 10 1\n"
+                "palette 32400 click 20\n"
+                "save\n"),
+            0)
+      << messages;
+  EXPECT_EQ(journal.find("alert"), std::string::npos) << "no message along the way";
+  EXPECT_EQ(journal.find("embedded library registered Glendomar"), std::string::npos) << "not a second folder";
+  EXPECT_NE(journal.find("embedded library registered again Glendomar 4 parts"), std::string::npos);
+  EXPECT_EQ(journal.find("(embedded)/tmpCL.gsm"), std::string::npos);
+  const nlohmann::json project = nlohmann::json::parse(ReadFile((root / "out/project.json").string()));
+  int embedded = 0;
+  for (const auto& folder : project["library"]["folders"])
+    embedded += folder["path"].get<std::string>().ends_with(" (embedded)") ? 1 : 0;
+  EXPECT_EQ(embedded, 1);
+  // Calculate's rows: the road's and the plateau's.
+  const std::string plan = ReadFile((root / "out/plan.svg").string());
+  std::size_t rows = 0;
+  for (std::size_t at = plan.find("class=\"volume\""); at != std::string::npos; at = plan.find("class=\"volume\"", at + 1))
+    ++rows;
+  EXPECT_EQ(rows, 2u);
+}
+
 TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAndUpdatesThem) {
   const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
   std::filesystem::create_directories(root / "home");
