@@ -75,6 +75,8 @@ struct StoredPrimitive {
   double size = 2.5;                  //   letter size in millimetres
   int16_t pen = 1, font = 1, faceBits = 0, just = 0, anchor = 1;
   double width = 0;                   //   box width in millimetres, 0 one line
+  std::string param;                  //   library-part symbol texts: the placed object's text parameter
+  int32_t row = 1;                    //   shown in place of `text`, and its row (1-based)
   bool contour = true;                // fill attributes (kind 10)
   API_Guid nested{};                  // kind 18: the nested element's GUID
 };

@@ -2,6 +2,7 @@
 #include "host/core/ElementGeometry.h"
 
 #include "host/core/CoveringDrawing.h"
+#include "host/core/DrawingHelpers.h"
 #include "host/core/BasinDrawing.h"
 
 #include <algorithm>
@@ -54,6 +55,23 @@ std::vector<StoredPrimitive> PlaceSymbol(const API_ObjectType& o, std::vector<St
     }
   }
   return symbol;
+}
+
+// The symbol's texts that show a parameter take the placed object's value; a row the value lacks, or an
+// empty one, shows nothing. An object without the parameter keeps the symbol's own text.
+std::vector<StoredPrimitive> ShowParameters(std::vector<StoredPrimitive> symbol, GSConstHandle params) {
+  std::vector<StoredPrimitive> out;
+  out.reserve(symbol.size());
+  for (StoredPrimitive& p : symbol) {
+    if (p.kind == APIPrim::Text && !p.param.empty() && Drawing::FindParam(params, p.param.c_str()) != nullptr) {
+      std::string value;
+      if (!Drawing::TextRow(params, p.param.c_str(), p.row - 1, value) || value.empty())
+        continue;
+      p.text = GS::UniString::FromUtf8(value).ToCStr().substr(0, 255);
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
 }
 
 }  // namespace
@@ -138,7 +156,7 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
       } else if (IsLibraryPartType(r.header.typeID)) {
         // The part's fixed 2D symbol from its description; its script is not run.
         if (const LibraryStore::Part* part = LibraryStore::PartAt(r.object.libInd); part != nullptr)
-          out = PlaceSymbol(r.object, part->symbol, part->a, part->b);
+          out = ShowParameters(PlaceSymbol(r.object, part->symbol, part->a, part->b), e.memo.params.Get());
       }
       break;
   }

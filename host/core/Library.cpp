@@ -71,7 +71,9 @@ bool SymbolPoints(const nlohmann::json& j, std::size_t count, std::vector<API_Co
 }
 
 // The fixed 2D symbol of a part: items {"hotspot": [x, y]}, {"line": [x1, y1, x2, y2]} and
-// {"text": "...", "at": [x, y], "size", "pen", "font", "face", "just", "anchor", "width"}.
+// {"text": "...", "at": [x, y], "size", "pen", "font", "face", "just", "anchor", "width", "param", "row"}.
+// A text naming a text parameter ("param", row "row" from 1) shows that row of the placed object's value
+// instead, since the stand-in runs no part scripts; "text" is what shows when the object lacks it.
 bool SymbolFromJson(const nlohmann::json& j, std::vector<StoredPrimitive>& symbol, std::string& error) {
   symbol.clear();
   if (!j.is_array()) {
@@ -95,7 +97,7 @@ bool SymbolFromJson(const nlohmann::json& j, std::vector<StoredPrimitive>& symbo
     } else if (item.is_object() && item.contains("text") && item["text"].is_string()) {
       p.kind = APIPrim::Text;
       for (const auto& [key, value] : item.items()) {
-        static const char* const known[] = {"text", "at", "size", "pen", "font", "face", "just", "anchor", "width"};
+        static const char* const known[] = {"text", "at", "size", "pen", "font", "face", "just", "anchor", "width", "param", "row"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
           error = "symbol: unknown text key \"" + key + "\"";
           return false;
@@ -117,6 +119,22 @@ bool SymbolFromJson(const nlohmann::json& j, std::vector<StoredPrimitive>& symbo
           !SymbolNumber(item, "just", 0, 2, just, error) || !SymbolNumber(item, "anchor", 1, 9, anchor, error) ||
           !SymbolNumber(item, "width", 0, 100000.0, p.width, error))
         return false;
+      if (item.contains("param")) {
+        if (!item["param"].is_string() || item["param"].get<std::string>().empty() ||
+            item["param"].get<std::string>().size() >= static_cast<std::size_t>(API_AddParNameLen)) {
+          error = "symbol: \"param\" must be a parameter name of 1 to 31 characters";
+          return false;
+        }
+        p.param = item["param"].get<std::string>();
+      }
+      double row = 1;
+      if (!SymbolNumber(item, "row", 1, 100000, row, error))
+        return false;
+      if (row != std::floor(row)) {
+        error = "symbol: \"row\" must be a whole number";
+        return false;
+      }
+      p.row = static_cast<int32_t>(row);
       p.pen = static_cast<int16_t>(pen);
       p.font = static_cast<int16_t>(font);
       p.faceBits = static_cast<int16_t>(face);

@@ -322,6 +322,47 @@ TEST_F(Library, APlacedPartExplodesIntoItsFixedSymbol) {
   std::filesystem::remove_all(folder);
 }
 
+// Texts naming a text parameter show the placed object's value, row by row: a row it lacks or leaves
+// empty shows nothing, and a parameter the object lacks leaves the symbol's own text.
+TEST_F(Library, SymbolTextsShowThePlacedObjectsTextParameters) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("selvo-symbol-param-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "SIGN.gsm") << R"({"A": 1.0, "B": 1.0, "parameters": [
+      {"name": "LINES", "type": "string", "dim": [3, 1], "value": ["North", "", "Caf\u00e9"]},
+      {"name": "NOTE", "type": "string", "value": "Hello"}],
+    "symbol": [
+      {"text": "one", "param": "LINES", "row": 1, "at": [0, 0]},
+      {"text": "two", "param": "LINES", "row": 2, "at": [0, 1]},
+      {"text": "three", "param": "LINES", "row": 3, "at": [0, 2]},
+      {"text": "four", "param": "LINES", "row": 4, "at": [0, 3]},
+      {"text": "note", "param": "NOTE", "at": [0, 4]},
+      {"text": "note 2", "param": "NOTE", "row": 2, "at": [0, 5]},
+      {"text": "fixed", "param": "ABSENT", "at": [0, 6]},
+      {"text": "plain", "at": [0, 7]}]})";
+  std::string error;
+  ASSERT_TRUE(HostCore::AddLibraryFolder(folder.string(), error)) << error;
+  API_Element object{};
+  object.header.typeID = APIElem::Object;
+  ASSERT_EQ(HostElementGetDefaults(&object, nullptr), NoError);
+  object.object.libInd = HostCore::FindLibraryPart("SIGN");
+  object.object.xRatio = object.object.yRatio = 1.0;
+  API_ElementMemo memo{};
+  ASSERT_EQ(HostLibPartGetParams(object.object.libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
+  ASSERT_EQ(HostElementCreate(&object, &memo), NoError);
+  HostElementMemoFree(&memo);
+
+  Collected got;
+  collected = &got;
+  ASSERT_EQ(HostElementEnumeratePrimitives(&object.header, &Collect), NoError);
+  collected = nullptr;
+  EXPECT_EQ(got.contents, (std::vector<std::string>{"North", "Caf\xE9", "Hello", "fixed", "plain"}));
+  ASSERT_EQ(got.texts.size(), 5u);
+  EXPECT_EQ(got.texts[1].loc.y, 2);
+  EXPECT_EQ(got.texts[1].textLength, 4);
+  std::filesystem::remove_all(folder);
+}
+
 TEST_F(Library, MalformedSymbolsAreRefusedWithTheirFault) {
   struct Case {
     const char* symbol;
@@ -337,6 +378,10 @@ TEST_F(Library, MalformedSymbolsAreRefusedWithTheirFault) {
       {R"([{"text": "a", "at": [0, 0], "width": -1}])", "\"width\""},
       {R"([{"text": "a", "at": [0, 0], "colour": 1}])", "unknown text key"},
       {R"([{"arc": [0, 0, 1]}])", "a hotspot, a line or a text"},
+      {R"([{"text": "a", "at": [0, 0], "param": ""}])", "\"param\""},
+      {R"([{"text": "a", "at": [0, 0], "param": 3}])", "\"param\""},
+      {R"([{"text": "a", "at": [0, 0], "param": "P", "row": 0}])", "\"row\""},
+      {R"([{"text": "a", "at": [0, 0], "param": "P", "row": 1.5}])", "\"row\""},
   };
   for (const Case& c : cases) {
     std::filesystem::path folder = SymbolFolder(c.symbol);

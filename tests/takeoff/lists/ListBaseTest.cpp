@@ -418,8 +418,13 @@ TEST_F(FirstPageTest, TheObjectIsPlacedWithItsParametersCollectedAndDeleted) {
   ASSERT_TRUE(list.PrepareFirstPage());
   EXPECT_EQ(PlanElements(), before);  // placed, collected and deleted again
   EXPECT_EQ(list.firstPage.lines.GetCount(), 2);
-  ASSERT_EQ(list.firstPage.texts.GetCount(), 5);
-  EXPECT_STREQ(list.firstPage.texts[0].text, "Mensurix take-off");
+  // The page shows the project's and the office's lines written into the object, nothing of the part's
+  // sample lines.
+  ASSERT_EQ(list.firstPage.texts.GetCount(), 4);
+  EXPECT_STREQ(list.firstPage.texts[0].text, "House Rossi");
+  EXPECT_STREQ(list.firstPage.texts[1].text, "Block B");
+  EXPECT_STREQ(list.firstPage.texts[2].text, "Studio");
+  EXPECT_STREQ(list.firstPage.texts[3].text, "Milano");
   EXPECT_EQ(list.firstPage.texts[0].prim.faceBits, 1);
   EXPECT_EQ(list.firstPage.texts[0].prim.just, 1);
 
@@ -479,9 +484,9 @@ TEST_F(FirstPageTest, TextsAroundThePageCentreAndTheLogoInTheBoxOfTheFirstTwoLin
   list.DrawFirstPage(list.pageBox);
   // The centre is (7.45, 10.5); each text keeps its look and gets 5 mm more box.
   const std::vector<std::string> texts = TextsDrawnSince(mark);
-  ASSERT_EQ(texts.size(), 5u);
-  EXPECT_EQ(texts[0], "text pen 1 face 1 just 1 size 6 at 0.45,10.5 width 145 \"Mensurix take-off\"");
-  EXPECT_EQ(texts[4], "text pen 1 face 0 just 0 size 3 at 6.45,15.5 width 85 \"Town\"");
+  ASSERT_EQ(texts.size(), 4u);
+  EXPECT_EQ(texts[0], "text pen 1 face 1 just 1 size 6 at 0.45,10.5 width 145 \"House Rossi\"");
+  EXPECT_EQ(texts[3], "text pen 1 face 0 just 0 size 3 at 6.45,17 width 85 \"Milano\"");
   EXPECT_DOUBLE_EQ(list.logoBox.xMin, -7.0);
   EXPECT_DOUBLE_EQ(list.logoBox.yMin, 4.0);
   EXPECT_DOUBLE_EQ(list.logoBox.xMax, -3.0);
@@ -501,7 +506,7 @@ TEST_F(FirstPageTest, TextsAroundThePageCentreAndTheLogoInTheBoxOfTheFirstTwoLin
   for (std::size_t i = again; i < HostCore::JournalLines().size(); ++i)
     picture = picture || HostCore::JournalLines()[i].find("picture kind") != std::string::npos;
   EXPECT_FALSE(picture);
-  EXPECT_EQ(TextsDrawnSince(again).size(), 5u);
+  EXPECT_EQ(TextsDrawnSince(again).size(), 4u);
 }
 
 TEST_F(FirstPageTest, AMissingLogoLeavesThePageWithoutItsPicture) {
@@ -514,7 +519,7 @@ TEST_F(FirstPageTest, AMissingLogoLeavesThePageWithoutItsPicture) {
   ASSERT_TRUE(list.LoadTemplates());
   const std::size_t mark = HostCore::JournalLines().size();
   list.DrawFirstPage(list.pageBox);
-  EXPECT_EQ(TextsDrawnSince(mark).size(), 5u);
+  EXPECT_EQ(TextsDrawnSince(mark).size(), 4u);
   for (std::size_t i = mark; i < HostCore::JournalLines().size(); ++i)
     EXPECT_EQ(HostCore::JournalLines()[i].find("picture kind"), std::string::npos);
 }

@@ -181,7 +181,7 @@ TEST_F(MensurixSession, TheListsExampleDrawsTwoWindowsAndWritesTwoTexts) {
   for (const char* text : {">Masonry<", ">Total Doors and windows<", ">TOTAL<", ">6696.03<"})
     EXPECT_NE(columns.find(text), std::string::npos) << text;
   const std::string formatted = ReadFile(root / "out/Mensurix1.svg");
-  for (const char* text : {">Mensurix take-off<", ">Timber internal door<", ">Page 2 of 2<"})
+  for (const char* text : {">Villa Example - take-off<", ">Timber internal door<", ">Page 2 of 2<"})
     EXPECT_NE(formatted.find(text), std::string::npos) << text;
   EXPECT_NE(journal.find("drawing window 0 zoomed to fit"), std::string::npos);
   EXPECT_NE(journal.find("drawing window 1 zoomed to fit"), std::string::npos);
