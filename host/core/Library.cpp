@@ -96,7 +96,8 @@ bool SymbolFromJson(const nlohmann::json& j, std::vector<StoredPrimitive>& symbo
       }
     } else if (item.is_object() && item.contains("text") && item["text"].is_string()) {
       p.kind = APIPrim::Text;
-      for (const auto& [key, value] : item.items()) {
+      for (const auto& entry : item.items()) {
+        const std::string& key = entry.key();
         static const char* const known[] = {"text", "at", "size", "pen", "font", "face", "just", "anchor", "width", "param", "row"};
         if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
           error = "symbol: unknown text key \"" + key + "\"";
