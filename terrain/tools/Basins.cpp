@@ -28,6 +28,8 @@ namespace {
 using ToolSteps::UndoStep;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
+using ToolSteps::PlanFrom3D;
+using ToolSteps::ReadObjectSettings;
 using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
 
@@ -538,14 +540,8 @@ int32_t BasinCls::UpdateData(const API_Element& basin) {
 
 bool BasinCls::LoadSettings(const API_Element& basin) {
   settings.Clear();
-  MemoHolder memo;
-  if (ZR_GetElementMemoPart(&memo.memo, basin) != NoError)
-    return false;
   BasinLP lp;
-  lp.AttachMemoParams(memo.memo, true, true);
-  const bool read = lp.TransferSettings(settings, 0);
-  lp.AttachParams(nullptr, true, true);
-  if (!read)
+  if (!ReadObjectSettings(basin, lp, settings))
     return false;
   settings.layer = basin.header.layer;
   settings.name = basin.object.idText;
@@ -554,24 +550,17 @@ bool BasinCls::LoadSettings(const API_Element& basin) {
 }
 
 int32_t BasinCls::EditSelected(ZR_List<API_Element>& basins) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (front3D && ZR_SetCurrentDatabaseKind(1) != NoError)
+  const PlanFrom3D view;
+  if (!view.Enter())
     return 0;
   ZR_DeselectAll();
-  auto back = [&](bool rebuild) {
-    if (front3D) {
-      ZR_SetCurrentDatabaseKind(4);
-      if (rebuild)
-        ZR_Rebuild(0);
-    }
-  };
   if (basins.GetCount() == 0 || !LoadSettings(basins[0])) {
-    back(false);
+    view.Back(false);
     return kStatusModify;
   }
   std::fill(std::begin(changed), std::end(changed), 0);
   if (ui_ == nullptr || !ui_->RunBasinDialog(settings, changed)) {
-    back(true);
+    view.Back(true);
     return 0;
   }
   bool done = false;
@@ -579,7 +568,7 @@ int32_t BasinCls::EditSelected(ZR_List<API_Element>& basins) {
     UndoStep step;
     done = ApplyChangedSettings(basins);
   }
-  back(done);
+  view.Back(done);
   return done ? 0 : kStatusModify;
 }
 

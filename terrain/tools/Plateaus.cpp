@@ -24,6 +24,7 @@ using ToolSteps::UndoStep;
 using ToolSteps::OperatorsLayerOpen;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
+using ToolSteps::PlanFrom3D;
 using ToolSteps::CopyIdText;
 using ToolSteps::kOperatorsLayer;
 
@@ -281,24 +282,18 @@ bool DiggingCls::LoadSettingsFromObject(const ZR_List<API_Element>& objects) {
 }
 
 int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (front3D && ZR_SetCurrentDatabaseKind(1) != NoError)
+  const PlanFrom3D view;
+  if (!view.Enter())
     return 0;
   ZR_DeselectAll();
-  auto back = [&] {
-    if (front3D) {
-      ZR_SetCurrentDatabaseKind(4);
-      ZR_Rebuild(0);
-    }
-  };
   bool allSloped = false;
   if (!LoadSettingsFromObject(results) || !AllSloped(allSloped, results)) {
-    back();
+    view.Back(true);
     return kStatusModify;
   }
   PlateauDialogResult result;
   if (ui_ == nullptr || !ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result)) {
-    back();
+    view.Back(true);
     return 0;
   }
   std::copy(std::begin(result.changed), std::end(result.changed), changed);
@@ -309,7 +304,7 @@ int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
     UndoStep step;
     done = UpdateSelected(results);
   }
-  back();
+  view.Back(true);
   return done ? 0 : kStatusModify;
 }
 

@@ -29,6 +29,8 @@ using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
+using ToolSteps::PlanFrom3D;
+using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusNoData = 10;
@@ -574,15 +576,9 @@ bool ObstacleCls::LoadSettings(const ZR_List<API_Element>& walls) {
   if (walls.GetCount() == 0)
     return false;
   const API_Element& first = walls[0];
-  MemoHolder memo;
-  if (ZR_GetElementMemoPart(&memo.memo, first) != NoError)
-    return false;
-  ObstacleLP lp;
-  lp.AttachMemoParams(memo.memo, true, true);
   settings.Clear();
-  const bool read = lp.TransferSettings(settings, 0);
-  lp.AttachParams(nullptr, true, true);
-  if (!read)
+  ObstacleLP lp;
+  if (!ReadObjectSettings(first, lp, settings))
     return false;
   settings.layer = first.header.layer;
   settings.name = first.object.idText;
@@ -591,24 +587,17 @@ bool ObstacleCls::LoadSettings(const ZR_List<API_Element>& walls) {
 }
 
 int32_t ObstacleCls::EditSelected(ZR_List<API_Element>& walls) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (front3D && ZR_SetCurrentDatabaseKind(1) != NoError)
+  const PlanFrom3D view;
+  if (!view.Enter())
     return 0;
   ZR_DeselectAll();
-  auto back = [&](bool rebuild) {
-    if (front3D) {
-      ZR_SetCurrentDatabaseKind(4);
-      if (rebuild)
-        ZR_Rebuild(0);
-    }
-  };
   if (!LoadSettings(walls)) {
-    back(false);
+    view.Back(false);
     return kStatusModify;
   }
   ObstacleDialogResult result;
   if (ui_ == nullptr || !ui_->RunObstacleDialog(settings, true, true, result)) {
-    back(true);
+    view.Back(true);
     return 0;
   }
   std::copy(std::begin(result.changed), std::end(result.changed), changed);
@@ -617,7 +606,7 @@ int32_t ObstacleCls::EditSelected(ZR_List<API_Element>& walls) {
     UndoStep step;
     done = ApplyChangedSettings(walls);
   }
-  back(done);
+  view.Back(done);
   return done ? 0 : kStatusModify;
 }
 

@@ -26,6 +26,7 @@ using ToolSteps::UndoStep;
 using ToolSteps::OperatorsLayerOpen;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
+using ToolSteps::PlanFrom3D;
 using ToolSteps::CopyIdText;
 using ToolSteps::kOperatorsLayer;
 
@@ -441,22 +442,16 @@ bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
 
 int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
   ZR_DeselectAll();
-  const bool front3D = ZR_Is3DWindowFront();
-  if (front3D && ZR_SetCurrentDatabaseKind(1) != NoError)
+  const PlanFrom3D view;
+  if (!view.Enter())
     return 0;
-  auto back = [&] {
-    if (front3D) {
-      ZR_SetCurrentDatabaseKind(4);
-      ZR_Rebuild(0);
-    }
-  };
   if (!ReadFirstSettings(results)) {
-    back();
+    view.Back(true);
     return kStatusModify;
   }
   RoadDialogResult result;
   if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result)) {
-    back();
+    view.Back(true);
     return 0;
   }
   std::copy(std::begin(result.changed), std::end(result.changed), changed);
@@ -465,7 +460,7 @@ int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
     UndoStep step;
     done = ApplyChangedSettings(results);
   }
-  back();
+  view.Back(true);
   return done ? 0 : kStatusModify;
 }
 

@@ -24,6 +24,7 @@ namespace {
 
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
+using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusNoData = 10;
@@ -412,21 +413,10 @@ bool MarkerCls::LoadSettings(ZR_List<API_Element>& levelMarkers, ZR_List<API_Ele
   if (!fromLevel && pointMarkers.GetCount() == 0)
     return false;
   const API_Element& first = fromLevel ? levelMarkers[0] : pointMarkers[0];
-  MemoHolder memo;
-  if (ZR_GetElementMemoPart(&memo.memo, first) != NoError)
-    return false;
-  bool read = false;
-  if (fromLevel) {
-    MarkerLP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    read = lp.TransferSettings(settings, 0);
-    lp.AttachParams(nullptr, true, true);
-  } else {
-    MarkerPtLP lp;
-    lp.AttachMemoParams(memo.memo, true, true);
-    read = lp.TransferSettings(settings, 0);
-    lp.AttachParams(nullptr, true, true);
-  }
+  MarkerLP levelParams;
+  MarkerPtLP pointParams;
+  const bool read = fromLevel ? ReadObjectSettings(first, levelParams, settings)
+                              : ReadObjectSettings(first, pointParams, settings);
   if (!read)
     return false;
   settings.layer = first.header.layer;

@@ -74,6 +74,36 @@ inline bool LinkRemoved(GSErrCode err) {
   return err == NoError || err == APIERR_LINKEXIST || err == APIERR_LINKNOTFOUND;
 }
 
+// An edit started from the 3D window works in the floor plan; `Back` returns to the 3D window,
+// rebuilt when the edit changed something.
+class PlanFrom3D {
+public:
+  PlanFrom3D() : front3D_(ZR_Is3DWindowFront()) {}
+  bool Enter() const { return !front3D_ || ZR_SetCurrentDatabaseKind(1) == NoError; }
+  void Back(bool rebuild) const {
+    if (!front3D_)
+      return;
+    ZR_SetCurrentDatabaseKind(4);
+    if (rebuild)
+      ZR_Rebuild(0);
+  }
+
+private:
+  bool front3D_;
+};
+
+// The object's own settings read through its parameter class.
+template <typename LP, typename Settings>
+bool ReadObjectSettings(const API_Element& object, LP& lp, Settings& settings) {
+  MemoHolder memo;
+  if (ZR_GetElementMemoPart(&memo.memo, object) != NoError)
+    return false;
+  lp.AttachMemoParams(memo.memo, true, true);
+  const bool read = lp.TransferSettings(settings, 0);
+  lp.AttachParams(nullptr, true, true);
+  return read;
+}
+
 // The host's change of one placed object's parameters under the mask, with its record read back.
 inline bool ChangeObjectParams(API_Element& object, API_ElementMemo& memo, const API_Element& mask) {
   GSHandle heads = BMAllocateHandle(static_cast<GSSize>(sizeof(API_Elem_Head)), ALLCLEAR, 0);

@@ -17,6 +17,8 @@ using ToolSteps::CopyIdText;
 using ToolSteps::LinkRemoved;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
+using ToolSteps::PlanFrom3D;
+using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusLevels = 26;
@@ -250,14 +252,8 @@ bool WallCls::ReadFirstSettings(const ZR_List<API_Element>& walls) {
   if (walls.GetCount() == 0)
     return false;
   const API_Element& first = walls[0];
-  MemoHolder memo;
-  if (ZR_GetElementMemoPart(&memo.memo, first) != NoError)
-    return false;
   WallLP lp;
-  lp.AttachMemoParams(memo.memo, true, true);
-  const bool read = lp.TransferSettings(settings, 0);
-  lp.AttachParams(nullptr, true, true);
-  if (!read)
+  if (!ReadObjectSettings(first, lp, settings))
     return false;
   settings.layer = first.header.layer;
   settings.name = first.object.idText;
@@ -265,24 +261,17 @@ bool WallCls::ReadFirstSettings(const ZR_List<API_Element>& walls) {
 }
 
 int32_t WallCls::EditSelected(ZR_List<API_Element>& walls) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (front3D && ZR_SetCurrentDatabaseKind(1) != NoError)
+  const PlanFrom3D view;
+  if (!view.Enter())
     return 0;
   ZR_DeselectAll();
-  auto back = [&](bool rebuild) {
-    if (front3D) {
-      ZR_SetCurrentDatabaseKind(4);
-      if (rebuild)
-        ZR_Rebuild(0);
-    }
-  };
   if (!ReadFirstSettings(walls)) {
-    back(false);
+    view.Back(false);
     return kStatusModify;
   }
   WallDialogResult result;
   if (ui_ == nullptr || !ui_->RunWallDialog(settings, true, result)) {
-    back(true);
+    view.Back(true);
     return 0;
   }
   std::copy(std::begin(result.changed), std::end(result.changed), changed);
@@ -291,7 +280,7 @@ int32_t WallCls::EditSelected(ZR_List<API_Element>& walls) {
     UndoStep step;
     done = ApplyChangedSettings(walls);
   }
-  back(done);
+  view.Back(done);
   return done ? 0 : kStatusModify;
 }
 
