@@ -12,6 +12,7 @@
 #include "takeoff/lists/ExportCommands.h"
 #include "takeoff/lists/TakeoffShell.h"
 #include "takeoff/quantities/ComponentLinks.h"
+#include "takeoff/quantities/QuantityCatalogue.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 
 namespace {
@@ -163,6 +164,18 @@ TEST_F(ExportCommandsTest, TextExportOfComponentsAndOfElementQuantities) {
   TakeoffTextExportCommand();
   EXPECT_EQ(AlertTexts(), std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists(PathOf("niente.txt")));
+
+  // An object that measures nothing is collected but gives no quantity record: error 13 and no file.
+  for (int32_t s = 0; s < 24; ++s)
+    TakeoffSettings.elementKinds[s] = ListKindToElemType(s) == APIElem::Object ? 1 : 0;
+  API_Element box{};
+  box.header.typeID = APIElem::Object;
+  ASSERT_EQ(HostElementCreate(&box, nullptr), NoError);
+  DGHost::Reset();
+  Script("dialog 32529 click 1\n" + File("vuoti.txt") + "\n");
+  TakeoffTextExportCommand();
+  EXPECT_EQ(AlertTexts(), std::vector<std::string>{"Impossibile ottenere le informazioni!"});
+  EXPECT_FALSE(std::filesystem::exists(PathOf("vuoti.txt")));
 
   // Cancel in the kind dialog or the chooser ends silently.
   DGHost::Reset();

@@ -110,15 +110,17 @@ TEST_F(ImportCommandsTest, ArchiCadDatabaseThroughTheFileDialog) {
   struct Case {
     const char* label;
     std::string script;
-    std::size_t alerts;
+    std::vector<std::string> alerts;
   };
-  for (const Case& c : {Case{"ShortComponentsLine", "file \"" + chapters + "\"\nfile \"" + units + "\"\nfile \"" + shortLine + "\"\n", 1},
-                        Case{"UnitsCancelled", "file \"" + chapters + "\"\nfile cancel\n", 0},
-                        Case{"NotText", "file \"" + Write("capitoli.csv", "03\tStrutture\r\n") + "\"\n", 0}}) {
+  // A components line of four fields fails the whole import with error 9.
+  for (const Case& c : {Case{"ShortComponentsLine", "file \"" + chapters + "\"\nfile \"" + units + "\"\nfile \"" + shortLine + "\"\n",
+                             {"Unable to read information from file!"}},
+                        Case{"UnitsCancelled", "file \"" + chapters + "\"\nfile cancel\n", {}},
+                        Case{"NotText", "file \"" + Write("capitoli.csv", "03\tStrutture\r\n") + "\"\n", {}}}) {
     DGHost::Reset();
     Script(c.script);
     EXPECT_FALSE(ImportArchiCADDatabase()) << c.label;
-    EXPECT_EQ(DGHost::Alerts().size(), c.alerts) << c.label;
+    EXPECT_EQ(AlertTexts(), c.alerts) << c.label;
     EXPECT_EQ(DataFiles(), std::vector<std::string>{}) << c.label;
   }
 }

@@ -5,9 +5,11 @@
 #include <fstream>
 #include <vector>
 
+#include "host/dg/DGHost.h"
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "takeoff/database/CurrentDatabase.h"
+#include "takeoff/database/FileManagementDialog.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 
 namespace {
@@ -128,6 +130,25 @@ TEST_F(ImportConversionsTest, ArchiCadRecordsBecomeComponentsUnderTheirChapters)
   Script("dialog 32518 text 4 \"ArchiCAD\" click 1\n");
   Save(document, false);
   ExpectGolden(Saved("ArchiCAD"), "import-acdb.txt");
+}
+
+// An outside tab-separated list whose records take two lines, laid out in dialog 32523 from the
+// file-management dialog: the header line skipped, a chapter whose second line is blank, quoted texts and
+// decimal commas.
+TEST_F(ImportConversionsTest, ExternalListOfTwoLineRecordsThroughTheLayoutDialog) {
+  const std::string file = Write("esterno.txt",
+                                 "Codice\tDescrizione\r\n"
+                                 "02\tCoperture\r\n\t\t\r\n"
+                                 "02.001\tManto in coppi\r\nm2\t38,5\r\n"
+                                 "02.002\t\"Gronda in rame\"\r\nml\t54\r\n");
+  Script("dialog 32515 click 14\nfile \"" + file + "\"\n"
+         "dialog 32523 set 200 1 click 21 click 22 set 131 2 set 132 3 set 136 5 set 137 6 click 1\n"
+         "dialog 32518 text 4 \"Esterno\" click 1\n"
+         "dialog 32515 click 1\n");
+  FileManagementData data;
+  FileManagementDialog(data);
+  EXPECT_EQ(DGHost::Alerts().size(), 0u);
+  ExpectGolden(Saved("Esterno"), "import-external.txt");
 }
 
 TEST_F(ImportConversionsTest, FailedSavesLeaveNoFile) {
