@@ -66,6 +66,9 @@ TEST_F(ImportCommandsTest, PaletteImportOfOutsideFiles) {
       {"Unreadable", "file \"" + broken + "\" filter 1\n", {kReadError}},
       {"NotOfTheFormat", "file \"" + mastro + "\" filter 2\n", {}},  // .MMX under the ACCA type
       {"WrongContent", "file \"" + Write("altro.mmx", "<ARCHIVE/>") + "\" filter 3\n", {kReadError}},
+      // The own XML for FileMaker is written only: as an STR file it is not recognised.
+      {"OwnXml", "file \"" + Write("computo.xml", "<?xml version=\"1.0\"?><MVDATABASE><MVITEM><MVCODE>01.001</MVCODE>"
+                                                     "</MVITEM></MVDATABASE>") + "\" filter 1\n", {kReadError}},
       {"NameCancelled", "file \"" + mastro + "\" filter 3\ndialog 32530 text 4 \"X\" click 2\n", {}},
   };
   for (const Case& c : cases) {

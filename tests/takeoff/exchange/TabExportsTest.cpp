@@ -197,12 +197,18 @@ TEST_F(TabExportsTest, ElementQuantitiesUnderAHeaderPerElementType) {
   EXPECT_EQ(fields[5], "0.00");
   EXPECT_EQ(fields[6], "3");
 
-  // The header alone is no result.
+  // Nothing of a kind with a table is no result; nor is a header alone (a kind counted, no record left).
   TakeoffModel.quantities.Clear();
   CQuantity& other = Element(43, "{G6}", "X-2", {});
   (void)other;
   TakeoffModel.SortQuantitiesByKind(document.perKindCounts);
   EXPECT_FALSE(document.WriteElementQuantities());
+  EXPECT_EQ(document.lines.GetCount(), 0);
+  TakeoffModel.quantities.Clear();
+  document.perKindCounts[0] = 1;
+  EXPECT_FALSE(document.WriteElementQuantities());
+  ASSERT_EQ(document.lines.GetCount(), 1);
+  EXPECT_EQ(Text(document).rfind("Tipo\tID\tvolume\t", 0), 0u);
 }
 
 TEST_F(TabExportsTest, CurtainWallTypesHaveTheirOwnNamesInEveryLanguage) {
