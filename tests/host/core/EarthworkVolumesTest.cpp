@@ -11,6 +11,7 @@
 #include "host/api/APIQuantities.h"
 #include "host/core/HostCore.h"
 #include "host/geometry/Solid3D.h"
+#include "tests/support/BodyPlan.h"
 
 namespace {
 
@@ -348,16 +349,7 @@ TEST_F(EarthworkVolumes, ACutFaceMeetingASliverLeftByEarlierFacesKeepsThePlanAre
   std::string error;
   ASSERT_TRUE(Geometry::MeshBodies(surface, operators, bodies, error)) << error;
   ASSERT_EQ(bodies.size(), 1u);
-  // The plan the body stands on: its bottom faces (clockwise seen from above).
-  double plan = 0;
-  const Geometry::Body3D& body = bodies[0];
-  for (const auto& t : body.triangles) {
-    const API_Coord3D &p = body.vertices[static_cast<std::size_t>(t[0])], &q = body.vertices[static_cast<std::size_t>(t[1])],
-                      &r = body.vertices[static_cast<std::size_t>(t[2])];
-    if (p.z == surface.bottom && q.z == surface.bottom && r.z == surface.bottom)
-      plan -= ((q.x - p.x) * (r.y - p.y) - (q.y - p.y) * (r.x - p.x)) / 2;
-  }
-  EXPECT_NEAR(plan, 600.0, 1e-9) << "the surface's triangle, 30 x 40 / 2";
+  EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], surface.bottom), 600.0, 1e-9) << "the surface's triangle, 30 x 40 / 2";
 
   std::vector<std::array<API_Coord3D, 3>> ground;
   ASSERT_TRUE(Geometry::MeshSurfaceTriangles(surface, ground, error)) << error;
