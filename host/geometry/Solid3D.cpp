@@ -608,9 +608,8 @@ void ApplyPiece(const std::vector<Column>& columns, const SurfacePiece& piece, s
       out.push_back(column);
       continue;
     }
-    Ring ring;
     std::vector<Ring> parts;
-    if (ConvexRing(column.plan, ring)) {
+    auto split = [&](const Ring& ring) {
       std::vector<Ring> outside;
       Ring in;
       SplitByPiece(ring, region, in, outside);
@@ -618,22 +617,23 @@ void ApplyPiece(const std::vector<Column>& columns, const SurfacePiece& piece, s
         KeepRing(o, column.bottom, column.top, out);
       if (!in.empty())
         parts.push_back(std::move(in));
+    };
+    Ring ring;
+    if (ConvexRing(column.plan, ring)) {
+      split(ring);
     } else {
-      BMulti outside, in;
-      bg::difference(column.plan, regionPolygon, outside);
-      bg::intersection(column.plan, regionPolygon, in);
-      KeepPieces(outside, column.bottom, column.top, out);
-      for (const BPolygon& p : in) {
-        // What general clipping leaves inside a convex piece of a dented column is cut into triangles.
-        std::vector<std::array<API_Coord, 3>> triangles;
-        TriangulatePlan(p, triangles);
-        for (const auto& t : triangles) {
-          Ring r{BPoint(t[0].x, t[0].y), BPoint(t[1].x, t[1].y), BPoint(t[2].x, t[2].y)};
-          if (RingArea(r) < 0.0)
-            std::reverse(r.begin(), r.end());
-          if (RingArea(r) > kLeastArea)
-            parts.push_back(std::move(r));
-        }
+      // A dented column (or a sliver whose corners lie almost on one line, which fails the convexity
+      // test) is cut into its triangles first and each is split as a convex column is. General polygon
+      // clipping is not used here: on such a sliver its difference and intersection can both answer
+      // pieces far larger than the column, which then overlap their neighbours.
+      std::vector<std::array<API_Coord, 3>> triangles;
+      TriangulatePlan(column.plan, triangles);
+      for (const auto& t : triangles) {
+        Ring r{BPoint(t[0].x, t[0].y), BPoint(t[1].x, t[1].y), BPoint(t[2].x, t[2].y)};
+        if (RingArea(r) < 0.0)
+          std::reverse(r.begin(), r.end());
+        if (RingArea(r) > kLeastArea)
+          split(r);
       }
     }
     for (const Ring& part : parts)

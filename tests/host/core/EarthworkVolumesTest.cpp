@@ -11,6 +11,7 @@
 #include "host/api/APIQuantities.h"
 #include "host/core/HostCore.h"
 #include "host/geometry/Solid3D.h"
+#include "tests/support/BodyPlan.h"
 
 namespace {
 
@@ -304,6 +305,82 @@ TEST_F(EarthworkVolumes, RandomTerrainAgreesWithAPlainIntegration) {
   ASSERT_GT(fill, 100.0);
   EXPECT_NEAR(v.cut, cut, 1e-6 * cut);
   EXPECT_NEAR(v.fill, fill, 1e-6 * fill);
+}
+
+// Four cut faces of a road (two triangles of its band, two slope faces at its end) over a small surface,
+// with every number as a road on a surveyed site gave it: the first faces leave a column that is a
+// sliver whose corners lie almost on one line, and a later face meets it. What the sliver is cut into
+// stays inside it: the body still stands on the surface's plan, and the volume removed is the integral
+// of the ground above each face (the faces do not overlap).
+TEST_F(EarthworkVolumes, ACutFaceMeetingASliverLeftByEarlierFacesKeepsThePlanArea) {
+  Geometry::MeshSurface surface;
+  surface.contours = {{{60, 40, 106.8}, {40, 0, 103.064}, {10, 0, 100.799}}};
+  surface.levelLines = {{{40, 10, 102.509}}, {{35, 18, 101.2}}, {{30, 14, 101.324}}};
+  surface.bottom = 99;
+  const std::vector<Geometry::SurfacePiece> faces{
+      {{{28.93672648577159, 17.039856040929742},
+        {30.87345297154318, 18.699907314448247},
+        {36.126547028456812, 15.30009268555175}},
+       {0.0048433403974039915, -0.058521594474096071, 102.32251101319815}},
+      {{{28.93672648577159, 17.039856040929742},
+        {36.126547028456812, 15.30009268555175},
+        {34.563273514228406, 13.960143959070258}},
+       {0.0078581834192448137, -0.04606232510024906, 102.0229671687721}},
+      {{{37.689820542685219, 16.640041412033241},
+        {36.126547028456812, 15.30009268555175},
+        {38.455312965537821, 12.583199092290576},
+        {40.018586479766228, 13.923147818772067}},
+       {1.209077926321253, -1.2448931235348262, 76.969267965654936}},
+      {{{36.126547028456812, 15.30009268555175},
+        {34.563273514228406, 13.960143959070258},
+        {36.892039451309415, 11.243250365809084},
+        {38.455312965537821, 12.583199092290576}},
+       {1.1089735278748281, -1.330696893631762, 81.898499859137985}},
+  };
+  std::vector<Geometry::SolidOperator> operators;
+  for (const Geometry::SurfacePiece& face : faces) {
+    Geometry::SolidOperator op;
+    op.operation = Geometry::SolidOperation::SubtractUpward;
+    op.bottom = surface.bottom;
+    op.surface = {face};
+    operators.push_back(op);
+  }
+  std::vector<Geometry::Body3D> bodies;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshBodies(surface, operators, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], surface.bottom), 600.0, 1e-9) << "the surface's triangle, 30 x 40 / 2";
+
+  std::vector<std::array<API_Coord3D, 3>> ground;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(surface, ground, error)) << error;
+  double removed = 0;
+  for (const auto& t : ground) {
+    const double ux = t[1].x - t[0].x, uy = t[1].y - t[0].y, uz = t[1].z - t[0].z;
+    const double vx = t[2].x - t[0].x, vy = t[2].y - t[0].y, vz = t[2].z - t[0].z;
+    const double det = ux * vy - uy * vx;
+    const Lin g{(uz * vy - uy * vz) / det, (ux * vz - uz * vx) / det, 0};
+    for (const Geometry::SurfacePiece& face : faces) {
+      Poly piece{{t[0].x, t[0].y}, {t[1].x, t[1].y}, {t[2].x, t[2].y}};
+      // Inside the face (on the left of its edges when they run counter-clockwise), where the ground
+      // stands above its plane.
+      const double turn = Integral(face.plan, 0, 0, 1) > 0 ? 1.0 : -1.0;
+      for (std::size_t i = 0; i < face.plan.size() && !piece.empty(); ++i) {
+        const API_Coord& a = face.plan[i];
+        const API_Coord& b = face.plan[(i + 1) % face.plan.size()];
+        piece = KeepWhere(piece, -turn * (b.y - a.y), turn * (b.x - a.x), turn * ((b.y - a.y) * a.x - (b.x - a.x) * a.y));
+      }
+      const Lin d{g.a - face.plane.a, g.b - face.plane.b, t[0].z - g.a * t[0].x - g.b * t[0].y - face.plane.c};
+      if (!piece.empty())
+        piece = KeepWhere(piece, d.a, d.b, d.c);
+      if (!piece.empty())
+        removed += Integral(piece, d.a, d.b, d.c);
+    }
+  }
+  double untouched = 0, cut = 0;
+  ASSERT_TRUE(Geometry::MeshVolume(surface, {}, untouched, error)) << error;
+  ASSERT_TRUE(Geometry::MeshVolume(surface, operators, cut, error)) << error;
+  ASSERT_GT(removed, 2.0);
+  EXPECT_NEAR(untouched - cut, removed, 1e-9);
 }
 
 // --- Roads ---------------------------------------------------------------------------------------------

@@ -4,8 +4,13 @@
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "host/core/ElementDatabase.h"
+#include "host/core/Model3D.h"
 #include "tests/support/AddonSession.h"
+#include "tests/support/BodyPlan.h"
 
 namespace {
 
@@ -137,17 +142,7 @@ TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
   ASSERT_EQ(Run(ReadFile(site + "/session.txt")), 0) << messages;
   std::filesystem::copy_file(root / "out/project.json", root / "saved.json");
   options.project = (root / "saved.json").string();
-  ASSERT_EQ(Run("menu Glendomar 1\n"
-                "select none\n"
-                "draw polyline 30 2 30 14 44 26 56 30\n"
-                "select 10 1 20 1\n"
-                "palette 32400 click 12\n"
-                "dialog 32504 set 9 6 click 1\n"
-                "select 10 1\n"
-                "palette 32400 click 20\n"
-                "save\n"),
-            0)
-      << messages;
+  ASSERT_EQ(Run(ReadFile(site + "/roads.script")), 0) << messages;
   EXPECT_EQ(journal.find("alert"), std::string::npos) << "no message along the way";
   EXPECT_EQ(journal.find("embedded library registered Glendomar"), std::string::npos) << "not a second folder";
   EXPECT_NE(journal.find("embedded library registered again Glendomar 4 parts"), std::string::npos);
@@ -157,12 +152,41 @@ TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
   for (const auto& folder : project["library"]["folders"])
     embedded += folder["path"].get<std::string>().ends_with(" (embedded)") ? 1 : 0;
   EXPECT_EQ(embedded, 1);
-  // Calculate's rows: the road's and the plateau's.
+  // Calculate's rows, newest first: the road's and the plateau's, none of them negative (a cut read
+  // negative when the terrain's body grew in plan under the road's cut faces).
   const std::string plan = ReadFile((root / "out/plan.svg").string());
-  std::size_t rows = 0;
-  for (std::size_t at = plan.find("class=\"volume\""); at != std::string::npos; at = plan.find("class=\"volume\"", at + 1))
-    ++rows;
-  EXPECT_EQ(rows, 2u);
+  std::vector<std::string> labels;
+  const std::string rowStart = "class=\"volume\" data-cut=\"";
+  for (std::size_t at = plan.find(rowStart); at != std::string::npos; at = plan.find(rowStart, at + 1)) {
+    const double cut = std::stod(plan.substr(at + rowStart.size()));
+    const std::size_t fillAt = plan.find("data-fill=\"", at) + std::string("data-fill=\"").size();
+    const double fill = std::stod(plan.substr(fillAt));
+    const std::size_t textAt = plan.find('>', at) + 1;
+    labels.push_back(plan.substr(textAt, plan.find(' ', textAt) - textAt));
+    EXPECT_GE(cut, 0.0) << labels.back();
+    EXPECT_GE(fill, 0.0) << labels.back();
+    EXPECT_GT(cut + fill, 1.0) << labels.back();
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"ROAD", "PLATEAU"}));
+  // The terrain's body under the road's and the plateau's operators stands on the terrain's own plan.
+  auto& elements = HostCore::ElementDatabase::Instance();
+  int meshes = 0;
+  for (const HostCore::SlotRef& ref : elements.LiveElements(elements.Current())) {
+    const HostCore::StoredElement* mesh = elements.Find(ref);
+    if (mesh == nullptr || mesh->record.header.typeID != APIElem::Mesh)
+      continue;
+    ++meshes;
+    const Geometry::MeshSurface surface = HostCore::MeshSurfaceOf(*mesh);
+    std::vector<Geometry::Body3D> bare, operated;
+    std::string error;
+    ASSERT_TRUE(Geometry::MeshBodies(surface, {}, bare, error)) << error;
+    ASSERT_TRUE(HostCore::ElementBodies(*mesh, operated, error)) << error;
+    ASSERT_EQ(bare.size(), 1u);
+    ASSERT_EQ(operated.size(), 1u);
+    EXPECT_NEAR(BodyPlan::AreaAtBottom(operated[0], surface.bottom), BodyPlan::AreaAtBottom(bare[0], surface.bottom),
+                1e-6);
+  }
+  EXPECT_EQ(meshes, 1) << "the calculation's copy is gone";
 }
 
 TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAndUpdatesThem) {
