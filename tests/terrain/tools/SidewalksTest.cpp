@@ -378,4 +378,49 @@ TEST_F(Sidewalks, CalculateMeasuresTheStripAndThePlanDrawsIt) {
   EXPECT_NE(svg.find("<path class=\"sidewalk-edge\""), std::string::npos);
 }
 
+
+// Data update runs the sidewalk's update for one member of one sidewalk alone; any other selection with a
+// sidewalk matches no row. A failing update's status comes through and leaves the levels as they were.
+TEST_F(Sidewalks, DataUpdateRunsForOneSidewalkAlone) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Strip()}, "dialog 32515 click 1\nclick 1 3\nclick 9 3\nclick 5 2\n"), 0);
+  ASSERT_EQ(Command({Now(terrain), Drawn(APIElem::Fill, {{1, 6}, {9, 6}, {9, 8}, {1, 8}, {1, 6}})},
+                    "dialog 32515 click 1\nclick 1 7\nclick 9 7\nclick 5 6\n"),
+            0);
+  const std::vector<API_Element> results = Role("result");
+  ASSERT_EQ(results.size(), 2u);
+  const API_Element first = results[0], cut = Role("cut")[0], fill = Role("fill")[0];
+  auto levelled = [&](const API_Element& e) {
+    const std::vector<API_Coord3D> left = EdgeLine(e, "perimetro_base_SX"), right = EdgeLine(e, "perimetro_base_DX");
+    return std::fabs(left[1].z - right[1].z) < 1e-12;
+  };
+  ASSERT_FALSE(levelled(first));
+  auto dataUpdate = [&](std::vector<API_Element> selected) {
+    ZR_DeselectAll();
+    for (const API_Element& e : selected)
+      ZR_SelectElement(Now(e), true);
+    manager.UpdateData();
+    return TerrainLastStatus;
+  };
+  struct Case {
+    const char* what;
+    std::vector<API_Element> selected;
+  } others[] = {
+      {"a sidewalk and its terrain", {terrain, first}},
+      {"two sidewalks", {results[0], results[1]}},
+  };
+  for (const Case& c : others) {
+    EXPECT_EQ(dataUpdate(c.selected), 52) << c.what;
+    EXPECT_FALSE(levelled(first)) << "nothing updated: " << c.what;
+  }
+  HostCore::RefuseOperationAfter("HostElementMemoGet", APIERR_REFUSED, 0);
+  EXPECT_EQ(dataUpdate({first}), 43) << "the update's status";
+  EXPECT_FALSE(levelled(first));
+  // The cut object alone stands for its sidewalk: the whole group is updated.
+  EXPECT_EQ(dataUpdate({cut}), 0);
+  EXPECT_TRUE(levelled(first));
+  EXPECT_TRUE(levelled(fill));
+  EXPECT_FALSE(levelled(results[1])) << "the other sidewalk is left alone";
+}
+
 }  // namespace
