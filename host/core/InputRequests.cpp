@@ -49,8 +49,50 @@ bool Near(const API_Coord& a, double x, double y) {
   return std::abs(a.x - x) <= kPickTolerance && std::abs(a.y - y) <= kPickTolerance;
 }
 
-// What lies under a click: a hotspot, a placed element's origin, a line's end or a covering's panel, in
-// that order.
+// The edge of a fill that passes within the tolerance of the point, named by the memo's index of its
+// first vertex (our rule for the sub-element of a fill's edge); an arc edge counts along its arc.
+bool FillEdgeAt(const StoredElement& fill, double x, double y, int32_t& edge) {
+  const StoredMemo& memo = fill.memo;
+  for (std::size_t c = 1; c < memo.pends.size(); ++c) {
+    const int32_t first = memo.pends[c - 1] + 1, last = memo.pends[c];
+    for (int32_t i = first; i < last && static_cast<std::size_t>(i + 1) < memo.coords.size(); ++i) {
+      const API_Coord& p = memo.coords[static_cast<std::size_t>(i)];
+      const API_Coord& q = memo.coords[static_cast<std::size_t>(i + 1)];
+      const double chord = std::hypot(q.x - p.x, q.y - p.y);
+      if (chord == 0.0)
+        continue;
+      double angle = 0.0;
+      for (const API_PolyArc& a : memo.parcs)
+        if (a.begIndex == i && a.endIndex == i + 1)
+          angle = a.arcAngle;
+      bool on = false;
+      if (angle == 0.0) {
+        const double t = std::clamp(((x - p.x) * (q.x - p.x) + (y - p.y) * (q.y - p.y)) / (chord * chord), 0.0, 1.0);
+        on = std::hypot(p.x + t * (q.x - p.x) - x, p.y + t * (q.y - p.y) - y) <= kPickTolerance;
+      } else {
+        // The centre lies on the chord's perpendicular bisector, on the left for a positive turn.
+        const double k = 1.0 / std::tan(angle / 2.0);
+        const double cx = ((p.x + q.x) - (q.y - p.y) * k) / 2.0;
+        const double cy = ((q.x - p.x) * k + (p.y + q.y)) / 2.0;
+        const double radius = std::hypot(p.x - cx, p.y - cy);
+        double turn = std::atan2(y - cy, x - cx) - std::atan2(p.y - cy, p.x - cx);
+        if (angle > 0.0)
+          turn = std::fmod(turn + 4.0 * M_PI, 2.0 * M_PI);
+        else
+          turn = -std::fmod(-turn + 4.0 * M_PI, 2.0 * M_PI);
+        on = std::fabs(std::hypot(x - cx, y - cy) - radius) <= kPickTolerance && std::fabs(turn) <= std::fabs(angle);
+      }
+      if (on) {
+        edge = i;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// What lies under a click: a hotspot, a placed element's origin, a line's end, a covering's panel or a
+// fill's edge, in that order.
 API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
   ElementDatabase& db = ElementDatabase::Instance();
   API_Neig best{};
@@ -74,6 +116,9 @@ API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
       case APIElem::Line:
         if (Near(r.line.begC, x, y)) here = 3;
         else if (Near(r.line.endC, x, y)) { here = 3; inIndex = 2; }
+        break;
+      case APIElem::Fill:
+        if (int32_t edge = 0; FillEdgeAt(*db.Find(ref), x, y, edge)) { here = 3; inIndex = edge; }
         break;
       default: break;
     }

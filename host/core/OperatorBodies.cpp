@@ -6,6 +6,7 @@
 
 #include "host/api/APIParameters.h"
 #include "host/core/HostCore.h"
+#include "host/core/Library.h"
 #include "host/core/Views.h"
 #include "host/geometry/SlopedBody.h"
 #include "host/gsroot/UniString.h"
@@ -71,18 +72,18 @@ API_Coord ToPlan(const API_ObjectType& object, double x, double y) {
   return {object.pos.x + c * x - s * y, object.pos.y + s * x + c * y};
 }
 
-// A point of a numeric array of at least three columns: x, y and z.
-bool Points3(const StoredMemo& memo, const char* name, std::vector<API_Coord3D>& points) {
+// A point of a numeric array of x, y and, in column zColumn, z.
+bool Points3(const StoredMemo& memo, const char* name, std::vector<API_Coord3D>& points, int32_t zColumn = 2) {
   const API_AddParType* p = Param(memo, name);
-  if (p == nullptr || p->typeID == API_ParT_CString || !API_AddParIsArray(*p) || p->dim2 < 3 || p->dim1 < 0 ||
-      p->value.array == nullptr)
+  if (p == nullptr || p->typeID == API_ParT_CString || !API_AddParIsArray(*p) || p->dim2 <= zColumn ||
+      p->dim2 < 3 || p->dim1 < 0 || p->value.array == nullptr)
     return false;
   const std::size_t cells = static_cast<std::size_t>(p->dim1) * static_cast<std::size_t>(p->dim2);
   if (static_cast<std::size_t>(BMGetHandleSize(p->value.array)) < cells * sizeof(double))
     return false;
   const double* values = reinterpret_cast<const double*>(*p->value.array);
   for (int32_t r = 0; r < p->dim1; ++r)
-    points.push_back({values[r * p->dim2], values[r * p->dim2 + 1], values[r * p->dim2 + 2]});
+    points.push_back({values[r * p->dim2], values[r * p->dim2 + 1], values[r * p->dim2 + zColumn]});
   return true;
 }
 
@@ -107,43 +108,43 @@ void AddTriangle(std::vector<Geometry::SurfacePiece>& pieces, const API_Coord3D&
     pieces.push_back({{{a.x, a.y}, {b.x, b.y}, {c.x, c.y}}, plane});
 }
 
-// A road object ("operatore" "cut" or "fill"): its band between the edges "road_SX" and "road_DX" (the
-// right edge stored from the road's end back to its start) at their levels, widened on each side by
-// that side's slope ("slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill").
-bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target,
-                   std::vector<Geometry::SolidOperator>& operators, std::string& error) {
-  const StoredMemo& memo = op.memo;
-  std::vector<API_Coord3D> left, right;
-  const std::optional<double> leftSlope = Number(memo, cut ? "slope_SX_cut" : "slope_SX_fill");
-  const std::optional<double> rightSlope = Number(memo, cut ? "slope_DX_cut" : "slope_DX_fill");
-  if (!Points3(memo, "road_SX", left) || !Points3(memo, "road_DX", right) || !leftSlope || !rightSlope)
-    return true;
-  if (left.size() < 2 || left.size() != right.size()) {
-    error = "the road's edges \"road_SX\" and \"road_DX\" need the same number of points, at least two";
-    return false;
-  }
-  for (double slope : {*leftSlope, *rightSlope})
-    if (!(slope > 0.0 && slope <= M_PI / 2 + 1e-12)) {
-      error = "a road's slope angle lies outside (0, 90] degrees";
-      return false;
-    }
-  const API_ObjectType& object = op.record.object;
-  const double dz = StoryLevel(op) + object.level;
-  std::reverse(right.begin(), right.end());
-  for (std::vector<API_Coord3D>* edge : {&left, &right})
-    for (API_Coord3D& p : *edge) {
-      const API_Coord at = ToPlan(object, p.x, p.y);
-      p = {at.x, at.y, p.z + dz};
-    }
-  // The band: two triangles between each pair of edge segments.
+// The operators of a strip between two edges running the same way (plan coordinates, absolute levels):
+// its band at the edges' levels, widened on each side by that side's slope angle; an angle of 90 degrees
+// or more gives no slope on that side. `what` names the strip in errors.
+bool StripOperators(const std::vector<API_Coord3D>& left, const std::vector<API_Coord3D>& right, double leftSlope,
+                    double rightSlope, bool cut, const TargetExtent& target,
+                    std::vector<Geometry::SolidOperator>& operators, std::string& error, const std::string& what) {
+  // The band: two triangles between each pair of edge segments; edges of unequal node counts are zipped,
+  // each step advancing the edge that lags behind along its own length.
   std::vector<Geometry::SurfacePiece> pieces;
-  for (std::size_t i = 0; i + 1 < left.size(); ++i) {
-    AddTriangle(pieces, left[i], left[i + 1], right[i + 1]);
-    AddTriangle(pieces, left[i], right[i + 1], right[i]);
+  if (left.size() == right.size()) {
+    for (std::size_t i = 0; i + 1 < left.size(); ++i) {
+      AddTriangle(pieces, left[i], left[i + 1], right[i + 1]);
+      AddTriangle(pieces, left[i], right[i + 1], right[i]);
+    }
+  } else {
+    auto along = [](const std::vector<API_Coord3D>& edge) {
+      std::vector<double> at(edge.size(), 0.0);
+      for (std::size_t i = 1; i < edge.size(); ++i)
+        at[i] = at[i - 1] + std::hypot(edge[i].x - edge[i - 1].x, edge[i].y - edge[i - 1].y);
+      for (double& a : at)
+        a = at.back() > 0.0 ? a / at.back() : 0.0;
+      return at;
+    };
+    const std::vector<double> l = along(left), r = along(right);
+    for (std::size_t i = 0, j = 0; i + 1 < left.size() || j + 1 < right.size();) {
+      if (j + 1 >= right.size() || (i + 1 < left.size() && l[i + 1] <= r[j + 1])) {
+        AddTriangle(pieces, left[i], left[i + 1], right[j]);
+        ++i;
+      } else {
+        AddTriangle(pieces, left[i], right[j + 1], right[j]);
+        ++j;
+      }
+    }
   }
   // The slopes: a face running out from every segment of the band's outline, on the outer side, rising
   // (cut) or falling (fill) at its side's angle, far enough to pass the target's top or bottom. The
-  // road's two ends take the mean of the two sides' angles (our rule). At a convex corner the two
+  // strip's two ends take the mean of the two sides' angles (our rule). At a convex corner the two
   // faces are carried on to the corner's bisector, so that they meet in a mitre as a plateau's do; at
   // a concave one they overlap and the nearer face counts.
   std::vector<API_Coord3D> ring(left.begin(), left.end());
@@ -151,7 +152,7 @@ bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target
   const std::size_t n = left.size(), m = ring.size();
   std::vector<double> angles;
   for (std::size_t i = 0; i < m; ++i)
-    angles.push_back(i + 1 < n ? *leftSlope : (i + 1 == n || i + 1 == m) ? 0.5 * (*leftSlope + *rightSlope) : *rightSlope);
+    angles.push_back(i + 1 < n ? leftSlope : (i + 1 == n || i + 1 == m) ? 0.5 * (leftSlope + rightSlope) : rightSlope);
   double signedArea = 0.0;
   for (std::size_t i = 0; i < m; ++i)
     signedArea += ring[i].x * ring[(i + 1) % m].y - ring[(i + 1) % m].x * ring[i].y;
@@ -209,7 +210,7 @@ bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target
     pieces.push_back({{corner, mitre, {c.x + after.nx * after.d, c.y + after.ny * after.d}}, after.plane});
   }
   if (pieces.empty()) {
-    error = "the road's band has no area";
+    error = "the " + what + "'s band has no area";
     return false;
   }
   // An upward subtraction removes what lies above any of its pieces and an addition adds below any of
@@ -223,6 +224,59 @@ bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target
     operators.push_back(std::move(solid));
   }
   return true;
+}
+
+// A point of an edge array (rows of x, y, z, ... relative to the object) in the plan, at its absolute level.
+void EdgeToPlan(const StoredElement& op, std::vector<API_Coord3D>& edge) {
+  const API_ObjectType& object = op.record.object;
+  const double dz = StoryLevel(op) + object.level;
+  for (API_Coord3D& p : edge) {
+    const API_Coord at = ToPlan(object, p.x, p.y);
+    p = {at.x, at.y, p.z + dz};
+  }
+}
+
+// A road object ("operatore" "cut" or "fill"): its band between the edges "road_SX" and "road_DX" (the
+// right edge stored from the road's end back to its start) at their levels, widened on each side by
+// that side's slope ("slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill").
+bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target,
+                   std::vector<Geometry::SolidOperator>& operators, std::string& error) {
+  const StoredMemo& memo = op.memo;
+  std::vector<API_Coord3D> left, right;
+  const std::optional<double> leftSlope = Number(memo, cut ? "slope_SX_cut" : "slope_SX_fill");
+  const std::optional<double> rightSlope = Number(memo, cut ? "slope_DX_cut" : "slope_DX_fill");
+  if (!Points3(memo, "road_SX", left) || !Points3(memo, "road_DX", right) || !leftSlope || !rightSlope)
+    return true;
+  if (left.size() < 2 || left.size() != right.size()) {
+    error = "the road's edges \"road_SX\" and \"road_DX\" need the same number of points, at least two";
+    return false;
+  }
+  for (double slope : {*leftSlope, *rightSlope})
+    if (!(slope > 0.0 && slope <= M_PI / 2 + 1e-12)) {
+      error = "a road's slope angle lies outside (0, 90] degrees";
+      return false;
+    }
+  std::reverse(right.begin(), right.end());
+  EdgeToPlan(op, left);
+  EdgeToPlan(op, right);
+  return StripOperators(left, right, *leftSlope, *rightSlope, cut, target, operators, error, "road");
+}
+
+// A sidewalk object ("operatore" "cut" or "fill"): its strip between the edge lines "perimetro_base_SX"
+// and "perimetro_base_DX" (rows of x, y, code, z; both running the same way; an arc's middle node taken
+// as a node) at their levels. Our rule: a sidewalk's sides stand upright (a kerb), so its body has no slopes.
+bool SidewalkOperators(const StoredElement& op, bool cut, const TargetExtent& target,
+                       std::vector<Geometry::SolidOperator>& operators, std::string& error) {
+  std::vector<API_Coord3D> left, right;
+  if (!Points3(op.memo, "perimetro_base_SX", left, 3) || !Points3(op.memo, "perimetro_base_DX", right, 3))
+    return true;
+  if (left.size() < 2 || right.size() < 2) {
+    error = "the sidewalk's edge lines \"perimetro_base_SX\" and \"perimetro_base_DX\" need two nodes each";
+    return false;
+  }
+  EdgeToPlan(op, left);
+  EdgeToPlan(op, right);
+  return StripOperators(left, right, M_PI / 2, M_PI / 2, cut, target, operators, error, "sidewalk");
 }
 
 // A plateau object ("operatore" "cut" or "fill"): its outline "perimetro_base" at "livello", or on the
@@ -239,10 +293,12 @@ bool PlateauOperators(const StoredSolidLink& link, const StoredElement& op, cons
     return true;
   if (Param(memo, "road_SX") != nullptr)
     return RoadOperators(op, cut, target, operators, error);
+  const int32_t sidewalk = FindLibraryPart("GD3_SIDEWALK");
+  if (sidewalk > 0 && op.record.object.libInd == sidewalk)
+    return SidewalkOperators(op, cut, target, operators, error);
   Geometry::PlanRing local;
   const std::optional<double> level = Number(memo, "livello");
   const std::optional<double> slope = Number(memo, cut ? "slope_angle_cut" : "slope_angle_fill");
-  // Sidewalks share "operatore" but keep their geometry elsewhere; they have no body here.
   if (!Points(memo, "perimetro_base", local) || !level || !slope)
     return true;
   const API_ObjectType& object = op.record.object;

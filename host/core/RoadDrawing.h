@@ -1,7 +1,8 @@
 #pragma once
-// Roads drawn by what their objects' parameters mean, in place of their part's script: the result
-// object's band between its edges ("road_SX", "road_DX", relative to the object) and the two edges as
-// lines. The cut and fill objects of a road are operators of the terrain and draw nothing of their own.
+// Roads and sidewalks drawn by what their objects' parameters mean, in place of their parts' scripts: the
+// result object's band between its edges (a road's "road_SX", "road_DX"; a sidewalk's edge lines
+// "perimetro_base_SX", "perimetro_base_DX"; relative to the object) and the two edges as lines. The cut
+// and fill objects are operators of the terrain and draw nothing of their own.
 #include <ostream>
 
 #include "host/api/APIElements.h"
@@ -11,9 +12,11 @@ namespace HostCore {
 
 // Whether the element is an object of "GD3_ROAD".
 bool IsRoadElement(const StoredElement& element);
-// Draws a road object into the plan's SVG (w: the sheet's line width); false for another element.
+// Draws a road or sidewalk object into the plan's SVG (w: the sheet's line width); false for another
+// element.
 bool DrawRoadElement(std::ostream& out, const StoredElement& element, double w);
-// The plan box of a road result's band; false for another element or edges of fewer than two points.
+// The plan box of a road's or sidewalk's band; false for another element or edges of fewer than two
+// points.
 bool RoadBandBox(const StoredElement& element, API_Box3D& box);
 
 }  // namespace HostCore

@@ -23,6 +23,8 @@ public:
   // The obstacle outline of plateaus and roads, kept alike: items 13-15 of the road record, 1-3 of the
   // general record and 14-16 of the plateau record, in that order.
   void SetSharedPens(int16_t& show, int16_t& pen, int16_t& lineType);
+  // The record stored as the sidewalk settings (kind 11).
+  void SetSideWalkSettings(const SideWalkSettings& settings) { sideWalkSettings = settings; }
 
   // The built-in defaults of every record, used when the preferences part "GD3_PREFS" is missing or
   // unreadable; every layer item holds 1 until AssignLayer gives it the add-on's layer.

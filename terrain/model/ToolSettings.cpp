@@ -436,6 +436,15 @@ void SideWalkSettings::SetText(int16_t item, const char* text) {
 }
 void SideWalkSettings::Clear() { *this = SideWalkSettings{}; }
 
+void SideWalkSettings::CopyChanged(const uint8_t flags[kChangeFlags], SideWalkSettings& target,
+                                   const SideWalkSettings& source) {
+  for (int16_t item : {2, 3, 4, 5, 7, 8})
+    if (flags[item] != 0)
+      target.SetShort(item, source.GetShort(item));
+  if (flags[6] != 0)
+    target.thickness = source.thickness;
+}
+
 void SideWalkSettings::SetDefaults() {
   layer = ToolDefaults::Layer;
   name = "SIDEWALK";

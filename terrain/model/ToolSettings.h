@@ -332,11 +332,15 @@ struct SideWalkSettings {
   int16_t pen3D = 0;         // 9
   int16_t leftSide = 0;      // 10
 
+  static constexpr int kChangeFlags = 10;  // items 0..9; item 10 has none
+
   int16_t GetShort(int16_t item) const;
   void SetShort(int16_t item, int16_t value);
   void SetText(int16_t item, const char* text);
   void Clear();
   void SetDefaults();
+  // Copies the items 2..8 whose change flag is set from source to target.
+  static void CopyChanged(const uint8_t flags[kChangeFlags], SideWalkSettings& target, const SideWalkSettings& source);
 };
 
 // Basins (tool kind 12). The nine 16-bit fields lie in the order of items 0, 1, 3, 4, 5, 6, 2, 8, 7.

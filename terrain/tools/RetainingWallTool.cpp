@@ -62,13 +62,6 @@ constexpr const char* kWallPart = "GD3_RETAINING_WALL";
 // The drawn line whose first segment the side arrow stands on, while the side is asked.
 const ZR_List<ZR_CoordLong>* gSideLine = nullptr;
 
-struct SideLineScope {
-  explicit SideLineScope(const ZR_List<ZR_CoordLong>& line) { gSideLine = &line; }
-  ~SideLineScope() { gSideLine = nullptr; }
-  SideLineScope(const SideLineScope&) = delete;
-  SideLineScope& operator=(const SideLineScope&) = delete;
-};
-
 void DrawRubberLine(const API_Coord& from, const API_Coord& to, int32_t kind) {
   API_RubberLineInfo line{};
   line.c1 = {from.x, from.y, 0.0};
@@ -149,6 +142,9 @@ bool CompleteObstacleGroup(const API_Element& target, int32_t kind, const ZR_Lis
 }
 
 }  // namespace
+
+SideLineScope::SideLineScope(const ZR_List<ZR_CoordLong>& line) { gSideLine = &line; }
+SideLineScope::~SideLineScope() { gSideLine = nullptr; }
 
 GSErrCode GetZoomBox(ZR_Box& box) {
   API_Box zoom{};

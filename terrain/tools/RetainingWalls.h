@@ -65,8 +65,17 @@ void MergeNearPoints(ZR_List<API_Coord3D>& points);
 // The zoom box of the front window; on failure the box is empty (minimum above maximum) and the host's
 // error is answered.
 GSErrCode GetZoomBox(ZR_Box& box);
-// The rubber band of the side input: the side arrow from the drawn line's first node toward the cursor.
+// The rubber band of the side input: the side arrow from the drawn line's first node toward the cursor,
+// for the line of the SideLineScope alive (nothing without one).
 int32_t RetainingWallSideFeedback(const API_Coord3D* cursor);
+// The line whose side is asked, while the scope lives.
+class SideLineScope {
+public:
+  explicit SideLineScope(const ZR_List<ZR_CoordLong>& line);
+  ~SideLineScope();
+  SideLineScope(const SideLineScope&) = delete;
+  SideLineScope& operator=(const SideLineScope&) = delete;
+};
 
 // What the retaining-wall dialog gives back after OK.
 struct ObstacleDialogResult {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "common/ZR_Elements.h"
@@ -42,13 +43,6 @@ constexpr int32_t kTerrainTag = 4;
 
 constexpr const char* kRoadPart = "GD3_ROAD";
 
-void Reverse(ZR_List<ZR_Coord3DLong>& list) {
-  ZR_List<ZR_Coord3DLong> reversed;
-  for (int32_t i = list.GetCount() - 1; i >= 0; --i)
-    reversed.Insert(list[i], -1);
-  list = reversed;
-}
-
 // The stored edge lines hold an arc as begin, middle (code 2), end; read back reversed, the middle
 // node keeps its code, so the same three nodes still make the arc.
 void ToPlan(const API_Element& object, ZR_List<ZR_Coord3DLong>& line) {
@@ -70,6 +64,13 @@ bool Stamp2Less(const void* a, const void* b, void*) {
 }
 
 }  // namespace
+
+void ReverseEdgeLine(ZR_List<ZR_Coord3DLong>& list) {
+  ZR_List<ZR_Coord3DLong> reversed;
+  for (int32_t i = list.GetCount() - 1; i >= 0; --i)
+    reversed.Insert(list[i], -1);
+  list = reversed;
+}
 
 void CopyChangedRoadSettings(const uint8_t* flags, RoadSettings& target, const RoadSettings& source) {
   for (int16_t item : {1, 2, 3, 4, 16, 17})
@@ -214,7 +215,7 @@ int32_t RoadCls::Update(const API_Element& roadObject, bool ownStep) {
               lp.TransferLeftEdge(leftRoad, 0) && lp.TransferRightEdge(rightRoad, 0) && leftEdge.GetCount() >= 2 &&
               rightEdge.GetCount() >= 2;
     if (ok) {
-      Reverse(rightEdge);
+      ReverseEdgeLine(rightEdge);
       ToPlan(object, leftEdge);
       ToPlan(object, rightEdge);
       RoadEdgesToPlan(object, leftRoad);
@@ -223,7 +224,7 @@ int32_t RoadCls::Update(const API_Element& roadObject, bool ownStep) {
     }
     if (ok) {
       BaseCls::TranslateNodes(API_Coord{leftEdge[0].x, leftEdge[0].y});
-      Reverse(rightEdge);
+      ReverseEdgeLine(rightEdge);
       RoadEdgesToObject(object, leftRoad);
       RoadEdgesToObject(object, rightRoad);
       ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
@@ -315,15 +316,16 @@ bool RoadCls::BuildRoadEdges() {
   return true;
 }
 
-bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstacleCounts,
-                           ZR_List<ZR_CoordLong>* obstacleNodes) {
-  if (leftEdge.GetCount() == 0)
+bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Element* existing,
+                     const std::function<void(const API_Coord&)>& moved, const StripMemberMaker& makeMember,
+                     API_Element made[3]) {
+  if (tool.leftEdge.GetCount() == 0)
     return false;
   API_Element defaults{};
   defaults.header.typeID = APIElem::Object;
   if (HostElementGetDefaults(&defaults, nullptr) != NoError)
     return false;
-  const int32_t libInd = ZR_FindLibPart(kRoadPart, ZR_LibPartTypeObject);
+  const int32_t libInd = ZR_FindLibPart(spec.part, ZR_LibPartTypeObject);
   MemoHolder params;
   double a = 0.0, b = 0.0;
   int32_t count = 0;
@@ -338,9 +340,9 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
     result.header.index = 0;
   } else {
     result = defaults;
-    result.header.layer = settings.layer;
-    result.object.pen = settings.pen3D;
-    CopyIdText(result, settings.name);
+    result.header.layer = spec.layer;
+    result.object.pen = spec.pen;
+    CopyIdText(result, spec.name);
     result.object.angle = 0.0;
     result.object.xRatio = result.object.yRatio = 1.0;
     result.object.reflected = false;
@@ -349,19 +351,15 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
     result.header.flagAfterLayer = 1;
     result.object.libInd = libInd;
   }
-  Reverse(rightEdge);
-  const API_Coord origin{leftEdge[0].x, leftEdge[0].y};
-  TranslateNodes(origin);
-  if (obstacleNodes != nullptr)
-    for (int32_t i = 0; i < obstacleNodes->GetCount(); ++i) {
-      (*obstacleNodes)[i].x -= origin.x;
-      (*obstacleNodes)[i].y -= origin.y;
-    }
+  ReverseEdgeLine(tool.rightEdge);
+  const API_Coord origin{tool.leftEdge[0].x, tool.leftEdge[0].y};
+  tool.TranslateNodes(origin);
+  moved(origin);
   result.header.typeID = APIElem::Object;
-  result.header.story = source.header.story;
-  result.object.level = -ZR_GetStoryLevel(source.header.story);
+  result.header.story = tool.source.header.story;
+  result.object.level = -ZR_GetStoryLevel(tool.source.header.story);
   result.object.pos = origin;
-  const int16_t resultLayer = existing != nullptr ? existing->header.layer : settings.layer;
+  const int16_t resultLayer = existing != nullptr ? existing->header.layer : spec.layer;
   API_Element cut = result;
   API_Element fill = result;
 
@@ -372,20 +370,21 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
     SelfEditFlag = false;
     return false;
   };
-  if (!CreateGroupObject(cut, params.memo, operators.Index(), "cut", obstacleCounts, obstacleNodes))
+  if (!makeMember(cut, params.memo, operators.Index(), "cut"))
     return fail({});
-  if (!CreateGroupObject(fill, params.memo, operators.Index(), "fill", obstacleCounts, obstacleNodes))
+  if (!makeMember(fill, params.memo, operators.Index(), "fill"))
     return fail({&cut});
-  if (!CreateGroupObject(result, params.memo, resultLayer, "result", obstacleCounts, obstacleNodes))
+  if (!makeMember(result, params.memo, resultLayer, "result"))
     return fail({&cut, &fill});
   // A group that cannot be tied together goes again whole, as a plateau's does.
   const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
   for (API_Element* member : {&cut, &fill, &result})
-    if (!StoreResultLinks(*member, r, c, f, Kind) ||
+    if (!StoreResultLinks(*member, r, c, f, static_cast<int16_t>(spec.kind)) ||
         ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
       return fail({&cut, &fill, &result});
   ElementTag groupTag;
-  if (!WriteResultTags(groupTag, Kind, cut, fill, result, source, existing != nullptr) || !LinkCutAndFill(c, f))
+  if (!WriteResultTags(groupTag, spec.kind, cut, fill, result, tool.source, existing != nullptr) ||
+      !tool.LinkCutAndFill(c, f))
     return fail({&cut, &fill, &result});
   SelfEditFlag = false;
   made[0] = cut;
@@ -393,6 +392,28 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
   made[2] = result;
   ZR_Rebuild(0);
   return true;
+}
+
+bool CreateObservedObject(API_Element& element, API_ElementMemo& memo) {
+  return ZR_CreateElement(&element, &memo, false) == NoError && HostElementObserve(&element.header, 0) == NoError;
+}
+
+bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstacleCounts,
+                           ZR_List<ZR_CoordLong>* obstacleNodes) {
+  const StripGroupSpec spec{kRoadPart, Kind, settings.layer, settings.pen3D, settings.name};
+  auto moveObstacles = [obstacleNodes](const API_Coord& origin) {
+    if (obstacleNodes != nullptr)
+      for (int32_t i = 0; i < obstacleNodes->GetCount(); ++i) {
+        (*obstacleNodes)[i].x -= origin.x;
+        (*obstacleNodes)[i].y -= origin.y;
+      }
+  };
+  return PlaceStripGroup(
+      *this, spec, existing, moveObstacles,
+      [&](API_Element& element, API_ElementMemo& memo, int16_t layer, const char* role) {
+        return CreateGroupObject(element, memo, layer, role, obstacleCounts, obstacleNodes);
+      },
+      made);
 }
 
 bool RoadCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer, const char* operatorText,
@@ -415,9 +436,7 @@ bool RoadCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int
   if (ok && obstacleCounts != nullptr && obstacleNodes != nullptr)
     ok = lp.TransferObstacles(*obstacleCounts, *obstacleNodes, 1);
   lp.AttachParams(nullptr, true, true);
-  if (!ok || ZR_CreateElement(&element, &memo, false) != NoError)
-    return false;
-  return HostElementObserve(&element.header, 0) == NoError;
+  return ok && CreateObservedObject(element, memo);
 }
 
 bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
@@ -529,7 +548,7 @@ int32_t RoadCls::ApplyToTerrain(const API_Element& road, const API_Element& terr
       lp.AttachParams(nullptr, true, true);
       if (!ok || leftEdge.GetCount() < 2 || rightEdge.GetCount() < 2)
         return;
-      Reverse(rightEdge);
+      ReverseEdgeLine(rightEdge);
       ToPlan(road, leftEdge);
       ToPlan(road, rightEdge);
       RoadEdgesToPlan(road, leftRoad);

@@ -6,6 +6,7 @@
 // lines ("perimetro_base_SX", "perimetro_base_DX") and the densified road edges with the terrain's
 // levels ("road_SX", "road_DX").
 #include <cstdint>
+#include <functional>
 
 #include "common/ZR_List.h"
 #include "host/api/APIElements.h"
@@ -112,6 +113,32 @@ private:
   CommandSettings& manager_;
   RoadToolUi* ui_;
 };
+
+// What sets a road's group apart from a sidewalk's when it is placed: the library part of the three
+// objects, their tag kind, and a new result object's layer, pen and listing ID.
+struct StripGroupSpec {
+  const char* part;
+  int32_t kind;
+  int16_t layer;
+  int16_t pen;
+  const ZR_String& name;
+};
+// Fills and creates one member of the group (element, memo with the part's parameters, layer, "operatore").
+using StripMemberMaker = std::function<bool(API_Element&, API_ElementMemo&, int16_t, const char*)>;
+// The three objects of a road or sidewalk from the tool's edge lines (plan coordinates): the right edge
+// line is reversed to run as the left one, every node of the tool is moved relative to the left line's
+// first node (then `moved` is told that origin), and the cut, the fill and the result object are made,
+// in that order, each by makeMember; then they are tied together by their links and tags and the terrain
+// undergoes the cut and the fill. existing is a result object whose record the new result takes (a
+// strip re-made), null for a new one. A failure deletes the members made; made gets cut, fill, result.
+bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Element* existing,
+                     const std::function<void(const API_Coord&)>& moved, const StripMemberMaker& makeMember,
+                     API_Element made[3]);
+// The element created with its memo and observed by the host.
+bool CreateObservedObject(API_Element& element, API_ElementMemo& memo);
+// The nodes in the opposite order (an arc's middle node keeps its code, so the same three nodes still
+// make the arc).
+void ReverseEdgeLine(ZR_List<ZR_Coord3DLong>& line);
 
 // The edge line densified: per segment its first node and seven points between (z 0), an arc (a
 // middle node of code 2) divided along the arc; then the last node.

@@ -83,7 +83,6 @@ void SetCommandManager(CommandManager* manager) { activeManager = manager != nul
 void CommandManager::About() { TerrainShowAbout(); }
 
 // The commands of the tools still to come: each of their issues fills its command in.
-void CommandManager::Sidewalk() {}
 void CommandManager::RoadSection() {}
 
 void CommandManager::ShowHideLayers() {

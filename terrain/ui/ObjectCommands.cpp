@@ -8,6 +8,7 @@
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/Roads.h"
+#include "terrain/tools/Sidewalks.h"
 #include "terrain/tools/Buildings.h"
 #include "terrain/tools/SpotHeights.h"
 #include "terrain/tools/Walls.h"
@@ -16,6 +17,7 @@
 #include "terrain/ui/DiggingDlg.h"
 #include "terrain/ui/BuildingDlg.h"
 #include "terrain/ui/RoadDlg.h"
+#include "terrain/ui/SideWalkDlg.h"
 #include "terrain/ui/MarkerDlg.h"
 #include "terrain/ui/WallDlg.h"
 
@@ -187,6 +189,68 @@ const Shape Road{
       return 0;
     },
     false, kRoadLists, kRoadRules};
+
+// --- Sidewalk --------------------------------------------------------------------------------------
+
+namespace {
+
+class ShellSideWalkUi : public SideWalkToolUi {
+public:
+  bool RunSideWalkDialog(SideWalkSettings& settings, bool widthWanted, bool editMode, bool editOnly,
+                         SideWalkDialogResult& result) override {
+    SideWalkDlg dialog;
+    if (!dialog.Run(settings, widthWanted, editMode, editOnly))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), result.changed);
+    result.width = dialog.width;
+    result.deletePrimitives = dialog.deletePrimitives != 0;
+    return true;
+  }
+};
+
+constexpr int32_t kSidewalkKind = SideWalkCls::Kind;
+
+constexpr ListSpec kSidewalkLists[] = {
+    {List::Terrains}, {List::Fills}, {List::Polylines}, {List::Tagged, kSidewalkKind}};
+
+constexpr Rule kSidewalkRules[] = {
+    {"only sidewalks",
+     [](const Selection& s) { return s.K(kSidewalkKind) == s.count; },
+     [](CommandManager& m, Selection& s) {
+       if (!SelectResultObjects(s.tagged[kSidewalkKind], kSidewalkKind))
+         return kStatusNoRule;
+       ShellSideWalkUi ui;
+       return SideWalkCls(m, &ui).EditSelected(s.tagged[kSidewalkKind]);
+     }},
+    {"a terrain and a fill",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.F() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellSideWalkUi ui;
+       return SideWalkCls(m, &ui).CreateFromFill(s.fills[0], s.terrains[0]);
+     }},
+    {"a terrain and a polyline",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.PL() == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellSideWalkUi ui;
+       return SideWalkCls(m, &ui).CreateFromPolyline(s.polylines[0], s.terrains[0]);
+     }},
+    {"a terrain and a sidewalk",
+     [](const Selection& s) { return s.T() == 1 && s.count == 2 && s.K(kSidewalkKind) == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellSideWalkUi ui;
+       return SideWalkCls(m, &ui).ApplyToTerrain(s.tagged[kSidewalkKind][0], s.terrains[0]);
+     }},
+};
+
+}  // namespace
+
+const Shape Sidewalk{
+    [](CommandManager& m) {
+      ShellSideWalkUi ui;
+      SideWalkCls(m, &ui).EditDefaults();
+      return 0;
+    },
+    false, kSidewalkLists, kSidewalkRules};
 
 // --- Basin -----------------------------------------------------------------------------------------
 
@@ -398,6 +462,7 @@ const Shape Wall{
 
 void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
 
+void CommandManager::Sidewalk() { ObjectCommand::Run(*this, ObjectCommand::Sidewalk); }
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
 void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }
 void CommandManager::Building() { ObjectCommand::Run(*this, ObjectCommand::Building); }

@@ -68,6 +68,7 @@ extern const Shape Plateau;
 extern const Shape Building;
 extern const Shape Basin;
 extern const Shape Road;
+extern const Shape Sidewalk;
 extern const Shape SpotHeights;
 extern const Shape Wall;
 extern const Shape DataUpdate;

@@ -12,6 +12,7 @@
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/RetainingWalls.h"
 #include "terrain/tools/Roads.h"
+#include "terrain/tools/Sidewalks.h"
 #include "terrain/tools/SpotHeights.h"
 #include "terrain/tools/TerrainConversion.h"
 #include "terrain/tools/ToolSteps.h"
@@ -28,7 +29,7 @@ constexpr int32_t kStatusSomeFailed = 51;
 constexpr int32_t kStatusNoRule = 52;
 
 constexpr int32_t kWall = WallCls::Kind, kMarker = MarkerCls::LevelKind, kBasin = BasinCls::Kind, kRoad = 6,
-                  kPlateau = DiggingCls::Kind, kSidewalk = 11, kRetainingWall = 15, kBuilding = BuildingCls::Kind;
+                  kPlateau = DiggingCls::Kind, kSidewalk = SideWalkCls::Kind, kRetainingWall = 15, kBuilding = BuildingCls::Kind;
 
 constexpr ListSpec kUpdateLists[] = {
     {List::Terrains},        {List::Tagged, kWall},     {List::Tagged, kMarker},         {List::Tagged, kBasin},
@@ -41,8 +42,8 @@ bool OnlyOne(const Selection& s) {
   return s.K(Kind) == 1 && s.count == 1;
 }
 
-// The rows of the tools still to come (road sections, sidewalks) are added by their own changes; until
-// then such a selection matches no row and gives 52.
+// The row of road sections is added by its own change; until then such a selection matches no row and
+// gives 52.
 constexpr Rule kUpdateRules[] = {
     {"a terrain and a spot height",
      [](const Selection& s) { return s.T() == 1 && s.K(kMarker) == 1 && s.count == 2; },
@@ -71,6 +72,8 @@ constexpr Rule kUpdateRules[] = {
      [](CommandManager& m, Selection& s) { return RoadCls(m, nullptr).Update(s.tagged[kRoad][0], true); }},
     {"one plateau", OnlyOne<kPlateau>,
      [](CommandManager& m, Selection& s) { return DiggingCls(m, nullptr).DataUpdate(s.tagged[kPlateau][0]); }},
+    {"one sidewalk", OnlyOne<kSidewalk>,
+     [](CommandManager& m, Selection& s) { return SideWalkCls(m, nullptr).Update(s.tagged[kSidewalk][0]); }},
     {"one retaining wall", OnlyOne<kRetainingWall>,
      [](CommandManager& m, Selection& s) {
        return ObstacleCls(m, nullptr).UpdateOnTerrain(s.tagged[kRetainingWall][0]);

@@ -338,3 +338,48 @@ TEST_F(CutFillCalculation, ARoadBelowFlatGroundWithVerticalSlopesCutsItsBandTime
 }
 
 }  // namespace
+
+namespace {
+
+// A sidewalk 16 long and 4 wide along y = 10 from x 2 to 18, its edge lines 1 m below the flat ground at
+// 10, the left one of two nodes and the right one of three: Calculate measures the strip's prism exactly,
+// whatever the node counts of its two edges.
+TEST_F(CutFillCalculation, ASidewalkBelowFlatGroundCutsItsStripTimesTheDepth) {
+  const API_Element terrain = FlatTerrain();
+  auto sidewalkObject = [&](const char* role) {
+    API_Element e = PlaceTerrainObject("GD3_SIDEWALK", [&](ZR_ParamAccessor& p) {
+      p.SetString("operatore", role);
+      // Rows of x, y, code, z relative to the object at (2, 12), both lines from x 2 to x 18.
+      const double left[2][4] = {{0, 0, 0, 9}, {16, 0, 0, 9}};
+      const double right[3][4] = {{0, -4, 0, 9}, {5, -4, 0, 9}, {16, -4, 0, 9}};
+      p.ResizeArray("perimetro_base_SX", 2, 4, true);
+      p.ResizeArray("perimetro_base_DX", 3, 4, true);
+      for (int32_t r = 0; r < 2; ++r)
+        for (int32_t c = 0; c < 4; ++c)
+          p.SetArrayDouble("perimetro_base_SX", r, c, left[r][c]);
+      for (int32_t r = 0; r < 3; ++r)
+        for (int32_t c = 0; c < 4; ++c)
+          p.SetArrayDouble("perimetro_base_DX", r, c, right[r][c]);
+    });
+    API_Element mask{};
+    e.object.pos = {2, 12};
+    std::strncpy(e.object.idText, "WALK", sizeof e.object.idText - 1);
+    std::memset(&mask.object.idText, 0xFF, sizeof mask.object.idText);
+    std::memset(&mask.object.pos, 0xFF, sizeof mask.object.pos);
+    EXPECT_EQ(HostElementChange(&e, &mask, nullptr, 0, true), NoError);
+    ElementTag tag;
+    EXPECT_TRUE(tag.Write(11, e.header));
+    return e;
+  };
+  Made([&] {
+    const API_Element cut = sidewalkObject("cut"), fill = sidewalkObject("fill");
+    EXPECT_EQ(HostSolidLinkCreate(&terrain.header.guid, &cut.header.guid, HostOps::FourCC("SSUU"), 1), NoError);
+    EXPECT_EQ(HostSolidLinkCreate(&terrain.header.guid, &fill.header.guid, HostOps::FourCC("SADD"), 1), NoError);
+    return true;
+  });
+  std::vector<Row> rows;
+  ASSERT_EQ(Calculate(terrain, rows), 0);
+  ExpectRows(rows, {{16 * 4 * 1, 0, "WALK", "SITE"}});
+}
+
+}  // namespace
