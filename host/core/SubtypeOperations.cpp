@@ -1,6 +1,7 @@
 // Object subtypes an add-on registers, and the library parts it carries among its embedded files.
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
@@ -101,10 +102,15 @@ HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
   // A reopened project already lists this library (its save keeps every folder): the add-on's parts
   // replace the stored copies in that folder, at their numbers, rather than a second folder coming in
   // last, where it would stand as the marked folder although nothing can be written into it.
+  // The stored folder is recognised by the add-on's file name: the same add-on loaded from another
+  // place (another home folder, a relative path) still owns it, and the folder takes the new path.
+  const std::string ownName = "/" + std::filesystem::path(owner->file).filename().string() + " (embedded)";
   HostCore::LibraryStore::Library& library = HostCore::LibraryStore::TheLibrary();
   for (std::size_t f = 0; f < library.folders.size(); ++f) {
-    if (library.folders[f].path != path)
+    const std::string& stored = library.folders[f].path;
+    if (stored != path && !("/" + stored).ends_with(ownName))
       continue;
+    library.folders[f].path = path;
     for (HostCore::LibraryStore::Part& part : parts) {
       part.folder = f;
       auto stored = std::find_if(library.parts.begin(), library.parts.end(), [&](const auto& p) {

@@ -142,6 +142,9 @@ TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
   ASSERT_EQ(Run(ReadFile(site + "/session.txt")), 0) << messages;
   std::filesystem::copy_file(root / "out/project.json", root / "saved.json");
   options.project = (root / "saved.json").string();
+  // Opened from another home folder than the one it was saved with: the add-on still owns its folder.
+  std::filesystem::create_directories(root / "other-home");
+  options.home = (root / "other-home").string();
   ASSERT_EQ(Run(ReadFile(site + "/roads.script")), 0) << messages;
   EXPECT_EQ(journal.find("alert"), std::string::npos) << "no message along the way";
   EXPECT_EQ(journal.find("embedded library registered Glendomar"), std::string::npos) << "not a second folder";
