@@ -10,6 +10,7 @@
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIDatabase.h"
+#include "host/api/HostOperations.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "terrain/model/AddonLayers.h"
@@ -191,6 +192,11 @@ TEST_F(Roads, ANewRoadIsAnOutlineFillAndThreeObjectsLinkedCutThenFill) {
   EXPECT_EQ(fill.header.layer, OperatorsLayer());
   EXPECT_EQ(result.header.layer, manager.roadSettings.layer);
   EXPECT_EQ(Operators(Now(terrain)), (std::vector<API_Guid>{cut.header.guid, fill.header.guid}));
+  int32_t operation = 0;
+  ASSERT_EQ(HostSolidLinkGetInfoA(&terrain.header.guid, &cut.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUU"));
+  ASSERT_EQ(HostSolidLinkGetInfoA(&terrain.header.guid, &fill.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SADD"));
   EXPECT_EQ(OwnLines(mark, "undo open"), 1u);
   // The road's outline stays as a fill on the terrain's story; the axis stays too (not asked to go).
   const std::vector<API_Element> fillsAfter = Live(APIElem::Fill);
@@ -456,7 +462,8 @@ TEST_F(RoadUpdate, ARoadMadeAfterAPlateauSeesItAndKeepsItsStoredEdgeLines) {
 }
 
 // Without any earlier operation the road takes the terrain's own levels; a link to an operator that no
-// longer exists is taken off the terrain first.
+// longer exists is taken off the terrain first. A terrain without any link at all (the host then answers
+// its "no list" error) is copied plain.
 TEST_F(RoadUpdate, WithoutEarlierOperationsTheRoadTakesTheTerrainsLevelsAndStaleLinksGo) {
   const API_Element terrain = Terrain();
   ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
@@ -473,6 +480,18 @@ TEST_F(RoadUpdate, WithoutEarlierOperationsTheRoadTakesTheTerrainsLevelsAndStale
   ASSERT_EQ(levels.size(), ground.size());
   for (std::size_t k = 0; k < levels.size(); ++k)
     EXPECT_NEAR(levels[k], ground[k], 1e-9);
+
+  ASSERT_TRUE(Made([&] {
+    bool removed = true;
+    for (const API_Guid& op : left)
+      removed = removed && HostSolidLinkRemove(&terrain.header.guid, &op) == NoError;
+    return removed;
+  }));
+  ASSERT_TRUE(Operators(Now(terrain)).empty());
+  const std::size_t meshes = Live(APIElem::Mesh).size();
+  ASSERT_EQ(Update(result), 0);
+  EXPECT_EQ(Live(APIElem::Mesh).size(), meshes) << "the copy is gone";
+  EXPECT_EQ(LevelsOverThePlateau(result), levels);
 }
 
 // A failure after the copy was made (here the levels cannot be measured) still deletes the copy, and the
