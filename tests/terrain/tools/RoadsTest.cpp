@@ -246,6 +246,19 @@ TEST_F(Roads, EditingTwoRoadsWritesOnlyWhatChangedAndKeepsEachOnesOwnFields) {
   };
   results = sorted(results);
   const std::vector<API_Element> before = results;
+  // Every setting the road stores in its parameters but the left cut slope.
+  auto others = [](const API_Element& e) {
+    Params p(e);
+    std::vector<double> values;
+    for (const char* name : {"slope_DX_cut", "slope_SX_fill", "slope_DX_fill", "level_material", "fill_material",
+                             "cut_material", "resol_arco", "show_2d", "penna_2D", "show_2D_obs", "penna_obs",
+                             "tlinea_obs", "slope_inc_cut", "slope_inc_fill"})
+      values.push_back(p[name]);
+    return values;
+  };
+  std::vector<std::vector<double>> othersBefore;
+  for (const API_Element& e : results)
+    othersBefore.push_back(others(e));
 
   // Nothing changed: nothing is touched.
   ASSERT_EQ(Command({results[0], results[1]}, "dialog 32504 click 1\n"), 0);
@@ -259,6 +272,7 @@ TEST_F(Roads, EditingTwoRoadsWritesOnlyWhatChangedAndKeepsEachOnesOwnFields) {
     Params p(after[i]);
     EXPECT_EQ(p["slope_SX_cut"], 0.7853981633974483);
     EXPECT_EQ(p["slope_DX_cut"], 1.0471975511965976);
+    EXPECT_EQ(others(after[i]), othersBefore[i]) << i;
     EXPECT_EQ(after[i].header.layer, before[i].header.layer);
     EXPECT_EQ(after[i].object.pen, before[i].object.pen);
     EXPECT_STREQ(after[i].object.idText, before[i].object.idText);
@@ -278,6 +292,8 @@ TEST_F(Roads, ApplyingIsForRoadsWithoutTerrainOnly) {
   const std::vector<API_Element> objects = Live(APIElem::Object);
   EXPECT_EQ(Command({terrain, result}, ""), 50);
   EXPECT_EQ(Live(APIElem::Object).size(), objects.size());
+  for (const API_Element& e : objects)
+    EXPECT_EQ(Now(e).header.headerValue, e.header.headerValue) << "nothing changed";
 
   ZR_List<API_Element> group;
   group.Insert(result, -1);
