@@ -217,6 +217,7 @@ TEST_F(RetainingWalls, ANewWallStandsOnTheClickedSideOfItsDrawnLine) {
     EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
     EXPECT_TRUE(Bound(wall, terrain)) << c.name;
     EXPECT_EQ(OwnLines(mark, "undo open"), 1u) << c.name;
+    EXPECT_EQ(OwnLines(mark, "point input \"Define the direction\""), 1u) << c.name;
     EXPECT_TRUE(ElementExistsByGuid(axis.header.guid)) << "not asked to delete the polyline";
   }
 }
@@ -531,7 +532,9 @@ TEST_F(RetainingWalls, ObstaclesAreAddedToAPlateauAndRemovedByPicking) {
   const API_Element line = ConstraintLine({1, 1}, {2, 1});
   const std::size_t alerts = Alerts("You must click on an obstacle");
   const std::string pick = "click 1 1\nclick " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nclick 4.5 6\n";
+  const std::size_t mark = Mark();
   ASSERT_EQ(Command({result}, pick), 0);
+  EXPECT_EQ(LinesSince(mark, "point input \"Choose the obstacle to be removed\""), 3u);
   EXPECT_EQ(Alerts("You must click on an obstacle"), alerts + 2);
   result = Now(plateau);
   EXPECT_EQ(Counts(result), (std::vector<double>{3}));
