@@ -1,16 +1,13 @@
 #pragma once
 // A surveyed site for the benchmarks that measure levels through the host in this process: a square of
 // side kSide with kInnerPoints random survey points on a smooth surface (with the corners about 10^4
-// triangles), the same points as a tagged terrain mesh of a fresh host session, and the plain linear
-// interpolation a user would otherwise pick: CGAL point location on a Delaunay triangulation of them.
-#include <CGAL/Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Triangulation_vertex_base_with_info_2.h>
-
+// triangles), the same points as a tagged terrain mesh of a fresh host session, and their Delaunay
+// triangulation for CGAL's levels.
 #include <cmath>
 #include <random>
 #include <vector>
 
+#include "CgalLevels.h"
 #include "host/core/InProcessHost.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainMesh.h"
@@ -67,10 +64,8 @@ inline API_Element MakeTerrain() {
   return mesh;
 }
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<double, Kernel>;
-using Tds = CGAL::Triangulation_data_structure_2<VertexBase>;
-using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
+using cgal_levels::Delaunay;
+using cgal_levels::LevelAt;
 
 // The site's points triangulated, each vertex carrying its level.
 inline Delaunay Triangulation() {
@@ -78,21 +73,6 @@ inline Delaunay Triangulation() {
   for (const API_Coord3D& p : Points())
     input.push_back({Delaunay::Point(p.x, p.y), p.z});
   return Delaunay(input.begin(), input.end());
-}
-
-// The level at (x, y) by barycentric interpolation in the triangle that holds it; the hint is the last
-// triangle found. False outside the triangulation.
-inline bool LevelAt(const Delaunay& dt, Delaunay::Face_handle& hint, double x, double y, double& level) {
-  const Delaunay::Point p(x, y);
-  hint = dt.locate(p, hint);
-  if (dt.is_infinite(hint))
-    return false;
-  const auto& a = hint->vertex(0)->point();
-  const auto& b = hint->vertex(1)->point();
-  const auto& c = hint->vertex(2)->point();
-  const double w0 = CGAL::area(p, b, c), w1 = CGAL::area(a, p, c), w2 = CGAL::area(a, b, p);
-  level = (w0 * hint->vertex(0)->info() + w1 * hint->vertex(1)->info() + w2 * hint->vertex(2)->info()) / (w0 + w1 + w2);
-  return true;
 }
 
 }  // namespace site_terrain
