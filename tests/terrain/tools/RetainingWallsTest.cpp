@@ -583,6 +583,7 @@ TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
   const API_Element wall = Wall(terrain);
   const API_Element plateau = Plateau(terrain);
   const API_Element axis = Axis();
+  const API_Element closed = Polyline({{4, 3}, {6, 3}, {6, 5}, {4, 3}});
   struct Case {
     const char* name;
     std::vector<API_Element> selected;
@@ -598,6 +599,7 @@ TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
       {"a terrain and a bound wall", {terrain, wall}, "", 50, 1},
       {"a polyline, a terrain and a plateau", {terrain, axis, plateau}, "", 52, 1},
       {"a plateau alone, without obstacles", {plateau}, "", 37, 1},
+      {"a plateau and a closed polyline: no obstacle", {plateau, closed}, "", 45, 1},
       {"a wall and a plateau", {wall, plateau}, "", 52, 1},
       {"a terrain and a polyline", {terrain, axis}, "dialog 32517 click 1\nclick 5 8\n", 0, 2},
   };
@@ -610,6 +612,7 @@ TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
     EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
     EXPECT_EQ(Walls().size(), c.walls) << c.name;
   }
+  EXPECT_TRUE(Counts(Now(plateau)).empty()) << "the closed polyline stored nothing";
   EXPECT_STREQ(ObjectCommand::RetainingWall.rules[0].name, "only retaining walls");
 }
 
