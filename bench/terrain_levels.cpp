@@ -5,38 +5,26 @@
 // is what the host gives: the surface, the cut's vertices at the nodes and the floor under each.
 #include <benchmark/benchmark.h>
 
-#include <CGAL/Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Triangulation_vertex_base_with_info_2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
 #include <vector>
 
+#include "CgalLevels.h"
 #include "terrain/model/MeshModel.h"
 
 namespace {
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<double, Kernel>;
-using Tds = CGAL::Triangulation_data_structure_2<VertexBase>;
-using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
+using cgal_levels::Delaunay;
 
 double Surface(double x, double y) { return 20 + 5 * std::sin(x / 37.0) + 3 * std::cos(y / 23.0) + 0.01 * x; }
 
+// 0.0 outside the triangulation.
 double Interpolate(const Delaunay& dt, Delaunay::Face_handle& hint, double x, double y) {
-  Delaunay::Point p(x, y);
-  hint = dt.locate(p, hint);
-  if (dt.is_infinite(hint))
-    return 0.0;
-  const auto& a = hint->vertex(0)->point();
-  const auto& b = hint->vertex(1)->point();
-  const auto& c = hint->vertex(2)->point();
-  const double w0 = CGAL::area(p, b, c), w1 = CGAL::area(a, p, c), w2 = CGAL::area(a, b, p);
-  return (w0 * hint->vertex(0)->info() + w1 * hint->vertex(1)->info() + w2 * hint->vertex(2)->info()) /
-         (w0 + w1 + w2);
+  double level = 0.0;
+  cgal_levels::LevelAt(dt, hint, x, y, level);
+  return level;
 }
 
 struct Fixture {

@@ -249,6 +249,8 @@ TEST_F(Basins, TheCommandRunsTheFirstRuleThatHolds) {
   // A linked basin with a terrain: moving it is refused, nothing changes.
   EXPECT_EQ(Command({terrain, basin}, ""), 50);
   EXPECT_EQ(Objects("GD3_BASIN").size(), 1u);
+  EXPECT_EQ(Now(basin).header.headerValue, basin.header.headerValue);
+  EXPECT_TRUE(Objects("GD3_BasinBuilder").empty());
   // One terrain, cancelled dialog: nothing made.
   EXPECT_EQ(Command({terrain}, "dialog 32516 click 2\n"), 0);
   EXPECT_EQ(Objects("GD3_BASIN").size(), 1u);
@@ -366,7 +368,7 @@ TEST_F(Basins, AnUpdateThatFailsLeavesTheBasinLinkedToItsTerrain) {
 
 TEST_F(Basins, ACopyLosesItsLinkAndMovedOntoATerrainKeepsItsOwnAttributes) {
   const API_Element terrain = Pyramid();
-  ASSERT_EQ(Command({terrain}, "dialog 32516 text 29 \"POND\" click 1\nclick 5 2.5\n"), 0);
+  ASSERT_EQ(Command({terrain}, "dialog 32516 text 29 \"POND\" set 32 2 set 17 2 click 1\nclick 5 2.5\n"), 0);
   const API_Element basin = Objects("GD3_BASIN").at(0);
   Select({basin});
   Play("copy 30 0\n");
@@ -385,8 +387,32 @@ TEST_F(Basins, ACopyLosesItsLinkAndMovedOntoATerrainKeepsItsOwnAttributes) {
   ASSERT_EQ(basins.size(), 2u);
   const API_Element& moved = basins[1];
   EXPECT_STREQ(moved.object.idText, "POND");
+  EXPECT_EQ(moved.header.layer, 2);
+  EXPECT_EQ(moved.object.ltypeInd, 2);
   EXPECT_NEAR(Params(moved)["ZZYZX"], 5.0, 1e-9);
   ASSERT_TRUE(tag.ReadFromHead(BasinCls::Kind, moved.header));
   EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
+  EXPECT_TRUE(Objects("GD3_BasinBuilder").empty());
+}
+
+// Moved onto a terrain at a level where the terrain has no contour, the basin goes, and so does its
+// builder; the command answers 0.
+TEST_F(Basins, AMoveWhoseLevelGivesNoContourRemovesTheBasin) {
+  const API_Element terrain = Pyramid();
+  ASSERT_EQ(Command({terrain}, "dialog 32516 click 1\nclick 5 2.5\n"), 0);
+  const API_Element basin = Objects("GD3_BASIN").at(0);
+  Select({basin});
+  Play("copy 30 0\n");
+  std::vector<API_Element> basins = Objects("GD3_BASIN");
+  ASSERT_EQ(basins.size(), 2u);
+  const API_Element copy = basins[1];
+  SetLevel(copy, 20.0);
+  const std::size_t mark = Mark();
+  EXPECT_EQ(Command({terrain, Now(copy)}, ""), 0);
+  EXPECT_EQ(LinesSince(mark, "alert"), 0u);
+  EXPECT_FALSE(ElementExistsByGuid(copy.header.guid));
+  basins = Objects("GD3_BASIN");
+  ASSERT_EQ(basins.size(), 1u);
+  EXPECT_EQ(basins[0].header.guid, basin.header.guid);
   EXPECT_TRUE(Objects("GD3_BasinBuilder").empty());
 }

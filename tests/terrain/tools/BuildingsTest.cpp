@@ -1,13 +1,16 @@
 // Buildings: the top level from the height, the building dialog's top level in its two modes, and
 // buildings made on polylines and fills, moved, updated and edited through the Building command
 // against the host in this process.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "common/ZR_LibPart.h"
 #include "common/ZR_ParamAccessor.h"
+#include "host/api/HostOperations.h"
 #include "host/core/PlanDrawing.h"
+#include "host/core/Refusals.h"
 #include "host/dg/DGHost.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/tools/Buildings.h"
@@ -173,20 +176,29 @@ TEST_F(Buildings, TheDialogLeavesWhatItDoesNotShowAlone) {
   EXPECT_EQ(building.height, 0.0);
   EXPECT_EQ(building.buildingHeight, 0.0);
 
-  // Several buildings: the field is empty and disabled, and no top level is written.
-  building.SetDefaults();
-  Script("dialog 32513 set 17 12 click 1\n");
-  ASSERT_TRUE(dialog.Run(building, &lowest, &rise, false, true, true, false));
-  EXPECT_EQ(Closed().Item(9).text, "");
-  EXPECT_FALSE(Closed().Item(9).enabled);
-  EXPECT_EQ(building.height, 9.0);
-  EXPECT_EQ(dialog.changed[11], 0);
-  EXPECT_EQ(dialog.changed[13], 0);
-  EXPECT_EQ(dialog.changed[12], 1);
+  // Several buildings, or one without terrain: the field is empty and disabled, and no top level is
+  // written.
+  struct Case {
+    const char* name;
+    bool several, noTerrain;
+  } editing[] = {{"several buildings", true, false}, {"one building without terrain", false, true}};
+  for (const Case& c : editing) {
+    building.SetDefaults();
+    Script("dialog 32513 set 17 12 click 1\n");
+    ASSERT_TRUE(dialog.Run(building, &lowest, &rise, false, true, c.several, c.noTerrain)) << c.name;
+    EXPECT_EQ(Closed().Item(9).text, "") << c.name;
+    EXPECT_FALSE(Closed().Item(9).enabled) << c.name;
+    EXPECT_FALSE(Closed().Item(10).enabled) << c.name;
+    EXPECT_EQ(building.height, 9.0) << c.name;
+    EXPECT_EQ(dialog.changed[11], 0) << c.name;
+    EXPECT_EQ(dialog.changed[13], 0) << c.name;
+    EXPECT_EQ(dialog.changed[12], 1) << c.name;
+  }
 }
 
 TEST_F(Buildings, ABuildingOnAPolylineStandsOnItsTerrainAndAnUpdateMeasuresItsFootprint) {
   const API_Element terrain = Slope();
+  ASSERT_TRUE(Made([&] { return CreateTerrainSlab(terrain, false, false); }));
   const API_Element footprint = Footprint();
   ASSERT_EQ(Command({terrain, footprint}, "dialog 32513 click 1\n"), 0);
   std::vector<API_Element> buildings = Objects();
@@ -204,17 +216,16 @@ TEST_F(Buildings, ABuildingOnAPolylineStandsOnItsTerrainAndAnUpdateMeasuresItsFo
   }
   EXPECT_EQ(building.object.pos.x, 0.0);
   EXPECT_EQ(building.object.pos.y, 2.0);
-  // The target of the terrain's slab, then of the terrain.
+  // The target of the terrain's slab (subtracted downward), then of the terrain (subtracted).
   API_Element slab{};
   bool found = false;
-  ASSERT_TRUE(FindTerrainSlab(terrain.header, slab, found));
-  const std::vector<API_Guid> operators = Operators(building);
-  ASSERT_GE(operators.size(), 1u);
-  if (found) {
-    ASSERT_EQ(operators.size(), 2u);
-    EXPECT_EQ(operators[0], slab.header.guid);
-  }
-  EXPECT_EQ(operators.back(), terrain.header.guid);
+  ASSERT_TRUE(FindTerrainSlab(terrain.header, slab, found) && found);
+  EXPECT_EQ(Operators(building), (std::vector<API_Guid>{slab.header.guid, terrain.header.guid}));
+  int32_t operation = 0;
+  ASSERT_EQ(HostSolidLinkGetInfoA(&building.header.guid, &slab.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUD"));
+  ASSERT_EQ(HostSolidLinkGetInfoA(&building.header.guid, &terrain.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUB"));
   const std::string svg = HostCore::DrawPlanSvg();
   EXPECT_NE(svg.find("class=\"building\""), std::string::npos);
 
@@ -228,7 +239,22 @@ TEST_F(Buildings, ABuildingOnAPolylineStandsOnItsTerrainAndAnUpdateMeasuresItsFo
   for (const auto& row : rows)
     EXPECT_NEAR(row[3], 100.0 + 0.35 * (building.object.pos.x + row[0]), 1e-6);
   EXPECT_NEAR(p["ZZYZX"], BuildingTopLevel(p["acca_palazzo"], 100.0, 103.5), 1e-6);
-  EXPECT_EQ(Operators(building).back(), terrain.header.guid);
+  EXPECT_EQ(Operators(building), (std::vector<API_Guid>{slab.header.guid, terrain.header.guid}));
+}
+
+TEST_F(Buildings, AnUpdateThatFailsLeavesTheBuildingLinkedToItsTerrain) {
+  const API_Element terrain = Slope();
+  ASSERT_EQ(Command({terrain, Footprint()}, "dialog 32513 click 1\n"), 0);
+  const API_Element building = Objects().at(0);
+  const double top = Params(building)["ZZYZX"];
+  // The memo change is refused, after the building's link to the terrain was taken off for the update.
+  HostCore::RefuseOperationAfter("HostElementChangeParams", APIERR_REFUSED, 0);
+  CommandSettings settings;
+  settings.buildingSettings.SetDefaults();
+  EXPECT_EQ(BuildingCls(settings, nullptr).UpdateData(building), 43);
+  const std::vector<API_Guid> operators = Operators(Now(building));
+  EXPECT_NE(std::find(operators.begin(), operators.end(), terrain.header.guid), operators.end());
+  EXPECT_EQ(Params(Now(building))["ZZYZX"], top);
 }
 
 TEST_F(Buildings, TheCommandsRulesAndItsRefusals) {

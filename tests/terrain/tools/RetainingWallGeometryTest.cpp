@@ -101,6 +101,11 @@ TEST(RetainingWallGeometry, TerrainPointsGoIntoTheBaseLineWithTheirLevels) {
   const double expected[][3] = {{0, 0, 1}, {2, 0, 9}, {5, 0, 7}, {10, 0, 2}, {15, 0, 4}, {20, 0, 3}};
   ASSERT_EQ(nodes.GetCount(), 6);
   ASSERT_EQ(pieces.GetCount(), 5);
+  for (int32_t k = 0; k < 5; ++k) {
+    EXPECT_TRUE(pieces[k].straight) << k;
+    EXPECT_EQ(pieces[k].begin.x, expected[k][0]) << k;
+    EXPECT_EQ(pieces[k].end.x, expected[k + 1][0]) << k;
+  }
   for (int32_t i = 0; i < 6; ++i) {
     EXPECT_EQ(nodes[i].x, expected[i][0]) << i;
     EXPECT_EQ(nodes[i].y, expected[i][1]) << i;

@@ -217,6 +217,7 @@ TEST_F(RetainingWalls, ANewWallStandsOnTheClickedSideOfItsDrawnLine) {
     EXPECT_STREQ(tag.terrainLink.GetText(), ZR_GuidToString(terrain.header.guid).GetText());
     EXPECT_TRUE(Bound(wall, terrain)) << c.name;
     EXPECT_EQ(OwnLines(mark, "undo open"), 1u) << c.name;
+    EXPECT_EQ(OwnLines(mark, "point input \"Define the direction\""), 1u) << c.name;
     EXPECT_TRUE(ElementExistsByGuid(axis.header.guid)) << "not asked to delete the polyline";
   }
 }
@@ -531,7 +532,9 @@ TEST_F(RetainingWalls, ObstaclesAreAddedToAPlateauAndRemovedByPicking) {
   const API_Element line = ConstraintLine({1, 1}, {2, 1});
   const std::size_t alerts = Alerts("You must click on an obstacle");
   const std::string pick = "click 1 1\nclick " + std::to_string(at.x) + " " + std::to_string(at.y) + "\nclick 4.5 6\n";
+  const std::size_t mark = Mark();
   ASSERT_EQ(Command({result}, pick), 0);
+  EXPECT_EQ(LinesSince(mark, "point input \"Choose the obstacle to be removed\""), 3u);
   EXPECT_EQ(Alerts("You must click on an obstacle"), alerts + 2);
   result = Now(plateau);
   EXPECT_EQ(Counts(result), (std::vector<double>{3}));
@@ -580,6 +583,7 @@ TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
   const API_Element wall = Wall(terrain);
   const API_Element plateau = Plateau(terrain);
   const API_Element axis = Axis();
+  const API_Element closed = Polyline({{4, 3}, {6, 3}, {6, 5}, {4, 3}});
   struct Case {
     const char* name;
     std::vector<API_Element> selected;
@@ -595,6 +599,7 @@ TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
       {"a terrain and a bound wall", {terrain, wall}, "", 50, 1},
       {"a polyline, a terrain and a plateau", {terrain, axis, plateau}, "", 52, 1},
       {"a plateau alone, without obstacles", {plateau}, "", 37, 1},
+      {"a plateau and a closed polyline: no obstacle", {plateau, closed}, "", 45, 1},
       {"a wall and a plateau", {wall, plateau}, "", 52, 1},
       {"a terrain and a polyline", {terrain, axis}, "dialog 32517 click 1\nclick 5 8\n", 0, 2},
   };
@@ -607,6 +612,7 @@ TEST_F(RetainingWalls, TheCommandRunsTheFirstRuleThatHolds) {
     EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
     EXPECT_EQ(Walls().size(), c.walls) << c.name;
   }
+  EXPECT_TRUE(Counts(Now(plateau)).empty()) << "the closed polyline stored nothing";
   EXPECT_STREQ(ObjectCommand::RetainingWall.rules[0].name, "only retaining walls");
 }
 

@@ -10,6 +10,7 @@
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIDatabase.h"
+#include "host/api/HostOperations.h"
 #include "host/core/PlanDrawing.h"
 #include "host/core/Refusals.h"
 #include "terrain/model/AddonLayers.h"
@@ -191,6 +192,11 @@ TEST_F(Roads, ANewRoadIsAnOutlineFillAndThreeObjectsLinkedCutThenFill) {
   EXPECT_EQ(fill.header.layer, OperatorsLayer());
   EXPECT_EQ(result.header.layer, manager.roadSettings.layer);
   EXPECT_EQ(Operators(Now(terrain)), (std::vector<API_Guid>{cut.header.guid, fill.header.guid}));
+  int32_t operation = 0;
+  ASSERT_EQ(HostSolidLinkGetInfoA(&terrain.header.guid, &cut.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUU"));
+  ASSERT_EQ(HostSolidLinkGetInfoA(&terrain.header.guid, &fill.header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SADD"));
   EXPECT_EQ(OwnLines(mark, "undo open"), 1u);
   // The road's outline stays as a fill on the terrain's story; the axis stays too (not asked to go).
   const std::vector<API_Element> fillsAfter = Live(APIElem::Fill);
@@ -240,6 +246,19 @@ TEST_F(Roads, EditingTwoRoadsWritesOnlyWhatChangedAndKeepsEachOnesOwnFields) {
   };
   results = sorted(results);
   const std::vector<API_Element> before = results;
+  // Every setting the road stores in its parameters but the left cut slope.
+  auto others = [](const API_Element& e) {
+    Params p(e);
+    std::vector<double> values;
+    for (const char* name : {"slope_DX_cut", "slope_SX_fill", "slope_DX_fill", "level_material", "fill_material",
+                             "cut_material", "resol_arco", "show_2d", "penna_2D", "show_2D_obs", "penna_obs",
+                             "tlinea_obs", "slope_inc_cut", "slope_inc_fill"})
+      values.push_back(p[name]);
+    return values;
+  };
+  std::vector<std::vector<double>> othersBefore;
+  for (const API_Element& e : results)
+    othersBefore.push_back(others(e));
 
   // Nothing changed: nothing is touched.
   ASSERT_EQ(Command({results[0], results[1]}, "dialog 32504 click 1\n"), 0);
@@ -253,6 +272,7 @@ TEST_F(Roads, EditingTwoRoadsWritesOnlyWhatChangedAndKeepsEachOnesOwnFields) {
     Params p(after[i]);
     EXPECT_EQ(p["slope_SX_cut"], 0.7853981633974483);
     EXPECT_EQ(p["slope_DX_cut"], 1.0471975511965976);
+    EXPECT_EQ(others(after[i]), othersBefore[i]) << i;
     EXPECT_EQ(after[i].header.layer, before[i].header.layer);
     EXPECT_EQ(after[i].object.pen, before[i].object.pen);
     EXPECT_STREQ(after[i].object.idText, before[i].object.idText);
@@ -272,6 +292,8 @@ TEST_F(Roads, ApplyingIsForRoadsWithoutTerrainOnly) {
   const std::vector<API_Element> objects = Live(APIElem::Object);
   EXPECT_EQ(Command({terrain, result}, ""), 50);
   EXPECT_EQ(Live(APIElem::Object).size(), objects.size());
+  for (const API_Element& e : objects)
+    EXPECT_EQ(Now(e).header.headerValue, e.header.headerValue) << "nothing changed";
 
   ZR_List<API_Element> group;
   group.Insert(result, -1);
@@ -456,7 +478,8 @@ TEST_F(RoadUpdate, ARoadMadeAfterAPlateauSeesItAndKeepsItsStoredEdgeLines) {
 }
 
 // Without any earlier operation the road takes the terrain's own levels; a link to an operator that no
-// longer exists is taken off the terrain first.
+// longer exists is taken off the terrain first. A terrain without any link at all (the host then answers
+// its "no list" error) is copied plain.
 TEST_F(RoadUpdate, WithoutEarlierOperationsTheRoadTakesTheTerrainsLevelsAndStaleLinksGo) {
   const API_Element terrain = Terrain();
   ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
@@ -473,6 +496,18 @@ TEST_F(RoadUpdate, WithoutEarlierOperationsTheRoadTakesTheTerrainsLevelsAndStale
   ASSERT_EQ(levels.size(), ground.size());
   for (std::size_t k = 0; k < levels.size(); ++k)
     EXPECT_NEAR(levels[k], ground[k], 1e-9);
+
+  ASSERT_TRUE(Made([&] {
+    bool removed = true;
+    for (const API_Guid& op : left)
+      removed = removed && HostSolidLinkRemove(&terrain.header.guid, &op) == NoError;
+    return removed;
+  }));
+  ASSERT_TRUE(Operators(Now(terrain)).empty());
+  const std::size_t meshes = Live(APIElem::Mesh).size();
+  ASSERT_EQ(Update(result), 0);
+  EXPECT_EQ(Live(APIElem::Mesh).size(), meshes) << "the copy is gone";
+  EXPECT_EQ(LevelsOverThePlateau(result), levels);
 }
 
 // A failure after the copy was made (here the levels cannot be measured) still deletes the copy, and the

@@ -1,10 +1,12 @@
-// The retaining-wall (32517) and sidewalk (32515) dialogs, played as the user fills it in: what OK writes and flags, the
-// thickness that belongs to the command, the options of its three callers and its five languages.
+// The retaining-wall (32517), sidewalk (32515) and basin (32516) dialogs, played as the user fills them in: what OK
+// writes and flags, the thickness that belongs to the command, the options of their callers and their five
+// languages.
 #include <string>
 #include <vector>
 
 #include "TerrainShellSession.h"
 #include "host/gsroot/UniString.h"
+#include "terrain/ui/BasinDlg.h"
 #include "terrain/ui/ObstacleDlg.h"
 #include "terrain/ui/SideWalkDlg.h"
 
@@ -238,6 +240,80 @@ TEST_F(WallDialogs, TheSidewalkDialogSpeaksEachLanguage) {
     const DGHost::DialogState shown = Closed(c.resId);
     EXPECT_EQ(shown.title, GS::UniString::FromUtf8(c.title).ToCStr()) << c.resId << " " << c.offset;
     EXPECT_EQ(shown.Item(c.item).text, GS::UniString::FromUtf8(c.label).ToCStr()) << c.resId << " " << c.offset;
+  }
+  ZR_LanguageOffset = 1;
+}
+
+// The basin dialog flags each item the user changed; a pen typed in its number field goes to its control,
+// and a pen picked in the control goes back to the field. The level is not shown and stays.
+TEST_F(WallDialogs, TheBasinDialogWritesAndFlagsWhatTheUserChanged) {
+  struct Case {
+    const char* steps;
+    std::vector<int> flagged;
+    int16_t pen3D, pen2D, fillPen, fillBkgPen;
+  };
+  const Case cases[] = {
+      {"click 1", {}, 4, 4, 6, 6},
+      {"set 8 12 click 1", {0}, 12, 4, 6, 6},
+      {"set 9 13 click 1", {0}, 13, 4, 6, 6},  // picked in the control
+      {"set 14 21 set 22 10 set 25 11 click 1", {2, 5, 6}, 4, 21, 11, 10},
+      {"set 15 21 set 23 10 set 26 11 click 1", {2, 5, 6}, 4, 21, 11, 10},
+      {"set 11 3 set 17 2 set 19 7 click 20 click 1", {1, 3, 4, 7}, 4, 4, 6, 6},
+      {"text 29 \"POND\" click 1", {9}, 4, 4, 6, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    BasinSettings s;
+    s.SetDefaults();
+    s.depth = 2.5;
+    Script(std::string("dialog 32516 ") + c.steps + "\n");
+    BasinDlg dialog;
+    ASSERT_TRUE(dialog.Run(s)) << c.steps;
+    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.steps;
+    EXPECT_EQ(s.pen3D, c.pen3D) << c.steps;
+    EXPECT_EQ(s.pen2D, c.pen2D) << c.steps;
+    EXPECT_EQ(s.fillPen, c.fillPen) << c.steps;
+    EXPECT_EQ(s.fillBkgPen, c.fillBkgPen) << c.steps;
+    EXPECT_EQ(s.depth, 2.5) << c.steps;
+    if (c.flagged == std::vector<int>{1, 3, 4, 7}) {
+      EXPECT_EQ(s.material, 3);
+      EXPECT_EQ(s.lineType, 2);
+      EXPECT_EQ(s.fillType, 7);
+      EXPECT_EQ(s.showFill, 0);
+    }
+    if (c.flagged == std::vector<int>{9}) {
+      EXPECT_STREQ(s.name.GetText(), "POND");
+    }
+  }
+  BasinSettings s;
+  s.SetDefaults();
+  Script("dialog 32516 set 8 12 click 2\n");
+  EXPECT_FALSE(BasinDlg().Run(s));
+  EXPECT_EQ(s.pen3D, 4);
+}
+
+TEST_F(WallDialogs, TheBasinDialogSpeaksEachLanguage) {
+  struct Case {
+    int16_t offset;
+    const char* title;
+    const char* basin;  // item 6
+  };
+  const Case cases[] = {
+      {0, "Impostazioni bacino", "Bacino"},         {1, "Basin settings", "Basin"},
+      {2, "Paramètres du bassin", "Bassin"},        {3, "Becken-Einstellungen", "Becken"},
+      {4, "Configuración del estanque", "Estanque"},
+  };
+  for (const Case& c : cases) {
+    ZR_LanguageOffset = c.offset;
+    Script("dialog 32516 click 2\n");
+    BasinSettings s;
+    s.SetDefaults();
+    BasinDlg().Run(s);
+    const DGHost::DialogState shown = Closed(32516);
+    EXPECT_EQ(shown.title, GS::UniString::FromUtf8(c.title).ToCStr()) << c.offset;
+    EXPECT_EQ(shown.Item(6).text, GS::UniString::FromUtf8(c.basin).ToCStr()) << c.offset;
+    EXPECT_FALSE(shown.Item(12).text.empty()) << c.offset;
+    EXPECT_FALSE(shown.Item(27).text.empty()) << c.offset;
   }
   ZR_LanguageOffset = 1;
 }
