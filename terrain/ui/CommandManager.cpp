@@ -84,7 +84,6 @@ void CommandManager::About() { TerrainShowAbout(); }
 
 // The commands of the tools still to come: each of their issues fills its command in.
 void CommandManager::Sidewalk() {}
-void CommandManager::RoadSection() {}
 
 void CommandManager::ShowHideLayers() {
   TerrainLastStatus = 0;
