@@ -963,7 +963,21 @@ TEST_F(RoadSections, TiedSectionsFollowTheRoadInThePlanAndInASectionWindow) {
     EXPECT_EQ(p["flag_modificato"], 0.0);
     EXPECT_EQ(roadSX(ParamsJson(inWindow[0])), roadSX(roadEdge));
   }
-  ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+
+  // Data update on the section in its window: its levels reach the road, and the window is in front again.
+  Play("window section 1\n");
+  SetSectionLevels(inWindow[0], {111.0}, {112.0});
+  Select({Now(inWindow[0])});
+  manager.UpdateData();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  API_WindowInfo front{};
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("GWIN"), &front, nullptr), NoError);
+  EXPECT_EQ(front.typeID, APIWind::Section);
+  EXPECT_EQ(Params(Now(inWindow[0]))["flag_modificato"], 0.0);
+  Play("window plan\n");
+  Params p(Now(road));
+  EXPECT_EQ(p.Cell("perimetro_base_SX", 0, kZ), 111.0);
+  EXPECT_EQ(p.Cell("perimetro_base_DX", 0, kZ), 112.0);
 }
 
 // Data update on a section: its edge-line levels go into the road (only the nodes both lines have, left
