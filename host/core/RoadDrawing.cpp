@@ -48,7 +48,7 @@ bool IsRoadElement(const StoredElement& e) {
   if (e.record.header.typeID != APIElem::Object)
     return false;
   const int32_t part = e.record.object.libInd;
-  return part > 0 && part == FindLibraryPart("GD3_ROAD");
+  return part > 0 && part == FindLibraryPart("GD3_ROAD") && Number(e.memo.params.Get(), "sezione") == 0.0;
 }
 
 bool DrawRoadElement(std::ostream& out, const StoredElement& e, double w) {

@@ -904,6 +904,17 @@ TEST_F(RoadSections, APlacedSectionIsTiedToItsRoadAndAPastedOneIsNot) {
   EXPECT_TRUE(Tagged(Now(first)));
   EXPECT_TRUE(PendingSectionLink.IsNull());
 
+  // In the plan a section is a placed object of its own, not a second band of its road.
+  const std::string svg = HostCore::DrawPlanSvg();
+  std::size_t bands = 0;
+  for (std::size_t at = svg.find("<path class=\"road\""); at != std::string::npos; at = svg.find("<path class=\"road\"", at + 1))
+    ++bands;
+  EXPECT_EQ(bands, 1u);
+  const std::size_t group = svg.find(APIGuidToGSGuid(first.header.guid).ToString());
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_NE(svg.substr(group, svg.find("</g>", group) - group).find("#c62828"), std::string::npos)
+      << "drawn as a placed object: a cross with its part's name";
+
   // One undo takes the user's placement back.
   Play("place 50 20\n");
   ASSERT_EQ(Sections().size(), 4u);
