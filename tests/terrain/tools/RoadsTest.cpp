@@ -1022,6 +1022,14 @@ TEST_F(RoadSections, DataUpdateOnASectionPushesItsLevelsIntoTheRoad) {
     EXPECT_EQ(p.Cell("perimetro_base_SX", 0, kZ), 120.0);
   }
 
+  // Started from the 3D window, the update works in the floor plan and the 3D window is in front again.
+  SetSectionLevels(section, {119.0}, {121.0, 122.0});
+  ASSERT_EQ(ZR_Show3DWindow(), NoError);
+  ASSERT_EQ(DataUpdate({Now(section)}), 0);
+  EXPECT_TRUE(ZR_Is3DWindowFront());
+  EXPECT_EQ(Params(Now(road)).Cell("perimetro_base_SX", 0, kZ), 119.0);
+  ASSERT_EQ(ZR_ShowFloorPlanWindow(), NoError);
+
   // A section whose tag names no road goes; one whose road was deleted stays, tied, and gives 43.
   const API_Element untied = PlaceSection(road, 30, 20);
   {
