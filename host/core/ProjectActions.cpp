@@ -90,7 +90,7 @@ void PlayWindow(const ScriptLine& line) {
   else
     Stop(line, "window needs plan, section N, elevation N or interior N");
   ElementDatabase::Instance().CloseAnyStep();
-  if (DispatchRequest(RequestKind::Database, HostOps::FourCC("CHWD"), &window, nullptr) != NoError)
+  if (DispatchRequest(RequestKind::Automation, HostOps::FourCC("CHWD"), &window, nullptr) != NoError)
     Stop(line, "the window cannot come to the front");
   SendProjectEvent(kFrontWindowChanged);
 }

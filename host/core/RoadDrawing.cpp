@@ -94,7 +94,9 @@ bool StripBox(const StoredElement& e, const char* leftName, const char* rightNam
 
 }  // namespace
 
-bool IsRoadElement(const StoredElement& e) { return IsPartElement(e, "GD3_ROAD"); }
+bool IsRoadElement(const StoredElement& e) {
+  return IsPartElement(e, "GD3_ROAD") && Number(e.memo.params.Get(), "sezione") == 0.0;
+}
 
 bool DrawRoadElement(std::ostream& out, const StoredElement& e, double w) {
   if (IsRoadElement(e))

@@ -10,7 +10,8 @@
 
 namespace HostCore {
 
-// Whether the element is an object of "GD3_ROAD".
+// Whether the element is a road object of "GD3_ROAD". A longitudinal section ("sezione" not 0) carries
+// its road's parameters but draws the road's profile, not its band: it is drawn as any placed object.
 bool IsRoadElement(const StoredElement& element);
 // Draws a road or sidewalk object into the plan's SVG (w: the sheet's line width); false for another
 // element.

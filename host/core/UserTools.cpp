@@ -8,6 +8,9 @@
 //   draw circle CX CY R
 //   draw fill X1 Y1 X2 Y2 ... [hole X1 Y1 ...]   closed contours (the first point is not repeated)
 //   draw polyline X1 Y1 X2 Y2 ...         an open polyline of straight segments (two points at least)
+//   place X Y                             the object tool, when current, places its default object
+//                                         (library part and parameters as an add-on may have prepared
+//                                         them) at (X, Y) in the front window's database
 // Lines and arcs drawn with the same group number N (1, 2 ...) belong to one group of the plan.
 #include <charconv>
 #include <cmath>
@@ -21,7 +24,10 @@
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/Pictures.h"
+#include "host/core/Library.h"
 #include "host/core/Script.h"
+#include "host/core/Toolbox.h"
+#include "host/core/Views.h"
 #include "host/io/FileSystem.h"
 
 namespace HostCore {
@@ -196,7 +202,42 @@ void PlacePicture(const ScriptLine& line) {
           std::to_string(ref.index));
 }
 
-const bool registered = (RegisterScriptAction("draw", Draw), RegisterScriptAction("picture", PlacePicture), true);
+// One click of the object tool: a new element of the tool's defaults, as one undoable step of the user
+// whose notification the add-ons hear as a new element.
+void PlaceObject(const ScriptLine& line) {
+  const auto& a = line.args;
+  if (a.size() != 2)
+    Stop(line, "place needs X Y");
+  const API_Coord position{Real(line, a[0]), Real(line, a[1])};
+  if (CurrentToolboxItem().typeID != APIElem::Object)
+    Stop(line, "place needs the object tool current");
+  const API_WindowInfo& front = Views::FrontWindow();
+  if (front.typeID == APIWind::AddOnDrawing)
+    Stop(line, "no object can be placed in an add-on's drawing window");
+  ElementDatabase& db = ElementDatabase::Instance();
+  StoredElement element = db.Defaults(APIElem::Object, 0);
+  const int32_t part = element.record.object.libInd;
+  if (part < 1 || part > LibraryPartCount())
+    Stop(line, "the object tool has no library part to place");
+  // The front window's database: the 3D window shows the floor plan's.
+  const DatabaseKey target = ElementDatabase::KeyOf(front);
+  if (!db.DatabaseKnown(target) || !db.CanAdd(target))
+    Stop(line, "the front window takes no new element");
+  element.record.header.guid = APINULLGuid;
+  element.record.header.elementNumber = 0;
+  element.record.header.headerValue = 0;
+  element.record.header.story = Views::CurrentStory();
+  element.record.object.pos = position;
+  db.CloseAnyStep();
+  db.OpenStep("User place");
+  const SlotRef ref = db.Add(target, std::move(element));
+  Journal("user places object of part " + std::to_string(part) + " at " + a[0] + " " + a[1] + ": type " +
+          std::to_string(ref.typeID) + " index " + std::to_string(ref.index));
+  db.CloseUserEdit();
+}
+
+const bool registered = (RegisterScriptAction("draw", Draw), RegisterScriptAction("picture", PlacePicture),
+                         RegisterScriptAction("place", PlaceObject), true);
 
 }  // namespace
 

@@ -18,6 +18,10 @@ public:
   bool TransferSettings(RoadSettings& settings, int16_t direction);
   // The display of a road drawn as longitudinal section. Direction 0 reads; any other writes.
   bool TransferSectionSettings(SectionSettings& settings, int16_t direction);
+  // The same under the name the settings edits of placed objects call.
+  bool TransferSettings(SectionSettings& settings, int16_t direction) {
+    return TransferSectionSettings(settings, direction);
+  }
   // The edges, n x 3 rows of x, y, z.
   bool TransferLeftEdge(ZR_List<API_Coord3D>& points, int16_t direction);
   bool TransferRightEdge(ZR_List<API_Coord3D>& points, int16_t direction);

@@ -8,6 +8,7 @@
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/ResultGroupReaction.h"
 #include "terrain/model/TerrainUtils.h"
+#include "terrain/tools/Roads.h"
 
 TerrainMonitor TheTerrainMonitor;
 
@@ -65,7 +66,9 @@ bool BasinsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) { return DetachOn
 bool WallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads) { return DetachOnNewOrCopy(code, heads, &DetachWalls); }
 
 bool EditReactions::Roads(int32_t code, ZR_List<API_Elem_Head>& heads) { return ResultGroupReaction(6).React(code, heads); }
-bool EditReactions::RoadSections(int32_t code, ZR_List<API_Elem_Head>& heads) { return RoadSectionsOnEdit(code, heads); }
+bool EditReactions::RoadSections(int32_t code, ZR_List<API_Elem_Head>& heads) {
+  return RoadCls::ReactToNotification(code, heads);
+}
 bool EditReactions::Plateaus(int32_t code, ZR_List<API_Elem_Head>& heads) {
   return ResultGroupReaction(7).React(code, heads);
 }

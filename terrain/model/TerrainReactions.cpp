@@ -32,10 +32,6 @@ bool IsRoadSection(const API_Element& element) {
   return section;
 }
 
-// The reactions below belong to tools that come later; until then a user's edit leaves their objects
-// as the host left them.
-bool RoadSectionsOnEdit(int32_t, ZR_List<API_Elem_Head>&) { return true; }
-
 namespace {
 
 // Every listed object carrying a tag of the kind is cut loose from its terrain: observed, "IDterrain"

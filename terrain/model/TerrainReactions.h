@@ -30,8 +30,6 @@ struct TerrainEditState {
 // An object of the part "GD3_ROAD" whose "sezione" is not 0: a road's longitudinal section.
 bool IsRoadSection(const API_Element& element);
 
-// Road longitudinal sections: new sections of the last road-section command get their tag.
-bool RoadSectionsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
 // Walls follow their terrain or are detached from it.
 bool WallsOnEdit(int32_t code, ZR_List<API_Elem_Head>& heads);
 // Copied retaining walls (code 2) and those the user made (code 1 while the self-edit flag is clear)

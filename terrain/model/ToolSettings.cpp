@@ -354,6 +354,17 @@ void SectionSettings::SetDefaults(const char* defaultFontName) {
   flipRight = 0;
 }
 
+void SectionSettings::CopyChanged(const uint8_t* flags, SectionSettings& target, const SectionSettings& source) {
+  for (int16_t item : {1, 10})
+    if (flags[item] != 0)
+      target.SetDouble(item, source.GetDouble(item));
+  for (int16_t item : {2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 15, 16})
+    if (flags[item] != 0)
+      target.SetShort(item, source.GetShort(item));
+  if (flags[9] != 0)
+    target.fontName = source.fontName;
+}
+
 // --- PaintSettings -----------------------------------------------------------------------------------
 
 int16_t PaintSettings::GetShort(int16_t item) const { return Get(*this, kPaintShorts, item); }

@@ -251,6 +251,9 @@ struct SectionSettings {
   void Clear();
   // The font is the host's default text font, which the caller passes.
   void SetDefaults(const char* defaultFontName);
+  // The items 1 to 16 whose change flag (17 flags, one per item) is set, from source into target; the
+  // layer (item 0) is the element's and goes by the element mask.
+  static void CopyChanged(const uint8_t* flags, SectionSettings& target, const SectionSettings& source);
 };
 
 // Coloured areas (tool kind 8).

@@ -90,6 +90,10 @@ public:
                     ZR_List<ZR_CoordLong>* obstacleNodes);
   bool CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer, const char* operatorText,
                          ZR_List<int32_t>* obstacleCounts, ZR_List<ZR_CoordLong>* obstacleNodes);
+  // The roads' part of the monitor's reaction to a user's edit: of the notifications only new elements
+  // concern them, the sections placed with the object tool the section command prepared (see
+  // TagNewSections). True when nothing failed.
+  static bool ReactToNotification(int32_t code, ZR_List<API_Elem_Head>& heads);
   // Subtracts the point from the edge lines, the cut lines and both road edges.
   void TranslateNodes(const API_Coord& offset) override;
 

@@ -82,9 +82,6 @@ void SetCommandManager(CommandManager* manager) { activeManager = manager != nul
 
 void CommandManager::About() { TerrainShowAbout(); }
 
-// The commands of the tools still to come: each of their issues fills its command in.
-void CommandManager::RoadSection() {}
-
 void CommandManager::ShowHideLayers() {
   TerrainLastStatus = 0;
   LayerState state;

@@ -10,14 +10,6 @@ constexpr int16_t kAltitudesFrame = 6, kFirstLabel = 7, kFirst = 8, kFinalLabel 
                   kPrimaryPen = 17, kPrimaryPenControl = 18, kPrimaryStepLabel = 19, kPrimaryStep = 20,
                   kPrimaryArrows = 21, kViewFrame = 22, kShowPlan = 24, kShowSections = 26, kShow3D = 28,
                   kPen = 30, kPenControl = 31, kLineType = 32, kLayer = 35;
-
-bool TakeDouble(int16_t dialId, int16_t item, double& field) {
-  const double value = DGGetItemValDouble(dialId, item);
-  if (value == field)
-    return false;
-  field = value;
-  return true;
-}
 }  // namespace
 
 bool ContourLineDlg::Run(ContourLineSettings& record, double lowest, double highest, bool useTerrainAltitudes,
@@ -114,9 +106,9 @@ void ContourLineDlg::Track(int16_t item) {
 void ContourLineDlg::Transfer() {
   const auto dialId = static_cast<int16_t>(dialogId);
   ContourLineSettings& record = Record();
-  changed[0] = TakeDouble(dialId, kFirst, record.minAltitude) ? 1 : 0;
-  changed[1] = TakeDouble(dialId, kFinal, record.maxAltitude) ? 1 : 0;
-  changed[2] = TakeDouble(dialId, kStep, record.step) ? 1 : 0;
+  changed[0] = TakeDouble(kFirst, record.minAltitude) ? 1 : 0;
+  changed[1] = TakeDouble(kFinal, record.maxAltitude) ? 1 : 0;
+  changed[2] = TakeDouble(kStep, record.step) ? 1 : 0;
   changed[3] = TakeShort(kLayer, record.layer) ? 1 : 0;
   changed[6] = TakeShort(kShowPlan, record.show2D) ? 1 : 0;
   changed[7] = TakeShort(kShow3D, record.show3D) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "terrain/model/ResultGroups.h"
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"
+#include "terrain/tools/RoadSections.h"
 #include "terrain/tools/Roads.h"
 #include "terrain/tools/Sidewalks.h"
 #include "terrain/tools/Buildings.h"
@@ -18,6 +19,7 @@
 #include "terrain/ui/BuildingDlg.h"
 #include "terrain/ui/RoadDlg.h"
 #include "terrain/ui/SideWalkDlg.h"
+#include "terrain/ui/SectionDlg.h"
 #include "terrain/ui/MarkerDlg.h"
 #include "terrain/ui/WallDlg.h"
 
@@ -47,6 +49,10 @@ bool ReadSelection(CommandManager& manager, std::span<const ListSpec> lists, Sel
       case List::Tagged:
         ok = spec.kind > 0 && spec.kind < kKinds &&
              manager.CollectSelectedTagged(spec.kind, APIElem::Object, false, true, selection.tagged[spec.kind], true);
+        break;
+      case List::Sections:
+        ok = ZR_ReadSelectedElements(selection.sections, true, APIElem::Object, false, true, 0) &&
+             FilterRoadSections(selection.sections);
         break;
     }
     if (!ok)
@@ -251,6 +257,48 @@ const Shape Sidewalk{
       return 0;
     },
     false, kSidewalkLists, kSidewalkRules};
+
+// --- Road section ----------------------------------------------------------------------------------
+
+namespace {
+
+class ShellSectionUi : public SectionToolUi {
+public:
+  bool RunSectionDialog(SectionSettings& settings, uint8_t changed[kSectionChangeCount]) override {
+    SectionDlg dialog;
+    if (!dialog.Run(settings))
+      return false;
+    std::copy(std::begin(dialog.changed), std::end(dialog.changed), changed);
+    return true;
+  }
+};
+
+constexpr ListSpec kSectionLists[] = {{List::Tagged, kRoadKind}, {List::Sections}};
+
+constexpr Rule kSectionRules[] = {
+    {"one road",
+     [](const Selection& s) { return s.K(kRoadKind) == 1 && s.count == 1; },
+     [](CommandManager& m, Selection& s) {
+       ShellSectionUi ui;
+       return SectionCls(m, &ui).Create(s.tagged[kRoadKind][0]);
+     }},
+    {"only sections",
+     [](const Selection& s) { return s.O() == s.count; },
+     [](CommandManager& m, Selection& s) {
+       ShellSectionUi ui;
+       return SectionCls(m, &ui).EditSelected(s.sections);
+     }},
+};
+
+}  // namespace
+
+const Shape RoadSection{
+    [](CommandManager& m) {
+      ShellSectionUi ui;
+      SectionCls(m, &ui).EditDefaults();
+      return 0;
+    },
+    false, kSectionLists, kSectionRules};
 
 // --- Basin -----------------------------------------------------------------------------------------
 
@@ -461,7 +509,7 @@ const Shape Wall{
 }  // namespace ObjectCommand
 
 void CommandManager::Road() { ObjectCommand::Run(*this, ObjectCommand::Road); }
-
+void CommandManager::RoadSection() { ObjectCommand::Run(*this, ObjectCommand::RoadSection); }
 void CommandManager::Sidewalk() { ObjectCommand::Run(*this, ObjectCommand::Sidewalk); }
 void CommandManager::Plateau() { ObjectCommand::Run(*this, ObjectCommand::Plateau); }
 void CommandManager::Basin() { ObjectCommand::Run(*this, ObjectCommand::Basin); }

@@ -19,6 +19,7 @@ enum class List : uint8_t {
   Fills,      // F
   Polylines,  // PL
   Tagged,     // K(kind): objects tagged with the kind
+  Sections,   // O: objects that are road longitudinal sections
 };
 struct ListSpec {
   List list;
@@ -34,11 +35,13 @@ struct Selection {
   ZR_List<API_Element> fills;
   ZR_List<API_Element> polylines;
   ZR_List<API_Element> tagged[kKinds];
+  ZR_List<API_Element> sections;
 
   int32_t T() const { return terrains.GetCount(); }
   int32_t F() const { return fills.GetCount(); }
   int32_t PL() const { return polylines.GetCount(); }
   int32_t K(int32_t kind) const { return tagged[kind].GetCount(); }
+  int32_t O() const { return sections.GetCount(); }
 };
 
 struct Rule {
@@ -69,6 +72,7 @@ extern const Shape Building;
 extern const Shape Basin;
 extern const Shape Road;
 extern const Shape Sidewalk;
+extern const Shape RoadSection;
 extern const Shape SpotHeights;
 extern const Shape Wall;
 extern const Shape DataUpdate;

@@ -22,6 +22,22 @@ bool ToolDialog::TakeShort(int16_t item, int16_t& field) const {
   return true;
 }
 
+bool ToolDialog::TakeDouble(int16_t item, double& field) const {
+  const double value = DGGetItemValDouble(static_cast<int16_t>(dialogId), item);
+  if (value == field)
+    return false;
+  field = value;
+  return true;
+}
+
+bool ToolDialog::TakeCheck(int16_t item, int16_t& field) const {
+  const bool checked = DGGetItemValLong(static_cast<int16_t>(dialogId), item) != 0;
+  if (checked == (field != 0))
+    return false;
+  field = checked ? 1 : 0;
+  return true;
+}
+
 bool ToolDialog::TakeText(int16_t item, ZR_String& field, std::size_t maxLength) const {
   std::string text = ZR_GetItemText(static_cast<int16_t>(dialogId), item).GetText();
   if (text.size() > maxLength)

@@ -51,6 +51,9 @@ protected:
   // answers whether it did, which is what the dialogs' change flags record.
   bool TakeShort(int16_t item, int16_t& field) const;
   bool TakeText(int16_t item, ZR_String& field, std::size_t maxLength) const;
+  bool TakeDouble(int16_t item, double& field) const;
+  // A check box: the field becomes 1 or 0 when the box's state differs from the field being non-zero.
+  bool TakeCheck(int16_t item, int16_t& field) const;
 
   // What came with the message being answered (a list click's DGListClickData, for one).
   DGMessageData messageData = 0;

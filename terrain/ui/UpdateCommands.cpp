@@ -11,6 +11,7 @@
 #include "terrain/tools/Buildings.h"
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/RetainingWalls.h"
+#include "terrain/tools/RoadSections.h"
 #include "terrain/tools/Roads.h"
 #include "terrain/tools/Sidewalks.h"
 #include "terrain/tools/SpotHeights.h"
@@ -32,9 +33,9 @@ constexpr int32_t kWall = WallCls::Kind, kMarker = MarkerCls::LevelKind, kBasin 
                   kPlateau = DiggingCls::Kind, kSidewalk = SideWalkCls::Kind, kRetainingWall = 15, kBuilding = BuildingCls::Kind;
 
 constexpr ListSpec kUpdateLists[] = {
-    {List::Terrains},        {List::Tagged, kWall},     {List::Tagged, kMarker},         {List::Tagged, kBasin},
-    {List::Tagged, kRoad},   {List::Tagged, kPlateau},  {List::Tagged, kSidewalk},       {List::Tagged, kRetainingWall},
-    {List::Tagged, kBuilding}, {List::Tagged, 8}};
+    {List::Terrains},          {List::Tagged, kWall},     {List::Tagged, kMarker},   {List::Tagged, kBasin},
+    {List::Tagged, kRoad},     {List::Sections},          {List::Tagged, kPlateau},  {List::Tagged, kSidewalk},
+    {List::Tagged, kRetainingWall}, {List::Tagged, kBuilding}, {List::Tagged, 8}};
 
 // One object of the kind and nothing else selected.
 template <int32_t Kind>
@@ -42,8 +43,6 @@ bool OnlyOne(const Selection& s) {
   return s.K(Kind) == 1 && s.count == 1;
 }
 
-// The row of road sections is added by its own change; until then such a selection matches no row and
-// gives 52.
 constexpr Rule kUpdateRules[] = {
     {"a terrain and a spot height",
      [](const Selection& s) { return s.T() == 1 && s.K(kMarker) == 1 && s.count == 2; },
@@ -70,6 +69,8 @@ constexpr Rule kUpdateRules[] = {
      [](CommandManager& m, Selection& s) { return BasinCls(m, nullptr).UpdateData(s.tagged[kBasin][0]); }},
     {"one road", OnlyOne<kRoad>,
      [](CommandManager& m, Selection& s) { return RoadCls(m, nullptr).Update(s.tagged[kRoad][0], true); }},
+    {"one road section", [](const Selection& s) { return s.O() == 1 && s.count == 1; },
+     [](CommandManager& m, Selection& s) { return SectionCls(m, nullptr).Update(s.sections[0]); }},
     {"one plateau", OnlyOne<kPlateau>,
      [](CommandManager& m, Selection& s) { return DiggingCls(m, nullptr).DataUpdate(s.tagged[kPlateau][0]); }},
     {"one sidewalk", OnlyOne<kSidewalk>,

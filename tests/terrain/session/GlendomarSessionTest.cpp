@@ -22,6 +22,18 @@ protected:
 
   static std::string Example() { return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/glendomar-plateau"; }
 
+  // The site-objects example, its closing save replaced by the further steps (then saved).
+  int RunSiteObjects(const std::string& further) {
+    const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
+    std::filesystem::create_directories(root / "home");
+    for (const char* file : {"site.txt", "site.dxf"})
+      std::filesystem::copy_file(site + "/" + file, root / "home" / file);
+    const std::string objects = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-objects";
+    std::string script = ReadFile(objects + "/session.txt");
+    script = script.substr(0, script.rfind("save"));
+    return Run(script + further + "save\n");
+  }
+
   // The user-data versions and sizes of the elements of a saved project, by element type.
   static std::vector<std::pair<int, int>> Tags(const std::string& file) {
     std::vector<std::pair<int, int>> tags;
@@ -193,12 +205,7 @@ TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
 }
 
 TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAndUpdatesThem) {
-  const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
-  std::filesystem::create_directories(root / "home");
-  for (const char* file : {"site.txt", "site.dxf"})
-    std::filesystem::copy_file(site + "/" + file, root / "home" / file);
-  const std::string objects = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-objects";
-  ASSERT_EQ(Run(ReadFile(objects + "/session.txt")), 0) << messages;
+  ASSERT_EQ(RunSiteObjects(""), 0) << messages;
   // The only messages are the two questions before the map is worked out (placing, Data update).
   std::size_t questions = 0, alerts = 0;
   for (std::size_t at = journal.find("\nalert "); at != std::string::npos; at = journal.find("\nalert ", at + 1)) {
@@ -215,6 +222,39 @@ TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAn
   for (const char* drawn : {"class=\"road\"", "class=\"wall\"", "class=\"building\"", "class=\"spot-height\"",
                             "class=\"contour\""})
     EXPECT_NE(plan.find(drawn), std::string::npos) << drawn;
+}
+
+// On the site's road the user places a longitudinal section with the object tool the Road section
+// command prepared (in the floor plan); the add-on ties it to the road, and Data update on the section
+// updates the road without a message.
+TEST_F(GlendomarSession, ASectionOfTheSitesRoadIsPlacedTiedAndUpdated) {
+  // Objects 5, 6 and 7 are the road's cut, fill and result; the section is placed as object 18.
+  ASSERT_EQ(RunSiteObjects("select 6 7\npalette 32400 click 13\ndialog 32520 set 29 3 click 1\nplace 30 45\n"
+                           "select 6 18\npalette 32400 click 24\n"),
+            0)
+      << messages;
+  const std::size_t placed = journal.find("user places object of part");
+  ASSERT_NE(placed, std::string::npos);
+  EXPECT_NE(journal.find("undo open \"External command\" joins \"User place\"", placed), std::string::npos)
+      << "the tag is written in the user's step";
+  const std::size_t update = journal.find("palette 32400 click 24", placed);
+  ASSERT_NE(update, std::string::npos);
+  EXPECT_EQ(journal.find("\nalert ", update), std::string::npos);
+  const nlohmann::json project = nlohmann::json::parse(ReadFile((root / "out/project.json").string()));
+  // The host moves a changed object to a new slot: the section is found by its "sezione".
+  int sections = 0, tagged = 0;
+  for (const auto& db : project["elements"]["databases"])
+    for (const auto& e : db["elements"]) {
+      if (!e.contains("memo") || !e["memo"].is_object() || !e["memo"].contains("params"))
+        continue;
+      for (const auto& p : e["memo"]["params"])
+        if (p["name"] == "sezione" && p["value"] == 1.0) {
+          ++sections;
+          tagged += e.contains("userData") ? 1 : 0;
+        }
+    }
+  EXPECT_EQ(sections, 1);
+  EXPECT_EQ(tagged, 1);
 }
 
 }  // namespace

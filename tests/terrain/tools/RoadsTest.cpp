@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "common/ZR_Fonts.h"
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
 #include "host/core/PlanDrawing.h"
+#include "host/core/Library.h"
 #include "host/core/Refusals.h"
+#include "host/core/Toolbox.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ResultGroups.h"
+#include "terrain/tools/RoadSections.h"
 #include "terrain/tools/Roads.h"
 #include "terrain/ui/ObjectCommands.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
@@ -780,3 +784,375 @@ TEST_F(Roads, UnlinkReports10WhenTheGroupCannotBeFound) {
   ASSERT_FALSE(DGHost::Alerts().empty());
   EXPECT_EQ(DGHost::Alerts().back().largeText, "Error while finding data.");
 }
+
+// --- Road longitudinal sections ----------------------------------------------------------------------
+
+namespace {
+
+class RoadSections : public RoadUpdate {
+protected:
+  static constexpr int32_t kZ = 3;  // an edge line's node: x, y, code, z
+  void SetUp() override {
+    RoadUpdate::SetUp();
+    PendingSectionLink = API_Guid{};
+    manager.sectionSettings.SetDefaults(ZR_GetDefaultFontName().GetText());
+  }
+  // A road on a fresh terrain; its result object.
+  API_Element MakeRoad(const API_Element& terrain) {
+    EXPECT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+    return Results().back();
+  }
+  // Road objects and sections share the part and "operatore"; "sezione" tells them apart.
+  static std::vector<API_Element> Results() {
+    std::vector<API_Element> out;
+    for (const API_Element& e : Role("result"))
+      if (Params(e)["sezione"] == 0.0)
+        out.push_back(e);
+    return out;
+  }
+  static std::vector<API_Element> Sections() {
+    std::vector<API_Element> out;
+    for (const API_Element& e : Live(APIElem::Object))
+      if (e.object.libInd == HostCore::FindLibraryPart("GD3_ROAD") && Params(e)["sezione"] == 1.0)
+        out.push_back(e);
+    return out;
+  }
+  // The section command on the selection, with the user's dialog steps.
+  int32_t SectionCommand(std::initializer_list<API_Element> selected, const std::string& steps) {
+    Select(selected);
+    Script(steps);
+    manager.RoadSection();
+    return TerrainLastStatus;
+  }
+  // The section command on the road, then the user's click with the object tool; the new section.
+  API_Element PlaceSection(const API_Element& road, double x, double y) {
+    EXPECT_EQ(SectionCommand({Now(road)}, "dialog 32520 click 1\n"), 0);
+    const std::size_t before = Sections().size();
+    Play("place " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    const std::vector<API_Element> sections = Sections();
+    EXPECT_EQ(sections.size(), before + 1);
+    return sections.back();
+  }
+  // The road the section's tag names; the null GUID for an untagged one.
+  static API_Guid TiedTo(const API_Element& section) {
+    ElementTag tag;
+    API_Guid road{};
+    if (!tag.ReadLinkGuid(SectionCls::Kind, section.header, &road, false))
+      return API_Guid{};
+    return road;
+  }
+  static bool Tagged(const API_Element& section) {
+    ElementTag tag;
+    return tag.ReadFromHead(SectionCls::Kind, section.header, false);
+  }
+  // The user pastes the object from elsewhere: a new object of the same part and parameters, without
+  // the add-on's data.
+  static void Paste(const API_Element& object, double dx) {
+    HostCore::ElementDatabase& db = HostCore::ElementDatabase::Instance();
+    HostCore::StoredElement copy = *db.Find(*db.FindGuid(object.header.guid));
+    copy.userData.reset();
+    copy.record.header.guid = APINULLGuid;
+    copy.record.header.elementNumber = 0;
+    copy.record.header.headerValue = 0;
+    copy.record.object.pos.x += dx;
+    db.CloseAnyStep();
+    db.OpenStep("User paste");
+    db.Add(db.Current(), std::move(copy));
+    db.CloseUserEdit();
+  }
+  // The object's parameters as the project file writes them.
+  static nlohmann::json ParamsJson(const API_Element& e) {
+    API_ElementMemo memo{};
+    EXPECT_EQ(ZR_GetElementMemo(&memo, Now(e)), NoError);
+    nlohmann::json out = HostCore::ParametersToJson(memo.params);
+    HostElementMemoFree(&memo);
+    return out;
+  }
+  // Sets the z of the section's edge-line nodes (left, then right), keeping only as many nodes as given.
+  static void SetSectionLevels(const API_Element& section, const std::vector<double>& left,
+                               const std::vector<double>& right) {
+    API_Element e = Now(section);
+    API_ElementMemo memo{};
+    ASSERT_EQ(ZR_GetElementMemo(&memo, e), NoError);
+    RoadLP lp;
+    lp.AttachMemoParams(memo, true, true);
+    ZR_List<ZR_Coord3DLong> l, r;
+    ASSERT_TRUE(lp.TransferLeftBasePerimeter(l, 0) && lp.TransferRightBasePerimeter(r, 0));
+    auto fit = [](ZR_List<ZR_Coord3DLong>& line, const std::vector<double>& z) {
+      line.SetSize(static_cast<int32_t>(z.size()));
+      for (std::size_t k = 0; k < z.size(); ++k)
+        line[static_cast<int32_t>(k)].z = z[k];
+    };
+    fit(l, left);
+    fit(r, right);
+    int16_t modified = 1;
+    ASSERT_TRUE(lp.TransferLeftBasePerimeter(l, 1) && lp.TransferRightBasePerimeter(r, 1) &&
+                lp.TransferShort(modified, 63, 1));
+    lp.AttachParams(nullptr, true, true);
+    ASSERT_EQ(ZR_ChangeElementMemo(&e, &memo), NoError);
+    HostElementMemoFree(&memo);
+  }
+  int32_t DataUpdate(std::initializer_list<API_Element> selected) {
+    Select(selected);
+    manager.UpdateData();
+    return TerrainLastStatus;
+  }
+};
+
+// The section command on one road leaves the object tool current with a section of that road as its
+// default object; the user's placement is tied to the road once. A second placement prepared by the
+// command is tied too; a section pasted afterwards is not tied to the road of the last placement.
+TEST_F(RoadSections, APlacedSectionIsTiedToItsRoadAndAPastedOneIsNot) {
+  const API_Element terrain = Terrain();
+  const API_Element road = MakeRoad(terrain);
+  ASSERT_EQ(SectionCommand({road}, "dialog 32520 set 29 4 click 1\n"), 0);
+  EXPECT_EQ(HostCore::CurrentToolboxItem().typeID, APIElem::Object);
+  API_Element defaults{};
+  defaults.header.typeID = APIElem::Object;
+  API_ElementMemo memo{};
+  ASSERT_EQ(HostElementGetDefaults(&defaults, &memo), NoError);
+  {
+    ZR_ParamAccessor p(memo.params, true, true);
+    EXPECT_EQ(defaults.object.libInd, HostCore::FindLibraryPart("GD3_ROAD"));
+    EXPECT_EQ(p.GetDouble("sezione"), 1.0);
+    EXPECT_EQ(p.GetDouble("flag_modificato"), 0.0);
+    EXPECT_EQ(p.GetDouble("IDoriginal"), 0.0) << "derived from a road";
+    EXPECT_EQ(p.GetDouble("size"), 4.0);
+    EXPECT_EQ(manager.sectionSettings.textSize, 4.0);
+  }
+  HostElementMemoFree(&memo);
+  EXPECT_TRUE(Sections().empty()) << "nothing is placed before the user clicks";
+
+  Play("place 20 20\n");
+  ASSERT_EQ(Sections().size(), 1u);
+  const API_Element first = Sections()[0];
+  EXPECT_EQ(TiedTo(first), road.header.guid);
+  EXPECT_NEAR(first.object.pos.x, 20.0, 1e-12);
+  EXPECT_EQ(Params(first)["size"], 4.0);
+
+  const API_Element second = PlaceSection(road, 30, 20);
+  EXPECT_EQ(TiedTo(second), road.header.guid);
+
+  Paste(first, 40);
+  ASSERT_EQ(Sections().size(), 3u);
+  EXPECT_FALSE(Tagged(Sections()[2])) << "a later section keeps no pending link";
+  EXPECT_TRUE(Tagged(Now(first)));
+  EXPECT_TRUE(PendingSectionLink.IsNull());
+
+  // In the plan a section is a placed object of its own, not a second band of its road.
+  const std::string svg = HostCore::DrawPlanSvg();
+  std::size_t bands = 0;
+  for (std::size_t at = svg.find("<path class=\"road\""); at != std::string::npos; at = svg.find("<path class=\"road\"", at + 1))
+    ++bands;
+  EXPECT_EQ(bands, 1u);
+  const std::size_t group = svg.find(APIGuidToGSGuid(first.header.guid).ToString());
+  ASSERT_NE(group, std::string::npos);
+  EXPECT_NE(svg.substr(group, svg.find("</g>", group) - group).find("#c62828"), std::string::npos)
+      << "drawn as a placed object: a cross with its part's name";
+
+  // One undo takes the user's placement back.
+  Play("place 50 20\n");
+  ASSERT_EQ(Sections().size(), 4u);
+  Play("undo\n");
+  EXPECT_EQ(Sections().size(), 3u);
+}
+
+// Both tied sections receive the road's geometry on its next update, in the plan and in a section
+// window where the user placed one.
+TEST_F(RoadSections, TiedSectionsFollowTheRoadInThePlanAndInASectionWindow) {
+  const API_Element terrain = Terrain();
+  const API_Element road = MakeRoad(terrain);
+  const API_Element inPlan = PlaceSection(road, 20, 20);
+  API_DatabaseInfo window{};
+  window.typeID = APIWind::Section;
+  window.databaseId[0] = 0x00010001;
+  window.databaseId[1] = 9;
+  Made([&] {
+    API_Element marker{};
+    marker.header.typeID = APIElem::SectionMarker;
+    marker.marker.databaseId[0] = window.databaseId[0];
+    marker.marker.databaseId[1] = window.databaseId[1];
+    EXPECT_EQ(HostElementCreate(&marker, nullptr), NoError);
+    return marker;
+  });
+  ASSERT_EQ(SectionCommand({Now(road)}, "dialog 32520 click 1\n"), 0);
+  Play("window section 1\nplace 3 4\nwindow plan\n");
+  ASSERT_EQ(ZR_SetCurrentDatabase(window), NoError);
+  std::vector<API_Element> inWindow = Sections();
+  ASSERT_EQ(inWindow.size(), 1u);
+  EXPECT_EQ(TiedTo(inWindow[0]), road.header.guid);
+  ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+
+  Plateau(terrain);
+  for (const API_Guid& op : OthersThan(terrain, {Role("cut")[0], Role("fill")[0]}))
+    ASSERT_TRUE(HostCore::SetSolidLinkStamps(terrain.header.guid, op, -5, 0));
+  SetSectionLevels(inPlan, {1, 1}, {1, 1});  // marked modified by the user
+  ASSERT_EQ(Update(road), 0);
+  const std::vector<double> levels = LevelsOverThePlateau(road);
+  for (double z : levels)
+    EXPECT_NEAR(z, 99.0, 1e-6);
+  const nlohmann::json roadEdge = ParamsJson(road);
+  auto roadSX = [](const nlohmann::json& params) {
+    for (const nlohmann::json& p : params)
+      if (p.value("name", "") == "road_SX")
+        return p;
+    return nlohmann::json();
+  };
+  {
+    Params p(Now(inPlan));
+    EXPECT_EQ(p["flag_modificato"], 0.0);
+    EXPECT_EQ(roadSX(ParamsJson(inPlan)), roadSX(roadEdge));
+  }
+  ASSERT_EQ(ZR_SetCurrentDatabase(window), NoError);
+  {
+    Params p(Now(inWindow[0]));
+    EXPECT_EQ(p["flag_modificato"], 0.0);
+    EXPECT_EQ(roadSX(ParamsJson(inWindow[0])), roadSX(roadEdge));
+  }
+
+  // Data update on the section in its window: its levels reach the road, and the window is in front again.
+  Play("window section 1\n");
+  SetSectionLevels(inWindow[0], {111.0}, {112.0});
+  Select({Now(inWindow[0])});
+  manager.UpdateData();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  API_WindowInfo front{};
+  ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("GWIN"), &front, nullptr), NoError);
+  EXPECT_EQ(front.typeID, APIWind::Section);
+  EXPECT_EQ(Params(Now(inWindow[0]))["flag_modificato"], 0.0);
+  Play("window plan\n");
+  Params p(Now(road));
+  EXPECT_EQ(p.Cell("perimetro_base_SX", 0, kZ), 111.0);
+  EXPECT_EQ(p.Cell("perimetro_base_DX", 0, kZ), 112.0);
+}
+
+// Data update on a section: its edge-line levels go into the road (only the nodes both lines have, left
+// with left and right with right) and the road is updated; a section of a deleted road gives 43, one tied
+// to no road is deleted, and a road update that fails is reported, not passed over.
+TEST_F(RoadSections, DataUpdateOnASectionPushesItsLevelsIntoTheRoad) {
+  const API_Element terrain = Terrain();
+  const API_Element road = MakeRoad(terrain);
+  const API_Element section = PlaceSection(road, 20, 20);
+  const double roadLeftEnd = Params(Now(road)).Cell("perimetro_base_SX", 1, kZ);
+  SetSectionLevels(section, {120.0}, {121.0, 122.0});
+  EXPECT_EQ(DataUpdate({Now(section), Now(road)}), 52) << "a section with its road matches no row";
+
+  HostCore::RefuseOperationAfter("HostElementCreate", APIERR_REFUSED, 0);
+  EXPECT_EQ(DataUpdate({Now(section)}), 43) << "the road update it starts fails";
+
+  SetSectionLevels(section, {120.0}, {121.0, 122.0});
+  ASSERT_EQ(DataUpdate({Now(section)}), 0);
+  {
+    Params p(Now(road));
+    EXPECT_EQ(p.Cell("perimetro_base_SX", 0, kZ), 120.0);
+    EXPECT_EQ(p.Cell("perimetro_base_SX", 1, kZ), roadLeftEnd) << "a node the section does not have";
+    EXPECT_EQ(p.Cell("perimetro_base_DX", 0, kZ), 121.0);
+    EXPECT_EQ(p.Cell("perimetro_base_DX", 1, kZ), 122.0);
+    EXPECT_EQ(p["flag_modificato"], 0.0);
+  }
+  {
+    Params p(Now(section));
+    EXPECT_EQ(p["flag_modificato"], 0.0);
+    EXPECT_EQ(p.Rows("perimetro_base_SX"), 2) << "the road's whole edge line came back with its update";
+    EXPECT_EQ(p.Cell("perimetro_base_SX", 0, kZ), 120.0);
+  }
+
+  // Started from the 3D window, the update works in the floor plan and the 3D window is in front again.
+  SetSectionLevels(section, {119.0}, {121.0, 122.0});
+  ASSERT_EQ(ZR_Show3DWindow(), NoError);
+  ASSERT_EQ(DataUpdate({Now(section)}), 0);
+  EXPECT_TRUE(ZR_Is3DWindowFront());
+  EXPECT_EQ(Params(Now(road)).Cell("perimetro_base_SX", 0, kZ), 119.0);
+  ASSERT_EQ(ZR_ShowFloorPlanWindow(), NoError);
+
+  // A section whose tag names no road goes; one whose road was deleted stays, tied, and gives 43.
+  const API_Element untied = PlaceSection(road, 30, 20);
+  {
+    ElementTag tag;
+    ASSERT_TRUE(tag.Write(SectionCls::Kind, Now(untied).header));
+  }
+  ASSERT_EQ(DataUpdate({Now(untied)}), 0);
+  EXPECT_FALSE(ElementExistsByGuid(untied.header.guid));
+
+  Select({Now(road)});
+  Play("delete\n");
+  ASSERT_FALSE(ElementExistsByGuid(road.header.guid));
+  EXPECT_EQ(DataUpdate({Now(section)}), 43);
+  EXPECT_TRUE(ElementExistsByGuid(section.header.guid));
+  EXPECT_EQ(TiedTo(Now(section)), road.header.guid);
+}
+
+// Editing sections with only the text size changed rewrites "size" in each and nothing else; with no
+// item changed nothing is rewritten.
+TEST_F(RoadSections, EditingSectionsWritesOnlyWhatChanged) {
+  const API_Element terrain = Terrain();
+  const API_Element road = MakeRoad(terrain);
+  const API_Element first = PlaceSection(road, 20, 20);
+  ASSERT_EQ(SectionCommand({Now(road)}, "dialog 32520 set 9 5 click 42 click 1\n"), 0);
+  Play("place 30 20\n");
+  const API_Element second = Sections().back();
+  ASSERT_EQ(Params(second)["penna_rette"], 5.0);
+  const nlohmann::json before[2] = {ParamsJson(first), ParamsJson(second)};
+
+  ASSERT_EQ(SectionCommand({Now(first), Now(second)}, "dialog 32520 click 1\n"), 0);
+  EXPECT_EQ(ParamsJson(first), before[0]);
+  EXPECT_EQ(ParamsJson(second), before[1]);
+
+  ASSERT_EQ(SectionCommand({Now(first), Now(second)}, "dialog 32520 set 29 3.5 click 1\n"), 0);
+  const API_Element* sections[2] = {&first, &second};
+  for (int k = 0; k < 2; ++k) {
+    nlohmann::json after = ParamsJson(*sections[k]);
+    nlohmann::json expected = before[k];
+    for (nlohmann::json& p : expected)
+      if (p.value("name", "") == "size")
+        p["value"] = 3.5;
+    EXPECT_EQ(after, expected) << k;
+    EXPECT_EQ(Now(*sections[k]).header.layer, sections[k]->header.layer);
+  }
+  EXPECT_EQ(Params(Now(second))["penna_rette"], 5.0) << "each keeps its own pens";
+}
+
+// The command's rows: nothing selected edits the defaults, one road places a section, only sections
+// edit them; anything else gives 52, and a selection that cannot be sorted gives 10.
+TEST_F(RoadSections, TheCommandRunsTheFirstRuleThatHolds) {
+  const API_Element terrain = Terrain();
+  const API_Element road = MakeRoad(terrain);
+  const API_Element section = PlaceSection(road, 20, 20);
+  struct Case {
+    const char* name;
+    std::vector<API_Element> selected;
+    const char* steps;
+    int32_t status;
+    double textSize;  // the defaults afterwards
+    std::size_t sections;
+  };
+  const Case cases[] = {
+      {"nothing: the defaults, cancelled", {}, "dialog 32520 set 29 6 click 2\n", 0, 2.0, 1},
+      {"nothing: the defaults stored", {}, "dialog 32520 set 29 6 click 1\n", 0, 6.0, 1},
+      {"one road, cancelled", {road}, "dialog 32520 click 2\n", 0, 6.0, 1},
+      {"a road and its terrain", {terrain, road}, "", 52, 6.0, 1},
+      {"a section and a terrain", {section, terrain}, "", 52, 6.0, 1},
+      {"one section: edited", {section}, "dialog 32520 set 29 7 click 1\n", 0, 6.0, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<API_Element> now;
+    for (const API_Element& e : c.selected)
+      now.push_back(Now(e));
+    ZR_DeselectAll();
+    for (const API_Element& e : now)
+      ZR_SelectElement(e, true);
+    Script(c.steps);
+    manager.RoadSection();
+    EXPECT_EQ(TerrainLastStatus, c.status) << c.name;
+    EXPECT_EQ(manager.sectionSettings.textSize, c.textSize) << c.name;
+    EXPECT_EQ(Sections().size(), c.sections) << c.name;
+  }
+  EXPECT_EQ(Params(Now(section))["size"], 7.0);
+  Select({Now(section)});
+  HostCore::RefuseOperation("HostElementMemoGet", APIERR_REFUSED);
+  manager.RoadSection();
+  EXPECT_EQ(TerrainLastStatus, 10);
+  EXPECT_STREQ(ObjectCommand::RoadSection.rules[0].name, "one road");
+}
+
+}  // namespace
