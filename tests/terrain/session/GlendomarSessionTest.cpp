@@ -165,7 +165,7 @@ TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
   EXPECT_EQ(rows, 2u);
 }
 
-TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAndUpdatesThem) {
+TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAMapAndASidewalkAndUpdatesThem) {
   const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
   std::filesystem::create_directories(root / "home");
   for (const char* file : {"site.txt", "site.dxf"})
@@ -181,12 +181,12 @@ TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAn
   EXPECT_EQ(alerts, 2u);
   EXPECT_EQ(questions, 2u);
   // Data update of the wall and of the building took each off its terrain and linked it again.
-  const std::size_t update = journal.find("script 53: palette 32400 click 24");
+  const std::size_t update = journal.find("script 60: palette 32400 click 24");
   ASSERT_NE(update, std::string::npos);
   EXPECT_NE(journal.find("solid link removed", update), std::string::npos);
   const std::string plan = ReadFile((root / "out/plan.svg").string());
   for (const char* drawn : {"class=\"road\"", "class=\"wall\"", "class=\"building\"", "class=\"spot-height\"",
-                            "class=\"contour\""})
+                            "class=\"contour\"", "class=\"sidewalk\""})
     EXPECT_NE(plan.find(drawn), std::string::npos) << drawn;
 }
 
