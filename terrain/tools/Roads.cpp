@@ -222,19 +222,29 @@ int32_t RoadCls::Update(const API_Element& roadObject, bool ownStep) {
       RoadEdgesToPlan(object, rightRoad);
       ok = BuildRoadEdges();
     }
-    if (ok) {
-      BaseCls::TranslateNodes(API_Coord{leftEdge[0].x, leftEdge[0].y});
-      ReverseEdgeLine(rightEdge);
-      RoadEdgesToObject(object, leftRoad);
-      RoadEdgesToObject(object, rightRoad);
-      ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
-      double skirt = terrain.mesh.skirtLevel;
-      double original = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
-      ok = lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) && lp.WriteCuts(cutsA, cutsB) &&
-           lp.TransferDouble(skirt, kSkirtParam, 1) && lp.TransferDouble(original, kOriginalMeshLevelParam, 1);
-    }
     lp.AttachParams(nullptr, true, true);
-    if (!ok || ZR_ChangeElementMemo(&object, &memo.memo) != NoError || !SyncResultGroup(object.header, Kind, false))
+    if (!ok)
+      return false;
+    BaseCls::TranslateNodes(API_Coord{leftEdge[0].x, leftEdge[0].y});
+    ReverseEdgeLine(rightEdge);
+    RoadEdgesToObject(object, leftRoad);
+    RoadEdgesToObject(object, rightRoad);
+    const double skirtLevel = terrain.mesh.skirtLevel;
+    const double originalLevel = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
+    // The road's cut and fill carry the new edges too: the terrain undergoes them, not the result.
+    API_Elem_Head fresh{};
+    const bool written = WriteStripMembers(object, Kind, [&](const API_Element&, API_ElementMemo& memberMemo) {
+      RoadLP member(Kind);
+      member.AttachMemoParams(memberMemo, true, true);
+      ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+      double skirt = skirtLevel, original = originalLevel;
+      const bool done = member.TransferLeftEdge(leftPoints, 1) && member.TransferRightEdge(rightPoints, 1) &&
+                        member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
+                        member.TransferDouble(original, kOriginalMeshLevelParam, 1);
+      member.AttachParams(nullptr, true, true);
+      return done;
+    }, fresh);
+    if (!written || !SyncResultGroup(fresh, Kind, false))
       return false;
     const SectionGeometry geometry{leftEdge, rightEdge, leftRoad, rightRoad};
     if (!UpdateSectionsInPlan(result, geometry) || !UpdateSectionsInWindows(result, geometry))
@@ -391,6 +401,30 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Ele
   made[1] = fill;
   made[2] = result;
   ZR_Rebuild(0);
+  return true;
+}
+
+bool WriteStripMembers(const API_Element& member, int32_t kind, const StripMemberWriter& write, API_Elem_Head& fresh) {
+  API_Guid members[3] = {};
+  ElementTag groupTag;
+  if (!groupTag.ReadResultLinks(kind, member.header, &members[0], &members[1], &members[2], false))
+    return false;
+  if (std::none_of(std::begin(members), std::end(members),
+                   [&](const API_Guid& guid) { return ZR_GuidsEqual(guid, member.header.guid); }))
+    members[0] = member.header.guid;
+  fresh = member.header;
+  for (const API_Guid& guid : members) {
+    if (guid.IsNull())
+      continue;
+    API_Element object{};
+    MemoHolder memo;
+    if (ZR_GetElementByGuid(&object, guid, APIElem::Object) != NoError ||
+        ZR_GetElementMemo(&memo.memo, object) != NoError || !write(object, memo.memo) ||
+        ZR_ChangeElementMemo(&object, &memo.memo) != NoError)
+      return false;
+    if (ZR_GuidsEqual(guid, member.header.guid))
+      fresh = object.header;
+  }
   return true;
 }
 

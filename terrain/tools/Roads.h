@@ -138,6 +138,12 @@ using StripMemberMaker = std::function<bool(API_Element&, API_ElementMemo&, int1
 bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Element* existing,
                      const std::function<void(const API_Coord&)>& moved, const StripMemberMaker& makeMember,
                      API_Element made[3]);
+// Writes the parameters that `write` puts into a member's memo into every member of the member's group
+// (result, cut and fill as its tag names them; the member itself also when its tag names it not) and
+// stores each memo: the cut and fill are what the terrain undergoes, so they must carry what the result
+// carries. fresh gets the member's own head after its memo was stored. False at the first failure.
+using StripMemberWriter = std::function<bool(const API_Element&, API_ElementMemo&)>;
+bool WriteStripMembers(const API_Element& member, int32_t kind, const StripMemberWriter& write, API_Elem_Head& fresh);
 // The element created with its memo and observed by the host.
 bool CreateObservedObject(API_Element& element, API_ElementMemo& memo);
 // The nodes in the opposite order (an arc's middle node keeps its code, so the same three nodes still

@@ -525,36 +525,22 @@ int32_t SideWalkCls::Update(const API_Element& sidewalk) {
       // The cut and fill objects are what the terrain undergoes: they take the new edge lines as the
       // result does, or the ground would keep the sidewalk's old levels. The group's other parameters
       // follow the object below.
-      API_Guid members[3] = {};
-      ElementTag groupTag;
-      if (!groupTag.ReadResultLinks(Kind, sidewalk.header, &members[0], &members[1], &members[2], false))
-        return;
-      if (std::none_of(std::begin(members), std::end(members),
-                       [&](const API_Guid& g) { return ZR_GuidsEqual(g, sidewalk.header.guid); }))
-        members[0] = sidewalk.header.guid;
-      API_Elem_Head fresh = sidewalk.header;
-      for (const API_Guid& guid : members) {
-        if (guid.IsNull())
-          continue;
-        API_Element object{};
-        MemoHolder memo;
-        if (ZR_GetElementByGuid(&object, guid, APIElem::Object) != NoError ||
-            ZR_GetElementMemo(&memo.memo, object) != NoError)
-          return;
+      const double skirtLevel = terrain.mesh.skirtLevel;
+      const double originalLevel = terrain.mesh.level + ZR_GetStoryLevel(sidewalk.header.story);
+      API_Elem_Head fresh{};
+      const bool written = WriteStripMembers(sidewalk, Kind, [&](const API_Element&, API_ElementMemo& memo) {
         SideWalkLP member(Kind);
-        member.AttachMemoParams(memo.memo, true, true);
+        member.AttachMemoParams(memo, true, true);
         ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-        double skirt = terrain.mesh.skirtLevel;
-        double original = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
-        const bool written = member.TransferLeftBasePerimeter(left, 1) && member.TransferRightBasePerimeter(right, 1) &&
-                             member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
-                             member.TransferDouble(original, kOriginalMeshLevelParam, 1);
+        double skirt = skirtLevel, original = originalLevel;
+        const bool done = member.TransferLeftBasePerimeter(left, 1) && member.TransferRightBasePerimeter(right, 1) &&
+                          member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
+                          member.TransferDouble(original, kOriginalMeshLevelParam, 1);
         member.AttachParams(nullptr, true, true);
-        if (!written || ZR_ChangeElementMemo(&object, &memo.memo) != NoError)
-          return;
-        if (ZR_GuidsEqual(guid, sidewalk.header.guid))
-          fresh = object.header;
-      }
+        return done;
+      }, fresh);
+      if (!written)
+        return;
       if (!SyncResultGroup(fresh, Kind, false))
         return;
       ContourLinesRebuildForTerrain(terrain.header, nullptr);

@@ -204,7 +204,7 @@ TEST_F(GlendomarSession, OnTheReopenedSiteARoadIsLaidAndCalculated) {
   EXPECT_EQ(meshes, 1) << "the calculation's copy is gone";
 }
 
-TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAndUpdatesThem) {
+TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAMapAndASidewalkAndUpdatesThem) {
   ASSERT_EQ(RunSiteObjects(""), 0) << messages;
   // The only messages are the two questions before the map is worked out (placing, Data update).
   std::size_t questions = 0, alerts = 0;
@@ -215,12 +215,12 @@ TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAndAMapAn
   EXPECT_EQ(alerts, 2u);
   EXPECT_EQ(questions, 2u);
   // Data update of the wall and of the building took each off its terrain and linked it again.
-  const std::size_t update = journal.find("script 53: palette 32400 click 24");
+  const std::size_t update = journal.find("script 60: palette 32400 click 24");
   ASSERT_NE(update, std::string::npos);
   EXPECT_NE(journal.find("solid link removed", update), std::string::npos);
   const std::string plan = ReadFile((root / "out/plan.svg").string());
   for (const char* drawn : {"class=\"road\"", "class=\"wall\"", "class=\"building\"", "class=\"spot-height\"",
-                            "class=\"contour\""})
+                            "class=\"contour\"", "class=\"sidewalk\""})
     EXPECT_NE(plan.find(drawn), std::string::npos) << drawn;
 }
 

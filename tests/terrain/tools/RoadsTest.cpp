@@ -1156,3 +1156,28 @@ TEST_F(RoadSections, TheCommandRunsTheFirstRuleThatHolds) {
 }
 
 }  // namespace
+
+namespace {
+
+// The road update gives its cut and fill the new edges too: the terrain undergoes them, so a road whose
+// result alone took the new levels would leave the ground at the old ones.
+TEST_F(RoadUpdate, TheCutAndFillTakeTheUpdatedEdges) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  const API_Element result = Role("result")[0], cut = Role("cut")[0], fill = Role("fill")[0];
+  const std::vector<double> ground = LevelsOverThePlateau(result);
+  Plateau(terrain);
+  for (const API_Guid& op : OthersThan(terrain, {cut, fill}))
+    ASSERT_TRUE(HostCore::SetSolidLinkStamps(terrain.header.guid, op, -5, 0));
+  ASSERT_EQ(Update(result), 0);
+  ASSERT_NE(LevelsOverThePlateau(result), ground);
+  Params road(Now(result));
+  for (const API_Element* member : {&cut, &fill}) {
+    Params p(Now(*member));
+    ASSERT_EQ(p.Rows("road_SX"), road.Rows("road_SX"));
+    for (int32_t r = 0; r < road.Rows("road_SX"); ++r)
+      EXPECT_EQ(p.Cell("road_SX", r, 2), road.Cell("road_SX", r, 2)) << r;
+  }
+}
+
+}  // namespace

@@ -156,6 +156,11 @@ TEST_F(Sidewalks, OnAFourSidedFillTheRemainingSidesBecomeTheEdgesAndKeepTheTerra
     EXPECT_STREQ(e->object.idText, "SIDEWALK");
   }
   EXPECT_EQ(Operators(Now(terrain)), (std::vector<API_Guid>{cuts[0].header.guid, fills[0].header.guid}));
+  int32_t operation = 0;
+  ASSERT_EQ(HostSolidLinkGetInfoA(&terrain.header.guid, &cuts[0].header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SSUU"));
+  ASSERT_EQ(HostSolidLinkGetInfoA(&terrain.header.guid, &fills[0].header.guid, &operation), NoError);
+  EXPECT_EQ(operation, HostOps::FourCC("SADD"));
   EXPECT_EQ(Live(APIElem::Fill).size(), 1u) << "the source fill stays: no delete asked";
 
   // The far edge was picked on the side at y 2: the left edge line. Both lines run from x 1 to x 9.
@@ -421,6 +426,22 @@ TEST_F(Sidewalks, DataUpdateRunsForOneSidewalkAlone) {
   EXPECT_TRUE(levelled(first));
   EXPECT_TRUE(levelled(fill));
   EXPECT_FALSE(levelled(results[1])) << "the other sidewalk is left alone";
+}
+
+
+// The dialog's "delete primitives" goes to general item 0 and, set, takes the source away once the
+// sidewalk stands.
+TEST_F(Sidewalks, DeletePrimitivesTakesTheSourceAwayAndIsRemembered) {
+  const API_Element terrain = Terrain();
+  const API_Element fill = Strip();
+  ASSERT_EQ(Command({terrain, fill}, "dialog 32515 click 36 click 1\nclick 1 3\nclick 9 3\nclick 5 2\n"), 0);
+  EXPECT_FALSE(ElementExistsByGuid(fill.header.guid));
+  EXPECT_EQ(manager.GetShortSetting(0, 0), 1);
+  const API_Element line = Drawn(APIElem::PolyLine, {{1, 7}, {9, 7}});
+  ASSERT_EQ(Command({Now(terrain), line}, "dialog 32515 click 36 click 1\nclick 3 8\n"), 0);
+  EXPECT_TRUE(ElementExistsByGuid(line.header.guid));
+  EXPECT_EQ(manager.GetShortSetting(0, 0), 0);
+  EXPECT_EQ(Role("result").size(), 2u);
 }
 
 }  // namespace
