@@ -559,6 +559,30 @@ bool InsideRegion(const BPoint& p, const BPolygon& region, const std::vector<Box
   return true;
 }
 
+// Whether the column's top lies below the level z everywhere over its plan, far enough that cutting any
+// part of the column at z (SplitByHeight, above) surely leaves nothing: every corner of any part lies
+// farther from the line where the planes meet than the clearance SplitByPlane asks for.
+bool TopClearlyBelow(const Column& column, double z) {
+  Plane plane;
+  if (!PlaneOf(column.top, plane))
+    return false;
+  const double a = plane.a, b = plane.b, c = plane.c - z;
+  if (a == 0.0 && b == 0.0)
+    return c < 0.0;
+  const double g = std::hypot(a, b);
+  double nearest = std::numeric_limits<double>::infinity(), farthest = 0.0;
+  for (const BPoint& p : column.plan.outer()) {
+    const double distance = (a * p.x() + b * p.y() + c) / g;
+    if (!(distance < 0.0))
+      return false;
+    nearest = std::min(nearest, -distance);
+    farthest = std::max(farthest, -distance);
+  }
+  const Box box = bg::return_envelope<Box>(column.plan);
+  const double diagonal = std::hypot(box.max_corner().x() - box.min_corner().x(), box.max_corner().y() - box.min_corner().y());
+  return nearest > 1e-4 * (diagonal + farthest + 1.0);
+}
+
 void Operate(const std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
              std::vector<Column>& out) {
   Box regionBox;
@@ -580,7 +604,10 @@ void Operate(const std::vector<Column>& columns, const SolidOperator& op, const 
     BMulti outside, inside;
     if (proximity.Near(i)) {
       bg::difference(column.plan, region, outside);
-      bg::intersection(column.plan, region, inside);
+      // A downward subtraction whose top lies clearly above the whole column takes all of it that lies
+      // inside the region: that part is never used, so it is not clipped.
+      if (op.operation != SolidOperation::SubtractDownward || !TopClearlyBelow(column, std::max(column.bottom, op.top)))
+        bg::intersection(column.plan, region, inside);
       corners.InsertInto(outside);
       corners.InsertInto(inside);
     } else if (InsideRegion(column.plan.outer().front(), region, ringBoxes)) {
