@@ -327,6 +327,20 @@ void KeepPieces(const BMulti& pieces, double bottom, const Top& top, std::vector
       out.push_back({p, bottom, top});
 }
 
+// 1 when every corner of the plan lies on the side where a x + b y + c is positive, farther than `clear`
+// from the line, -1 when every one lies as far on the other side, 0 otherwise.
+int SideOfLine(const BMulti& plan, double a, double b, double c, double clear) {
+  const double g = std::sqrt(a * a + b * b);
+  bool positive = true, negative = true;
+  for (const BPolygon& polygon : plan)
+    for (const BPoint& p : polygon.outer()) {
+      const double distance = (a * p.x() + b * p.y() + c) / g;
+      positive = positive && distance > clear;
+      negative = negative && distance < -clear;
+    }
+  return positive ? 1 : negative ? -1 : 0;
+}
+
 // The part of the plan where the top is above the plane (above set) or at most on it (above clear).
 BMulti SplitByPlane(const BMulti& plan, const Top& top, const Plane& level, bool above) {
   if (plan.empty())
@@ -351,6 +365,11 @@ BMulti SplitByPlane(const BMulti& plan, const Top& top, const Plane& level, bool
   const double s = -(a * cx + b * cy + c) / g;
   const double reach = 4.0 * (std::hypot(box.max_corner().x() - box.min_corner().x(),
                                          box.max_corner().y() - box.min_corner().y()) + std::fabs(s)) + 1.0;
+  // A plan that lies clear of the line where the planes meet is wholly on one side: clipping would give
+  // it back whole or give nothing. Clipping rounds to a grid of about a ten-millionth of the rectangle's
+  // size; clear keeps fifty steps of it away.
+  if (const int clear = SideOfLine(plan, a, b, c, 1e-5 * reach); clear != 0)
+    return (clear > 0) == above ? plan : BMulti{};
   const double fx = cx + s * dx, fy = cy + s * dy;
   const double side = above ? 1.0 : -1.0;
   BPolygon half;
@@ -444,23 +463,158 @@ private:
   std::vector<BPoint> corners_;
 };
 
+using Box = bg::model::box<BPoint>;
+
+// Which of the columns the outline of a region comes near. The columns are filed by their boxes in a
+// grid of cells; each edge of the region marks the columns in the cells its box covers whose boxes it
+// meets (with a margin far above rounding and above the corners' snapping distance). A column left
+// unmarked has no edge and no corner of the region near it: it lies wholly inside the region or wholly
+// outside it.
+class OutlineProximity {
+public:
+  OutlineProximity(const std::vector<Box>& boxes, const BPolygon& region) : near_(boxes.size(), false) {
+    if (boxes.empty())
+      return;
+    Box extent = boxes.front();
+    for (const Box& box : boxes)
+      bg::expand(extent, box);
+    Box whole = extent;
+    bg::expand(whole, bg::return_envelope<Box>(region));
+    const double span = std::max(whole.max_corner().x() - whole.min_corner().x(), whole.max_corner().y() - whole.min_corner().y());
+    const double reach = std::max({std::fabs(whole.min_corner().x()), std::fabs(whole.min_corner().y()),
+                                   std::fabs(whole.max_corner().x()), std::fabs(whole.max_corner().y())});
+    // Clipping rounds the coordinates to a grid of about a ten-millionth of the extent of both shapes
+    // and takes what comes within a few steps of it as touching: the margin keeps a hundred steps away.
+    margin_ = 1e-5 * span + 1e-9 * (1.0 + reach);
+    x0_ = extent.min_corner().x();
+    y0_ = extent.min_corner().y();
+    const double width = extent.max_corner().x() - x0_, height = extent.max_corner().y() - y0_;
+    const double side = std::ceil(std::sqrt(static_cast<double>(boxes.size())));
+    cellsX_ = std::max(1, static_cast<int>(std::min(side, 4096.0)));
+    cellsY_ = cellsX_;
+    cellW_ = width > 0.0 ? width / cellsX_ : 1.0;
+    cellH_ = height > 0.0 ? height / cellsY_ : 1.0;
+    cells_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsY_), {});
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      ForCells(boxes[i], [&](std::vector<std::size_t>& cell) { cell.push_back(i); });
+    auto edges = [&](const auto& ring) {
+      for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+        Box edge(BPoint(std::min(ring[k].x(), ring[k + 1].x()) - margin_, std::min(ring[k].y(), ring[k + 1].y()) - margin_),
+                 BPoint(std::max(ring[k].x(), ring[k + 1].x()) + margin_, std::max(ring[k].y(), ring[k + 1].y()) + margin_));
+        ForCells(edge, [&](std::vector<std::size_t>& cell) {
+          for (std::size_t i : cell)
+            if (!near_[i] && !bg::disjoint(boxes[i], edge))
+              near_[i] = true;
+        });
+      }
+    };
+    edges(region.outer());
+    for (const auto& inner : region.inners())
+      edges(inner);
+  }
+
+  bool Near(std::size_t column) const { return near_[column]; }
+
+private:
+  template <typename Visit>
+  void ForCells(const Box& box, Visit visit) {
+    const int i0 = Cell(box.min_corner().x(), x0_, cellW_, cellsX_), i1 = Cell(box.max_corner().x(), x0_, cellW_, cellsX_);
+    const int j0 = Cell(box.min_corner().y(), y0_, cellH_, cellsY_), j1 = Cell(box.max_corner().y(), y0_, cellH_, cellsY_);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i)
+        visit(cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(i)]);
+  }
+  static int Cell(double v, double origin, double size, int count) {
+    const double at = std::floor((v - origin) / size);
+    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(count - 1)));
+  }
+
+  std::vector<bool> near_;
+  std::vector<std::vector<std::size_t>> cells_;
+  double margin_ = 0.0, x0_ = 0.0, y0_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
+  int cellsX_ = 1, cellsY_ = 1;
+};
+
+// Whether the point lies inside the closed ring (crossing count; the point is not on the ring).
+template <typename RingT>
+bool InsideRing(const BPoint& p, const RingT& ring) {
+  bool inside = false;
+  for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+    const BPoint& a = ring[k];
+    const BPoint& b = ring[k + 1];
+    if ((a.y() > p.y()) != (b.y() > p.y()) &&
+        p.x() < a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Whether a point that no edge of the region comes near lies inside the region.
+bool InsideRegion(const BPoint& p, const BPolygon& region, const std::vector<Box>& ringBoxes) {
+  if (!bg::covered_by(p, ringBoxes[0]) || !InsideRing(p, region.outer()))
+    return false;
+  for (std::size_t r = 0; r < region.inners().size(); ++r)
+    if (bg::covered_by(p, ringBoxes[r + 1]) && InsideRing(p, region.inners()[r]))
+      return false;
+  return true;
+}
+
+// Whether the column's top lies below the level z everywhere over its plan, far enough that cutting any
+// part of the column at z (SplitByHeight, above) surely leaves nothing: every corner of any part lies
+// farther from the line where the planes meet than the clearance SplitByPlane asks for.
+bool TopClearlyBelow(const Column& column, double z) {
+  Plane plane;
+  if (!PlaneOf(column.top, plane))
+    return false;
+  const double a = plane.a, b = plane.b, c = plane.c - z;
+  if (a == 0.0 && b == 0.0)
+    return c < 0.0;
+  const double g = std::hypot(a, b);
+  double nearest = std::numeric_limits<double>::infinity(), farthest = 0.0;
+  for (const BPoint& p : column.plan.outer()) {
+    const double distance = (a * p.x() + b * p.y() + c) / g;
+    if (!(distance < 0.0))
+      return false;
+    nearest = std::min(nearest, -distance);
+    farthest = std::max(farthest, -distance);
+  }
+  const Box box = bg::return_envelope<Box>(column.plan);
+  const double diagonal = std::hypot(box.max_corner().x() - box.min_corner().x(), box.max_corner().y() - box.min_corner().y());
+  return nearest > 1e-4 * (diagonal + farthest + 1.0);
+}
+
 void Operate(const std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
              std::vector<Column>& out) {
-  bg::model::box<BPoint> regionBox;
+  Box regionBox;
   bg::envelope(region, regionBox);
   const RegionCorners corners(region);
-  for (const Column& column : columns) {
-    bg::model::box<BPoint> box;
-    bg::envelope(column.plan, box);
-    if (bg::disjoint(box, regionBox)) {
+  std::vector<Box> boxes(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    bg::envelope(columns[i].plan, boxes[i]);
+  const OutlineProximity proximity(boxes, region);
+  std::vector<Box> ringBoxes{bg::return_envelope<Box>(region.outer())};
+  for (const auto& inner : region.inners())
+    ringBoxes.push_back(bg::return_envelope<Box>(inner));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const Column& column = columns[i];
+    if (bg::disjoint(boxes[i], regionBox)) {
       out.push_back(column);
       continue;
     }
     BMulti outside, inside;
-    bg::difference(column.plan, region, outside);
-    bg::intersection(column.plan, region, inside);
-    corners.InsertInto(outside);
-    corners.InsertInto(inside);
+    if (proximity.Near(i)) {
+      bg::difference(column.plan, region, outside);
+      // A downward subtraction whose top lies clearly above the whole column takes all of it that lies
+      // inside the region: that part is never used, so it is not clipped.
+      if (op.operation != SolidOperation::SubtractDownward || !TopClearlyBelow(column, std::max(column.bottom, op.top)))
+        bg::intersection(column.plan, region, inside);
+      corners.InsertInto(outside);
+      corners.InsertInto(inside);
+    } else if (InsideRegion(column.plan.outer().front(), region, ringBoxes)) {
+      inside = Single(column.plan);  // what clipping gives for a column wholly inside
+    } else {
+      outside = Single(column.plan);
+    }
     KeepPieces(outside, column.bottom, column.top, out);
     if (inside.empty())
       continue;
@@ -837,6 +991,44 @@ bool MeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::str
   return true;
 }
 
+bool SamePoints(const std::vector<std::vector<API_Coord3D>>& a, const std::vector<std::vector<API_Coord3D>>& b) {
+  if (a.size() != b.size())
+    return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size())
+      return false;
+    for (std::size_t k = 0; k < a[i].size(); ++k)
+      if (a[i][k].x != b[i][k].x || a[i][k].y != b[i][k].y || a[i][k].z != b[i][k].z)
+        return false;
+  }
+  return true;
+}
+
+// The columns of the surfaces asked for last, each kept until it is pushed out by others: a terrain is
+// cut again and again by level queries while it stays the same, and its triangulation is the costly
+// part of a cut. A surface is found by its points, so any change of the terrain makes it anew.
+bool CachedMeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::string& error) {
+  struct Entry {
+    MeshSurface surface;
+    std::vector<Column> columns;
+  };
+  static std::list<Entry> kept;
+  constexpr std::size_t kKept = 4;
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    if (it->surface.bottom == mesh.bottom && SamePoints(it->surface.contours, mesh.contours) &&
+        SamePoints(it->surface.levelLines, mesh.levelLines)) {
+      kept.splice(kept.begin(), kept, it);
+      columns = kept.front().columns;
+      return true;
+    }
+  if (!MeshColumns(mesh, columns, error))
+    return false;
+  kept.push_front(Entry{mesh, columns});
+  if (kept.size() > kKept)
+    kept.pop_back();
+  return true;
+}
+
 }  // namespace
 
 bool MeshSurfaceTriangles(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>>& triangles,
@@ -855,7 +1047,7 @@ bool MeshBodies(const MeshSurface& mesh, const std::vector<SolidOperator>& opera
                 std::string& error) {
   bodies.clear();
   std::vector<Column> columns;
-  if (!MeshColumns(mesh, columns, error))
+  if (!CachedMeshColumns(mesh, columns, error))
     return false;
   return ApplyOperators(std::move(columns), operators, bodies, error);
 }
@@ -864,7 +1056,7 @@ bool MeshVolume(const MeshSurface& mesh, const std::vector<SolidOperator>& opera
                 std::string& error) {
   volume = 0.0;
   std::vector<Column> columns;
-  if (!MeshColumns(mesh, columns, error) || !OperateAll(columns, operators, error))
+  if (!CachedMeshColumns(mesh, columns, error) || !OperateAll(columns, operators, error))
     return false;
   for (const Column& column : columns)
     volume += ColumnVolume(column);

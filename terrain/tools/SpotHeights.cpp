@@ -168,7 +168,7 @@ int32_t MarkerCls::PlaceLevelMarkers() {
       return status;
     UndoStep step;
     double level = 0.0;
-    if (!MeasurePoint({point.x, point.y}, level))
+    if (!MeasurePoint(outline, {point.x, point.y}, level))
       return kStatusModify;
     point.z = level;
     if (!CreateLevelMarker())
@@ -269,7 +269,51 @@ bool MarkerCls::MeasureRow(const std::vector<double>& xs, double y, double along
   return true;
 }
 
-bool MarkerCls::MeasurePoint(const API_Coord& at, double& level) {
+bool MarkerCls::MeasureOutlinePoint(const ZR_Poly& outline, const API_Coord& at, double& level) {
+  // The measuring polygon is a disc round the point with only a thin notch cut into it, the point at the
+  // notch's tip: the terrain beside the point lies in the cut whichever side of it it is on (a tooth of
+  // a row leaves a quarter behind the point out, and a corner whose terrain lies only there finds
+  // nothing). The notch runs into the terrain, along the middle of the widest run of directions in which
+  // the terrain is, so that the cut's outline turns at the point and leaves a vertex there.
+  constexpr int32_t kDirections = 16;
+  constexpr double kNotchHalfAngle = 0.01;
+  const double step = 2.0 * ZR_PI / kDirections;
+  bool terrain[kDirections];
+  for (int32_t k = 0; k < kDirections; ++k)
+    terrain[k] = OnTerrain(outline, {at.x + 0.5 * kPointTooth * std::cos(k * step),
+                                     at.y + 0.5 * kPointTooth * std::sin(k * step)});
+  int32_t bestStart = 0, bestLength = 0;
+  for (int32_t start = 0; start < kDirections; ++start) {
+    if (!terrain[start] || terrain[(start + kDirections - 1) % kDirections])
+      continue;
+    int32_t length = 0;
+    while (length < kDirections && terrain[(start + length) % kDirections])
+      ++length;
+    if (length > bestLength) {
+      bestStart = start;
+      bestLength = length;
+    }
+  }
+  const double notch = (bestStart + 0.5 * (std::max(bestLength, 1) - 1)) * step;
+  // Clockwise: the point, then the disc's rim from one side of the notch round to the other.
+  ZR_List<ZR_Coord3DLong> nodes;
+  nodes.Insert(ZR_Coord3DLong{at.x, at.y, 0.0, 15}, -1);
+  constexpr int32_t kRim = 12;
+  for (int32_t k = 0; k <= kRim; ++k) {
+    const double angle = notch - kNotchHalfAngle - k * (2.0 * ZR_PI - 2.0 * kNotchHalfAngle) / kRim;
+    nodes.Insert(ZR_Coord3DLong{at.x + kPointTooth * std::cos(angle), at.y + kPointTooth * std::sin(angle), 0.0, 15}, -1);
+  }
+  nodes.Insert(nodes[0], -1);
+  nodes[nodes.GetCount() - 1].code = -1;
+  if (!ApplyTerrainLevels(nodes))
+    return false;
+  level = nodes[0].z;
+  return true;
+}
+
+bool MarkerCls::MeasurePoint(const ZR_Poly& outline, const API_Coord& at, double& level) {
+  if (outline.FindEdge(at, kOutlineTolerance) > 0)
+    return MeasureOutlinePoint(outline, at, level);
   std::vector<double> measured;
   if (!MeasureRow({at.x}, at.y, kPointTooth, kPointTooth, measured) || measured.empty())
     return false;
@@ -296,11 +340,16 @@ bool MarkerCls::ComputeGridLevels(const ZR_Poly& outline) {
     double x = originX;
     for (int32_t i = 0; i < columns; ++i) {
       progress.Step();
-      if (OnTerrain(outline, {x, y})) {
+      levels.Insert(kNoSpotLevel, -1);
+      // A point on the outline is measured on its own, with terrain on every side of it in the cut.
+      if (outline.FindEdge({x, y}, kOutlineTolerance) > 0) {
+        double level = kNoSpotLevel;
+        if (MeasureOutlinePoint(outline, {x, y}, level))
+          levels[levels.GetCount() - 1] = level;
+      } else if (IsPointInPoly(outline, {x, y})) {
         inside.push_back(i);
         xs.push_back(x);
       }
-      levels.Insert(kNoSpotLevel, -1);
       x += sx;
     }
     if (MeasureRow(xs, y, along, tooth, measured))
@@ -511,7 +560,7 @@ int32_t MarkerCls::UpdateData(const API_Element& terrain, const API_Element& mar
     if (!OnTerrain(outline, {point.x, point.y}))
       return ZR_DeleteElement(object.header) == NoError ? 0 : kStatusModify;
     double level = 0.0;
-    if (!MeasurePoint({point.x, point.y}, level))
+    if (!MeasurePoint(outline, {point.x, point.y}, level))
       return kStatusModify;
     if (!lp.TransferDouble(level, kParamSingleLevel, 1))
       return kStatusModify;

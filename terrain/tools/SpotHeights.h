@@ -61,8 +61,10 @@ public:
   // The terrain's levels at the points (x, y) of one row, measured together; false when the host
   // cannot measure.
   bool MeasureRow(const std::vector<double>& xs, double y, double along, double tooth, std::vector<double>& out);
-  // The terrain's level at one point (also on the terrain's edge).
-  bool MeasurePoint(const API_Coord& at, double& level);
+  // The terrain's level at one point of the terrain, also on its outline.
+  bool MeasurePoint(const ZR_Poly& outline, const API_Coord& at, double& level);
+  // The terrain's level at a point on its outline, corners included, measured on its own.
+  bool MeasureOutlinePoint(const ZR_Poly& outline, const API_Coord& at, double& level);
   bool CreateLevelMarker();
   bool CreateSpotHeightMap(const ZR_Poly& outline);
   bool CreatePointMarkerObject();

@@ -38,13 +38,14 @@ protected:
     manager.markerSettings.layer = 1;
   }
 
-  // A tagged terrain over the rectangle (0, 0)-(30, 20) lying on the plane z = 100 + 0.1 x.
-  static API_Element Plane() {
-    return Made([] {
+  // A tagged terrain over the outline (clockwise; by default the rectangle (0, 0)-(30, 20)) lying on the
+  // plane z = 100 + 0.1 x.
+  static API_Element Plane(std::vector<API_Coord> outline = {{0, 0}, {0, 20}, {30, 20}, {30, 0}}) {
+    return Made([&] {
       ZR_List<API_Coord3D> corners;
-      for (API_Coord3D c : {API_Coord3D{0, 0, 100}, API_Coord3D{0, 20, 100}, API_Coord3D{30, 20, 103},
-                            API_Coord3D{30, 0, 103}, API_Coord3D{0, 0, 100}})
-        corners.Insert(c, -1);
+      outline.push_back(outline.front());
+      for (const API_Coord& c : outline)
+        corners.Insert(API_Coord3D{c.x, c.y, 100 + 0.1 * c.x}, -1);
       ZR_List<TerrainLevelLine> lines;
       API_Element mesh{};
       mesh.header.typeID = APIElem::Mesh;
@@ -250,6 +251,71 @@ TEST_F(SpotHeights, AGridPointOnTheOutlineHasALevelAndOneJustOutsideNone) {
     EXPECT_NEAR(tool.levels[0], e.level, 1e-9) << e.x << " " << e.y;
     EXPECT_EQ(tool.levels[1], kNoSpotLevel) << e.x << " " << e.y;
   }
+}
+
+// A spot height anywhere on the outline, corners included, has the terrain's level there: in a map (a
+// grid of one point) and as a single marker clicked there.
+TEST_F(SpotHeights, APointOnTheOutlineCornersIncludedHasTheTerrainsLevel) {
+  const API_Element terrain = Plane();
+  struct Case {
+    const char* name;
+    double x, y, level;
+  } const cases[] = {
+      {"inside", 10, 10, 101.0},          {"bottom edge", 15, 0, 101.5},        {"right edge", 30, 10, 103.0},
+      {"top edge", 15, 20, 101.5},        {"left edge", 0, 10, 100.0},          {"bottom-left corner", 0, 0, 100.0},
+      {"top-left corner", 0, 20, 100.0},  {"top-right corner", 30, 20, 103.0},  {"bottom-right corner", 30, 0, 103.0},
+      {"just outside the right edge", 30 + 1e-6, 10, kNoSpotLevel},
+      {"just outside the top-right corner", 30 + 1e-6, 20 + 1e-6, kNoSpotLevel},
+  };
+  {
+    MarkerCls tool(manager, nullptr);
+    ASSERT_TRUE(tool.LoadTerrain(terrain, false));
+    ZR_Poly outline;
+    ASSERT_TRUE(outline.SetFromElement(terrain.header, 1));
+    tool.settings.stepX = tool.settings.stepY = 1.0;
+    tool.columns = tool.rows = 1;
+    for (const Case& c : cases) {
+      tool.originX = c.x;
+      tool.originY = c.y;
+      ASSERT_TRUE(tool.ComputeGridLevels(outline)) << c.name;
+      ASSERT_EQ(tool.levels.GetCount(), 1) << c.name;
+      if (c.level == kNoSpotLevel)
+        EXPECT_EQ(tool.levels[0], kNoSpotLevel) << c.name;
+      else
+        EXPECT_NEAR(tool.levels[0], c.level, 1e-9) << c.name;
+    }
+  }
+  // The sharp corners of a diamond, each the only point of its row, and one just outside a corner.
+  {
+    const API_Element diamond = Plane({{45, 0}, {30, 10}, {45, 20}, {60, 10}});
+    MarkerCls tool(manager, nullptr);
+    ASSERT_TRUE(tool.LoadTerrain(diamond, false));
+    ZR_Poly outline;
+    ASSERT_TRUE(outline.SetFromElement(diamond.header, 1));
+    tool.settings.stepX = tool.settings.stepY = 1.0;
+    tool.columns = tool.rows = 1;
+    const Case corners[] = {{"bottom", 45, 0, 104.5}, {"left", 30, 10, 103.0}, {"top", 45, 20, 104.5},
+                            {"right", 60, 10, 106.0}, {"just outside the right", 60 + 1e-6, 10, kNoSpotLevel}};
+    for (const Case& c : corners) {
+      tool.originX = c.x;
+      tool.originY = c.y;
+      ASSERT_TRUE(tool.ComputeGridLevels(outline)) << c.name;
+      if (c.level == kNoSpotLevel)
+        EXPECT_EQ(tool.levels[0], kNoSpotLevel) << c.name;
+      else
+        EXPECT_NEAR(tool.levels[0], c.level, 1e-9) << c.name;
+    }
+  }
+  // The rectangle's points clicked as single markers: the two outside show 47 and make none.
+  std::string steps = "dialog 32518 click 1\n";
+  for (const Case& c : cases)
+    steps += "click " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n";
+  ASSERT_EQ(Command({terrain}, steps + "cancel\n"), 0);
+  EXPECT_EQ(Alerts("Click on a point inside the terrain selected."), 2u);
+  const std::vector<API_Element> markers = Objects("GD3_LEVEL_MARKER");
+  ASSERT_EQ(markers.size(), std::size(cases) - 2);
+  for (std::size_t k = 0; k < markers.size(); ++k)
+    EXPECT_NEAR(Params(markers[k])["livello_singolo"], cases[k].level, 1e-9) << cases[k].name;
 }
 
 TEST_F(SpotHeights, SingleMarkersGoOnUntilCancelOneUndoStepEach) {
