@@ -19,14 +19,15 @@ using AddonSessionSupport::ReadFile;
 using AddonSessionSupport::WriteFile;
 
 // The palette buttons the run clicks: every button of the palette whose tool is built. Item 2 runs its
-// push menu's first entry. Still to come when their tools land: 11 (Sidewalk) and 13 (Road longitudinal
-// section).
-const std::vector<int> kPaletteButtonsCovered = {1, 2, 3, 4, 6, 7, 8, 9, 10, 12, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 28, 29};
+// push menu's first entry.
+const std::vector<int> kPaletteButtonsCovered = {1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13,
+                                                 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 28, 29};
 
 // After the site-objects session: the About box, the selected survey point's settings, the settings of
 // Show depth, Plateau, Basin and Retaining wall with nothing selected, Calculate on the terrain, the
-// add-on layers hidden and shown again, Edit X-Y / Edit Z on the wall and the building, the wall
-// unlinked, Default settings (cancelled) and Help (no manual beside the add-on).
+// add-on layers hidden and shown again, Edit X-Y / Edit Z on the wall and the building (objects 23 and
+// 24 after the session's Data update), the wall unlinked, a longitudinal section of the road (its result
+// is object 7) placed, Default settings (cancelled) and Help (no manual beside the add-on).
 constexpr const char* kOtherCommands = R"(palette 32400 click 1
 dialog 32730 click 3
 select 24 1
@@ -48,10 +49,14 @@ select 10 1
 palette 32400 click 20
 palette 32400 click 22
 palette 32400 click 22
-select 6 15 6 16
+select 6 23 6 24
 palette 32400 click 23
-select 6 15
+select 6 23
 palette 32400 click 21
+select 6 7
+palette 32400 click 13
+dialog 32520 click 1
+place 30 45
 palette 32400 click 28
 dialog 32521 click 2
 palette 32400 click 29

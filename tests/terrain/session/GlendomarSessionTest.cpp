@@ -228,9 +228,9 @@ TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAMapAndAS
 // command prepared (in the floor plan); the add-on ties it to the road, and Data update on the section
 // updates the road without a message.
 TEST_F(GlendomarSession, ASectionOfTheSitesRoadIsPlacedTiedAndUpdated) {
-  // Objects 5, 6 and 7 are the road's cut, fill and result; the section is placed as object 18.
+  // Objects 5, 6 and 7 are the road's cut, fill and result; the section is placed as object 31.
   ASSERT_EQ(RunSiteObjects("select 6 7\npalette 32400 click 13\ndialog 32520 set 29 3 click 1\nplace 30 45\n"
-                           "select 6 18\npalette 32400 click 24\n"),
+                           "select 6 31\npalette 32400 click 24\n"),
             0)
       << messages;
   const std::size_t placed = journal.find("user places object of part");
