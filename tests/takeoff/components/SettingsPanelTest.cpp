@@ -352,12 +352,12 @@ TEST_F(SettingsPage, TheSkinChooserInsertsTheChosenSkin) {
 
 // On the column tool with a profile, the formula dialog's operand button runs the skin chooser in profile
 // mode: a row per hatch of the profile's drawing beside its preview; the second row inserts the second
-// skin, which the formula check takes, while a link to a third skin is marked.
+// skin, which the formula check takes, while a link to a fourth skin is marked.
 TEST_F(SettingsPage, TheSkinChooserShowsTheColumnsProfile) {
   const TwoHatchProfile profile;
   std::string block;
   for (const CUData& r : {CUData(), CUData("002.002", "Column", "m2", "40", "EUR", "", "", "", ""),
-                          CUData("002.003", "Cladding", "m2", "5", "EUR", "?Skin3?", "", "", "")})
+                          CUData("002.003", "Cladding", "m2", "5", "EUR", "?Skin4?", "", "", "")})
     block.append(reinterpret_cast<const char*>(r.Bytes()), CUData::Size);
   auto& column = HostCore::ElementDatabase::Instance().Defaults(APIElem::Column, 0);
   column.userData = HostCore::StoredUserData{1, 0x5757, 12, block};
@@ -374,7 +374,7 @@ TEST_F(SettingsPage, TheSkinChooserShowsTheColumnsProfile) {
   EXPECT_EQ(chooser->height, 526);
   EXPECT_TRUE(chooser->Item(SkinItem::Preview).visible);
   const auto& rows = chooser->Item(SkinItem::Skins).list.rows;
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0][1], "Concrete");
   EXPECT_EQ(rows[1][1], "Insulation");
 }

@@ -82,7 +82,8 @@ TEST_F(SkinChooser, ThePreviewPansWithThePointer) {
 
 // A profile's drawing gives a row per hatch with its fill's name and no thickness, and the view fitted to
 // the hatches alone. The frame's outline is its outer contour without the hole; the crossed hatch makes
-// no polygon, keeps its row and draws nothing, also when its row is selected.
+// no polygon, keeps its row and draws nothing, also when its row is selected; the triangle after it is
+// still row 3's.
 TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
   const TwoHatchProfile profile;
   const int32_t index = profile.index;
@@ -95,14 +96,16 @@ TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
   EXPECT_EQ(shown->height, 526);
   EXPECT_TRUE(shown->Item(SkinItem::Preview).visible);
   const auto& rows = shown->Item(SkinItem::Skins).list.rows;
-  ASSERT_EQ(rows.size(), 2u);
+  ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0][1], "Concrete");
   EXPECT_EQ(rows[0][2], "");
   EXPECT_EQ(rows[1][1], "Insulation");
   EXPECT_EQ(rows[1][2], "");
-  ASSERT_EQ(request.skinNumbers.GetCount(), 2);
+  EXPECT_EQ(rows[2][1], "Steel");
+  ASSERT_EQ(request.skinNumbers.GetCount(), 3);
   EXPECT_EQ(request.skinNumbers[0], profile.concrete);
   EXPECT_EQ(request.skinNumbers[1], profile.insulation);
+  EXPECT_EQ(request.skinNumbers[2], profile.steel);
 
   // The hotspot and the far line are gone before the drawing is measured.
   EXPECT_EQ((std::vector<double>{request.extent.xMin, request.extent.yMin, request.extent.xMax, request.extent.yMax}),
@@ -113,7 +116,7 @@ TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
   EXPECT_NEAR((request.drawBox.xMin + request.drawBox.xMax) / 2, 5.05, 1e-9);
   EXPECT_NEAR(request.scaleX, 200 / 12.1, 1e-9);
 
-  ASSERT_EQ(request.polygons.GetCount(), 2);
+  ASSERT_EQ(request.polygons.GetCount(), 3);
   const CPoly& frame = request.polygons[0];
   EXPECT_EQ(frame.arcs.GetCount(), 0);
   ASSERT_EQ(frame.lines.GetCount(), 4);
@@ -121,6 +124,7 @@ TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
     for (double v : {frame.lines[k].x1, frame.lines[k].y1, frame.lines[k].x2, frame.lines[k].y2})
       EXPECT_TRUE(v == 0 || v == 10) << "the hole's edge " << k;
   EXPECT_EQ(request.polygons[1].lines.GetCount() + request.polygons[1].arcs.GetCount(), 0);
+  EXPECT_EQ(request.polygons[2].lines.GetCount(), 3);
 
   // The red and the black segments drawn into the 280 x 200 preview.
   auto redAndBlack = [&request] {
@@ -135,9 +139,11 @@ TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
     return std::vector<int>{red, black};
   };
   request.highlighted = 2;
-  EXPECT_EQ(redAndBlack(), (std::vector<int>{0, 4}));
+  EXPECT_EQ(redAndBlack(), (std::vector<int>{0, 7}));
   request.highlighted = 1;
-  EXPECT_EQ(redAndBlack(), (std::vector<int>{4, 0}));
+  EXPECT_EQ(redAndBlack(), (std::vector<int>{4, 3}));
+  request.highlighted = 3;
+  EXPECT_EQ(redAndBlack(), (std::vector<int>{3, 4}));
 }
 
 // A profile that cannot be read gives no rows and an empty preview: only Cancel is of use.
@@ -157,7 +163,7 @@ TEST_F(SkinChooser, AnUnreadableProfileGivesNoRows) {
     EXPECT_EQ(ProfileItemCount(index, SyHatch), -1);
   }
   ASSERT_TRUE(HostCore::SetAttributeReadable(API_ProfileID, profile.index, true));
-  EXPECT_EQ(ProfileItemCount(profile.index, SyHatch), 2);
+  EXPECT_EQ(ProfileItemCount(profile.index, SyHatch), 3);
   EXPECT_EQ(ProfileItemCount(profile.index, SyLine), 1);
 }
 
