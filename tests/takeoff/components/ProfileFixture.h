@@ -7,13 +7,13 @@
 
 #include "host/core/Attributes.h"
 
-struct TwoHatchProfile {
+struct HatchedProfile {
   int16_t concrete = 0;
   int16_t insulation = 0;
   int16_t steel = 0;
   int16_t index = 0;
 
-  TwoHatchProfile() {
+  HatchedProfile() {
     concrete = HostCore::AddAttribute(API_FilledID, "Concrete");
     insulation = HostCore::AddAttribute(API_FilledID, "Insulation");
     steel = HostCore::AddAttribute(API_FilledID, "Steel");

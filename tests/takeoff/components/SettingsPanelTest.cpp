@@ -354,7 +354,7 @@ TEST_F(SettingsPage, TheSkinChooserInsertsTheChosenSkin) {
 // mode: a row per hatch of the profile's drawing beside its preview; the second row inserts the second
 // skin, which the formula check takes, while a link to a fourth skin is marked.
 TEST_F(SettingsPage, TheSkinChooserShowsTheColumnsProfile) {
-  const TwoHatchProfile profile;
+  const HatchedProfile profile;
   std::string block;
   for (const CUData& r : {CUData(), CUData("002.002", "Column", "m2", "40", "EUR", "", "", "", ""),
                           CUData("002.003", "Cladding", "m2", "5", "EUR", "?Skin4?", "", "", "")})

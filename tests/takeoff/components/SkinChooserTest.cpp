@@ -57,7 +57,7 @@ TEST_F(SkinChooser, EachRowShowsASampleOfItsFill) {
 // In profile mode the preview shows the hand cursor when the pointer rests over it; a click there starts
 // a pan, the drawing follows the pointer as it moves, and the next click ends the pan.
 TEST_F(SkinChooser, ThePreviewPansWithThePointer) {
-  const int32_t profile = TwoHatchProfile().index;
+  const int32_t profile = HatchedProfile().index;
   CSkinChooserRequest still;
   Run("dialog 32524 click 6 pointer 4 100 100 pointer 4 130 110 click 2\n", still, nullptr, &profile);
   EXPECT_TRUE(HostCore::JournalContains("dialog 32524 reports idle time"));
@@ -85,7 +85,7 @@ TEST_F(SkinChooser, ThePreviewPansWithThePointer) {
 // no polygon, keeps its row and draws nothing, also when its row is selected; the triangle after it is
 // still row 3's.
 TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
-  const TwoHatchProfile profile;
+  const HatchedProfile profile;
   const int32_t index = profile.index;
   CSkinChooserRequest request;
   ASSERT_TRUE(Run("dialog 32524 select 3 2 click 1\n", request, nullptr, &index));
@@ -148,7 +148,7 @@ TEST_F(SkinChooser, AProfileShowsARowAndAnOutlinePerHatch) {
 
 // A profile that cannot be read gives no rows and an empty preview: only Cancel is of use.
 TEST_F(SkinChooser, AnUnreadableProfileGivesNoRows) {
-  const TwoHatchProfile profile;
+  const HatchedProfile profile;
   ASSERT_TRUE(HostCore::SetAttributeReadable(API_ProfileID, profile.index, false));
   for (const int32_t index : {static_cast<int32_t>(profile.index), int32_t{profile.index + 1}, int32_t{70000}}) {
     CSkinChooserRequest request;
