@@ -54,36 +54,42 @@ void CProfileImage::Clear() {
   richTexts.Clear();
 }
 
-void CProfileImage::Collect(const VectorImage& image) {
+bool CProfileImage::Collect(const VectorImage& image) {
   Clear();
-  for (VectorImageIterator it(image); !it.IsEnd(); ++it) {
+  bool taken = true;
+  for (VectorImageIterator it(image); !it.IsEnd() && taken; ++it) {
     switch (it.Kind()) {
-      case SyHots: hotspots.Insert(*it.Get<Sy_HotType>(), -1); break;
-      case SyLine: lines.Insert(*it.Get<Sy_LinType>(), -1); break;
-      case SyArc: arcs.Insert(*it.Get<Sy_ArcType>(), -1); break;
-      case SyText: texts.Insert(*it.Get<Sy_TextType>(), -1); break;
+      case SyHots: taken = hotspots.Insert(*it.Get<Sy_HotType>(), -1); break;
+      case SyLine: taken = lines.Insert(*it.Get<Sy_LinType>(), -1); break;
+      case SyArc: taken = arcs.Insert(*it.Get<Sy_ArcType>(), -1); break;
+      case SyText: taken = texts.Insert(*it.Get<Sy_TextType>(), -1); break;
       case SyHatch: {
         const Sy_HatchType& hatch = *it.Get<Sy_HatchType>();
-        hatches.Insert(hatch, -1);
+        taken = hatches.Insert(hatch, -1);
         Geometry::Polygon2DData polygon{};
         const bool converted =
             Geometry::HatchToPolygon2DData(hatch.coords, hatch.contourEnds, hatch.arcs, &polygon) == NoError;
         if (!converted)
           Geometry::InitPolygon2DData(&polygon);
         // The list owns the polygon from here on; one it could not take is freed at once.
-        if (!hatchPolygons.Insert(polygon, -1))
+        if (!hatchPolygons.Insert(polygon, -1)) {
           Geometry::FreePolygon2DData(&polygon);
-        polygonValid.Insert(converted, -1);
+          taken = false;
+        }
+        taken = polygonValid.Insert(converted, -1) && taken;
         break;
       }
-      case SySpline: splines.Insert(*it.Get<Sy_SplineType>(), -1); break;
-      case SyFont: fonts.Insert(*it.Get<Sy_FontType>(), -1); break;
-      case SyPicture: pictures.Insert(*it.Get<Sy_PictureType>(), -1); break;
-      case SyPixMap: pixMaps.Insert(*it.Get<Sy_PixMapType>(), -1); break;
-      case SyRichText: richTexts.Insert(*it.Get<Sy_RichTextType>(), -1); break;
+      case SySpline: taken = splines.Insert(*it.Get<Sy_SplineType>(), -1); break;
+      case SyFont: taken = fonts.Insert(*it.Get<Sy_FontType>(), -1); break;
+      case SyPicture: taken = pictures.Insert(*it.Get<Sy_PictureType>(), -1); break;
+      case SyPixMap: taken = pixMaps.Insert(*it.Get<Sy_PixMapType>(), -1); break;
+      case SyRichText: taken = richTexts.Insert(*it.Get<Sy_RichTextType>(), -1); break;
       default: break;
     }
   }
+  if (!taken)
+    Clear();
+  return taken;
 }
 
 bool ReadProfileDrawing(int32_t profileIndex, CProfileImage& image, API_Box& bounds, const ZR_List<short>* keep) {
@@ -105,8 +111,10 @@ bool ReadProfileDrawing(int32_t profileIndex, CProfileImage& image, API_Box& bou
     }
   }
   bounds = drawing.GetBounds();
-  image.Collect(drawing);
-  return true;
+  if (image.Collect(drawing))
+    return true;
+  bounds = API_Box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+  return false;
 }
 
 int32_t ProfileItemCount(int32_t profileIndex, int16_t kind) {

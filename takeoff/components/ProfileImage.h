@@ -31,13 +31,14 @@ public:
   // Frees every hatch polygon, then empties every list.
   void Clear();
   // Clears, then appends a copy of each item of the image in drawing order to the list of its kind;
-  // each hatch is also converted into its polygon.
-  void Collect(const VectorImage& image);
+  // each hatch is also converted into its polygon. False, with everything cleared, when a list could not
+  // take an item: hatch k, its polygon and its flag always stand at the same place.
+  bool Collect(const VectorImage& image);
 };
 
 // Reads the drawing of the profile attribute of that index: with `keep`, every item of a kind not in it
 // is deleted first; `bounds` gets the box of what is left and `image` its items. False, with the empty
-// box and an empty collection, when the profile or its drawing cannot be read.
+// box and an empty collection, when the profile or its drawing cannot be read or collected.
 bool ReadProfileDrawing(int32_t profileIndex, CProfileImage& image, API_Box& bounds, const ZR_List<short>* keep);
 
 // The number of items of the kind in the profile's drawing; -1 when the profile cannot be read.

@@ -8,6 +8,7 @@
 #include "host/core/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/dg/WinGDI.h"
+#include "host/gsroot/MemoryManager.h"
 #include "takeoff/components/ProfileImage.h"
 #include "takeoff/components/SkinChooser.h"
 #include "tests/takeoff/components/ProfileFixture.h"
@@ -165,6 +166,37 @@ TEST_F(SkinChooser, AnUnreadableProfileGivesNoRows) {
   ASSERT_TRUE(HostCore::SetAttributeReadable(API_ProfileID, profile.index, true));
   EXPECT_EQ(ProfileItemCount(profile.index, SyHatch), 3);
   EXPECT_EQ(ProfileItemCount(profile.index, SyLine), 1);
+}
+
+// When memory runs out while the drawing is collected, the collection is empty and the read says so: a
+// hatch never loses its polygon or its flag to another hatch's.
+TEST_F(SkinChooser, ACollectionThatRunsOutOfMemoryIsEmpty) {
+  const HatchedProfile profile;
+  for (int32_t skip = 0; skip < 1000; ++skip) {
+    CProfileImage image;
+    API_Box bounds{};
+    bool read = false, failed = false;
+    {
+      GSRootTesting::AllocationFailure failure(skip, 1);
+      read = ReadProfileDrawing(profile.index, image, bounds, nullptr);
+      failed = GSRootDetail::failCount == 0;
+    }
+    EXPECT_EQ(image.hatchPolygons.GetCount(), image.hatches.GetCount()) << skip;
+    EXPECT_EQ(image.polygonValid.GetCount(), image.hatches.GetCount()) << skip;
+    if (!read) {
+      EXPECT_EQ(image.hatches.GetCount() + image.lines.GetCount() + image.hotspots.GetCount(), 0) << skip;
+      EXPECT_GT(bounds.xMin, bounds.xMax) << skip;
+    }
+    if (!failed) {
+      // Every allocation succeeded: the whole drawing is there.
+      EXPECT_TRUE(read);
+      EXPECT_EQ(image.hatches.GetCount(), 3);
+      EXPECT_EQ(image.lines.GetCount(), 1);
+      EXPECT_TRUE(image.polygonValid[0]);
+      return;
+    }
+  }
+  FAIL() << "the collection never ran without a failed allocation";
 }
 
 }  // namespace
