@@ -9,6 +9,9 @@
 
 namespace {
 
+// The box of nothing, as the host sets one: minimum above maximum.
+constexpr API_Box kNoBounds{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+
 // The profile's extra definition, read after its record and freed on every path.
 class ProfileDefinition {
 public:
@@ -95,7 +98,7 @@ bool CProfileImage::Collect(const VectorImage& image) {
 bool ReadProfileDrawing(int32_t profileIndex, CProfileImage& image, API_Box& bounds, const ZR_List<short>* keep) {
   const ProfileDefinition definition(profileIndex);
   if (definition.Drawing() == nullptr) {
-    bounds = API_Box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+    bounds = kNoBounds;
     image.Clear();
     return false;
   }
@@ -113,7 +116,7 @@ bool ReadProfileDrawing(int32_t profileIndex, CProfileImage& image, API_Box& bou
   bounds = drawing.GetBounds();
   if (image.Collect(drawing))
     return true;
-  bounds = API_Box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+  bounds = kNoBounds;
   return false;
 }
 
