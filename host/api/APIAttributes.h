@@ -11,6 +11,7 @@ constexpr int32_t API_FilledID = 4;     // fills
 constexpr int32_t API_MaterialID = 6;
 constexpr int32_t API_FontID = 10;
 constexpr int32_t API_CompWallID = 7;  // composite structures: skins of walls, slabs and roofs
+constexpr int32_t API_ProfileID = 11;  // profiles: the cross-sections of walls, columns and beams
 
 // Layer flags.
 constexpr int16_t APILay_Hidden = 0x0001;
@@ -55,6 +56,10 @@ struct API_FontType {
   int32_t script;  // the 32-bit field after the header: the font's script, compared with a text's charCode
 };
 
+struct API_ProfileType {
+  API_Attr_Head head;
+};
+
 union API_Attribute {
   API_Attr_Head header;
   API_LayerType layer;
@@ -62,6 +67,15 @@ union API_Attribute {
   API_MaterialType material;
   API_FilledType filled;
   API_FontType font;
+  API_ProfileType profile;
+};
+
+class VectorImage;
+
+// What HostAttributeGetDefExt hands out beside an attribute's record: for a profile, its drawing (a
+// copy owned by the record until HostAttributeDisposeDefExt).
+struct API_AttributeDefExt {
+  VectorImage* profileDrawing;
 };
 
 // The "SUCC" interface request: makes a dialog item one of the host's attribute controls. Kinds used:

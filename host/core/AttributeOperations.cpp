@@ -10,6 +10,7 @@
 #include "host/core/Attributes.h"
 #include "host/core/ElementDatabase.h"
 #include "host/core/HostCore.h"
+#include "host/core/ProfileDrawings.h"
 #include "host/core/Project.h"
 #include "host/core/ProjectReader.h"
 #include "host/dg/DGHost.h"
@@ -172,6 +173,7 @@ const char* TypeName(int32_t type) {
     case API_FontID: return "font";
     case API_MaterialID: return "material";
     case API_CompWallID: return "composite";
+    case API_ProfileID: return "profile";
     default: return "attribute";
   }
 }
@@ -423,6 +425,41 @@ void LoadComposites(const ProjectValue& list) {
   }
 }
 
+// Profiles, like composites, are written only when the project has some.
+nlohmann::json SaveProfiles() {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& slot : Store()[API_ProfileID]) {
+    if (!slot)
+      continue;
+    nlohmann::json item = {{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
+                           {"drawing", slot->drawing ? SaveProfileDrawing(*slot->drawing) : nlohmann::json::array()}};
+    if (!slot->readable) item["readable"] = false;
+    list.push_back(item);
+  }
+  return list;
+}
+
+// Read after the fills, which the drawings' hatches name.
+void LoadProfiles(const ProjectValue& list) {
+  Table& table = Store()[API_ProfileID];
+  table.clear();
+  for (std::size_t i = 0, n = list.Size(INT16_MAX); i < n; ++i) {
+    ProjectValue item = list[i];
+    item.Keys({"index", "name", "drawing", "readable"});
+    AttributeEntry entry;
+    entry.index = static_cast<int16_t>(item["index"].IntIn(1, INT16_MAX));
+    if (static_cast<std::size_t>(entry.index) <= table.size())
+      item["index"].Refuse("profile indices must rise from 1");
+    entry.name = GS::UniString::FromUtf8(item["name"].Text()).ToCStr();
+    if (entry.name.empty())
+      item["name"].Refuse("a profile needs a name");
+    entry.drawing = std::make_shared<const VectorImage>(LoadProfileDrawing(item["drawing"]));
+    entry.readable = item.BoolOr("readable", true);
+    table.resize(static_cast<std::size_t>(entry.index));
+    table.back() = entry;
+  }
+}
+
 nlohmann::json SaveSection() {
   nlohmann::json pens = nlohmann::json::array();
   for (const auto& slot : Store()[API_PenID])
@@ -434,6 +471,8 @@ nlohmann::json SaveSection() {
   // Fills, like composites, are written only when the project has some.
   if (nlohmann::json fills = SaveNamed(kFillType, false); !fills.empty())
     section["fills"] = fills;
+  if (nlohmann::json profiles = SaveProfiles(); !profiles.empty())
+    section["profiles"] = profiles;
   if (!MaterialsAreDefault())
     section["materials"] = SaveMaterials();
   return section;
@@ -446,11 +485,13 @@ void LoadSection(const nlohmann::json& json) {
     return;
   }
   Store().clear();
-  section.Keys({"fonts", "layers", "pens", "composites", "materials", "fills"});
+  section.Keys({"fonts", "layers", "pens", "composites", "materials", "fills", "profiles"});
   if (section.Has("composites"))
     LoadComposites(section["composites"]);
   if (section.Has("fills"))
     LoadNamed(kFillType, section["fills"]);
+  if (section.Has("profiles"))
+    LoadProfiles(section["profiles"]);
   if (section.Has("materials"))
     LoadMaterials(section["materials"]);
   else
@@ -499,6 +540,13 @@ int16_t AddComposite(const std::string& name, std::vector<CompositeSkin> skins) 
   const int16_t index = AddAttribute(API_CompWallID, name);
   if (AttributeEntry* entry = Entry(API_CompWallID, index))
     entry->skins = std::move(skins);
+  return index;
+}
+
+int16_t AddProfile(const std::string& name, VectorImage drawing) {
+  const int16_t index = AddAttribute(API_ProfileID, name);
+  if (AttributeEntry* entry = Entry(API_ProfileID, index))
+    entry->drawing = std::make_shared<const VectorImage>(std::move(drawing));
   return index;
 }
 
@@ -637,5 +685,24 @@ HOST_CORE_OPERATION(HostAttributeChange, (API_Attribute* attribute)) {
   *entry = changed;
   attribute->header.index = index;
   Journal("changed " + Describe(type, changed));
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostAttributeGetDefExt, (int32_t typeID, int16_t index, API_AttributeDefExt* defs)) {
+  if (defs == nullptr || typeID != API_ProfileID)
+    return APIERR_BADPARS;
+  *defs = API_AttributeDefExt{};
+  AttributeEntry* entry = Entry(typeID, index);
+  if (entry == nullptr || !entry->readable)
+    return APIERR_BADID;
+  defs->profileDrawing = entry->drawing ? new VectorImage(*entry->drawing) : new VectorImage();
+  return NoError;
+}
+
+HOST_CORE_OPERATION(HostAttributeDisposeDefExt, (API_AttributeDefExt* defs)) {
+  if (defs == nullptr)
+    return APIERR_BADPARS;
+  delete defs->profileDrawing;
+  *defs = API_AttributeDefExt{};
   return NoError;
 }

@@ -3,11 +3,13 @@
 // fresh project has layer 1 "Default Layer", pens 1..255, the fonts 1 "Arial", 2 "Courier New",
 // 3 "Times New Roman" (script 0), and 80 materials, 1 "Generic" to 80 "Ceiling Panel White".
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "host/api/APIAttributes.h"
+#include "host/vectorimage/VectorImage.h"
 
 namespace HostCore {
 
@@ -28,6 +30,7 @@ struct AttributeEntry {
   std::vector<CompositeSkin> skins;  // a composite structure's skins
   // A fill's 8 x 8 screen pattern, top row first, bit 7 the leftmost pixel; solid unless set.
   uint8_t pattern[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  std::shared_ptr<const VectorImage> drawing = nullptr;  // a profile's cross-section; never changed once made
 };
 
 // Adds an attribute of the type with the next index and answers that index (0 when the type has no
@@ -48,6 +51,8 @@ bool LayerHidden(int16_t layer);
 // Adds a composite structure (API_CompWallID) of the skins; answers its index (0: no free index). A
 // wall, slab or roof whose section fill is the negative of that index is built of those skins.
 int16_t AddComposite(const std::string& name, std::vector<CompositeSkin> skins);
+// Adds a profile (API_ProfileID) whose cross-section is the drawing; answers its index (0: no free index).
+int16_t AddProfile(const std::string& name, VectorImage drawing);
 // Removes every attribute of the type; indices start again at 1.
 void ClearAttributes(int32_t type);
 

@@ -12,6 +12,7 @@
 #include "host/glue/HostCalls.h"
 #include "takeoff/components/FormulaEditing.h"
 #include "takeoff/components/ParameterChooser.h"
+#include "takeoff/components/ProfileImage.h"
 #include "takeoff/components/SkinChooser.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/TakeoffStrings.h"
@@ -332,7 +333,7 @@ int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userD
 
 int32_t FormulaSkinCount(int32_t compositeRef, int32_t profileIndex) {
   if (profileIndex != 0)
-    return -1;  // our host keeps no profile drawings
+    return ProfileItemCount(profileIndex, SyHatch);
   if (compositeRef >= 0)
     return -1;
   int16_t composite = static_cast<int16_t>(-compositeRef);

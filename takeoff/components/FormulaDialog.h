@@ -46,6 +46,6 @@ struct CFormulaDialog {
 bool RunFormulaDialog(CFormulaDialog& dialog, const CUData& link, GSHandle parameters, int32_t compositeRef,
                       int32_t profileIndex, const API_Elem_Head& elementHead);
 
-// The number of skins a skin operand may name: of the composite (negative reference) or -1 when the
-// element has neither a readable profile nor a composite.
+// The number of skins a skin operand may name: the hatches of the profile's drawing, or the skins of the
+// composite (negative reference); -1 when the element has neither a readable profile nor a composite.
 int32_t FormulaSkinCount(int32_t compositeRef, int32_t profileIndex);

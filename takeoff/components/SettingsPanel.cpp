@@ -16,6 +16,7 @@
 #include "takeoff/components/FormulaDialog.h"
 #include "takeoff/components/FormulaEditing.h"
 #include "takeoff/components/LinksFileDialogs.h"
+#include "takeoff/components/ProfileImage.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffShell.h"
@@ -450,7 +451,7 @@ void CDlgPnlPage::MarkSkins(GSHandle links, bool elementChanged) {
   }
   int32_t skins = 0;
   if (profileIndex != 0) {
-    skins = -1;  // our host keeps no profile drawings: a profile cannot be read
+    skins = ProfileItemCount(profileIndex, SyHatch);
   } else if (compositeRef < 0) {
     int16_t composite = static_cast<int16_t>(-compositeRef);
     if (Request("CSKC", &composite, &skins) != NoError)

@@ -8,7 +8,9 @@
 #include "host/api/APIWorkingUnits.h"
 #include "host/api/HostOperations.h"
 #include "host/glue/HostCalls.h"
+#include "host/geometry/HatchPolygon.h"
 #include "host/gsroot/MemoryManager.h"
+#include "takeoff/components/ProfileImage.h"
 #include "takeoff/lists/TakeoffStrings.h"
 
 namespace {
@@ -32,6 +34,27 @@ void CollectComposite(CSkinChooserRequest& r, int16_t composite) {
   }
   for (int32_t k = 0; k < r.skins.GetCount(); ++k)
     r.skinNumbers.Insert(r.skins[k].fillPat, -1);
+}
+
+// Profile mode: a row per hatch of the profile's drawing with its fill, and its outer contour as the
+// row's outline; a hatch without a usable polygon keeps its row and gets an empty outline.
+void CollectProfile(CSkinChooserRequest& r, int32_t profile) {
+  r.skinNumbers.Clear();
+  for (int32_t k = 0; k < r.polygons.GetCount(); ++k)
+    r.polygons[k].Clear();
+  r.polygons.Clear();
+  CProfileImage image;
+  ZR_List<short> keep;
+  keep.Insert(SyHatch, -1);
+  keep.Insert(1, -1);
+  if (!ReadProfileDrawing(profile, image, r.extent, &keep))
+    return;
+  for (int32_t k = 0; k < image.hatches.GetCount(); ++k) {
+    r.skinNumbers.Insert(image.hatches[k].fillIdx, -1);
+    Geometry::Polygon2DData& polygon = image.hatchPolygons[k];
+    const bool outer = image.polygonValid[k] && Geometry::RemovePolygon2DDataHoles(&polygon) == NoError;
+    AppendPolygonOutline(r, outer ? &polygon : nullptr);
+  }
 }
 
 void FillRows(CSkinChooserRequest& r) {
@@ -194,8 +217,7 @@ ZR_String SkinThicknessText(double metres) {
 bool RunSkinChooser(CSkinChooserRequest& request, const int16_t* compositeRef, const int32_t* profileIndex) {
   request.fromProfile = profileIndex != nullptr ? *profileIndex : 0;
   if (request.fromProfile != 0) {
-    // Our host keeps no profile drawings: a profile reads as one without fills.
-    request.skinNumbers.Clear();
+    CollectProfile(request, request.fromProfile);
   } else if (compositeRef != nullptr && *compositeRef < 0) {
     CollectComposite(request, static_cast<int16_t>(-*compositeRef));
   }

@@ -22,6 +22,7 @@
 #include "takeoff/components/SkinChooser.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "tests/takeoff/components/EditorFixture.h"
+#include "tests/takeoff/components/ProfileFixture.h"
 
 namespace {
 
@@ -347,6 +348,35 @@ TEST_F(SettingsPage, TheSkinChooserInsertsTheChosenSkin) {
   ASSERT_TRUE(cancelled.has_value());
   EXPECT_FALSE(cancelled->Item(SkinItem::Enter).enabled);
   EXPECT_STREQ(StoredRecord(APIElem::Wall, 1).Get(CUData::Formula).GetText(), "?Skin2?*2");
+}
+
+// On the column tool with a profile, the formula dialog's operand button runs the skin chooser in profile
+// mode: a row per hatch of the profile's drawing beside its preview; the second row inserts the second
+// skin, which the formula check takes, while a link to a fourth skin is marked.
+TEST_F(SettingsPage, TheSkinChooserShowsTheColumnsProfile) {
+  const HatchedProfile profile;
+  std::string block;
+  for (const CUData& r : {CUData(), CUData("002.002", "Column", "m2", "40", "EUR", "", "", "", ""),
+                          CUData("002.003", "Cladding", "m2", "5", "EUR", "?Skin4?", "", "", "")})
+    block.append(reinterpret_cast<const char*>(r.Bytes()), CUData::Size);
+  auto& column = HostCore::ElementDatabase::Instance().Defaults(APIElem::Column, 0);
+  column.userData = HostCore::StoredUserData{1, 0x5757, 12, block};
+  column.record.column.profileIndex = profile.index;
+  TakeoffModel.quantityNames.Fill();
+  Play("settings 2\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+       "dialog 32507 click 13\ndialog 32524 select 3 2 click 1\n"
+       "dialog 32507 click 1\ndialog settings click 1\n");
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(Styles(shown.front()), (std::vector<int16_t>{0, 32}));
+  EXPECT_STREQ(StoredRecord(APIElem::Column, 1).Get(CUData::Formula).GetText(), "?Skin2?");
+  const auto chooser = DGHost::LastClosedDialog(SkinChooserDialogId);
+  ASSERT_TRUE(chooser.has_value());
+  EXPECT_EQ(chooser->height, 526);
+  EXPECT_TRUE(chooser->Item(SkinItem::Preview).visible);
+  const auto& rows = chooser->Item(SkinItem::Skins).list.rows;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0][1], "Concrete");
+  EXPECT_EQ(rows[1][1], "Insulation");
 }
 
 // Buttons 10 and 11: the wall tool's links saved as "Stairs" go to "Mensur_Stairs.txt" beside the add-on;
