@@ -20,8 +20,21 @@ namespace {
 constexpr std::size_t kLongTextMax = 195;
 constexpr std::size_t kDoubleTextMax = 191;
 
-// A new block holding the first part, then the second, then the terminator.
+// The one block every empty text shares: most texts of the records are empty, and a block of their own
+// for each would be an allocation per field. It is never written and never freed.
+char emptyText[1] = {'\0'};
+
+// Frees a text's block; the shared empty one stays.
+void FreeText(char* block) {
+  if (block != emptyText)
+    GS::DeleteArrayOperator(block);
+}
+
+// A new block holding the first part, then the second, then the terminator; the shared empty block when
+// both parts are empty.
 char* NewText(const char* a, std::size_t na, const char* b = nullptr, std::size_t nb = 0) {
+  if (na + nb == 0)
+    return emptyText;
   char* block = ZR_AllocBuffer(na + nb + 1);
   if (na > 0)
     std::memcpy(block, a, na);
@@ -106,7 +119,7 @@ ZR_String::~ZR_String() { Replace(nullptr); }
 void ZR_String::Replace(char* block) {
   char* old = text_;
   text_ = block;
-  GS::DeleteArrayOperator(old);
+  FreeText(old);
 }
 
 ZR_String& ZR_String::operator=(const ZR_String& other) {
@@ -149,7 +162,7 @@ void ZR_String::AssignParts(const char* a, int32_t na, const char* b, int32_t nb
   char* old = text_;
   text_ = nullptr;
   if (na < 0 || nb < 0 || nc < 0) {
-    GS::DeleteArrayOperator(old);
+    FreeText(old);
     return;
   }
   const char* parts[3] = {a, b, c};
@@ -164,9 +177,10 @@ void ZR_String::AssignParts(const char* a, int32_t na, const char* b, int32_t nb
   }
   char* block = nullptr;
   try {
-    block = ZR_AllocBuffer(counts[0] + counts[1] + counts[2] + 1);
+    const std::size_t total = counts[0] + counts[1] + counts[2];
+    block = total > 0 ? ZR_AllocBuffer(total + 1) : emptyText;
   } catch (...) {
-    GS::DeleteArrayOperator(old);
+    FreeText(old);
     throw;
   }
   std::size_t at = 0;
@@ -175,9 +189,10 @@ void ZR_String::AssignParts(const char* a, int32_t na, const char* b, int32_t nb
       std::memcpy(block + at, parts[i], counts[i]);
     at += counts[i];
   }
-  block[at] = '\0';
+  if (at > 0)
+    block[at] = '\0';
   text_ = block;
-  GS::DeleteArrayOperator(old);
+  FreeText(old);
 }
 
 ZR_String ZR_String::operator+(const char* text) const {

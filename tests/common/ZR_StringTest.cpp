@@ -92,6 +92,29 @@ TEST(ZR_String, TakesOverAnAllocatedBlock) {
   EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
 }
 
+// Empty texts take no block of their own, however they are made, and a text grown from one does.
+TEST(ZR_String, EmptyTextsTakeNoBlock) {
+  const int64_t before = GSRootTesting::LiveBlockCount();
+  {
+    ZR_String a = "";
+    ZR_String b = a;
+    ZR_String c = ZR_String("abc", 0) + "";
+    ZR_String d('\0');
+    ZR_String e = ZR_String("abc").Mid(1, 0);
+    ZR_String f;
+    f.AssignParts("", 0, "", 0, "", 0);
+    for (const ZR_String* s : {&a, &b, &c, &d, &e, &f})
+      EXPECT_EQ(s->GetLength(), 0);
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+    b += "x";
+    a = b;
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before + 2);
+    EXPECT_STREQ(a.GetText(), "x");
+    EXPECT_STREQ(c.GetText(), "");
+  }
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+}
+
 TEST(ZR_String, CopiesNeverShareABlock) {
   ZR_String a = "abc";
   ZR_String b = a;

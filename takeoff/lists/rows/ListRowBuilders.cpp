@@ -78,17 +78,18 @@ public:
     return found->second;
   }
   // The measurement-row key by the settings' subtotals: internal ID, ID, type name, none.
-  ZR_String RowKey(const CQuantity& q) {
+  const ZR_String& RowKey(const CQuantity& q) {
     switch (TakeoffSettings.subtotalsBy) {
       case 1: return q.internalId;
       case 2: return q.id;
       case 3: return TypeName(q);
-      default: return ZR_String("");
+      default: return none_;
     }
   }
 
 private:
   std::unordered_map<int64_t, ZR_String> typeNames_;
+  const ZR_String none_{""};
 };
 
 // A group's components while they are merged: the list itself, an index by code once it is long enough
