@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <system_error>
 #include <cmath>
 #include <cinttypes>
 #include <cstdio>
@@ -478,6 +479,11 @@ ZR_String ZR_String::FormatDouble(double value, int32_t decimals) {
   // A fixed-point text longer than the buffer (values of about 1e190 and more) is cut, never overrun.
   int d = decimals < static_cast<int32_t>(kDoubleTextMax) ? decimals : static_cast<int>(kDoubleTextMax);
   char buffer[kDoubleTextMax + 1] = "";
+  // The fixed form of to_chars is printf's "%.*f", without the format parsing: lists format a number
+  // per cell. A text too long for the buffer goes through printf, which cuts it.
+  const std::to_chars_result fixed = std::to_chars(buffer, buffer + kDoubleTextMax, value, std::chars_format::fixed, d);
+  if (fixed.ec == std::errc())
+    return ZR_String(buffer, static_cast<int32_t>(fixed.ptr - buffer));
   std::snprintf(buffer, sizeof buffer, "%.*f", d, value);
   return ZR_String(buffer);
 }
