@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <charconv>
+#include <system_error>
 #include <cmath>
 #include <cinttypes>
 #include <cstdio>
@@ -20,8 +21,21 @@ namespace {
 constexpr std::size_t kLongTextMax = 195;
 constexpr std::size_t kDoubleTextMax = 191;
 
-// A new block holding the first part, then the second, then the terminator.
+// The one block every empty text shares: most texts of the records are empty, and a block of their own
+// for each would be an allocation per field. It is never written and never freed.
+char emptyText[1] = {'\0'};
+
+// Frees a text's block; the shared empty one stays.
+void FreeText(char* block) {
+  if (block != emptyText)
+    GS::DeleteArrayOperator(block);
+}
+
+// A new block holding the first part, then the second, then the terminator; the shared empty block when
+// both parts are empty.
 char* NewText(const char* a, std::size_t na, const char* b = nullptr, std::size_t nb = 0) {
+  if (na + nb == 0)
+    return emptyText;
   char* block = ZR_AllocBuffer(na + nb + 1);
   if (na > 0)
     std::memcpy(block, a, na);
@@ -106,7 +120,7 @@ ZR_String::~ZR_String() { Replace(nullptr); }
 void ZR_String::Replace(char* block) {
   char* old = text_;
   text_ = block;
-  GS::DeleteArrayOperator(old);
+  FreeText(old);
 }
 
 ZR_String& ZR_String::operator=(const ZR_String& other) {
@@ -149,7 +163,7 @@ void ZR_String::AssignParts(const char* a, int32_t na, const char* b, int32_t nb
   char* old = text_;
   text_ = nullptr;
   if (na < 0 || nb < 0 || nc < 0) {
-    GS::DeleteArrayOperator(old);
+    FreeText(old);
     return;
   }
   const char* parts[3] = {a, b, c};
@@ -164,9 +178,10 @@ void ZR_String::AssignParts(const char* a, int32_t na, const char* b, int32_t nb
   }
   char* block = nullptr;
   try {
-    block = ZR_AllocBuffer(counts[0] + counts[1] + counts[2] + 1);
+    const std::size_t total = counts[0] + counts[1] + counts[2];
+    block = total > 0 ? ZR_AllocBuffer(total + 1) : emptyText;
   } catch (...) {
-    GS::DeleteArrayOperator(old);
+    FreeText(old);
     throw;
   }
   std::size_t at = 0;
@@ -175,9 +190,10 @@ void ZR_String::AssignParts(const char* a, int32_t na, const char* b, int32_t nb
       std::memcpy(block + at, parts[i], counts[i]);
     at += counts[i];
   }
-  block[at] = '\0';
+  if (at > 0)
+    block[at] = '\0';
   text_ = block;
-  GS::DeleteArrayOperator(old);
+  FreeText(old);
 }
 
 ZR_String ZR_String::operator+(const char* text) const {
@@ -463,6 +479,11 @@ ZR_String ZR_String::FormatDouble(double value, int32_t decimals) {
   // A fixed-point text longer than the buffer (values of about 1e190 and more) is cut, never overrun.
   int d = decimals < static_cast<int32_t>(kDoubleTextMax) ? decimals : static_cast<int>(kDoubleTextMax);
   char buffer[kDoubleTextMax + 1] = "";
+  // The fixed form of to_chars is printf's "%.*f", without the format parsing: lists format a number
+  // per cell. A text too long for the buffer goes through printf, which cuts it.
+  const std::to_chars_result fixed = std::to_chars(buffer, buffer + kDoubleTextMax, value, std::chars_format::fixed, d);
+  if (fixed.ec == std::errc())
+    return ZR_String(buffer, static_cast<int32_t>(fixed.ptr - buffer));
   std::snprintf(buffer, sizeof buffer, "%.*f", d, value);
   return ZR_String(buffer);
 }

@@ -1,50 +1,54 @@
 #include "takeoff/lists/ListRows.h"
 
+#include <utility>
+
 namespace {
 
-// "a b", or b alone when a is empty.
+// "a b", or b alone when a is empty; no text when either has none. Built in one block: every row
+// derives three of these.
 ZR_String JoinWithBlank(const ZR_String& a, const ZR_String& b, bool always) {
   if (!always && a.GetLength() <= 0)
     return b;
-  return a + " " + b;
+  ZR_String joined;
+  if (a.GetLength() >= 0 && b.GetLength() >= 0)
+    joined.AssignParts(a.GetText(), 0, " ", 0, b.GetText(), 0);
+  return joined;
 }
 
 }  // namespace
 
-// The cells are copied straight into the fields: a list holds many rows, and filling empty fields first
-// would allocate every text twice.
-CListInfo::CListInfo(bool totalRow, bool chapterRow, bool detailRow, const ZR_String& code,
-                     const ZR_String& description, const ZR_String& quantity, const ZR_String& unit,
-                     const ZR_String& unitPrice, const ZR_String& priceCurrency, const ZR_String& totalCost,
-                     const ZR_String& costCurrency, const ZR_String& internalId, const ZR_String& id,
-                     const ZR_String& type, const ZR_String& chapterCode)
-    : code(code), description(description), unit(unit), quantity(quantity), unitPrice(unitPrice),
-      totalCost(totalCost), priceCurrency(priceCurrency), costCurrency(costCurrency), internalId(internalId),
-      id(id), type(type), chapterCode(chapterCode), quantityWithUnit(JoinWithBlank(quantity, unit, false)),
-      unitPriceWithCurrency(JoinWithBlank(unitPrice, priceCurrency, false)),
-      totalCostWithCurrency(JoinWithBlank(totalCost, costCurrency, true)), totalRow(totalRow),
+CListInfo::CListInfo(bool totalRow, bool chapterRow, bool detailRow, ZR_String code, ZR_String description,
+                     ZR_String quantity, ZR_String unit, ZR_String unitPrice, ZR_String priceCurrency,
+                     ZR_String totalCost, ZR_String costCurrency, ZR_String internalId, ZR_String id, ZR_String type,
+                     ZR_String chapterCode)
+    : code(std::move(code)), description(std::move(description)), unit(std::move(unit)),
+      quantity(std::move(quantity)), unitPrice(std::move(unitPrice)), totalCost(std::move(totalCost)),
+      priceCurrency(std::move(priceCurrency)), costCurrency(std::move(costCurrency)),
+      internalId(std::move(internalId)), id(std::move(id)), type(std::move(type)),
+      chapterCode(std::move(chapterCode)), quantityWithUnit(JoinWithBlank(this->quantity, this->unit, false)),
+      unitPriceWithCurrency(JoinWithBlank(this->unitPrice, this->priceCurrency, false)),
+      totalCostWithCurrency(JoinWithBlank(this->totalCost, this->costCurrency, true)), totalRow(totalRow),
       chapterRow(chapterRow), detailRow(detailRow) {}
 
-void CListInfo::Set(bool totalRow, bool chapterRow, bool detailRow, const ZR_String& code,
-                    const ZR_String& description, const ZR_String& quantity, const ZR_String& unit,
-                    const ZR_String& unitPrice, const ZR_String& priceCurrency, const ZR_String& totalCost,
-                    const ZR_String& costCurrency, const ZR_String& internalId, const ZR_String& id,
-                    const ZR_String& type, const ZR_String& chapterCode) {
-  this->code = code;
-  this->description = description;
-  this->quantity = quantity;
-  this->unit = unit;
-  this->unitPrice = unitPrice;
-  this->priceCurrency = priceCurrency;
-  this->totalCost = totalCost;
-  this->costCurrency = costCurrency;
-  this->internalId = internalId;
-  this->id = id;
-  this->type = type;
-  this->chapterCode = chapterCode;
-  quantityWithUnit = JoinWithBlank(quantity, unit, false);
-  unitPriceWithCurrency = JoinWithBlank(unitPrice, priceCurrency, false);
-  totalCostWithCurrency = JoinWithBlank(totalCost, costCurrency, true);
+void CListInfo::Set(bool totalRow, bool chapterRow, bool detailRow, ZR_String code, ZR_String description,
+                    ZR_String quantity, ZR_String unit, ZR_String unitPrice, ZR_String priceCurrency,
+                    ZR_String totalCost, ZR_String costCurrency, ZR_String internalId, ZR_String id, ZR_String type,
+                    ZR_String chapterCode) {
+  this->code = std::move(code);
+  this->description = std::move(description);
+  this->quantity = std::move(quantity);
+  this->unit = std::move(unit);
+  this->unitPrice = std::move(unitPrice);
+  this->priceCurrency = std::move(priceCurrency);
+  this->totalCost = std::move(totalCost);
+  this->costCurrency = std::move(costCurrency);
+  this->internalId = std::move(internalId);
+  this->id = std::move(id);
+  this->type = std::move(type);
+  this->chapterCode = std::move(chapterCode);
+  quantityWithUnit = JoinWithBlank(this->quantity, this->unit, false);
+  unitPriceWithCurrency = JoinWithBlank(this->unitPrice, this->priceCurrency, false);
+  totalCostWithCurrency = JoinWithBlank(this->totalCost, this->costCurrency, true);
   this->totalRow = totalRow;
   this->chapterRow = chapterRow;
   this->detailRow = detailRow;

@@ -11,16 +11,15 @@ public:
   // Fifteen empty texts, every flag off.
   CListInfo() = default;
   // The cells in this argument order (quantity before unit, price currency before total cost), then
-  // the three joined texts and the flags.
-  CListInfo(bool totalRow, bool chapterRow, bool detailRow, const ZR_String& code, const ZR_String& description,
-            const ZR_String& quantity, const ZR_String& unit, const ZR_String& unitPrice,
-            const ZR_String& priceCurrency, const ZR_String& totalCost, const ZR_String& costCurrency,
-            const ZR_String& internalId, const ZR_String& id, const ZR_String& type, const ZR_String& chapterCode);
+  // the three joined texts and the flags. The cells are taken by value: a text made for the row (a
+  // formatted number) moves in, one the caller keeps is copied once.
+  CListInfo(bool totalRow, bool chapterRow, bool detailRow, ZR_String code, ZR_String description, ZR_String quantity,
+            ZR_String unit, ZR_String unitPrice, ZR_String priceCurrency, ZR_String totalCost, ZR_String costCurrency,
+            ZR_String internalId, ZR_String id, ZR_String type, ZR_String chapterCode);
   // Sets the cells and flags of an existing row exactly as the constructor does.
-  void Set(bool totalRow, bool chapterRow, bool detailRow, const ZR_String& code, const ZR_String& description,
-           const ZR_String& quantity, const ZR_String& unit, const ZR_String& unitPrice,
-           const ZR_String& priceCurrency, const ZR_String& totalCost, const ZR_String& costCurrency,
-           const ZR_String& internalId, const ZR_String& id, const ZR_String& type, const ZR_String& chapterCode);
+  void Set(bool totalRow, bool chapterRow, bool detailRow, ZR_String code, ZR_String description, ZR_String quantity,
+           ZR_String unit, ZR_String unitPrice, ZR_String priceCurrency, ZR_String totalCost, ZR_String costCurrency,
+           ZR_String internalId, ZR_String id, ZR_String type, ZR_String chapterCode);
 
   ZR_String code{""};
   ZR_String description{""};

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "common/ZR_Elements.h"
@@ -330,11 +331,12 @@ void CQntComp::MergeRows() {
   if (rows.GetCount() < 2)
     return;
   // One pass in place, the kept rows indexed by key: a component measured by many elements has as many
-  // rows, and neither a search per row nor a copy of them pays.
-  std::unordered_map<std::string, int32_t> kept;
+  // rows, and neither a search per row nor a copy of them pays. The index views the kept rows' own key
+  // texts, which a move into an earlier slot hands over without moving them.
+  std::unordered_map<std::string_view, int32_t> kept;
   int32_t count = 0;
   for (int32_t i = 0; i < rows.GetCount(); ++i) {
-    const auto [at, added] = kept.emplace(std::string(rows[i].key.GetText()), count);
+    const auto [at, added] = kept.emplace(std::string_view(rows[i].key.GetText()), count);
     if (added) {
       if (i != count)
         rows[count] = std::move(rows[i]);

@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -88,6 +89,29 @@ TEST(ZR_String, TakesOverAnAllocatedBlock) {
     std::memcpy(block, "xyz", 4);
     ZR_String s(block, false);
     EXPECT_EQ(s.GetText(), block);
+  }
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+}
+
+// Empty texts take no block of their own, however they are made, and a text grown from one does.
+TEST(ZR_String, EmptyTextsTakeNoBlock) {
+  const int64_t before = GSRootTesting::LiveBlockCount();
+  {
+    ZR_String a = "";
+    ZR_String b = a;
+    ZR_String c = ZR_String("abc", 0) + "";
+    ZR_String d('\0');
+    ZR_String e = ZR_String("abc").Mid(1, 0);
+    ZR_String f;
+    f.AssignParts("", 0, "", 0, "", 0);
+    for (const ZR_String* s : {&a, &b, &c, &d, &e, &f})
+      EXPECT_EQ(s->GetLength(), 0);
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+    b += "x";
+    a = b;
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before + 2);
+    EXPECT_STREQ(a.GetText(), "x");
+    EXPECT_STREQ(c.GetText(), "");
   }
   EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
 }
@@ -369,6 +393,22 @@ TEST(ZR_String, AdditionsBuildAndCompareTexts) {
     EXPECT_EQ(ZR_String(o.a) < ZR_String(o.b), o.less) << o.a << " < " << o.b;
   EXPECT_FALSE(ZR_String() < ZR_String("a"));
   EXPECT_FALSE(ZR_String("a") < ZR_String());
+}
+
+// The fixed form reads exactly as printf's "%.*f" would: halfway and binary-inexact values, signs, zero,
+// the non-numbers, values with more digits than a cell shows, and a text longer than the longest kept.
+TEST(ZR_String, FixedFormReadsAsPrintfWould) {
+  const double values[] = {0.0,    -0.0,     0.125,  0.375,   2.675,    1.005,   -1.5,    -0.004, 1e-7,
+                           123456789.125, 1e15, 1e22,  1e300, DBL_MAX,  DBL_MIN, 0.1 + 0.2, INFINITY,
+                           -INFINITY, NAN};
+  const int32_t decimals[] = {0, 1, 2, 3, 6, 17, 40};
+  for (double value : values)
+    for (int32_t d : decimals) {
+      char expected[400];
+      std::snprintf(expected, sizeof expected, "%.*f", static_cast<int>(d), value);
+      const std::string cut = std::string(expected).substr(0, 191);
+      EXPECT_EQ(ZR_String::FormatDouble(value, d).GetText(), cut) << value << " with " << d << " decimals";
+    }
 }
 
 TEST(ZR_String, AdditionsLookAtCharactersAndParts) {

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "takeoff/lists/ElementTypeNames.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/rows/ListRowLayouts.h"
+#include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {
@@ -78,17 +80,18 @@ public:
     return found->second;
   }
   // The measurement-row key by the settings' subtotals: internal ID, ID, type name, none.
-  ZR_String RowKey(const CQuantity& q) {
+  const ZR_String& RowKey(const CQuantity& q) {
     switch (TakeoffSettings.subtotalsBy) {
       case 1: return q.internalId;
       case 2: return q.id;
       case 3: return TypeName(q);
-      default: return ZR_String("");
+      default: return none_;
     }
   }
 
 private:
   std::unordered_map<int64_t, ZR_String> typeNames_;
+  const ZR_String none_{""};
 };
 
 // A group's components while they are merged: the list itself, an index by code once it is long enough
@@ -101,7 +104,7 @@ public:
   // Merges component i of the element by code: a new entry carries the element's texts (and, with rows,
   // its first measurement row); a known one sums quantity and cost, takes a state that is not plain,
   // and joins the formula texts with CR LF.
-  void Merge(const TakeoffData& model, ElementTexts& texts, const CQuantity& q, int32_t i, bool withRows) {
+  void Merge(UnitFactors& units, ElementTexts& texts, const CQuantity& q, int32_t i, bool withRows) {
     // A list that lost its block (memory exhausted) takes nothing more.
     if (list->GetCount() != static_cast<int32_t>(codes_.size()))
       return;
@@ -111,7 +114,7 @@ public:
     // The records carry no cost of their own: it is the quantity in the component's unit times its unit
     // price, and nothing for a quantity that is no number.
     const bool number = state != NumUndefined && state != NumInfinite;
-    const double cost = number ? model.ConvertToUnit(result, component.unit) * component.price : 0.0;
+    const double cost = number ? units.Convert(result, component.unit) * component.price : 0.0;
     const char* formula = i < q.descriptions.GetCount() ? q.descriptions[i].GetText() : "";
     const int32_t known = Find(component.code);
     int32_t at = known;
@@ -142,7 +145,8 @@ public:
       entry.text3 = texts.TypeName(q);
       entry.number = StoryOf(q);
       pending_.push_back(Pending{formula, {}});
-      codes_.push_back(Key(component.code));
+      // The entry's own code text stays where it is while the list grows: only the entries move.
+      codes_.push_back(std::string_view(entry.component.code.GetText()));
       if (!byCode_.empty() || codes_.size() > kLinearLimit)
         Index();
     }
@@ -176,12 +180,13 @@ private:
   };
 
   int32_t Find(const ZR_String& code) const {
+    const std::string_view text(code.GetText());
     if (!byCode_.empty()) {
-      const auto found = byCode_.find(Key(code));
+      const auto found = byCode_.find(text);
       return found != byCode_.end() ? found->second : -1;
     }
     for (std::size_t c = 0; c < codes_.size(); ++c)
-      if (std::strcmp(codes_[c].c_str(), code.GetText()) == 0)
+      if (codes_[c] == text)
         return static_cast<int32_t>(c);
     return -1;
   }
@@ -193,8 +198,8 @@ private:
       byCode_.emplace(codes_.back(), static_cast<int32_t>(codes_.size() - 1));
   }
 
-  std::vector<std::string> codes_;
-  TextIndex byCode_;
+  std::vector<std::string_view> codes_;
+  std::unordered_map<std::string_view, int32_t> byCode_;
   std::vector<Pending> pending_;
 };
 
@@ -220,9 +225,10 @@ void MergeAllByCode(const TakeoffData& model, ZR_List<CQntComp>& merged, bool wi
   merged.Clear();
   ComponentSet set(&merged);
   ElementTexts texts;
+  UnitFactors units(model);
   for (int32_t e = 0; e < model.quantities.GetCount(); ++e)
     for (int32_t i = 0; i < model.quantities[e].components.GetCount(); ++i)
-      set.Merge(model, texts, model.quantities[e], i, withRows);
+      set.Merge(units, texts, model.quantities[e], i, withRows);
   set.Finish();
   SortByCode(merged);
   MergeAndSortRows(merged);
@@ -374,6 +380,7 @@ void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish)
   TextIndex byKey;
   std::vector<ComponentSet> sets;
   ElementTexts texts;
+  UnitFactors units(*this);
   for (int32_t e = 0; e < quantities.GetCount(); ++e) {
     const CQuantity& q = quantities[e];
     const ZR_String& key = byInternalId ? q.internalId : q.id;
@@ -387,7 +394,7 @@ void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish)
     ComponentSet& set = sets[static_cast<std::size_t>(at->second)];
     set.list = &groups[at->second].components;  // the list's block may have moved with an insertion
     for (int32_t i = 0; i < q.components.GetCount(); ++i)
-      set.Merge(*this, texts, q, i, false);
+      set.Merge(units, texts, q, i, false);
   }
   for (int32_t g = 0; g < groups.GetCount(); ++g) {
     sets[static_cast<std::size_t>(g)].list = &groups[g].components;
@@ -407,6 +414,7 @@ void TakeoffData::GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish
   std::unordered_map<int64_t, int32_t> byPair;
   std::vector<ComponentSet> sets;
   ElementTexts texts;
+  UnitFactors units(*this);
   for (int32_t e = 0; e < quantities.GetCount(); ++e) {
     const CQuantity& q = quantities[e];
     const int64_t pair = (static_cast<int64_t>(q.elementType) << 32) | static_cast<uint32_t>(q.variation);
@@ -421,7 +429,7 @@ void TakeoffData::GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish
     ComponentSet& set = sets[static_cast<std::size_t>(at->second)];
     set.list = &groups[at->second].components;
     for (int32_t i = 0; i < q.components.GetCount(); ++i)
-      set.Merge(*this, texts, q, i, false);
+      set.Merge(units, texts, q, i, false);
   }
   for (int32_t g = 0; g < groups.GetCount(); ++g) {
     sets[static_cast<std::size_t>(g)].list = &groups[g].components;

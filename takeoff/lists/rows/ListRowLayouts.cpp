@@ -5,6 +5,7 @@
 #include "takeoff/lists/ElementTypeNames.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {
@@ -18,12 +19,12 @@ const ZR_String kNone("");
 ZR_String Money(double value) { return ZR_String::FormatDouble(value, TakeoffSettings.currencyDecimals); }
 
 // The state is tested before the value: a quantity that is no number never shows one.
-ZR_String QuantityText(const TakeoffData& model, double value, const ZR_String& unit, int32_t state) {
+ZR_String QuantityText(UnitFactors& units, double value, const ZR_String& unit, int32_t state) {
   if (state == NumUndefined)
     return ZR_String("****");
   if (state == NumInfinite)
     return ZR_String("INF");
-  return ZR_String::FormatDouble(model.ConvertToUnit(value, unit), TakeoffSettings.quantityDecimals);
+  return ZR_String::FormatDouble(units.Convert(value, unit), TakeoffSettings.quantityDecimals);
 }
 
 // A subtotal row with the word "Total" of the language in force, which a layout looks up once.
@@ -66,12 +67,12 @@ ZR_String GroupKey(const CQuantityReal& group, int32_t mode) {
   return mode == 4 || mode == 5 ? ElementTypeName(group.pair.first, group.pair.second) : group.firstText;
 }
 
-void AddComponentRow(const TakeoffData& model, ZR_List<CListInfo>& rows, const CQntComp& c, const ZR_String& code,
+void AddComponentRow(UnitFactors& units, ZR_List<CListInfo>& rows, const CQntComp& c, const ZR_String& code,
                      const ZR_String& chapterCode, const KeyCells& keys, bool fullDescriptions) {
   const Comp& component = c.component;
   const ZR_String& currency = TakeoffSettings.currency;
   rows.Insert(CListInfo(false, false, false, code, DescriptionOf(c, fullDescriptions),
-                        QuantityText(model, c.quantity, component.unit, c.status), component.unit,
+                        QuantityText(units, c.quantity, component.unit, c.status), component.unit,
                         component.GetPriceText(), currency, Money(c.secondValue), currency, *keys.cells[0],
                         *keys.cells[1], *keys.cells[2], chapterCode),
               -1);
@@ -80,21 +81,21 @@ void AddComponentRow(const TakeoffData& model, ZR_List<CListInfo>& rows, const C
 // The rows of one component in the code modes: its detail rows and its total row when it has
 // measurement rows and subtotals are asked for, else one component row. The code goes into the code
 // cell (mode 6) or the chapter/code cell (mode 7). Answers the rows added.
-int32_t AddCodeComponentRows(const TakeoffData& model, const ZR_String& word, ZR_List<CListInfo>& rows,
+int32_t AddCodeComponentRows(UnitFactors& units, const ZR_String& word, ZR_List<CListInfo>& rows,
                              const CQntComp& c, bool inChapterCell, bool fullDescriptions) {
   const Comp& component = c.component;
   const int32_t subtotalsBy = TakeoffSettings.subtotalsBy;
   const ZR_String& code = inChapterCell ? kNone : component.code;
   const ZR_String& chapterCode = inChapterCell ? component.code : kNone;
   if (subtotalsBy == 4 || c.rows.GetCount() == 0) {
-    AddComponentRow(model, rows, c, code, chapterCode, KeyCells(), fullDescriptions);
+    AddComponentRow(units, rows, c, code, chapterCode, KeyCells(), fullDescriptions);
     return 1;
   }
   const int32_t column = KeyColumnOfSubtotals(subtotalsBy);
   for (int32_t j = 0; j < c.rows.GetCount(); ++j) {
     const CQntCompData& row = c.rows[j];
     const KeyCells keys(column, row.key);
-    const ZR_String quantity = QuantityText(model, row.quantity, component.unit, row.number);
+    const ZR_String quantity = QuantityText(units, row.quantity, component.unit, row.number);
     if (j == 0)
       rows.Insert(CListInfo(false, false, true, code, DescriptionOf(c, fullDescriptions), quantity, component.unit,
                             kNone, kNone, kNone, kNone, *keys.cells[0], *keys.cells[1], *keys.cells[2], chapterCode),
@@ -107,7 +108,7 @@ int32_t AddCodeComponentRows(const TakeoffData& model, const ZR_String& word, ZR
   const ZR_String label = word + " " + component.code;
   const KeyCells keys(column, label);
   const ZR_String& currency = TakeoffSettings.currency;
-  rows.Insert(CListInfo(true, false, true, kNone, kNone, QuantityText(model, c.quantity, component.unit, c.status),
+  rows.Insert(CListInfo(true, false, true, kNone, kNone, QuantityText(units, c.quantity, component.unit, c.status),
                         component.unit, component.GetPriceText(), currency, Money(c.secondValue), currency,
                         *keys.cells[0], *keys.cells[1], *keys.cells[2], kNone),
               -1);
@@ -158,6 +159,7 @@ void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_Lis
 void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions,
                bool firstRowOnly) {
   const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
+  UnitFactors units(model);
   const ZR_List<CQuantityReal>& groups = model.rows;
   if (groups.GetCount() == 0)
     return;
@@ -172,7 +174,7 @@ void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32
     const KeyCells none;
     int32_t counter = 0;
     for (int32_t c = 0; c < group.components.GetCount(); ++c, ++counter)
-      AddComponentRow(model, rows, group.components[c], group.components[c].component.code, kNone,
+      AddComponentRow(units, rows, group.components[c], group.components[c].component.code, kNone,
                       firstRowOnly && c > 0 ? none : keys, fullDescriptions);
     AddSubtotalRowWith(word, rows, counter, key, group.amount);
     AppendCount(counts, counter);
@@ -183,6 +185,7 @@ void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32
 void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
                            bool fullDescriptions) {
   const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
+  UnitFactors units(model);
   const ZR_List<CQuantityReal>& groups = model.rows;
   if (groups.GetCount() == 0)
     return;
@@ -213,7 +216,7 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
     counter += record.components.GetCount();
     for (int32_t c = 0; c < record.components.GetCount(); ++c) {
       const CQntComp& component = record.components[c];
-      AddComponentRow(model, rows, component, kNone, component.component.code, KeyCells(), fullDescriptions);
+      AddComponentRow(units, rows, component, kNone, component.component.code, KeyCells(), fullDescriptions);
       running += component.secondValue;
     }
     AddChapterSubtotals(word, groups, ending[static_cast<std::size_t>(k)], rows, counter);
@@ -226,12 +229,13 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
 
 void RowsByCode(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions) {
   const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
+  UnitFactors units(model);
   if (model.rows.GetCount() == 0)
     return;
   const CQuantityReal& group = model.rows[0];
   int32_t counter = 0;
   for (int32_t c = 0; c < group.components.GetCount(); ++c)
-    counter += AddCodeComponentRows(model, word, rows, group.components[c], false, fullDescriptions);
+    counter += AddCodeComponentRows(units, word, rows, group.components[c], false, fullDescriptions);
   AppendCount(counts, counter);
   AddGrandTotalRow(model, rows, counts);
 }
@@ -239,6 +243,7 @@ void RowsByCode(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int3
 void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
                             bool fullDescriptions) {
   const ZR_String word = TakeoffString(TakeoffMainList, kTotalEntry);
+  UnitFactors units(model);
   const ZR_List<CQuantityReal>& groups = model.rows;
   if (groups.GetCount() == 0)
     return;
@@ -255,7 +260,7 @@ void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, 
     rows.Insert(CListInfo(false, true, detail, "", "", "", "", "", "", "", "", "", "", "", record.secondText), -1);
     ++counter;
     for (int32_t c = 0; c < record.components.GetCount(); ++c)
-      counter += AddCodeComponentRows(model, word, rows, record.components[c], true, fullDescriptions);
+      counter += AddCodeComponentRows(units, word, rows, record.components[c], true, fullDescriptions);
     AddChapterSubtotals(word, groups, ending[static_cast<std::size_t>(k)], rows, counter);
   }
   if (counter > 0)
