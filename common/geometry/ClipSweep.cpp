@@ -185,14 +185,34 @@ private:
 
 // A node of the index over the active edge table: a treap in table order, with subtree sizes. The
 // label grows along the table: edges are put in table order by their labels, without walking the tree.
+// The node keeps its edge's ends and slope, so that a search down the tree reads no edge record.
 struct OrderNode {
   OrderNode* left;
   OrderNode* right;
+  int32_t size;
+  uint32_t priority;
+  API_Coord bottom;
+  API_Coord top;
+  double dx;
   OrderNode* parent;
   ClipEdge* edge;
   uint64_t label;
-  uint32_t priority;
-  int32_t size;
+
+  void Hold(ClipEdge* held) {
+    edge = held;
+    bottom = held->bottom;
+    top = held->top;
+    dx = held->dx;
+    held->node = this;
+  }
+  // The held edge's x at a height, computed as the sweep computes it.
+  double XAt(double y) const {
+    if (y == top.y)
+      return top.x;
+    if (y == bottom.y)
+      return bottom.x;
+    return bottom.x + dx * (y - bottom.y);
+  }
 };
 
 // The active edge table's order as a balanced tree: positions in logarithmic time, and the search for
@@ -205,8 +225,13 @@ public:
       free_ = node->parent;
     else
       node = nodes_.New();
-    *node = {nullptr, nullptr, nullptr, edge, 0, NextPriority(), 1};
-    edge->node = node;
+    node->left = nullptr;
+    node->right = nullptr;
+    node->size = 1;
+    node->priority = NextPriority();
+    node->parent = nullptr;
+    node->label = 0;
+    node->Hold(edge);
     if (root_ == nullptr) {
       root_ = node;
       return node;
@@ -269,8 +294,9 @@ public:
     return node->edge;
   }
 
-  // The first edge at a position in [first, last] for which `after` holds, where `after` holds from
-  // some position on within that range; positions past the range count as holding. Null for none.
+  // The first edge at a position in [first, last] for which `after` holds (of its node), where `after`
+  // holds from some position on within that range; positions past the range count as holding. Null for
+  // none.
   template <typename After>
   ClipEdge* FirstAfter(int32_t first, int32_t last, After after) const {
     const OrderNode* node = root_;
@@ -278,7 +304,7 @@ public:
     int32_t base = 0;
     while (node != nullptr) {
       const int32_t at = base + Size(node->left);
-      const bool holds = at > last || (at >= first && after(node->edge));
+      const bool holds = at > last || (at >= first && after(*node));
       if (holds) {
         best = node;
         node = node->left;
@@ -812,9 +838,9 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   // pairs the first bound's place is searched in the index instead of walking the table from its start.
   const PendingBound* bounds = boundsByHeight_.data() + minimum.first;
   const ClipEdge* first = bounds[0].bound;
-  auto after = [&](const ClipEdge* cur) {
-    const double x = XB(cur);
-    return first->bottom.x < x || (first->bottom.x == x && first->dx < cur->dx);
+  auto after = [&](const OrderNode& cur) {
+    const double x = cur.XAt(yb_);
+    return first->bottom.x < x || (first->bottom.x == x && first->dx < cur.dx);
   };
   positions_.clear();
   for (ClipEdge* left : close_) {
@@ -832,7 +858,7 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   int32_t to = index_.Count() - 1;
   const ClipEdge* lastBefore = nullptr;
   for (const auto& [position, left] : positions_) {
-    if (after(left)) {
+    if (after(*left->node)) {
       to = OrderIndex::Rank(left->node);
       break;
     }
@@ -1559,8 +1585,7 @@ void Sweep::SwapInActiveTable(ClipEdge* e0, ClipEdge* e1) {
 
   ClipEdge* edge = prev != nullptr ? prev->next : aet_;
   for (std::size_t i = 0; i < moved; ++i, edge = edge->next) {
-    edge->node = movedNodes_[i];
-    edge->node->edge = edge;
+    movedNodes_[i]->Hold(edge);
     MarkPair(edge);
   }
   MarkPair(prev);
@@ -1598,8 +1623,7 @@ void Sweep::PrepareNextScanbeam(double yt) {
     succ->next = next;
     edge->output[kAbove] = nullptr;
 
-    succ->node = edge->node;
-    succ->node->edge = succ;
+    edge->node->Hold(succ);
     edge->node = nullptr;
     edge->active = false;
     ++edge->pairVersion;
