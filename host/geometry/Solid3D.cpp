@@ -54,6 +54,9 @@ using BMulti = bg::model::multi_polygon<BPolygon>;
 
 // Pieces smaller than this (in plan area) are what clipping leaves along shared edges, not solid.
 constexpr double kLeastArea = 1e-14;
+// A column whose area is below this share of its perimeter squared is a sliver of rounding: a few
+// picometres wide for every metre of its length.
+constexpr double kSliver = 1e-12;
 // A plan point this close to a triangle's corner takes the corner's height exactly.
 constexpr double kSnap = 1e-9;
 
@@ -601,6 +604,12 @@ void Operate(const std::vector<Column>& columns, const SolidOperator& op, const 
       out.push_back(column);
       continue;
     }
+    // A sliver thinner than rounding (its corners almost on one line) holds no volume, and general
+    // clipping cannot place it: its difference with the region can answer the region's whole hole. It
+    // is left out.
+    const double perimeter = bg::perimeter(column.plan);
+    if (bg::area(column.plan) <= kSliver * perimeter * perimeter)
+      continue;
     BMulti outside, inside;
     if (proximity.Near(i)) {
       bg::difference(column.plan, region, outside);

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "host/geometry/Solid3D.h"
+#include "tests/support/BodyPlan.h"
 
 namespace {
 
@@ -188,6 +189,84 @@ TEST(Solid3D, AHolesCornerOnAStretchAlongAnEdgeIsStillAVertex) {
       }
     }
   }
+}
+
+// A level-reading cut as the host makes it (a prism removing everything below its top outside a road's
+// outline, which is its hole) after the cut and fill faces of two plateaus, with every number as a site
+// with ten plateaus gave them: the faces leave a column that is a sliver of rounding, and general
+// clipping answered its part outside the prism with the whole outline, so the road read levels hundreds
+// of metres above the ground. The body must stand on the outline alone, no higher than its faces.
+TEST(Solid3D, ASliverColumnUnderAPrismWithAHoleAddsNothing) {
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, 103}, {400, 0, 103.06808107693278}, {400, 400, 100.40500302343843}, {0, 400, 100.33692194650564}}};
+  mesh.bottom = 80;
+  auto Faces = [](SolidOperation operation, std::vector<Geometry::SurfacePiece> pieces) {
+    SolidOperator op;
+    op.operation = operation;
+    op.bottom = 80;
+    op.surface = std::move(pieces);
+    return op;
+  };
+  std::vector<SolidOperator> operators;
+  operators.push_back(Faces(SolidOperation::SubtractUpward, {{{{200.21270468948595, 184.013508223286}, {207.0, 190.73437157337085}, {208.00000000000003, 206.73437157337082}, {202.0539380378517, 213.47324179713888}},
+        {-1.7286777745574868, 0.10804236090984293, 437.13595633299127}}}));
+  operators.push_back(Faces(SolidOperation::SubtractUpward, {{{{335.0, 327.96609633732}, {353.99999999999994, 328.96609633732}, {351.99999999999994, 342.96609633732004}, {336.0, 343.96609633732}},
+        {0.0, 0.0, 104.20727339266028}},
+       {{{358.4320177065244, 325.3218952800026}, {355.38742511339524, 346.634043431907}, {351.99999999999994, 342.96609633732004}, {353.99999999999994, 328.9660963373199}},
+        {1.714642819948224, 0.24494897427831774, -583.3561927391797}},
+       {{{355.38742511339524, 346.634043431907}, {332.3769701190592, 348.072196869053}, {335.99999999999994, 343.96609633732}, {351.9999999999999, 342.96609633732}},
+        {0.10804236090984293, 1.7286777745574868, -526.7015058126715}}}));
+  operators.push_back(Faces(SolidOperation::Add, {{{{368.9760758095993, 316.6521041753605}, {368.9760758095993, 322.95934546357455}, {364.22665709060834, 356.205276496511}, {352.0000000000001, 342.96609633732004}, {354.0000000000001, 328.96609633732}},
+        {-1.714642819948224, -0.24494897427831774, 791.7707395245004}},
+       {{{364.22665709060834, 356.205276496511}, {322.92294515733477, 358.7867584923406}, {336.0, 343.96609633732004}, {352.00000000000006, 342.96609633732004}},
+        {-0.10804236090984293, -1.7286777745574868, 735.1160525979919}}}));
+  double highest = 103.06808107693278;
+  for (const SolidOperator& op : operators)
+    for (const Geometry::SurfacePiece& piece : op.surface)
+      for (const API_Coord& c : piece.plan)
+        highest = std::max(highest, piece.plane.At(c.x, c.y));
+  const std::vector<API_Coord> outline{
+      {37.552498709808546, 61.734859485523586}, {53.57193744669521, 84.33472841083912},
+      {69.63321632198526, 105.95019527023572}, {85.74479569725186, 125.66687995519882},
+      {101.9180363284651, 142.80107653318584}, {118.1587394417226, 156.9745466526219},
+      {134.45077787496604, 168.15555420848742}, {150.74261272575188, 176.6719921368952},
+      {166.95893788750104, 183.18952193742837}, {183.03622484754715, 188.63079436068975},
+      {198.95134644126745, 194.04253300894501}, {214.7297009737768, 200.45638705327843},
+      {230.43620240249874, 208.77713600688344}, {246.1457437950251, 219.6935960227456},
+      {261.90816264690926, 233.59386354443274}, {277.73811441577135, 250.50020551325107},
+      {293.62920821429077, 270.0578676612068}, {309.5700933997586, 291.5833386712194},
+      {325.5525430005489, 314.15527021634693}, {341.5738769632684, 336.7310809268595},
+      {357.59495643166525, 358.21792050871414}, {362.4050435683351, 354.6314094272251},
+      {346.42612303673985, 333.20111174779134}, {330.44745699909953, 310.6854248073739},
+      {314.4299066002123, 288.06392058525347}, {298.3707917857194, 266.37880044519034},
+      {282.2618855842289, 246.55306981541995}, {266.0918373530888, 229.28350582434894},
+      {249.85425620497531, 214.96421105209305}, {233.56379759749464, 203.64407537243312},
+      {217.27029902623184, 195.01235609346745}, {201.04865355873122, 188.41830560657417},
+      {184.96377515192702, 182.9488432707745}, {169.04106211248964, 177.55988557036326},
+      {153.25738727425068, 171.2162429698314}, {137.54922212503283, 163.00491412395596},
+      {121.84126055828058, 152.22475069107736}, {106.08196367153275, 138.47140996623494},
+      {90.25520430274996, 121.70428132450414}, {74.36678367801326, 102.26068909164687},
+      {58.42806255330465, 80.81016196193332}, {42.44750129019146, 58.26514051447642}};
+  SolidOperator cut;
+  cut.operation = SolidOperation::SubtractDownward;
+  cut.bottom = 93.733737086648802;
+  cut.top = 110.913957419982;
+  cut.rings = {{{-200, -200}, {-200, 600}, {600, 600}, {600, -200}}, outline};
+  operators.push_back(cut);
+  std::vector<Body3D> bodies;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshBodies(mesh, operators, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  double area = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const API_Coord& a = outline[i];
+    const API_Coord& b = outline[(i + 1) % outline.size()];
+    area += (a.x * b.y - b.x * a.y) / 2;
+  }
+  // General clipping of the other columns loses a few square centimetres at most.
+  EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], 80), std::fabs(area), 1e-3);
+  for (const API_Coord3D& v : bodies[0].vertices)
+    EXPECT_LE(v.z, highest + 1e-9) << v.x << " " << v.y;
 }
 
 TEST(Solid3D, PlainSubtractionRemovesTheSlabsOwnVolume) {
