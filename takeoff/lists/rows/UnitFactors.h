@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "common/ZR_String.h"
 #include "takeoff/quantities/TakeoffData.h"
