@@ -198,9 +198,10 @@ void ObstacleCls::EditDefaultSettings() {
   manager_.SetDoubleSetting(0, 6, result.thickness);
 }
 
-bool ObstacleCls::AskSide(bool keepDirection, bool& error) {
+bool AskSideOfLine(const ZR_List<ZR_CoordLong>& line, int32_t (*feedback)(const API_Coord3D*), bool& left,
+                   bool& error) {
   error = false;
-  if (nodes2D.GetCount() < 2) {
+  if (line.GetCount() < 2) {
     error = true;
     return false;
   }
@@ -209,16 +210,21 @@ bool ObstacleCls::AskSide(bool keepDirection, bool& error) {
   API_Neig neig{};
   GSErrCode err = NoError;
   {
-    SideLineScope scope(nodes2D);
-    err = ZR_GetPoint(&clicked, &neig, prompt.GetText(), nullptr, nullptr, nullptr, nullptr, 0,
-                      &RetainingWallSideFeedback, nullptr, true);
+    SideLineScope scope(line);
+    err = ZR_GetPoint(&clicked, &neig, prompt.GetText(), nullptr, nullptr, nullptr, nullptr, 0, feedback, nullptr,
+                      true);
   }
   if (err != NoError) {
     error = err != APIERR_CANCEL;
     return false;
   }
-  wallOnLeft = PointLeftOfFirstSegment({nodes2D[0].x, nodes2D[0].y}, {nodes2D[1].x, nodes2D[1].y},
-                                       {clicked.x, clicked.y});
+  left = PointLeftOfFirstSegment({line[0].x, line[0].y}, {line[1].x, line[1].y}, {clicked.x, clicked.y});
+  return true;
+}
+
+bool ObstacleCls::AskSide(bool keepDirection, bool& error) {
+  if (!AskSideOfLine(nodes2D, &RetainingWallSideFeedback, wallOnLeft, error))
+    return false;
   if (!keepDirection && wallOnLeft) {
     ZR_List<ZR_CoordLong> reversed;
     for (int32_t i = nodes2D.GetCount() - 1; i >= 0; --i)

@@ -76,6 +76,11 @@ public:
   SideLineScope(const SideLineScope&) = delete;
   SideLineScope& operator=(const SideLineScope&) = delete;
 };
+// Asks for a click beside the line (at least two nodes) with `feedback` following the cursor; `left`
+// tells whether the click lies left of the first segment. False on a cancel, and with `error` set when
+// the input failed for another reason or the line is too short.
+bool AskSideOfLine(const ZR_List<ZR_CoordLong>& line, int32_t (*feedback)(const API_Coord3D*), bool& left,
+                   bool& error);
 
 // What the retaining-wall dialog gives back after OK.
 struct ObstacleDialogResult {

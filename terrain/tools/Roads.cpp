@@ -478,14 +478,8 @@ bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
     return false;
   settings.Clear();
   const API_Element& first = results[0];
-  MemoHolder memo;
-  if (ZR_GetElementMemo(&memo.memo, first) != NoError)
-    return false;
   RoadLP lp(Kind);
-  lp.AttachMemoParams(memo.memo, true, true);
-  const bool ok = lp.TransferSettings(settings, 0);
-  lp.AttachParams(nullptr, true, true);
-  if (!ok)
+  if (!ToolSteps::ReadObjectSettings(first, lp, settings))
     return false;
   settings.layer = first.header.layer;
   settings.name = first.object.idText;

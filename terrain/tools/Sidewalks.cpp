@@ -45,7 +45,6 @@ constexpr int16_t kPromptList = 32525;
 constexpr int32_t kFirstSidePrompt = 3;
 constexpr int32_t kLastSidePrompt = 4;
 constexpr int32_t kFarEdgePrompt = 5;
-constexpr int32_t kDirectionPrompt = 10;
 
 constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kSkirtParam = 10;
@@ -292,27 +291,10 @@ bool SideWalkCls::PickFarEdge() {
 }
 
 bool SideWalkCls::PickDirection(bool& error) {
-  error = false;
-  if (nodes2D.GetCount() < 2) {
-    error = true;
+  bool left = false;
+  if (!AskSideOfLine(nodes2D, &SideWalkDirectionFeedback, left, error))
     return false;
-  }
-  const ZR_String prompt = TerrainText(kPromptList, kDirectionPrompt);
-  API_Coord3D clicked{};
-  API_Neig neig{};
-  GSErrCode err = NoError;
-  {
-    SideLineScope scope(nodes2D);
-    err = ZR_GetPoint(&clicked, &neig, prompt.GetText(), nullptr, nullptr, nullptr, nullptr, 0,
-                      &SideWalkDirectionFeedback, nullptr, true);
-  }
-  if (err != NoError) {
-    error = err != APIERR_CANCEL;
-    return false;
-  }
-  side = PointLeftOfFirstSegment({nodes2D[0].x, nodes2D[0].y}, {nodes2D[1].x, nodes2D[1].y}, {clicked.x, clicked.y})
-             ? 1
-             : 0;
+  side = left ? 1 : 0;
   return true;
 }
 
