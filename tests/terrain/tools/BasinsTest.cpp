@@ -14,6 +14,7 @@
 #include "terrain/model/ParamClasses.h"
 #include "terrain/tools/Basins.h"
 #include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {
@@ -125,16 +126,7 @@ TEST(BasinOutline, OnlyTheBuildersOwnPolygonsAreKept) {
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  double operator[](const char* name) { return p.GetDouble(name); }
-};
+using Params = ObjectParams;
 
 class Basins : public TerrainOnSite {
 protected:

@@ -16,6 +16,7 @@
 #include "terrain/tools/Buildings.h"
 #include "terrain/ui/BuildingDlg.h"
 #include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 TEST(BuildingLevels, TheTopStandsAtLeastAMillimetreAboveTheHighestTerrainPoint) {
@@ -28,15 +29,8 @@ TEST(BuildingLevels, TheTopStandsAtLeastAMillimetreAboveTheHighestTerrainPoint) 
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  double operator[](const char* name) { return p.GetDouble(name); }
+struct Params : ObjectParams {
+  using ObjectParams::ObjectParams;
   // "perimetro_base" rows: x, y, index, z.
   std::vector<std::array<double, 4>> Footprint() {
     int32_t rows = 0, cols = 0;

@@ -16,22 +16,12 @@
 #include "terrain/tools/Plateaus.h"
 #include "terrain/tools/TerrainOutline.h"
 #include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  double operator[](const char* name) { return p.GetDouble(name); }
-  std::string Text(const char* name) { return p.GetString(name).GetText(); }
-  bool Has(const char* name) { return p.Find(name) >= 0; }
-};
+using Params = ObjectParams;
 
 class Plateaus : public TerrainOnSite {
 protected:

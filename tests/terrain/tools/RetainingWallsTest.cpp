@@ -15,23 +15,12 @@
 #include "terrain/tools/TerrainMesh.h"
 #include "terrain/tools/RetainingWalls.h"
 #include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  Params(const Params&) = delete;
-  Params& operator=(const Params&) = delete;
-  double operator[](const char* name) { return p.GetDouble(name); }
-  std::string Text(const char* name) { return p.GetString(name).GetText(); }
-};
+using Params = ObjectParams;
 
 struct Node {
   double x, y, z;

@@ -16,27 +16,12 @@
 #include "terrain/tools/CutFillCalculation.h"
 #include "terrain/tools/Sidewalks.h"
 #include "terrain/ui/ObjectCommands.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  double operator[](const char* name) { return p.GetDouble(name); }
-  std::string Text(const char* name) { return p.GetString(name).GetText(); }
-  int32_t Rows(const char* name) {
-    int32_t rows = 0, cols = 0;
-    p.GetDimensions(name, &rows, &cols);
-    return rows;
-  }
-  double Cell(const char* name, int32_t row, int32_t col) { return p.GetArrayDouble(name, row, col); }
-};
+using Params = ObjectParams;
 
 template <typename T>
 GSHandle HandleOf(const std::vector<T>& items) {

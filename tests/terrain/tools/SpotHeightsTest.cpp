@@ -13,20 +13,12 @@
 #include "host/dg/DGHost.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/tools/SpotHeights.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  double operator[](const char* name) { return p.GetDouble(name); }
-};
+using Params = ObjectParams;
 
 const char* const kQuestion20 = "The number of spot heights to be calculated amount to 20. Do you want to continue?";
 

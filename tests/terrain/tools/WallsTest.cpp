@@ -14,25 +14,12 @@
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/SpotHeights.h"
 #include "terrain/tools/Walls.h"
+#include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {
 
-struct Params {
-  API_ElementMemo memo{};
-  ZR_ParamAccessor p;
-  explicit Params(const API_Element& e) : p(nullptr, true, true) {
-    EXPECT_EQ(ZR_GetElementMemo(&memo, e), NoError);
-    p = ZR_ParamAccessor(memo.params, true, true);
-  }
-  ~Params() { HostElementMemoFree(&memo); }
-  double operator[](const char* name) { return p.GetDouble(name); }
-  int32_t Rows(const char* name) {
-    int32_t rows = 0, cols = 0;
-    p.GetDimensions(name, &rows, &cols);
-    return rows;
-  }
-};
+using Params = ObjectParams;
 
 class Walls : public TerrainOnSite {
 protected:
