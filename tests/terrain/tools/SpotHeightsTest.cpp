@@ -442,12 +442,20 @@ TEST_F(SpotHeights, AMapWithAStepOfZeroOrLessIsRefusedAndLeftAsItWas) {
   const API_Element terrain = Plane();
   ASSERT_EQ(Command({terrain}, std::string(kMapDialog) + "click 5 5\nalert \"Yes\"\n"), 0);
   const API_Element map = Objects("GD3_LEVEL_MARKER").at(0);
-  for (double step : {0.0, -10.0}) {
-    Edit(Now(map), [&](ZR_ParamAccessor& p) { p.SetDouble("passo_Y", step); });
+  struct Case {
+    const char* step;
+    double value;
+  } cases[] = {{"passo_Y", 0.0}, {"passo_Y", -10.0}, {"passo_X", 0.0}, {"passo_X", -10.0}};
+  for (const Case& c : cases) {
+    Edit(Now(map), [&](ZR_ParamAccessor& p) {
+      p.SetDouble("passo_X", 10.0);
+      p.SetDouble("passo_Y", 10.0);
+      p.SetDouble(c.step, c.value);
+    });
     const std::string before = HostCore::SaveProject();
     const std::size_t alerts = DGHost::Alerts().size();
-    EXPECT_EQ(MarkerCls(manager, nullptr).UpdateData(terrain, Now(map)), 43) << step;
-    EXPECT_EQ(HostCore::SaveProject(), before) << step;
+    EXPECT_EQ(MarkerCls(manager, nullptr).UpdateData(terrain, Now(map)), 43) << c.step << " " << c.value;
+    EXPECT_EQ(HostCore::SaveProject(), before) << c.step << " " << c.value;
     EXPECT_EQ(DGHost::Alerts().size(), alerts);  // no question asked
   }
 }

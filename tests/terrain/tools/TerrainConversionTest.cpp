@@ -216,11 +216,15 @@ TEST_F(TerrainConversion, AnUnlinkTheHostStopsLeavesTheRestLinkedAndTheCommandRe
   EXPECT_EQ(TerrainLastStatus, 43);
   EXPECT_TRUE(IsTerrain(Now(first)));
   Select({first, second});
+  const std::size_t mark = Mark();
   manager.UnlinkFromTerrain();
   EXPECT_EQ(TerrainLastStatus, 0);
   EXPECT_FALSE(IsTerrain(Now(first)));
   EXPECT_FALSE(IsTerrain(Now(second)));
   EXPECT_TRUE(Live(APIElem::Slab).empty());
+  // Terrains alone: no contour lines rebuilt, and the host's rebuild runs with 0.
+  EXPECT_EQ(LinesSince(mark, "rebuild 1"), 0u);
+  EXPECT_EQ(LastWith("rebuild "), "rebuild 0");
 }
 
 TEST_F(TerrainConversion, UnlinkingObjectsDeletesContourLinesAndReleasesTheOthers) {
@@ -258,6 +262,42 @@ TEST_F(TerrainConversion, UnlinkingObjectsDeletesContourLinesAndReleasesTheOther
   ZR_DeselectAll();
   manager.UnlinkFromTerrain();
   EXPECT_EQ(TerrainLastStatus, 52);
+}
+
+// A contour-line object is deleted only once its macro name is emptied: when the host refuses the
+// emptying, the object stays whole and the command reports 43.
+TEST_F(TerrainConversion, AContourObjectIsDeletedOnlyAfterItsMacroNameIsEmptied) {
+  const API_Element terrain = Terrain();
+  const API_Element contour = LinkedObject(terrain, "GD3_CONTOURLINES", 5);
+  Made([&] {
+    API_ElementMemo memo{};
+    EXPECT_EQ(ZR_GetElementMemo(&memo, contour), NoError);
+    ZR_ParamAccessor(memo.params, true, true).SetString("macro_name", "tmpCL");
+    API_Element e = contour;
+    EXPECT_EQ(ZR_ChangeElementMemo(&e, &memo), NoError);
+    HostElementMemoFree(&memo);
+    return true;
+  });
+  auto macroName = [&] {
+    API_ElementMemo memo{};
+    EXPECT_EQ(ZR_GetElementMemo(&memo, Now(contour)), NoError);
+    const std::string name = ZR_ParamAccessor(memo.params, true, true).GetString("macro_name").GetText();
+    HostElementMemoFree(&memo);
+    return name;
+  };
+  ASSERT_EQ(macroName(), "tmpCL");
+
+  Select({contour});
+  HostCore::RefuseOperation("HostElementChangeParams", APIERR_REFUSED);
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 43);
+  ASSERT_TRUE(ElementExistsByGuid(contour.header.guid));
+  EXPECT_EQ(macroName(), "tmpCL");
+
+  Select({Now(contour)});
+  manager.UnlinkFromTerrain();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_FALSE(ElementExistsByGuid(contour.header.guid));
 }
 
 // --- Settings on existing terrains ----------------------------------------------------------------

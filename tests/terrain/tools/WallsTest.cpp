@@ -7,6 +7,7 @@
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/core/PlanDrawing.h"
+#include "host/core/Views.h"
 #include "host/core/Refusals.h"
 #include "host/dg/DGHost.h"
 #include "terrain/model/ParamClasses.h"
@@ -123,6 +124,16 @@ TEST_F(Walls, AStraightLineGivesTwoNodesAndAnArcAddsItsMiddleNode) {
   EXPECT_EQ(arc.p.GetArrayDouble("perimetro_base", 1, 2), 0.0);
   EXPECT_EQ(arc.p.GetArrayDouble("perimetro_base", 2, 2), 2.0);
   EXPECT_EQ(arc.p.GetArrayDouble("perimetro_base", 3, 2), 0.0);
+
+  // On a story above zero the object keeps the mesh's level and "original_mesh_level" adds the story's.
+  struct StoriesBack {
+    ~StoriesBack() { HostCore::Views::SetStories({}); }
+  } storiesBack;
+  HostCore::Views::SetStories({{0, 2.5, "Ground Floor"}});
+  ASSERT_EQ(Command({Now(terrain), Polyline({{1, 8}, {9, 8}})}, "dialog 32512 click 1\n"), 0);
+  const API_Element raised = Objects("GD3_WALL").back();
+  EXPECT_EQ(raised.object.level, terrain.mesh.level);
+  EXPECT_EQ(Params(raised)["original_mesh_level"], terrain.mesh.level + 2.5);
 }
 
 TEST_F(Walls, AClosedPolylineGives45BeforeTheDialogAndTheRulesChooseTheOperation) {
