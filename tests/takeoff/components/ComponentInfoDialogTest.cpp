@@ -54,6 +54,21 @@ TEST_F(ComponentInfo, ShowsThePlaceInTheTreeTheFieldsAndTheCondition) {
   EXPECT_TRUE(DGHost::Alerts().empty());
 }
 
+// Where no chapter carries a level of the code, the tree shows that part of the code itself.
+TEST_F(ComponentInfo, ALevelWithoutAChapterShowsItsCodePart) {
+  Open(kFixture + "003.004.007\tNails\tNails\tkg\t2\r\n");
+  HostCore::SetScript(HostCore::ParseScript("dialog 32514 click 1\n"));
+  ShowLinkInformation(CUData("003.004.007", "Nails", "kg", "2", "EUR", "", "", "", ""));
+  const auto shown = DGHost::LastClosedDialog(ComponentInfoDialogId);
+  ASSERT_TRUE(shown.has_value());
+  std::vector<std::pair<std::string, int16_t>> tree;
+  for (const auto& node : shown->Item(3).tree.nodes)
+    tree.emplace_back(node.text, node.icon);
+  EXPECT_EQ(tree, (std::vector<std::pair<std::string, int16_t>>{{"Floors", 32511}, {"004", 32511}, {"007", 32520}}));
+  EXPECT_EQ(shown->Item(18).text, "");
+  EXPECT_TRUE(DGHost::Alerts().empty());
+}
+
 TEST_F(ComponentInfo, ACodeMissingFromThePriceListShowsAMessage) {
   ShowLinkInformation(CUData("009.009", "Gone", "m2", "1", "EUR", "", "", "", ""));
   EXPECT_FALSE(DGHost::LastClosedDialog(ComponentInfoDialogId).has_value());

@@ -122,6 +122,7 @@ TEST_F(SettingsPage, LinkingSortsTheRecordsAndAsksBeforeADuplicate) {
   EXPECT_EQ(header.version, 1);
   EXPECT_EQ(header.platformSign, 0x5757);
   EXPECT_EQ(header.flags, 12);
+  EXPECT_EQ(header.block.size(), 4u * 1950u);  // the record size stored files rely on
   EXPECT_STREQ(StoredRecord(APIElem::Wall, 1).Get(CUData::PriceText).GetText(), "12.5");
   EXPECT_STREQ(StoredRecord(APIElem::Wall, 2).Get(CUData::PriceText).GetText(), "40");
   EXPECT_STREQ(StoredRecord(APIElem::Wall, 2).Get(CUData::Formula).GetText(), "");
@@ -312,6 +313,40 @@ TEST_F(SettingsPage, TheFormulaDialogStoresTheCheckedFormulaAndTheCondition) {
   EXPECT_STREQ(link.Get(CUData::Threshold).GetText(), "0");
 }
 
+// On the window tool the opening's own volume is offered under a name of its own: chosen through the
+// identifier pop-up and inserted, and chosen as the condition's quantity, both store "openingVolume".
+// A curtain-wall junction gets no quantity list: the pop-ups stay empty and its formula is kept.
+TEST_F(SettingsPage, TheOpeningVolumeHasANameOfItsOwnAndAJunctionNoList) {
+  std::string block;
+  for (const CUData& r : {CUData(), CUData("002.002", "Sill", "m", "4", "EUR", "", "", "", "")})
+    block.append(reinterpret_cast<const char*>(r.Bytes()), CUData::Size);
+  HostCore::ElementDatabase::Instance().Defaults(APIElem::Window, 0).userData = HostCore::StoredUserData{1, 0x5757, 12, block};
+  TakeoffModel.quantityNames.Fill();
+  Play("settings " + std::to_string(APIElem::Window) + "\ndialog settings page 32500 multiselect 2 1 page 32500 click 8\n"
+       "dialog 32507 set 36 21 click 14 click 6 set 7 22 click 1\ndialog settings click 1\n");
+  const auto shown = DGHost::LastClosedDialog(FormulaDialogId);
+  ASSERT_TRUE(shown.has_value());
+  ASSERT_GE(shown->Item(FormulaItem::Ids).popUp.entries.size(), 21u);
+  EXPECT_EQ(shown->Item(FormulaItem::Ids).popUp.entries[20], "WINDOW_OpeningVolume");
+  EXPECT_EQ(shown->Item(FormulaItem::Subject).popUp.entries[21], "WINDOW_OpeningVolume");
+  const CUData link = StoredRecord(APIElem::Window, 1);
+  EXPECT_STREQ(link.Get(CUData::Formula).GetText(), "\"openingVolume\"");
+  EXPECT_STREQ(link.Get(CUData::Subject).GetText(), "openingVolume");
+
+  API_Elem_Head junction{};
+  junction.typeID = APIElem::CurtainWallJunction;
+  HostCore::SetScript(HostCore::ParseScript("dialog 32507 click 14 click 1\n"));
+  CFormulaDialog dialog;
+  ASSERT_TRUE(RunFormulaDialog(dialog, CUData("002.002", "Joint", "m", "4", "EUR", "\"length\"*2", "", "", ""), nullptr,
+                               0, 0, junction));
+  EXPECT_STREQ(dialog.formula.GetText(), "\"length\"*2");
+  const auto offered = DGHost::LastClosedDialog(FormulaDialogId);
+  ASSERT_TRUE(offered.has_value());
+  EXPECT_TRUE(offered->Item(FormulaItem::Ids).popUp.entries.empty());
+  EXPECT_TRUE(offered->Item(FormulaItem::Subject).popUp.entries.empty());
+  EXPECT_FALSE(offered->Item(FormulaItem::Scroll).enabled);
+}
+
 // On a wall of a three-skin composite, the formula dialog's operand button runs the skin chooser: one row
 // per skin with its fill's name and thickness, no preview, "Enter" unusable until a row is selected; the
 // second row inserts the second skin.
@@ -404,8 +439,9 @@ TEST_F(SettingsPage, SavedLinksLoadOnlyOnTheirKindOfElement) {
   EXPECT_EQ(Rows(shown.back()).size(), 4u);
 }
 
-// A link naming a parameter the library part lacks, an array or a text parameter is marked on an object,
-// never on a wall (which has no library part); numeric parameters and quantities stay plain.
+// A link naming a parameter the library part lacks, an array or a text parameter is marked on every kind
+// of element placed from a library part (window, door, object, lamp, zone), never on a wall or a slab;
+// numeric parameters and quantities stay plain.
 TEST_F(SettingsPage, ParameterMarksOnlyOnLibraryPartElements) {
   std::string error;
   ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/takeoff/components/library",
@@ -419,12 +455,20 @@ TEST_F(SettingsPage, ParameterMarksOnlyOnLibraryPartElements) {
   object.userData = HostCore::StoredUserData{1, 0x5757, 12, block};
   object.record.object.libInd = HostCore::FindLibraryPart("TK_PANEL");
   ASSERT_GT(object.record.object.libInd, 0);
-  HostCore::ElementDatabase::Instance().Defaults(APIElem::Wall, 0).userData = object.userData;
+  for (int32_t type : {APIElem::Window, APIElem::Door, APIElem::Lamp, APIElem::Zone, APIElem::Wall, APIElem::Slab}) {
+    auto& other = HostCore::ElementDatabase::Instance().Defaults(type, 0);
+    other.userData = object.userData;
+    if (type != APIElem::Wall && type != APIElem::Slab)
+      other.record.object.libInd = object.record.object.libInd;
+  }
   struct Case {
     int32_t type;
     std::vector<int16_t> styles;
   };
-  for (const Case& c : {Case{APIElem::Object, {0, 0, 32, 32, 32, 0}}, Case{APIElem::Wall, {0, 0, 0, 0, 0, 0}}}) {
+  const std::vector<int16_t> marked = {0, 0, 32, 32, 32, 0}, plain = {0, 0, 0, 0, 0, 0};
+  for (const Case& c : {Case{APIElem::Object, marked}, Case{APIElem::Window, marked}, Case{APIElem::Door, marked},
+                        Case{APIElem::Lamp, marked}, Case{APIElem::Zone, marked}, Case{APIElem::Wall, plain},
+                        Case{APIElem::Slab, plain}}) {
     Play("settings " + std::to_string(c.type) + "\ndialog settings page 32500 select 2 0\ndialog settings click 2\n");
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(Styles(shown.back()), c.styles) << c.type;
