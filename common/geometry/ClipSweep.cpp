@@ -504,6 +504,7 @@ private:
     ClipEdge* edge;
   };
   std::vector<Ending> endings_;        // heap of the active edges by the height where they end
+  void ReplaceFirstEnding(Ending ending);
   EdgeList endingNext_;  // the edges without a next one that end at the next boundary
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
   EdgeList dirty_;    // left edges of pairs formed since they were last looked at
@@ -898,6 +899,21 @@ void Sweep::Activate(ClipEdge* edge) {
   edge->active = true;
   endings_.push_back({edge->top.y, edge});
   std::push_heap(endings_.begin(), endings_.end(), [](const Ending& a, const Ending& b) { return a.y > b.y; });
+}
+
+void Sweep::ReplaceFirstEnding(Ending ending) {
+  // Sifts the new entry down from the top of the heap (lowest height first).
+  const std::size_t n = endings_.size();
+  std::size_t at = 0;
+  for (std::size_t child = 1; child < n; child = 2 * at + 1) {
+    if (child + 1 < n && endings_[child + 1].y < endings_[child].y)
+      ++child;
+    if (!(endings_[child].y < ending.y))
+      break;
+    endings_[at] = endings_[child];
+    at = child;
+  }
+  endings_[at] = ending;
 }
 
 void Sweep::Deactivate(ClipEdge* edge) {
@@ -1597,16 +1613,20 @@ void Sweep::PrepareNextScanbeam(double yt) {
   auto later = [](const Ending& a, const Ending& b) { return a.y > b.y; };
   endingNext_.clear();
   while (!endings_.empty() && endings_.front().y <= yt) {
-    std::pop_heap(endings_.begin(), endings_.end(), later);
-    ClipEdge* edge = endings_.back().edge;
-    endings_.pop_back();
+    ClipEdge* edge = endings_.front().edge;
     ClipEdge* succ = edge->lastOfBound ? nullptr : edge + 1;
-    if (!edge->active)
-      continue;
-    if (succ == nullptr) {
-      endingNext_.push_back(edge);
+    if (!edge->active || succ == nullptr) {
+      std::pop_heap(endings_.begin(), endings_.end(), later);
+      endings_.pop_back();
+      if (edge->active)
+        endingNext_.push_back(edge);
       continue;
     }
+    // The next edge takes the ending one's entry: one pass down the heap instead of a removal and an
+    // insertion. Which of several edges ending at one height goes first changes nothing: every table
+    // they reach is put in table order before it is used.
+    ReplaceFirstEnding({succ->top.y, succ});
+    succ->active = true;
     succ->output[kBelow] = edge->output[kAbove];
     succ->bundleState[kBelow] = edge->bundleState[kAbove];
     succ->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
@@ -1627,7 +1647,6 @@ void Sweep::PrepareNextScanbeam(double yt) {
     edge->node = nullptr;
     edge->active = false;
     ++edge->pairVersion;
-    Activate(succ);
     succ->shiftedAt = stamp_ + 1;
     PickLater(succ);
     MarkPair(prev);
