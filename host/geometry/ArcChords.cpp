@@ -101,9 +101,13 @@ GSErrCode ToRecord(const std::vector<std::vector<Contour>>& polygon, const std::
   out.nVertices = static_cast<int32_t>(vertices.size()) - 1;
   out.nContours = static_cast<int32_t>(ends.size()) - 1;
   out.nArcs = static_cast<int32_t>(arcs.size()) - 1;
-  if (GSErrCode err = GetPolygon2DDataBoundBox(&out); err != NoError)
-    return err;
-  return OrientPolygon2DData(&out);
+  GSErrCode err = GetPolygon2DDataBoundBox(&out);
+  if (err == NoError)
+    err = OrientPolygon2DData(&out);
+  // A record that failed half-way is nobody's: it goes with its handles.
+  if (err != NoError)
+    FreePolygon2DData(&out);
+  return err;
 }
 
 std::vector<API_Coord> RingPoints(GEOSContextHandle_t geos, const GEOSGeometry* ring) {

@@ -61,6 +61,7 @@ GSErrCode HatchToPolygon2DData(const std::vector<API_Coord>& coords, const std::
     return ErrIrregularPolygon;
   Polygon2DData outline{};
   if (ContoursToPolygon2DData(coords, contourEnds, arcs, &outline) != NoError || outline.nContours < 1) {
+    FreePolygon2DData(&outline);  // an outline without contours still holds its empty slots
     InitPolygon2DData(result);
     return ErrIrregularPolygon;
   }

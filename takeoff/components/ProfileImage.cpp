@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <vector>
 
 #include "host/api/APIAttributes.h"
 #include "host/geometry/HatchPolygon.h"
@@ -59,6 +60,9 @@ void CProfileImage::Clear() {
 
 bool CProfileImage::Collect(const VectorImage& image) {
   Clear();
+  // The polygons made here stay ours until every list took its item: a list whose growth fails drops
+  // what it held, so it cannot give them back to be freed.
+  std::vector<Geometry::Polygon2DData> made;
   bool taken = true;
   for (VectorImageIterator it(image); !it.IsEnd() && taken; ++it) {
     switch (it.Kind()) {
@@ -74,11 +78,8 @@ bool CProfileImage::Collect(const VectorImage& image) {
             Geometry::HatchToPolygon2DData(hatch.coords, hatch.contourEnds, hatch.arcs, &polygon) == NoError;
         if (!converted)
           Geometry::InitPolygon2DData(&polygon);
-        // The list owns the polygon from here on; one it could not take is freed at once.
-        if (!hatchPolygons.Insert(polygon, -1)) {
-          Geometry::FreePolygon2DData(&polygon);
-          taken = false;
-        }
+        made.push_back(polygon);
+        taken = hatchPolygons.Insert(polygon, -1) && taken;
         taken = polygonValid.Insert(converted, -1) && taken;
         break;
       }
@@ -90,8 +91,12 @@ bool CProfileImage::Collect(const VectorImage& image) {
       default: break;
     }
   }
-  if (!taken)
+  if (!taken) {
+    hatchPolygons.Clear();
+    for (Geometry::Polygon2DData& polygon : made)
+      Geometry::FreePolygon2DData(&polygon);
     Clear();
+  }
   return taken;
 }
 
