@@ -11,13 +11,6 @@ namespace {
 class ContourDialogs : public TerrainShellSession {
 protected:
   static DGHost::DialogState Closed(int16_t resId) { return *DGHost::LastClosedDialog(resId); }
-  static std::vector<int> Flagged(const uint8_t* flags) {
-    std::vector<int> out;
-    for (int item = 0; item < 27; ++item)
-      if (flags[item] != 0)
-        out.push_back(item);
-    return out;
-  }
   static ContourLineSettings Sample() {
     ContourLineSettings s;
     s.SetDefaults();

@@ -21,13 +21,6 @@ protected:
     TerrainShellSession::TearDown();
   }
   static DGHost::DialogState Closed() { return *DGHost::LastClosedDialog(MarkerDlg::ResourceId); }
-  static std::vector<int> Flagged(const MarkerDlg& dialog) {
-    std::vector<int> out;
-    for (int item = 0; item < 14; ++item)
-      if (dialog.changed[item] != 0)
-        out.push_back(item);
-    return out;
-  }
   static MarkerSettings Sample() {
     MarkerSettings s;
     s.SetDefaults(ZR_GetDefaultFontName().GetText());
@@ -69,7 +62,7 @@ TEST_F(MarkerDialog, OkWritesWhatTheUserChangedWithItsFlag) {
     Script(std::string("dialog 32518 ") + c.steps + "\n");
     MarkerDlg dialog;
     ASSERT_TRUE(dialog.Run(s, false, false, false)) << c.steps;
-    EXPECT_EQ(Flagged(dialog), c.flagged) << c.steps;
+    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.steps;
     EXPECT_EQ(s.markerType, c.typeAfter) << c.steps;
     if (c.markerType == 0 || c.markerType == 9) {
       EXPECT_EQ(Closed().Item(13).value, 1) << c.steps;
@@ -110,7 +103,7 @@ TEST_F(MarkerDialog, TheFontPopUpOffersTheHostsFontsAndStoresTheOneChosen) {
   Script("dialog 32518 set 26 2 click 1\n");
   MarkerDlg dialog;
   ASSERT_TRUE(dialog.Run(s, false, false, false));
-  EXPECT_EQ(Flagged(dialog), (std::vector<int>{7}));
+  EXPECT_EQ(Flagged(dialog.changed), (std::vector<int>{7}));
   EXPECT_STREQ(s.fontName.GetText(), ZR_GetFontRecordName(ZR_FontList[1]).GetText());
   EXPECT_EQ(Closed().Item(26).popUp.entries.size(), static_cast<std::size_t>(ZR_FontList.GetCount()));
 }
@@ -162,7 +155,7 @@ TEST_F(MarkerDialog, TheMapSectionAndTheDisplayFollowHowTheDialogIsOpened) {
     }
     for (int16_t radio = 31; radio <= 33; ++radio)
       EXPECT_EQ(shown.Item(radio).enabled, c.displayEnabled) << c.name << " " << radio;
-    EXPECT_EQ(Flagged(dialog), c.flagged) << c.name;
+    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.name;
     EXPECT_EQ(s.choice, c.choiceAfter) << c.name;
     EXPECT_EQ(s.showLevel, c.showLevelAfter) << c.name;
     EXPECT_EQ(s.showCode, c.showCodeAfter) << c.name;

@@ -22,13 +22,6 @@ protected:
     TerrainShellSession::TearDown();
   }
   static DGHost::DialogState Closed() { return *DGHost::LastClosedDialog(SectionDlg::ResourceId); }
-  static std::vector<int> Flagged(const SectionDlg& dialog) {
-    std::vector<int> out;
-    for (int item = 0; item < 17; ++item)
-      if (dialog.changed[item] != 0)
-        out.push_back(item);
-    return out;
-  }
   static SectionSettings Sample() {
     SectionSettings s;
     s.SetDefaults(ZR_GetDefaultFontName().GetText());
@@ -59,7 +52,7 @@ TEST_F(SectionDialog, OkWritesWhatTheUserChangedWithItsFlag) {
     Script(std::string("dialog 32520 ") + c.steps + "\n");
     SectionDlg dialog;
     ASSERT_TRUE(dialog.Run(s)) << c.steps;
-    EXPECT_EQ(Flagged(dialog), c.flagged) << c.steps;
+    EXPECT_EQ(Flagged(dialog.changed), c.flagged) << c.steps;
     for (int16_t item = 0; item <= 16; ++item) {
       const bool flagged = std::find(c.flagged.begin(), c.flagged.end(), item) != c.flagged.end();
       if (!flagged) {
@@ -96,7 +89,7 @@ TEST_F(SectionDialog, AMissingFontBecomesTheDefaultTextFont) {
   Script("dialog 32520 click 1\n");
   SectionDlg dialog;
   ASSERT_TRUE(dialog.Run(s));
-  EXPECT_EQ(Flagged(dialog), (std::vector<int>{9}));
+  EXPECT_EQ(Flagged(dialog.changed), (std::vector<int>{9}));
   EXPECT_STREQ(s.fontName.GetText(), ZR_GetDefaultFontName().GetText());
   EXPECT_EQ(Closed().Item(27).popUp.entries.size(), static_cast<std::size_t>(ZR_FontList.GetCount()));
 
@@ -105,7 +98,7 @@ TEST_F(SectionDialog, AMissingFontBecomesTheDefaultTextFont) {
   Script("dialog 32520 click 1\n");
   SectionDlg kept;
   ASSERT_TRUE(kept.Run(other));
-  EXPECT_TRUE(Flagged(kept).empty());
+  EXPECT_TRUE(Flagged(kept.changed).empty());
   EXPECT_STREQ(other.fontName.GetText(), ZR_GetFontRecordName(ZR_FontList[1]).GetText());
 }
 

@@ -14,14 +14,6 @@ namespace {
 class SlopeDialogs : public TerrainShellSession {
 protected:
   static DGHost::DialogState Closed(int16_t resId) { return *DGHost::LastClosedDialog(resId); }
-  template <int N>
-  static std::vector<int> Flagged(const uint8_t (&flags)[N]) {
-    std::vector<int> out;
-    for (int item = 0; item < N; ++item)
-      if (flags[item] != 0)
-        out.push_back(item);
-    return out;
-  }
 };
 
 RoadSettings SampleRoad() {

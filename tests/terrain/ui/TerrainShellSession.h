@@ -54,6 +54,16 @@ protected:
     InProcessAddon::TearDown();
   }
 
+  // The items of a dialog whose change flag is set, in item order.
+  template <int N>
+  static std::vector<int> Flagged(const uint8_t (&flags)[N]) {
+    std::vector<int> out;
+    for (int item = 0; item < N; ++item)
+      if (flags[item] != 0)
+        out.push_back(item);
+    return out;
+  }
+
   // The add-on's library folder among the host's libraries.
   void AddTerrainLibrary() {
     std::string error;

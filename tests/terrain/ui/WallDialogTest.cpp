@@ -12,14 +12,6 @@ namespace {
 class WallDialog : public TerrainShellSession {
 protected:
   static DGHost::DialogState Closed() { return *DGHost::LastClosedDialog(WallDlg::ResourceId); }
-  template <int N>
-  static std::vector<int> Flagged(const uint8_t (&flags)[N]) {
-    std::vector<int> out;
-    for (int item = 0; item < N; ++item)
-      if (flags[item] != 0)
-        out.push_back(item);
-    return out;
-  }
 };
 
 }  // namespace

@@ -20,14 +20,6 @@ protected:
     TheCommandManager().SetShortSetting(0, 0, 1);
   }
   static DGHost::DialogState Closed(int16_t resId) { return *DGHost::LastClosedDialog(resId); }
-  template <int N>
-  static std::vector<int> Flagged(const uint8_t (&flags)[N]) {
-    std::vector<int> out;
-    for (int item = 0; item < N; ++item)
-      if (flags[item] != 0)
-        out.push_back(item);
-    return out;
-  }
   static ObstacleSettings Sample() {
     ObstacleSettings s;
     s.SetDefaults();
