@@ -424,6 +424,9 @@ private:
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
   void ProcessBoundary(double yb);
+  void WalkBoundary(ClipEdge* start, double yb);
+  bool LightBoundary(ClipEdge* edge, double yb);
+  void VisitPlainEdge(ClipEdge* edge, double yb);
   void VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], double& px, ClipPolygonNode*& cf);
   void EndBoundary(double yb, double dy, bool inner);
   void FindCrossings(double dy);
@@ -1107,32 +1110,88 @@ void Sweep::BuildBundles(double yb) {
 
 void Sweep::ProcessBoundary(double yb) {
   // Walked from each edge the bundles walked, on as long as a horizontal edge or an open contour
-  // spans the walk; the parities come from the steady edge before the walk.
+  // spans the walk.
   if (!walkSorted_)
     SortByPosition(walk_);
-  for (ClipEdge* start : walk_) {
-    if (start->walkedAt == stamp_)
-      continue;
-    if (const ClipEdge* left = start->prev; left != nullptr) {
-      parity_[kClip] = left->bundleSide[kClip] ^ left->bundle[kAbove][kClip];
-      parity_[kSubject] = left->bundleSide[kSubject] ^ left->bundle[kAbove][kSubject];
-    } else {
-      parity_[kClip] = startParity_[kClip];
-      parity_[kSubject] = startParity_[kSubject];
-    }
-    int horizontal[2] = {0, 0};
-    double px = -DBL_MAX;
-    ClipPolygonNode* cf = nullptr;
-    for (ClipEdge* edge = start; edge != nullptr; edge = edge->next) {
-      if (edge->bundledAt != stamp_ && horizontal[kClip] == 0 && horizontal[kSubject] == 0 && cf == nullptr)
-        break;
-      edge->walkedAt = stamp_;
-      Shift(edge);
-      VisitBoundaryEdge(edge, yb, horizontal, px, cf);
-      if (!Steady(edge, yb))
-        PickLater(edge);
-    }
+  for (ClipEdge* start : walk_)
+    if (start->walkedAt != stamp_)
+      WalkBoundary(start, yb);
+}
+
+void Sweep::WalkBoundary(ClipEdge* start, double yb) {
+  // The parities come from the steady edge before the walk.
+  if (const ClipEdge* left = start->prev; left != nullptr) {
+    parity_[kClip] = left->bundleSide[kClip] ^ left->bundle[kAbove][kClip];
+    parity_[kSubject] = left->bundleSide[kSubject] ^ left->bundle[kAbove][kSubject];
+  } else {
+    parity_[kClip] = startParity_[kClip];
+    parity_[kSubject] = startParity_[kSubject];
   }
+  int horizontal[2] = {0, 0};
+  double px = -DBL_MAX;
+  ClipPolygonNode* cf = nullptr;
+  for (ClipEdge* edge = start; edge != nullptr; edge = edge->next) {
+    if (edge->bundledAt != stamp_ && horizontal[kClip] == 0 && horizontal[kSubject] == 0 && cf == nullptr)
+      break;
+    edge->walkedAt = stamp_;
+    Shift(edge);
+    VisitBoundaryEdge(edge, yb, horizontal, px, cf);
+    if (!Steady(edge, yb))
+      PickLater(edge);
+  }
+}
+
+bool Sweep::LightBoundary(ClipEdge* edge, double yb) {
+  // A boundary where one edge alone is to be visited, most often a bound that has just handed over to
+  // its next edge: when it neither ends here nor joins the edge before it in a bundle, what the bundle
+  // pass, the walk and the end of the boundary do comes down to its own flags and a walk from it. No
+  // pair is close, so no crossing is looked for.
+  if (edge->top.y == yb)
+    return false;
+  if (const ClipEdge* e0 = edge->prev; e0 != nullptr && std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON &&
+                                       std::fabs(e0->dx - edge->dx) <= DBL_EPSILON && e0->top.y != yb)
+    return false;
+  edge->bundledAt = stamp_;
+  Shift(edge);
+  edge->bundle[kAbove][edge->type] = 1;
+  edge->bundle[kAbove][!edge->type] = 0;
+  edge->bundleState[kAbove] = kUnbundled;
+  if (edge->bundle[kBelow][edge->type] && !edge->bundle[kBelow][!edge->type]) {
+    edge->walkedAt = stamp_;
+    VisitPlainEdge(edge, yb);
+  } else {
+    WalkBoundary(edge, yb);
+  }
+  return true;
+}
+
+void Sweep::VisitPlainEdge(ClipEdge* edge, double yb) {
+  // An edge of one polygon alone, going on across the boundary, with no horizontal edge beside it: the
+  // quadrant table comes down to whether the other polygon's parity beside it makes it contribute, and
+  // then to a left or a right edge of its contour by the parities. It leaves no contour or horizontal
+  // state open for the edge after it, so the walk ends with it, and it is steady afterwards.
+  if (const ClipEdge* left = edge->prev; left != nullptr) {
+    parity_[kClip] = left->bundleSide[kClip] ^ left->bundle[kAbove][kClip];
+    parity_[kSubject] = left->bundleSide[kSubject] ^ left->bundle[kAbove][kSubject];
+  } else {
+    parity_[kClip] = startParity_[kClip];
+    parity_[kSubject] = startParity_[kSubject];
+  }
+  const int own = edge->type;
+  const int ownParity = parity_[own];
+  const int otherParity = parity_[!own];
+  edge->bundleSide[kClip] = static_cast<int8_t>(parity_[kClip]);
+  edge->bundleSide[kSubject] = static_cast<int8_t>(parity_[kSubject]);
+  parity_[own] ^= 1;
+  const bool contributing = op_ == kDifference || op_ == kIntersection ? otherParity != 0
+                            : op_ == kExclusiveOr                      ? true
+                                                                       : otherParity == 0;
+  if (!contributing)
+    return;
+  const bool rightEdge = op_ == kExclusiveOr ? (ownParity ^ otherParity) != 0 : ownParity != 0;
+  if (edge->bottom.y == yb)
+    AddVertex(edge->output[kBelow], XB(edge), yb, rightEdge ? kRight : kLeft);
+  edge->output[kAbove] = edge->output[kBelow];
 }
 
 void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], double& px, ClipPolygonNode*& cf) {
@@ -1700,6 +1759,12 @@ void Sweep::Run() {
       if (edge->active)
         Pick(edge);
 
+    // One edge picked means no new bound (a local minimum brings two), no close pair (one picks both
+    // its edges) and no ending edge other than that one.
+    if (inner && picked_.size() == 1 && LightBoundary(picked_[0], yb)) {
+      PrepareNextScanbeam(yt);
+      continue;
+    }
     BuildBundles(yb);
     ProcessBoundary(yb);
     EndBoundary(yb, dy, inner);
