@@ -427,6 +427,9 @@ private:
   void WalkBoundary(ClipEdge* start, double yb);
   bool LightBoundary(ClipEdge* edge, double yb);
   void VisitPlainEdge(ClipEdge* edge, double yb);
+  [[gnu::always_inline]] void HandOver(ClipEdge* edge, ClipEdge* succ);
+  ClipEdge* FollowBound(double yt);
+  void LookAtFollowedBound(ClipEdge* succ);
   void VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], double& px, ClipPolygonNode*& cf);
   void EndBoundary(double yb, double dy, bool inner);
   void FindCrossings(double dy);
@@ -466,6 +469,8 @@ private:
       EvaluateDirtyPairs();
   }
   void EvaluateDirtyPairs();
+  [[gnu::always_inline]] bool EvaluatePair(ClipEdge* left);
+  void TrimWakeUps();
   void Close(ClipEdge* left);
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
@@ -961,43 +966,51 @@ bool Sweep::Steady(const ClipEdge* edge, double yb) const {
 }
 
 void Sweep::EvaluateDirtyPairs() {
-  // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
-  // closes; until then it is left alone. Pairs that may touch within this scanbeam are close.
   bool pushed = false;
-  for (std::size_t i = 0; i < dirty_.size(); ++i) {
-    ClipEdge* left = dirty_[i];
-    const ClipEdge* right = left->next;
-    if (!left->active || right == nullptr)
-      continue;
-    const double gap = XAt(right, yb_) - XAt(left, yb_);
-    const double margin = 4.0 * (left->xError + right->xError) + 4.0 * DBL_EPSILON * (std::fabs(gap) + 2.0);
-    if (!(gap > margin)) {
-      Close(left);
-      continue;
-    }
-    const double closing = left->dx - right->dx;
-    if (!(closing > 0.0))
-      continue;
-    const double speed = closing * (1.0 + 4.0 * DBL_EPSILON) + DBL_EPSILON * (std::fabs(left->dx) + std::fabs(right->dx));
-    double rise = (gap - margin) / speed;
-    rise -= 4.0 * DBL_EPSILON * (std::fabs(yb_) + std::fabs(rise));
-    const double y = yb_ + rise;
-    if (!(rise > 0.0) || !(y > yt_)) {
-      Close(left);
-      continue;
-    }
-    // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
-    // before any boundary above: a wake-up above that height would be void by then.
-    if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
-      continue;
-    wakeUps_.push_back({y, left, left->pairVersion});
-    std::push_heap(wakeUps_.begin(), wakeUps_.end());
-    pushed = true;
-  }
+  for (std::size_t i = 0; i < dirty_.size(); ++i)
+    pushed |= EvaluatePair(dirty_[i]);
   dirty_.clear();
+  if (pushed)
+    TrimWakeUps();
+}
+
+inline bool Sweep::EvaluatePair(ClipEdge* left) {
+  // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
+  // closes; until then it is left alone. Pairs that may touch within this scanbeam are close. Answers
+  // whether a wake-up was filed.
+  const ClipEdge* right = left->next;
+  if (!left->active || right == nullptr)
+    return false;
+  const double gap = XAt(right, yb_) - XAt(left, yb_);
+  const double margin = 4.0 * (left->xError + right->xError) + 4.0 * DBL_EPSILON * (std::fabs(gap) + 2.0);
+  if (!(gap > margin)) {
+    Close(left);
+    return false;
+  }
+  const double closing = left->dx - right->dx;
+  if (!(closing > 0.0))
+    return false;
+  const double speed = closing * (1.0 + 4.0 * DBL_EPSILON) + DBL_EPSILON * (std::fabs(left->dx) + std::fabs(right->dx));
+  double rise = (gap - margin) / speed;
+  rise -= 4.0 * DBL_EPSILON * (std::fabs(yb_) + std::fabs(rise));
+  const double y = yb_ + rise;
+  if (!(rise > 0.0) || !(y > yt_)) {
+    Close(left);
+    return false;
+  }
+  // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
+  // before any boundary above: a wake-up above that height would be void by then.
+  if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
+    return false;
+  wakeUps_.push_back({y, left, left->pairVersion});
+  std::push_heap(wakeUps_.begin(), wakeUps_.end());
+  return true;
+}
+
+void Sweep::TrimWakeUps() {
   // Wake-ups of pairs that changed since stay in the heap until their height; drop them once they
   // outnumber the live ones, so that the heap stays as small as the table.
-  if (pushed && wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
+  if (wakeUps_.size() > 4 * static_cast<std::size_t>(index_.Count()) + 256) {
     wakeUps_.erase(std::remove_if(wakeUps_.begin(), wakeUps_.end(),
                                   [](const WakeUp& w) { return !w.left->active || w.version != w.left->pairVersion; }),
                    wakeUps_.end());
@@ -1684,33 +1697,74 @@ void Sweep::PrepareNextScanbeam(double yt) {
     // The next edge takes the ending one's entry: one pass down the heap instead of a removal and an
     // insertion. Which of several edges ending at one height goes first changes nothing: every table
     // they reach is put in table order before it is used.
-    ReplaceFirstEnding({succ->top.y, succ});
-    succ->active = true;
-    succ->output[kBelow] = edge->output[kAbove];
-    succ->bundleState[kBelow] = edge->bundleState[kAbove];
-    succ->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
-    succ->bundle[kBelow][kSubject] = edge->bundle[kAbove][kSubject];
-    ClipEdge* prev = edge->prev;
-    ClipEdge* next = edge->next;
-    if (prev != nullptr)
-      prev->next = succ;
-    else
-      aet_ = succ;
-    if (next != nullptr)
-      next->prev = succ;
-    succ->prev = prev;
-    succ->next = next;
-    edge->output[kAbove] = nullptr;
-
-    edge->node->Hold(succ);
-    edge->node = nullptr;
-    edge->active = false;
-    ++edge->pairVersion;
-    succ->shiftedAt = stamp_ + 1;
+    HandOver(edge, succ);
     PickLater(succ);
-    MarkPair(prev);
+    MarkPair(succ->prev);
     MarkPair(succ);
   }
+}
+
+inline void Sweep::HandOver(ClipEdge* edge, ClipEdge* succ) {
+  // The next edge takes the ending one's place in the endings heap, in the table and in the index, and
+  // what it was building above the boundary as its own below.
+  ReplaceFirstEnding({succ->top.y, succ});
+  succ->active = true;
+  succ->output[kBelow] = edge->output[kAbove];
+  succ->bundleState[kBelow] = edge->bundleState[kAbove];
+  succ->bundle[kBelow][kClip] = edge->bundle[kAbove][kClip];
+  succ->bundle[kBelow][kSubject] = edge->bundle[kAbove][kSubject];
+  ClipEdge* prev = edge->prev;
+  ClipEdge* next = edge->next;
+  if (prev != nullptr)
+    prev->next = succ;
+  else
+    aet_ = succ;
+  if (next != nullptr)
+    next->prev = succ;
+  succ->prev = prev;
+  succ->next = next;
+  edge->output[kAbove] = nullptr;
+
+  edge->node->Hold(succ);
+  edge->node = nullptr;
+  edge->active = false;
+  ++edge->pairVersion;
+  succ->shiftedAt = stamp_ + 1;
+}
+
+ClipEdge* Sweep::FollowBound(double yt) {
+  // After a light boundary, when the next boundary's one event is a bound handing over to its next edge
+  // (no other edge ends there) and nothing is left to visit or look at: the handover, and the next
+  // boundary's pick and pair look, are done here for that edge alone, without the lists. Answers the
+  // next edge, or null (and nothing done) when more happens there.
+  const std::size_t n = endings_.size();
+  if (n == 0 || !later_.empty() || !close_.empty() || !dirty_.empty())
+    return nullptr;
+  ClipEdge* edge = endings_.front().edge;
+  if (!(endings_.front().y <= yt) || !edge->active || edge->lastOfBound || (n > 1 && !(endings_[1].y > yt)) ||
+      (n > 2 && !(endings_[2].y > yt)))
+    return nullptr;
+  endingNext_.clear();
+  ClipEdge* succ = edge + 1;
+  HandOver(edge, succ);
+  if (succ->prev != nullptr)
+    ++succ->prev->pairVersion;
+  ++succ->pairVersion;
+  return succ;
+}
+
+void Sweep::LookAtFollowedBound(ClipEdge* succ) {
+  // The next boundary's start for the bound FollowBound moved on: what the lists would have held is
+  // that edge picked, and the pairs on both sides of it to look at.
+  picked_.clear();
+  succ->pickedAt = stamp_;
+  picked_.push_back(succ);
+  bool pushed = false;
+  if (succ->prev != nullptr)
+    pushed |= EvaluatePair(succ->prev);
+  pushed |= EvaluatePair(succ);
+  if (pushed)
+    TrimWakeUps();
 }
 
 void Sweep::Run() {
@@ -1720,19 +1774,24 @@ void Sweep::Run() {
   startParity_[kSubject] = kLeft;
 
   std::size_t nextMinimum = 0;
+  std::size_t next = 0;  // the next boundary's index in the scanbeam table
+  double yb = 0.0;
   double yt = 0.0;
   double dy = 0.0;
-  for (std::size_t i = 0; i < scanbeams_.size();) {
-    const double yb = scanbeams_[i++];
-    const bool inner = i < scanbeams_.size();
+  bool inner = false;
+  auto enter = [&] {
+    yb = scanbeams_[next++];
+    inner = next < scanbeams_.size();
     if (inner) {
-      yt = scanbeams_[i];
+      yt = scanbeams_[next];
       dy = yt - yb;
     }
-    stamp_ = static_cast<int32_t>(i);
+    stamp_ = static_cast<int32_t>(next);
     yb_ = yb;
     yt_ = inner ? yt : yb;
-
+  };
+  while (next < scanbeams_.size()) {
+    enter();
     // What happens at this boundary: edges left unsteady or crossed, pairs close by now, the new
     // bounds and the edges ending here.
     picked_.clear();
@@ -1744,34 +1803,43 @@ void Sweep::Run() {
       MarkPair(left);
     close_.clear();
     EvaluatePairs();
-    while (!wakeUps_.empty() && wakeUps_.front().y <= yt_) {
-      std::pop_heap(wakeUps_.begin(), wakeUps_.end());
-      const WakeUp wakeUp = wakeUps_.back();
-      wakeUps_.pop_back();
-      if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr)
-        Close(wakeUp.left);
-    }
-    if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb) {
-      InsertLocalMinimum(localMinima_[nextMinimum++]);
-      EvaluatePairs();
-    }
-    for (ClipEdge* edge : endingNext_)
-      if (edge->active)
-        Pick(edge);
+    for (;;) {
+      while (!wakeUps_.empty() && wakeUps_.front().y <= yt_) {
+        std::pop_heap(wakeUps_.begin(), wakeUps_.end());
+        const WakeUp wakeUp = wakeUps_.back();
+        wakeUps_.pop_back();
+        if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr)
+          Close(wakeUp.left);
+      }
+      if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb) {
+        InsertLocalMinimum(localMinima_[nextMinimum++]);
+        EvaluatePairs();
+      }
+      for (ClipEdge* edge : endingNext_)
+        if (edge->active)
+          Pick(edge);
 
-    // One edge picked means no new bound (a local minimum brings two), no close pair (one picks both
-    // its edges) and no ending edge other than that one.
-    if (inner && picked_.size() == 1 && LightBoundary(picked_[0], yb)) {
-      PrepareNextScanbeam(yt);
-      continue;
-    }
-    BuildBundles(yb);
-    ProcessBoundary(yb);
-    EndBoundary(yb, dy, inner);
-    if (!inner)
+      // One edge picked means no new bound (a local minimum brings two), no close pair (one picks both
+      // its edges) and no ending edge other than that one.
+      if (inner && picked_.size() == 1 && LightBoundary(picked_[0], yb)) {
+        ClipEdge* followed = FollowBound(yt);
+        if (followed == nullptr) {
+          PrepareNextScanbeam(yt);
+          break;
+        }
+        enter();
+        LookAtFollowedBound(followed);
+        continue;
+      }
+      BuildBundles(yb);
+      ProcessBoundary(yb);
+      EndBoundary(yb, dy, inner);
+      if (inner) {
+        ProcessIntersections(yb);
+        PrepareNextScanbeam(yt);
+      }
       break;
-    ProcessIntersections(yb);
-    PrepareNextScanbeam(yt);
+    }
   }
 }
 
