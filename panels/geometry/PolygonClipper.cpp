@@ -79,13 +79,15 @@ void LeaveOutDisjoint(int32_t operation, const ZR_List<Poly2D>& subject, const Z
 }
 
 // Appends one contour to the list. Every step that needs memory is checked: a contour must never come
-// out with fewer vertices than its count says.
+// out with fewer vertices than its count says. The new element is made in its place at the list's end
+// rather than made aside and copied in, which would take and free two more host handles per contour.
 void AppendContour(ZR_List<Poly2D>& list, const API_Coord* points, int32_t count, bool hole) {
-  if (!list.Insert(Poly2D(), -1))
+  const int32_t index = list.GetCount();
+  if (!list.SetSize(index + 1))
     throw GS::OutOfMemoryException();
-  Poly2D& poly = list[list.GetCount() - 1];
+  Poly2D& poly = list[index];
   if (!poly.vertices.SetSize(count)) {
-    list.Delete(list.GetCount() - 1);
+    list.Delete(index);
     throw GS::OutOfMemoryException();
   }
   for (int32_t i = 0; i < count; ++i)
