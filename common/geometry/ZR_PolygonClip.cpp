@@ -472,6 +472,20 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
   return true;
 }
 
+// A number that grows with a direction's angle counter-clockwise from the positive x axis, from 0 to 4
+// (the diamond angle): it orders directions as their angles do, without a trigonometric call, and
+// grows at least half and at most as fast as the angle.
+double DiamondAngle(double x, double y) {
+  if (y >= 0.0)
+    return x >= 0.0 ? y / (x + y) : 1.0 - x / (y - x);
+  return x < 0.0 ? 2.0 - y / (-x - y) : 3.0 + x / (x - y);
+}
+
+// Turns by the diamond angle that differ by more than this differ in radians by far more than the
+// rounding of the angles' library (a few units in the last place): both order them alike. Closer
+// ones, and turns this close to none or a full turn, are decided by the angles themselves.
+constexpr double kTurnMargin = 1e-10;
+
 // The sweep's rings may meet at vertices: a ring touching itself, a hole touching its outer contour,
 // two holes touching each other, or a ring running along an edge and straight back (a cut of no width
 // between two parts). The set is made valid in the usual sense (every ring simple, every polygon's
@@ -675,28 +689,58 @@ private:
       }
       const API_Coord& at = points_[v];
       const API_Coord& back = points_[static_cast<std::size_t>(edge.from)];
-      const double backAngle = std::atan2(back.y - at.y, back.x - at.x);
-      double best = HUGE_VAL;
-      for (int32_t k = 0; k < count; ++k) {
-        const Edge& leave = edges_[static_cast<std::size_t>(out[k])];
-        if (claimed[static_cast<std::size_t>(out[k])])
+      const double backAngle = DiamondAngle(back.x - at.x, back.y - at.y);
+      // The least turn, when no other comes within the ordering's margin of it and none lies at
+      // the turn's ends (a leaving edge along the arriving one).
+      double best = HUGE_VAL, second = HUGE_VAL;
+      bool clear = std::isfinite(backAngle);
+      for (int32_t k = 0; k < count && clear; ++k) {
+        const std::size_t e = static_cast<std::size_t>(out[k]);
+        if (claimed[e])
           continue;
-        double& angle = leaving[static_cast<std::size_t>(out[k])];
+        double& angle = leaving[e];
         if (std::isnan(angle)) {
-          const API_Coord& w = points_[static_cast<std::size_t>(leave.to)];
-          angle = std::atan2(w.y - at.y, w.x - at.x);
+          const API_Coord& w = points_[static_cast<std::size_t>(edges_[e].to)];
+          angle = DiamondAngle(w.x - at.x, w.y - at.y);
         }
         double turn = backAngle - angle;
-        while (turn <= 0.0)
-          turn += 2.0 * M_PI;
+        if (turn <= 0.0)
+          turn += 4.0;
+        clear = std::isfinite(turn) && turn > kTurnMargin && turn < 4.0 - kTurnMargin;
         if (turn < best) {
+          second = best;
           best = turn;
           edge.next = out[k];
+        } else if (turn < second) {
+          second = turn;
         }
       }
+      if (!clear || second - best <= kTurnMargin)
+        edge.next = TightestByAngle(at, back, out, count, claimed);
       if (edge.next >= 0)
         claimed[static_cast<std::size_t>(edge.next)] = 1;
     }
+  }
+
+  // The choice above by the directions' angles: the leaving edge of least turn, the first of equal ones.
+  int32_t TightestByAngle(const API_Coord& at, const API_Coord& back, const int32_t* out, int32_t count,
+                          const std::vector<char>& claimed) const {
+    const double backAngle = std::atan2(back.y - at.y, back.x - at.x);
+    double best = HUGE_VAL;
+    int32_t next = -1;
+    for (int32_t k = 0; k < count; ++k) {
+      if (claimed[static_cast<std::size_t>(out[k])])
+        continue;
+      const API_Coord& w = points_[static_cast<std::size_t>(edges_[static_cast<std::size_t>(out[k])].to)];
+      double turn = backAngle - std::atan2(w.y - at.y, w.x - at.x);
+      while (turn <= 0.0)
+        turn += 2.0 * M_PI;
+      if (turn < best) {
+        best = turn;
+        next = out[k];
+      }
+    }
+    return next;
   }
 
   std::vector<API_Coord> points_;
