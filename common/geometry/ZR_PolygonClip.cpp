@@ -869,18 +869,18 @@ bool BoxInside(const ZR_Box& inner, const ZR_Box& outer, double noise) {
          inner.yMax <= outer.yMax + noise;
 }
 
-// Builds a straight closed contour from the points; raises when memory fails.
+// Builds a straight closed contour of at least one point; raises when memory fails.
 void SetContour(ZR_Poly& contour, std::span<const API_Coord> points) {
   const int32_t n = static_cast<int32_t>(points.size());
-  contour.Clear();
+  // Contours here are new ones: there is only something to clear when one is not.
+  if (contour.nodes.GetCount() != 0 || contour.arcs.GetCount() != 0 || contour.arcIndex.GetCount() != 0)
+    contour.Clear();
   contour.nodes.SetSize(n);
   contour.arcIndex.SetSize(n);
   if (contour.nodes.GetCount() != n || contour.arcIndex.GetCount() != n)
     throw GS::OutOfMemoryException();
-  for (int32_t i = 0; i < n; ++i) {
-    contour.nodes[i] = points[static_cast<std::size_t>(i)];
-    contour.arcIndex[i] = -1;
-  }
+  std::copy(points.begin(), points.end(), &contour.nodes[0]);
+  std::fill_n(&contour.arcIndex[0], n, -1);
   contour.GetSignedArea();
 }
 
