@@ -79,6 +79,11 @@ public:
   // differ. Raises GS::OutOfMemoryException when its one-element buffer cannot be had.
   bool Move(int32_t from, int32_t to);
 
+protected:
+  // n empty elements in a block of their size, allocated once (for a type that always holds some);
+  // without storage when the block cannot be had, as after a failed SetSize.
+  explicit ZR_List(int32_t n);
+
 private:
   static constexpr bool kPlain = std::is_trivially_copyable_v<T>;
 
@@ -122,6 +127,22 @@ bool ZR_NameEqualsNoCase(const void* element, const void* key);
 bool ZR_NameEquals(const void* element, const void* key);
 
 // ---------------------------------------------------------------------------------------------------
+
+template <typename T>
+ZR_List<T>::ZR_List(int32_t n) {
+  GSSize bytes = 0;
+  if (n < 0 || !ZR_ListDetail::BlockSize(n, sizeof(T), bytes))
+    return;
+  storage_ = BMAllocateHandle(bytes, ALLCLEAR, 0);
+  if (storage_ == nullptr)
+    return;
+  try {
+    ConstructEmpty(n);
+  } catch (...) {
+    DropStorage();
+    throw;
+  }
+}
 
 template <typename T>
 ZR_List<T>& ZR_List<T>::operator=(const ZR_List& source) {

@@ -1,8 +1,9 @@
 #include "common/geometry/ZR_HPoly.h"
 
-// The empty contour is built in place: inserting a temporary would build and copy it twice more, and
-// results of many polygons build one per polygon.
-ZR_HPoly::ZR_HPoly() { SetSize(1); }
+// The empty contour is built in place, in a block of its size from the start: inserting a temporary
+// would build and copy it twice more, and growing an empty block costs a reallocation, where results
+// of many polygons build one per polygon.
+ZR_HPoly::ZR_HPoly() : ZR_List<ZR_Poly>(1) {}
 
 void ZR_HPoly::FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode) {
   Clear();

@@ -305,9 +305,12 @@ double ZR_Poly::GetSignedArea() {
   auto term = [base](const API_Coord& a, const API_Coord& b) {
     return ChordTerm({a.x, a.y - base}, {b.x, b.y - base});
   };
-  for (int32_t i = 0; i < m; ++i) {
-    const API_Coord& a = nodes[i % n];
-    const API_Coord& b = nodes[(i + 1) % n];
+  // Edge i runs from node i mod n to node (i + 1) mod n, counted along without a division per edge.
+  int32_t from = 0;
+  int32_t to = 1 % n;
+  for (int32_t i = 0; i < m; ++i, from = to, to = to + 1 == n ? 0 : to + 1) {
+    const API_Coord& a = nodes[from];
+    const API_Coord& b = nodes[to];
     if (arcIndex[i] < 0) {
       area += term(a, b);
       continue;

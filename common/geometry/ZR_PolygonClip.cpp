@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,7 +42,7 @@ using Ring = std::vector<API_Coord>;
 
 // Twice the signed area, positive when the ring runs clockwise (as ZR_Poly::GetSignedArea), measured
 // from the ring's first point so that coordinates far from the origin keep their digits.
-double TwiceSignedArea(const Ring& ring) {
+double TwiceSignedArea(std::span<const API_Coord> ring) {
   const API_Coord o = ring[0];
   double twice = 0.0;
   for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
@@ -52,7 +53,7 @@ double TwiceSignedArea(const Ring& ring) {
   return twice;
 }
 
-ZR_Box BoxOf(const Ring& ring) {
+ZR_Box BoxOf(std::span<const API_Coord> ring) {
   ZR_Box box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
   for (const API_Coord& p : ring) {
     box.xMin = std::min(box.xMin, p.x);
@@ -471,6 +472,20 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
   return true;
 }
 
+// A number that grows with a direction's angle counter-clockwise from the positive x axis, from 0 to 4
+// (the diamond angle): it orders directions as their angles do, without a trigonometric call, and
+// grows at least half and at most as fast as the angle.
+double DiamondAngle(double x, double y) {
+  if (y >= 0.0)
+    return x >= 0.0 ? y / (x + y) : 1.0 - x / (y - x);
+  return x < 0.0 ? 2.0 - y / (-x - y) : 3.0 + x / (x - y);
+}
+
+// Turns by the diamond angle that differ by more than this differ in radians by far more than the
+// rounding of the angles' library (a few units in the last place): both order them alike. Closer
+// ones, and turns this close to none or a full turn, are decided by the angles themselves.
+constexpr double kTurnMargin = 1e-10;
+
 // The sweep's rings may meet at vertices: a ring touching itself, a hole touching its outer contour,
 // two holes touching each other, or a ring running along an edge and straight back (a cut of no width
 // between two parts). The set is made valid in the usual sense (every ring simple, every polygon's
@@ -480,8 +495,10 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
 // is cut there into separate loops. The region covered stays the same.
 class Retracer {
 public:
+  // A loop's points are a stretch of one buffer shared by all loops.
   struct Loop {
-    Ring points;
+    std::size_t start;
+    std::size_t count;
     int32_t walk;  // loops of one walk bound one face
   };
 
@@ -525,11 +542,24 @@ public:
     PairAtVertices();
   }
 
-  std::vector<Loop> Run() {
+  // Appends every loop's points to `points`.
+  std::vector<Loop> Run(std::vector<API_Coord>& points) {
     std::vector<Loop> loops;
     std::vector<char> visited(edges_.size(), 0);
     std::vector<int32_t> position(points_.size(), -1);  // in the current path, junction vertices only
     std::vector<int32_t> path;
+    points.reserve(points.size() + edges_.size());
+    // The path from `from` on becomes a loop of the walk.
+    auto emit = [&](std::size_t from, int32_t walk) {
+      const std::size_t start = points.size();
+      for (std::size_t k = from; k < path.size(); ++k) {
+        const int32_t u = path[k];
+        points.push_back(points_[static_cast<std::size_t>(u)]);
+        if (junction_[static_cast<std::size_t>(u)])
+          position[static_cast<std::size_t>(u)] = -1;
+      }
+      loops.push_back({start, points.size() - start, walk});
+    };
     int32_t walk = 0;
     for (std::size_t first = 0; first < edges_.size(); ++first) {
       if (!edges_[first].live || visited[first])
@@ -543,27 +573,14 @@ public:
           const int32_t before = position[static_cast<std::size_t>(v)];
           if (before >= 0) {
             // The walk came back to a vertex: the loop since then is a ring of its own.
-            Ring loop;
-            for (std::size_t k = static_cast<std::size_t>(before); k < path.size(); ++k) {
-              const int32_t u = path[k];
-              loop.push_back(points_[static_cast<std::size_t>(u)]);
-              if (junction_[static_cast<std::size_t>(u)])
-                position[static_cast<std::size_t>(u)] = -1;
-            }
-            loops.push_back({std::move(loop), walk});
+            emit(static_cast<std::size_t>(before), walk);
             path.resize(static_cast<std::size_t>(before));
           }
           position[static_cast<std::size_t>(v)] = static_cast<int32_t>(path.size());
         }
         path.push_back(v);
       }
-      Ring loop;
-      for (const int32_t u : path) {
-        loop.push_back(points_[static_cast<std::size_t>(u)]);
-        if (junction_[static_cast<std::size_t>(u)])
-          position[static_cast<std::size_t>(u)] = -1;
-      }
-      loops.push_back({std::move(loop), walk});
+      emit(0, walk);
       ++walk;
     }
     return loops;
@@ -672,28 +689,58 @@ private:
       }
       const API_Coord& at = points_[v];
       const API_Coord& back = points_[static_cast<std::size_t>(edge.from)];
-      const double backAngle = std::atan2(back.y - at.y, back.x - at.x);
-      double best = HUGE_VAL;
-      for (int32_t k = 0; k < count; ++k) {
-        const Edge& leave = edges_[static_cast<std::size_t>(out[k])];
-        if (claimed[static_cast<std::size_t>(out[k])])
+      const double backAngle = DiamondAngle(back.x - at.x, back.y - at.y);
+      // The least turn, when no other comes within the ordering's margin of it and none lies at
+      // the turn's ends (a leaving edge along the arriving one).
+      double best = HUGE_VAL, second = HUGE_VAL;
+      bool clear = std::isfinite(backAngle);
+      for (int32_t k = 0; k < count && clear; ++k) {
+        const std::size_t e = static_cast<std::size_t>(out[k]);
+        if (claimed[e])
           continue;
-        double& angle = leaving[static_cast<std::size_t>(out[k])];
+        double& angle = leaving[e];
         if (std::isnan(angle)) {
-          const API_Coord& w = points_[static_cast<std::size_t>(leave.to)];
-          angle = std::atan2(w.y - at.y, w.x - at.x);
+          const API_Coord& w = points_[static_cast<std::size_t>(edges_[e].to)];
+          angle = DiamondAngle(w.x - at.x, w.y - at.y);
         }
         double turn = backAngle - angle;
-        while (turn <= 0.0)
-          turn += 2.0 * M_PI;
+        if (turn <= 0.0)
+          turn += 4.0;
+        clear = std::isfinite(turn) && turn > kTurnMargin && turn < 4.0 - kTurnMargin;
         if (turn < best) {
+          second = best;
           best = turn;
           edge.next = out[k];
+        } else if (turn < second) {
+          second = turn;
         }
       }
+      if (!clear || second - best <= kTurnMargin)
+        edge.next = TightestByAngle(at, back, out, count, claimed);
       if (edge.next >= 0)
         claimed[static_cast<std::size_t>(edge.next)] = 1;
     }
+  }
+
+  // The choice above by the directions' angles: the leaving edge of least turn, the first of equal ones.
+  int32_t TightestByAngle(const API_Coord& at, const API_Coord& back, const int32_t* out, int32_t count,
+                          const std::vector<char>& claimed) const {
+    const double backAngle = std::atan2(back.y - at.y, back.x - at.x);
+    double best = HUGE_VAL;
+    int32_t next = -1;
+    for (int32_t k = 0; k < count; ++k) {
+      if (claimed[static_cast<std::size_t>(out[k])])
+        continue;
+      const API_Coord& w = points_[static_cast<std::size_t>(edges_[static_cast<std::size_t>(out[k])].to)];
+      double turn = backAngle - std::atan2(w.y - at.y, w.x - at.x);
+      while (turn <= 0.0)
+        turn += 2.0 * M_PI;
+      if (turn < best) {
+        best = turn;
+        next = out[k];
+      }
+    }
+    return next;
   }
 
   std::vector<API_Coord> points_;
@@ -703,7 +750,7 @@ private:
 };
 
 struct Piece {
-  Ring points;
+  std::span<const API_Coord> points;  // in the rings or in the retraced loops
   ZR_Box box;
   double area;  // absolute
   bool hole;
@@ -822,18 +869,18 @@ bool BoxInside(const ZR_Box& inner, const ZR_Box& outer, double noise) {
          inner.yMax <= outer.yMax + noise;
 }
 
-// Builds a straight closed contour from the points; raises when memory fails.
-void SetContour(ZR_Poly& contour, const Ring& points) {
+// Builds a straight closed contour of at least one point; raises when memory fails.
+void SetContour(ZR_Poly& contour, std::span<const API_Coord> points) {
   const int32_t n = static_cast<int32_t>(points.size());
-  contour.Clear();
+  // Contours here are new ones: there is only something to clear when one is not.
+  if (contour.nodes.GetCount() != 0 || contour.arcs.GetCount() != 0 || contour.arcIndex.GetCount() != 0)
+    contour.Clear();
   contour.nodes.SetSize(n);
   contour.arcIndex.SetSize(n);
   if (contour.nodes.GetCount() != n || contour.arcIndex.GetCount() != n)
     throw GS::OutOfMemoryException();
-  for (int32_t i = 0; i < n; ++i) {
-    contour.nodes[i] = points[static_cast<std::size_t>(i)];
-    contour.arcIndex[i] = -1;
-  }
+  std::copy(points.begin(), points.end(), &contour.nodes[0]);
+  std::fill_n(&contour.arcIndex[0], n, -1);
   contour.GetSignedArea();
 }
 
@@ -841,49 +888,50 @@ void SetContour(ZR_Poly& contour, const Ring& points) {
 // clockwise holes it holds. Roles follow the rings' orientation, which the chain rules give; a ring too
 // thin to have one (an area within rounding noise) encloses nothing and is left out.
 void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPoly>& result) {
-  std::vector<Retracer::Loop> loops;
-  RingVertices vertices;
-  if (AddTouchingVertices(rings, rounding, vertices)) {
-    loops = Retracer(rings, vertices).Run();
-  } else {
-    // No point is met twice: no ring touches another or itself, and each is a face boundary as it is.
-    for (std::size_t r = 0; r < rings.size(); ++r)
-      loops.push_back({std::move(rings[r]), static_cast<int32_t>(r)});
-  }
   std::vector<Piece> pieces;
-  for (Retracer::Loop& loop : loops) {
-    if (loop.points.size() < 3)
-      continue;
+  auto add = [&](std::span<const API_Coord> points, int32_t walk) {
+    if (points.size() < 3)
+      return;
     Piece piece;
-    piece.box = BoxOf(loop.points);
-    const double twice = TwiceSignedArea(loop.points);
+    piece.points = points;
+    piece.box = BoxOf(points);
+    const double twice = TwiceSignedArea(points);
     const double noise = rounding.Noise(piece.box);
     if (std::fabs(twice) <= 2.0 * noise * ((piece.box.xMax - piece.box.xMin) + (piece.box.yMax - piece.box.yMin)))
-      continue;
+      return;
     piece.area = std::fabs(twice) * 0.5;
     piece.hole = twice > 0.0;
-    piece.walk = loop.walk;
-    piece.points = std::move(loop.points);
-    pieces.push_back(std::move(piece));
+    piece.walk = walk;
+    pieces.push_back(piece);
+  };
+  std::vector<API_Coord> retraced;
+  RingVertices vertices;
+  if (AddTouchingVertices(rings, rounding, vertices)) {
+    const std::vector<Retracer::Loop> loops = Retracer(rings, vertices).Run(retraced);
+    pieces.reserve(loops.size());
+    for (const Retracer::Loop& loop : loops)
+      add({retraced.data() + loop.start, loop.count}, loop.walk);
+  } else {
+    // No point is met twice: no ring touches another or itself, and each is a face boundary as it is.
+    pieces.reserve(rings.size());
+    for (std::size_t r = 0; r < rings.size(); ++r)
+      add(rings[r], static_cast<int32_t>(r));
   }
 
   // A walk around a face's outer boundary gives its outer contour and the holes that touch it.
-  std::vector<int32_t> outerOfWalk;
-  std::vector<int32_t> outersInWalk;
-  for (const Piece& piece : pieces) {
-    const std::size_t w = static_cast<std::size_t>(piece.walk);
-    if (w >= outerOfWalk.size()) {
-      outerOfWalk.resize(w + 1, -1);
-      outersInWalk.resize(w + 1, 0);
-    }
-  }
+  std::size_t walks = 0;
+  for (const Piece& piece : pieces)
+    walks = std::max(walks, static_cast<std::size_t>(piece.walk) + 1);
+  std::vector<int32_t> outerOfWalk(walks, -1);
+  std::vector<int32_t> outersInWalk(walks, 0);
+  // Each piece's polygon: an outer contour starts one, a hole joins its owner's (-1: not returned).
   std::vector<int32_t> groupOf(pieces.size(), -1);
-  std::vector<std::vector<int32_t>> members;
+  std::vector<int32_t> groupSize;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].hole)
       continue;
-    groupOf[i] = static_cast<int32_t>(members.size());
-    members.push_back({static_cast<int32_t>(i)});
+    groupOf[i] = static_cast<int32_t>(groupSize.size());
+    groupSize.push_back(1);
     const std::size_t w = static_cast<std::size_t>(pieces[i].walk);
     outerOfWalk[w] = static_cast<int32_t>(i);
     ++outersInWalk[w];
@@ -925,21 +973,38 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
       }
     }
     // A hole outside every outer contour is rounding's leftover: it holds nothing and is not returned.
-    if (owner >= 0)
-      members[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(owner)])].push_back(static_cast<int32_t>(i));
+    if (owner >= 0) {
+      const int32_t g = groupOf[static_cast<std::size_t>(owner)];
+      groupOf[i] = g;
+      ++groupSize[static_cast<std::size_t>(g)];
+    }
   }
 
-  result.SetSize(static_cast<int32_t>(members.size()));
-  if (result.GetCount() != static_cast<int32_t>(members.size()))
+  // Each polygon's contours in one stretch: its outer contour, then its holes in output order.
+  const std::size_t groups = groupSize.size();
+  std::vector<int32_t> start(groups + 1, 0);
+  for (std::size_t g = 0; g < groups; ++g)
+    start[g + 1] = start[g] + groupSize[g];
+  std::vector<int32_t> members(static_cast<std::size_t>(start[groups]));
+  std::vector<int32_t> fill(start.begin(), start.end() - 1);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (!pieces[i].hole)
+      members[static_cast<std::size_t>(fill[static_cast<std::size_t>(groupOf[i])]++)] = static_cast<int32_t>(i);
+  for (std::size_t i = 0; i < pieces.size(); ++i)
+    if (pieces[i].hole && groupOf[i] >= 0)
+      members[static_cast<std::size_t>(fill[static_cast<std::size_t>(groupOf[i])]++)] = static_cast<int32_t>(i);
+
+  result.SetSize(static_cast<int32_t>(groups));
+  if (result.GetCount() != static_cast<int32_t>(groups))
     throw GS::OutOfMemoryException();
-  for (std::size_t g = 0; g < members.size(); ++g) {
+  for (std::size_t g = 0; g < groups; ++g) {
     ZR_HPoly& polygon = result[static_cast<int32_t>(g)];
-    const int32_t count = static_cast<int32_t>(members[g].size());
+    const int32_t count = groupSize[g];
     polygon.SetSize(count);
     if (polygon.GetCount() != count)
       throw GS::OutOfMemoryException();
     for (int32_t k = 0; k < count; ++k)
-      SetContour(polygon[k], pieces[static_cast<std::size_t>(members[g][static_cast<std::size_t>(k)])].points);
+      SetContour(polygon[k], pieces[static_cast<std::size_t>(members[static_cast<std::size_t>(start[g] + k)])].points);
   }
 }
 
