@@ -22,13 +22,39 @@ constexpr std::size_t kLongTextMax = 195;
 constexpr std::size_t kDoubleTextMax = 191;
 
 // The one block every empty text shares: most texts of the records are empty, and a block of their own
-// for each would be an allocation per field. It is never written and never freed.
-char emptyText[1] = {'\0'};
+// for each would be an allocation per field. It is never written and never freed. Even-aligned, as every
+// block but a counted shared one is.
+alignas(2) char emptyText[1] = {'\0'};
 
-// Frees a text's block; the shared empty one stays.
+// A counted shared block (ZR_String::Shared): the number of strings holding it, then the text. The
+// allocator's blocks are aligned, so the text of a counted block is the only one at an odd address,
+// which is how a string tells the two kinds apart with nothing stored beside its pointer.
+constexpr std::size_t kSharedHeader = 5;
+
+bool IsCounted(const char* text) { return (reinterpret_cast<std::uintptr_t>(text) & 1u) != 0; }
+
+int32_t& HoldersOf(char* text) { return *reinterpret_cast<int32_t*>(text - kSharedHeader); }
+
+// A counted block of one holder with a copy of the n characters of text.
+char* NewCountedText(const char* text, std::size_t n) {
+  char* block = ZR_AllocBuffer(kSharedHeader + n + 1);
+  *reinterpret_cast<int32_t*>(block) = 1;
+  char* own = block + kSharedHeader;
+  std::memcpy(own, text, n);
+  own[n] = '\0';
+  return own;
+}
+
+// Frees a text's block; the shared empty one stays, a counted one goes with its last holder.
 void FreeText(char* block) {
-  if (block != emptyText)
-    GS::DeleteArrayOperator(block);
+  if (block == emptyText)
+    return;
+  if (IsCounted(block)) {
+    if (--HoldersOf(block) == 0)
+      GS::DeleteArrayOperator(block - kSharedHeader);
+    return;
+  }
+  GS::DeleteArrayOperator(block);
 }
 
 // A new block holding the first part, then the second, then the terminator; the shared empty block when
@@ -111,6 +137,16 @@ ZR_String::ZR_String(const unsigned short* text)
 ZR_String::ZR_String(const ZR_String& other) {
   if (other.text_ != nullptr)
     text_ = NewText(other.text_, std::strlen(other.text_));
+}
+
+ZR_String ZR_String::Shared() const {
+  if (text_ == nullptr || text_ == emptyText || text_[0] == '\0')
+    return ZR_String(text_ != nullptr ? emptyText : nullptr, true);
+  if (IsCounted(text_)) {
+    ++HoldersOf(text_);
+    return ZR_String(text_, true);
+  }
+  return ZR_String(NewCountedText(text_, std::strlen(text_)), true);
 }
 
 ZR_String::ZR_String(ZR_String&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }

@@ -34,7 +34,7 @@ public:
   template <typename Flag>
     requires std::same_as<Flag, bool>
   ZR_String(char* block, Flag takeOver) : text_(block) {}
-  // Deep copy: no two strings share a block.
+  // Deep copy: no two strings share a block (unless they share one on purpose, see Shared).
   ZR_String(const ZR_String& other);
   // One character; NUL gives "" (a text of no characters, not the absence of text).
   explicit ZR_String(char c);
@@ -88,6 +88,14 @@ public:
   // Characters before the terminator; only for a string that has text.
   int32_t GetLengthOfBuffer() const;
   ZR_String GetCopy() const { return *this; }
+  // The same text in a block that strings share: this text's own block when it is a shared one already
+  // (nothing is allocated), else a new shared block. No block is ever written once made (every change
+  // gives a string a new one), so sharing shows only in the address GetText gives and in the blocks
+  // saved; a shared block is freed with the last string that holds it. For the many equal texts of one
+  // build (a key, an ID, a unit repeated on thousands of rows): make one shared text, then share it.
+  // Copy construction and assignment stay deep copies. Texts are only ever used on the host's one thread,
+  // so the count is a plain integer.
+  ZR_String Shared() const;
   // The text, a backslash and the name; a path without text gives the backslash and the name.
   ZR_String AppendPathPart(const char* name) const;
   // The text with the extension of its last path component replaced by (or, without one, given)

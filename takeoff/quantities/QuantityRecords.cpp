@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_ParamAccessor.h"
@@ -328,22 +328,38 @@ void CQntComp::Reset() {
 }
 
 void CQntComp::MergeRows() {
-  if (rows.GetCount() < 2)
+  const int32_t n = rows.GetCount();
+  if (n < 2)
     return;
-  // One pass in place, the kept rows indexed by key: a component measured by many elements has as many
-  // rows, and neither a search per row nor a copy of them pays. The index views the kept rows' own key
-  // texts, which a move into an earlier slot hands over without moving them.
-  std::unordered_map<std::string_view, int32_t> kept;
+  // One pass in place, the kept rows found through an open-addressing table of key hashes and row
+  // indices: a component measured by many elements has as many rows, and neither a search per row nor
+  // a block per indexed key pays. A move into an earlier slot hands a kept row's key text over without
+  // moving it.
+  struct Slot {
+    std::size_t hash;
+    int32_t row;  // -1: free
+  };
+  std::size_t capacity = 8;
+  while (capacity < 2 * static_cast<std::size_t>(n))
+    capacity *= 2;
+  std::vector<Slot> table(capacity, Slot{0, -1});
+  const std::size_t mask = capacity - 1;
   int32_t count = 0;
-  for (int32_t i = 0; i < rows.GetCount(); ++i) {
-    const auto [at, added] = kept.emplace(std::string_view(rows[i].key.GetText()), count);
-    if (added) {
+  for (int32_t i = 0; i < n; ++i) {
+    const std::string_view key(rows[i].key.GetText());
+    const std::size_t hash = std::hash<std::string_view>{}(key);
+    std::size_t at = hash & mask;
+    while (table[at].row >= 0 &&
+           (table[at].hash != hash || key != std::string_view(rows[table[at].row].key.GetText())))
+      at = (at + 1) & mask;
+    if (table[at].row < 0) {
+      table[at] = Slot{hash, count};
       if (i != count)
         rows[count] = std::move(rows[i]);
       ++count;
       continue;
     }
-    CQntCompData& into = rows[at->second];
+    CQntCompData& into = rows[table[at].row];
     into.quantity += rows[i].quantity;
     if (rows[i].number != 0)
       into.number = rows[i].number;

@@ -3,6 +3,7 @@
 // components, a measurement row and a component with its rows, the nodes of the component tree, a list
 // row of the group builders, and a section or elevation database chosen for listing.
 #include <cstdint>
+#include <utility>
 
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
@@ -123,10 +124,11 @@ int32_t SkinNumber(const ZR_String& text);
 class CQntCompData {
 public:
   CQntCompData() = default;
-  CQntCompData(const ZR_String& key, double quantity, int32_t number, const ZR_String& internalId, const ZR_String& id,
-               const ZR_String& typeName, int16_t story, const ZR_String& formula)
-      : key(key), quantity(quantity), number(number), internalId(internalId), id(id), typeName(typeName),
-        story(story), formula(formula) {}
+  // The texts are taken by value: a shared text (ZR_String::Shared) moves in as it is.
+  CQntCompData(ZR_String key, double quantity, int32_t number, ZR_String internalId, ZR_String id,
+               ZR_String typeName, int16_t story, ZR_String formula)
+      : key(std::move(key)), quantity(quantity), number(number), internalId(std::move(internalId)),
+        id(std::move(id)), typeName(std::move(typeName)), story(story), formula(std::move(formula)) {}
 
   ZR_String key{""};
   double quantity = 0.0;

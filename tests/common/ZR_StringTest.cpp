@@ -6,6 +6,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/ZR_String.h"
@@ -126,6 +127,79 @@ TEST(ZR_String, CopiesNeverShareABlock) {
   a += "d";
   EXPECT_STREQ(b.GetText(), "abc");
   EXPECT_STREQ(c.GetText(), "abc");
+}
+
+// A shared text is one block for all its holders, freed with the last; changing a holder gives that
+// one a block of its own and leaves the others' text as it was.
+TEST(ZR_String, SharedTextsHoldOneBlockUntilTheLastGoes) {
+  const int64_t before = GSRootTesting::LiveBlockCount();
+  {
+    ZR_String source = "ID-00042";
+    ZR_String first = source.Shared();
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before + 2);
+    EXPECT_NE(first.GetText(), source.GetText());
+    ZR_String second = first.Shared();
+    ZR_String third = second.Shared();
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before + 2);
+    EXPECT_EQ(second.GetText(), first.GetText());
+    EXPECT_EQ(third.GetText(), first.GetText());
+    EXPECT_EQ(third.GetLength(), 8);
+
+    // Ordinary copies of a shared text are deep, as every copy is.
+    ZR_String copy = first;
+    ZR_String assigned;
+    assigned = first;
+    EXPECT_NE(copy.GetText(), first.GetText());
+    EXPECT_NE(assigned.GetText(), first.GetText());
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before + 4);
+
+    // Every way of changing a holder leaves the others alone.
+    second += "x";
+    third.AssignParts(third.GetText(), 3, "-", 0, "9", 0);
+    ZR_String fourth = first.Shared();
+    fourth = fourth.GetText() + 3;
+    ZR_String fifth = first.Shared();
+    fifth.Assign(fifth.GetText(), 2);
+    ZR_String sixth = first.Shared();
+    sixth = 'q';
+    const ZR_String lower = first.Shared().ToLower();
+    EXPECT_STREQ(first.GetText(), "ID-00042");
+    EXPECT_STREQ(second.GetText(), "ID-00042x");
+    EXPECT_STREQ(third.GetText(), "ID--9");
+    EXPECT_STREQ(fourth.GetText(), "00042");
+    EXPECT_STREQ(fifth.GetText(), "ID");
+    EXPECT_STREQ(sixth.GetText(), "q");
+    EXPECT_STREQ(lower.GetText(), "id-00042");
+
+    // The block outlives the string it was made from, and a moved holder takes its place.
+    ZR_String kept = first.Shared();
+    first = ZR_String();
+    ZR_String moved = std::move(kept);
+    EXPECT_STREQ(moved.GetText(), "ID-00042");
+    EXPECT_TRUE(ZR_String::Equal(moved.GetText(), source.GetText()));
+    EXPECT_FALSE(moved < source);
+    EXPECT_FALSE(source < moved);
+  }
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+}
+
+// Sharing the empty text or no text takes no block; sharing a shared text takes none either, so it
+// cannot fail for want of memory, while making a new shared block can.
+TEST(ZR_String, SharingAllocatesOnlyANewSharedBlock) {
+  const int64_t before = GSRootTesting::LiveBlockCount();
+  {
+    EXPECT_EQ(ZR_String("").Shared().GetLength(), 0);
+    EXPECT_EQ(ZR_String().Shared().GetLength(), -1);
+    EXPECT_EQ(ZR_String("abc", 0).Shared().GetLength(), 0);
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+    const ZR_String plain = "abc";
+    const ZR_String shared = plain.Shared();
+    GSRootTesting::AllocationFailure failure;
+    EXPECT_THROW(plain.Shared(), GS::OutOfMemoryException);
+    ZR_String again = shared.Shared();
+    EXPECT_STREQ(again.GetText(), "abc");
+  }
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
 }
 
 TEST(ZR_String, AssignParts) {

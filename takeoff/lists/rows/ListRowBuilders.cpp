@@ -69,28 +69,99 @@ private:
 };
 
 // What the merge reads of an element once, rather than once per component: its type name (looked up
-// once per type and variation of the build), its measurement-row key and its story.
+// once per type and variation of the build), its internal ID and ID, its measurement-row key. They are
+// shared texts: every measurement row and component of the element shares them (ZR_String::Shared)
+// instead of holding copies, which made up most of a build's allocations.
 class ElementTexts {
 public:
   const ZR_String& TypeName(const CQuantity& q) {
     const int64_t pair = (static_cast<int64_t>(q.elementType) << 32) | static_cast<uint32_t>(q.variation);
     auto found = typeNames_.find(pair);
     if (found == typeNames_.end())
-      found = typeNames_.emplace(pair, ElementTypeName(q.elementType, q.variation)).first;
+      found = typeNames_.emplace(pair, ElementTypeName(q.elementType, q.variation).Shared()).first;
     return found->second;
+  }
+  const ZR_String& InternalId(const CQuantity& q) {
+    Select(q);
+    return internalId_;
+  }
+  const ZR_String& Id(const CQuantity& q) {
+    Select(q);
+    return id_;
   }
   // The measurement-row key by the settings' subtotals: internal ID, ID, type name, none.
   const ZR_String& RowKey(const CQuantity& q) {
     switch (TakeoffSettings.subtotalsBy) {
-      case 1: return q.internalId;
-      case 2: return q.id;
+      case 1: return InternalId(q);
+      case 2: return Id(q);
       case 3: return TypeName(q);
       default: return none_;
     }
   }
 
+  // Gives a new group entry the component's texts shared with every other entry of the build that has
+  // an equal component (same code, texts, price and parts), rather than copies of its own.
+  void ShareComponent(const Comp& from, Comp& into) {
+    std::vector<SharedComp>& same = components_[Key(from.code)];
+    auto found = std::find_if(same.begin(), same.end(), [&from](const SharedComp& c) { return c.Equals(from); });
+    if (found == same.end())
+      found = same.insert(same.end(), SharedComp(from));
+    found->CopyInto(into);
+  }
+
 private:
+  // A component's texts as shared texts.
+  struct SharedComp {
+    explicit SharedComp(const Comp& c)
+        : code(c.code.Shared()), description(c.description.Shared()), brief(c.brief.Shared()), unit(c.unit.Shared()),
+          price(c.price), placeholder(c.placeholder) {
+      for (int32_t k = 0; k < c.codeParts.GetCount(); ++k)
+        parts.push_back(c.codeParts[k].Shared());
+    }
+    static bool Same(const ZR_String& a, const ZR_String& b) {
+      return a.GetLength() == b.GetLength() && std::strcmp(a.GetText(), b.GetText()) == 0;
+    }
+    bool Equals(const Comp& c) const {
+      if (!Same(code, c.code) || !Same(description, c.description) || !Same(brief, c.brief) || !Same(unit, c.unit) ||
+          !(price == c.price) || placeholder != c.placeholder || c.codeParts.GetCount() != static_cast<int32_t>(parts.size()))
+        return false;
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        if (!Same(parts[k], c.codeParts[static_cast<int32_t>(k)]))
+          return false;
+      return true;
+    }
+    void CopyInto(Comp& c) const {
+      c.code = code.Shared();
+      c.description = description.Shared();
+      c.brief = brief.Shared();
+      c.unit = unit.Shared();
+      c.price = price;
+      c.placeholder = placeholder;
+      if (!c.codeParts.SetSize(static_cast<int32_t>(parts.size())))
+        return;
+      for (std::size_t k = 0; k < parts.size(); ++k)
+        c.codeParts[static_cast<int32_t>(k)] = parts[k].Shared();
+    }
+    ZR_String code, description, brief, unit;
+    std::vector<ZR_String> parts;
+    double price;
+    int32_t placeholder;
+  };
+
+  // The element records stay where they are during a build, so the last one's address tells it.
+  void Select(const CQuantity& q) {
+    if (&q == current_)
+      return;
+    internalId_ = q.internalId.Shared();
+    id_ = q.id.Shared();
+    current_ = &q;
+  }
+
   std::unordered_map<int64_t, ZR_String> typeNames_;
+  std::unordered_map<std::string, std::vector<SharedComp>> components_;
+  const CQuantity* current_ = nullptr;
+  ZR_String internalId_;
+  ZR_String id_;
   const ZR_String none_{""};
 };
 
@@ -135,14 +206,14 @@ public:
       if (!list->SetSize(at + 1))
         return;
       CQntComp& entry = (*list)[at];
-      entry.component = component;
+      texts.ShareComponent(component, entry.component);
       entry.missing = missing;
       entry.quantity = result;
       entry.status = state;
       entry.secondValue = cost;
-      entry.text1 = q.internalId;
-      entry.text2 = q.id;
-      entry.text3 = texts.TypeName(q);
+      entry.text1 = texts.InternalId(q).Shared();
+      entry.text2 = texts.Id(q).Shared();
+      entry.text3 = texts.TypeName(q).Shared();
       entry.number = StoryOf(q);
       pending_.push_back(Pending{formula, {}});
       // The entry's own code text stays where it is while the list grows: only the entries move.
@@ -151,9 +222,9 @@ public:
         Index();
     }
     if (withRows)
-      pending_[static_cast<std::size_t>(at)].rows.emplace_back(texts.RowKey(q), result, static_cast<int32_t>(state),
-                                                               q.internalId, q.id, texts.TypeName(q), StoryOf(q),
-                                                               ZR_String(formula));
+      pending_[static_cast<std::size_t>(at)].rows.emplace_back(
+          texts.RowKey(q).Shared(), result, static_cast<int32_t>(state), texts.InternalId(q).Shared(),
+          texts.Id(q).Shared(), texts.TypeName(q).Shared(), StoryOf(q), ZR_String(formula));
   }
 
   // Hands the formula texts and the measurement rows to the components.

@@ -27,6 +27,10 @@ ZR_String QuantityText(UnitFactors& units, double value, const ZR_String& unit, 
   return ZR_String::FormatDouble(units.Convert(value, unit), TakeoffSettings.quantityDecimals);
 }
 
+// The row cells copy the group records' texts as shared texts: the builders make most of them shared
+// (keys, IDs, component texts), so a row holds them without a block of its own; a text that is not one
+// costs a block either way.
+
 // A subtotal row with the word "Total" of the language in force, which a layout looks up once.
 void AddSubtotalRowWith(const ZR_String& word, ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label,
                         double total) {
@@ -34,9 +38,10 @@ void AddSubtotalRowWith(const ZR_String& word, ZR_List<CListInfo>& rows, int32_t
   if (s.partialTotals != 1 || s.totalCostColumn != 1)
     return;
   const bool inPrice = s.unitPriceColumn == 1;
-  rows.Insert(CListInfo(true, false, false, kNone, kNone, inPrice ? kNone : word, inPrice ? kNone : label,
-                        inPrice ? word : kNone, inPrice ? label : kNone, Money(total), s.currency, kNone, kNone,
-                        kNone, kNone),
+  rows.Insert(CListInfo(true, false, false, kNone, kNone, (inPrice ? kNone : word).Shared(),
+                        (inPrice ? kNone : label).Shared(), (inPrice ? word : kNone).Shared(),
+                        (inPrice ? label : kNone).Shared(), Money(total), s.currency.Shared(), kNone, kNone, kNone,
+                        kNone),
               -1);
   ++counter;
 }
@@ -55,6 +60,7 @@ struct KeyCells {
     if (column >= 0 && column < 3)
       cells[column] = &key;
   }
+  ZR_String Cell(int32_t column) const { return cells[column]->Shared(); }
 };
 
 // The key column of order modes 0-5: internal ID, ID or type.
@@ -71,10 +77,10 @@ void AddComponentRow(UnitFactors& units, ZR_List<CListInfo>& rows, const CQntCom
                      const ZR_String& chapterCode, const KeyCells& keys, bool fullDescriptions) {
   const Comp& component = c.component;
   const ZR_String& currency = TakeoffSettings.currency;
-  rows.Insert(CListInfo(false, false, false, code, DescriptionOf(c, fullDescriptions),
-                        QuantityText(units, c.quantity, component.unit, c.status), component.unit,
-                        component.GetPriceText(), currency, Money(c.secondValue), currency, *keys.cells[0],
-                        *keys.cells[1], *keys.cells[2], chapterCode),
+  rows.Insert(CListInfo(false, false, false, code.Shared(), DescriptionOf(c, fullDescriptions).Shared(),
+                        QuantityText(units, c.quantity, component.unit, c.status), component.unit.Shared(),
+                        component.GetPriceText(), currency.Shared(), Money(c.secondValue), currency.Shared(),
+                        keys.Cell(0), keys.Cell(1), keys.Cell(2), chapterCode.Shared()),
               -1);
 }
 
@@ -97,20 +103,21 @@ int32_t AddCodeComponentRows(UnitFactors& units, const ZR_String& word, ZR_List<
     const KeyCells keys(column, row.key);
     const ZR_String quantity = QuantityText(units, row.quantity, component.unit, row.number);
     if (j == 0)
-      rows.Insert(CListInfo(false, false, true, code, DescriptionOf(c, fullDescriptions), quantity, component.unit,
-                            kNone, kNone, kNone, kNone, *keys.cells[0], *keys.cells[1], *keys.cells[2], chapterCode),
+      rows.Insert(CListInfo(false, false, true, code.Shared(), DescriptionOf(c, fullDescriptions).Shared(), quantity,
+                            component.unit.Shared(), kNone, kNone, kNone, kNone, keys.Cell(0), keys.Cell(1),
+                            keys.Cell(2), chapterCode.Shared()),
                   -1);
     else
-      rows.Insert(CListInfo(false, false, true, "", "", quantity, component.unit, "", "", "", "", *keys.cells[0],
-                            *keys.cells[1], *keys.cells[2], ""),
+      rows.Insert(CListInfo(false, false, true, kNone, kNone, quantity, component.unit.Shared(), kNone, kNone, kNone,
+                            kNone, keys.Cell(0), keys.Cell(1), keys.Cell(2), kNone),
                   -1);
   }
   const ZR_String label = word + " " + component.code;
   const KeyCells keys(column, label);
   const ZR_String& currency = TakeoffSettings.currency;
   rows.Insert(CListInfo(true, false, true, kNone, kNone, QuantityText(units, c.quantity, component.unit, c.status),
-                        component.unit, component.GetPriceText(), currency, Money(c.secondValue), currency,
-                        *keys.cells[0], *keys.cells[1], *keys.cells[2], kNone),
+                        component.unit.Shared(), component.GetPriceText(), currency.Shared(), Money(c.secondValue),
+                        currency.Shared(), keys.Cell(0), keys.Cell(1), keys.Cell(2), kNone),
               -1);
   return c.rows.GetCount() + 1;
 }
@@ -148,8 +155,8 @@ void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_Lis
     return;
   const ZR_String label = TakeoffString(TakeoffMainList, kGrandTotalEntry);
   const bool inPrice = s.unitPriceColumn == 1;
-  rows.Insert(CListInfo(true, false, false, "", "", "", inPrice ? kNone : label, "", inPrice ? label : kNone,
-                        Money(model.total), s.currency, "", "", "", ""),
+  rows.Insert(CListInfo(true, false, false, kNone, kNone, kNone, inPrice ? kNone : label, kNone,
+                        inPrice ? label : kNone, Money(model.total), s.currency, kNone, kNone, kNone, kNone),
               -1);
   // Only ever reached after a group was laid out; an empty count list is left alone all the same.
   if (counts != nullptr && counts->GetCount() > 0)
@@ -209,8 +216,8 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
       counter = 0;
     }
     const KeyCells keys(column, key);
-    rows.Insert(CListInfo(false, true, false, "", "", "", "", "", "", "", "", *keys.cells[0], *keys.cells[1],
-                          *keys.cells[2], record.secondText),
+    rows.Insert(CListInfo(false, true, false, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, keys.Cell(0),
+                          keys.Cell(1), keys.Cell(2), record.secondText.Shared()),
                 -1);
     ++counter;
     counter += record.components.GetCount();
@@ -257,7 +264,9 @@ void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, 
         AppendCount(counts, counter);
       counter = 0;
     }
-    rows.Insert(CListInfo(false, true, detail, "", "", "", "", "", "", "", "", "", "", "", record.secondText), -1);
+    rows.Insert(CListInfo(false, true, detail, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone,
+                          kNone, record.secondText.Shared()),
+                -1);
     ++counter;
     for (int32_t c = 0; c < record.components.GetCount(); ++c)
       counter += AddCodeComponentRows(units, word, rows, record.components[c], true, fullDescriptions);

@@ -12,6 +12,7 @@
 #include "common/ZR_Language.h"
 #include "host/api/HostOperations.h"
 #include "host/core/InProcessHost.h"
+#include "host/gsroot/MemoryManager.h"
 #include "takeoff/lists/ElementTypeNames.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/rows/ListRowLayouts.h"
@@ -355,6 +356,64 @@ TEST_F(ListRowsByOrderTest, BuildingTwiceGivesEqualRows) {
     const std::string first = Tsv(Build());
     EXPECT_EQ(Tsv(Build()), first);
   }
+}
+
+// Rows and groups share the texts of the build (keys, IDs, component texts): the rows read the same
+// once the computation is gone, and the last of them to go frees every block.
+TEST_F(ListRowsByOrderTest, RowsOutliveTheComputationAndLeaveNoBlock) {
+  for (int32_t mode = 0; mode < 8; ++mode) {
+    for (int32_t subtotalsBy : {1, 2, 3, 4}) {
+      if (mode < 6 && subtotalsBy != 4)
+        continue;
+      SCOPED_TRACE(std::to_string(mode) + " by " + std::to_string(subtotalsBy));
+      Order(mode, subtotalsBy);
+      Fixture();
+      const std::string expected = Tsv(Build());  // also loads what the language keeps for good
+      TakeoffModel = TakeoffData();
+      const int64_t before = GSRootTesting::LiveBlockCount();
+      Fixture();
+      {
+        Built built = Build();
+        ZR_List<CListInfo> copy = built.rows;
+        TakeoffModel = TakeoffData();
+        EXPECT_EQ(Tsv(built), expected);
+        built.rows.Clear();
+        built.counts.Clear();
+        copy.Insert(copy[0], 0);
+        copy.Delete(0);
+        EXPECT_EQ(Tsv(Built{copy, {}}), expected.substr(0, expected.rfind("counts")) + "counts\n");
+      }
+      EXPECT_EQ(GSRootTesting::LiveBlockCount(), before);
+    }
+  }
+}
+
+// Components of one code with different texts stay apart: each group lists the texts of its own
+// first element.
+TEST_F(ListRowsByOrderTest, EqualCodesWithOtherTextsKeepTheirOwn) {
+  Order(2);
+  for (const char* id : {"X", "Y", "X"}) {
+    CQuantity q;
+    q.elementType = 1;
+    q.id = id;
+    q.internalId = "{G}";
+    const bool second = std::string(id) == "Y";
+    q.components.Insert(Comp("05.001", "", second ? "Two" : "One", second ? "m" : "m2", second ? 3.0 : 2.0), -1);
+    q.flags.Insert(false, -1);
+    q.results.Insert(1.0, -1);
+    q.states.Insert(NumValid, -1);
+    q.secondResults.Insert(0.0, -1);
+    q.descriptions.Insert("", -1);
+    TakeoffModel.quantities.Insert(q, -1);
+  }
+  const Built built = Build();
+  ASSERT_GE(built.rows.GetCount(), 4);
+  EXPECT_STREQ(built.rows[0].description.GetText(), "One");
+  EXPECT_STREQ(built.rows[0].unit.GetText(), "m2");
+  EXPECT_STREQ(built.rows[0].totalCost.GetText(), "4.00");
+  EXPECT_STREQ(built.rows[2].description.GetText(), "Two");
+  EXPECT_STREQ(built.rows[2].unit.GetText(), "m");
+  EXPECT_STREQ(built.rows[2].unitPrice.GetText(), "3.00");
 }
 
 TEST_F(ListRowsByOrderTest, NoElementsGiveNoRows) {
