@@ -396,6 +396,7 @@ public:
   bool HasLocalMinima() const { return !boundsByHeight_.empty(); }
   void Run();
   int32_t Emit(OutputSink& sink);
+  void RecordMeetings(bool record) { measuring_ = record; }
 
 private:
   struct PendingBound {
@@ -484,6 +485,20 @@ private:
   void MergeContours(ClipPolygonNode* p, ClipPolygonNode* q, int side);
   static ClipPolygonNode* Owner(ClipPolygonNode* node);
 
+  // Where output vertices are written: at a boundary (no edges) or at the crossing of two edges.
+  void BeginPlace(ClipEdge* e0, ClipEdge* e1) {
+    placeEdges_[0] = e0;
+    placeEdges_[1] = e1;
+    placeWrites_ = 0;
+  }
+  void NoteWrite(double x, double y) {
+    if (measuring_)
+      NoteWriteAt(x, y);
+  }
+  void NoteWriteAt(double x, double y);
+  void MeasurePlace();
+  [[gnu::noinline]] void MeasureLevelEdges(const std::vector<API_Coord>& points);
+
   int32_t op_;
   RecordPool<ClipEdge> edges_;
   RecordPool<ClipPolygonNode> nodes_;
@@ -527,6 +542,18 @@ private:
   int32_t stamp_ = 0;  // boundary index + 1
   double yb_ = 0.0;
   double yt_ = 0.0;
+
+  // Where the output contours may meet, for a sink that asks. A boundary's vertices must all be the one
+  // input vertex at that height, a crossing's the crossing point; each such place is measured against
+  // every active edge not through it. Anything else (two vertices at one height, a crossing close to a
+  // boundary, a crowded table) leaves the sweep unable to tell.
+  bool measuring_ = false;  // recording, and nothing seen yet that leaves the sweep unable to tell
+  bool gapsMeasured_ = false;  // the least gap between heights counts once
+  double clearance_ = HUGE_VAL;
+  ClipEdge* placeEdges_[2] = {nullptr, nullptr};
+  API_Coord place_{0.0, 0.0};
+  int32_t placeWrites_ = 0;
+  std::vector<API_Coord> places_;  // written more than once
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -775,6 +802,7 @@ void Sweep::AddLocalMin(ClipEdge* edge, double x, double y) {
   node->v[kRight] = vertex;
   outputs_ = node;
   edge->output[kAbove] = node;
+  NoteWrite(x, y);
 }
 
 void Sweep::AddVertex(ClipPolygonNode* node, double x, double y, int side) {
@@ -793,6 +821,93 @@ void Sweep::AddVertex(ClipPolygonNode* node, double x, double y, int side) {
     owner->v[kRight]->next = vertex;
     owner->v[kRight] = vertex;
   }
+  NoteWrite(x, y);
+}
+
+double LeastGap(const std::vector<double>& heights) {
+  double least = HUGE_VAL;
+  if (heights.empty())
+    return least;
+  double previous = heights[0];
+  for (std::size_t i = 1; i < heights.size(); ++i) {
+    const double gap = heights[i] - previous;
+    least = gap < least ? gap : least;
+    previous = heights[i];
+  }
+  return least;
+}
+
+void Sweep::NoteWriteAt(double x, double y) {
+  if (placeWrites_ == 0) {
+    place_ = {x, y};
+    placeWrites_ = 1;
+    MeasurePlace();
+  } else if (x == place_.x && y == place_.y) {
+    if (++placeWrites_ == 2)
+      places_.push_back(place_);
+  } else {
+    measuring_ = false;
+  }
+}
+
+void Sweep::MeasureLevelEdges(const std::vector<API_Coord>& points) {
+  // Contour edges run along input edges, apart from a level one along a boundary: those are left
+  // unmeasured.
+  for (std::size_t i = 0, n = points.size(); i < n; ++i) {
+    const API_Coord& a = points[i];
+    const API_Coord& b = points[i + 1 == n ? 0 : i + 1];
+    if (a.y == b.y && a.x != b.x)
+      measuring_ = false;
+  }
+}
+
+void Sweep::MeasurePlace() {
+  // Every edge that comes near the place is in the table now: an edge near a boundary's vertex runs
+  // through that height or ends at another height close by (the least gap between heights counts), and
+  // an edge near a crossing runs through its scanbeam, whose ends count.
+  constexpr int32_t kMostMeasured = 64;
+  const bool crossing = placeEdges_[0] != nullptr;
+  if (crossing)
+    clearance_ = std::min({clearance_, place_.y - yb_, yt_ - place_.y});
+  else if (place_.y != yb_)
+    measuring_ = false;
+  int32_t measured = 0;
+  for (const ClipEdge* edge = aet_; edge != nullptr && measuring_; edge = edge->next) {
+    if (++measured > kMostMeasured) {
+      measuring_ = false;
+      break;
+    }
+    if (crossing) {
+      if (edge == placeEdges_[0] || edge == placeEdges_[1])
+        continue;
+    } else if (edge->bottom.y == yb_ || edge->top.y == yb_) {
+      // An edge ending at this height ends at the place, or there are two vertices at one height.
+      if ((edge->bottom.y == yb_ ? edge->bottom.x : edge->top.x) != place_.x)
+        measuring_ = false;
+      continue;
+    }
+    // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
+    // the least distance so far is measured itself (its rounding lies far within the margin asked for).
+    const double near = std::max({std::min(edge->bottom.x, edge->top.x) - place_.x,
+                                  place_.x - std::max(edge->bottom.x, edge->top.x), edge->bottom.y - place_.y,
+                                  place_.y - edge->top.y});
+    if (near >= clearance_)
+      continue;
+    const double dx = edge->top.x - edge->bottom.x, dy = edge->top.y - edge->bottom.y;
+    const double px = place_.x - edge->bottom.x, py = place_.y - edge->bottom.y;
+    const double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    const double ex = px - t * dx, ey = py - t * dy;
+    const double d2 = ex * ex + ey * ey;
+    if (!(d2 >= clearance_ * clearance_))
+      clearance_ = std::sqrt(d2);
+  }
+  if (measuring_ && !gapsMeasured_) {
+    gapsMeasured_ = true;
+    clearance_ = std::min(clearance_, LeastGap(scanbeams_));
+  }
+  // A clearance within what rounding could blur tells the sink nothing: measuring stops.
+  if (!(clearance_ > 2048.0 * DBL_EPSILON * std::max(std::fabs(place_.x), std::fabs(place_.y))))
+    measuring_ = false;
 }
 
 void Sweep::MergeContours(ClipPolygonNode* p, ClipPolygonNode* q, int side) {
@@ -833,6 +948,13 @@ int32_t Sweep::Emit(OutputSink& sink) {
     node->active = static_cast<int32_t>(points.size());
     sink.Contour(points.data(), static_cast<int32_t>(points.size()), node->hole != 0);
     ++emitted;
+    if (measuring_)
+      MeasureLevelEdges(points);
+  }
+  if (measuring_) {
+    if (!gapsMeasured_)
+      clearance_ = std::min(clearance_, LeastGap(scanbeams_));
+    sink.Meetings(clearance_, places_.data(), static_cast<int32_t>(places_.size()));
   }
   return emitted;
 }
@@ -1124,6 +1246,7 @@ void Sweep::BuildBundles(double yb) {
 void Sweep::ProcessBoundary(double yb) {
   // Walked from each edge the bundles walked, on as long as a horizontal edge or an open contour
   // spans the walk.
+  BeginPlace(nullptr, nullptr);
   if (!walkSorted_)
     SortByPosition(walk_);
   for (ClipEdge* start : walk_)
@@ -1164,6 +1287,7 @@ bool Sweep::LightBoundary(ClipEdge* edge, double yb) {
   if (const ClipEdge* e0 = edge->prev; e0 != nullptr && std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON &&
                                        std::fabs(e0->dx - edge->dx) <= DBL_EPSILON && e0->top.y != yb)
     return false;
+  BeginPlace(nullptr, nullptr);
   edge->bundledAt = stamp_;
   Shift(edge);
   edge->bundle[kAbove][edge->type] = 1;
@@ -1523,6 +1647,7 @@ void Sweep::ProcessIntersections(double yb) {
       ClipPolygonNode* q = e1->output[kAbove];
       const double ix = crossing.x;
       const double iy = crossing.y + yb;
+      BeginPlace(e0, e1);
       int in[2];
       for (int t = kClip; t <= kSubject; ++t) {
         in[t] = (e0->bundle[kAbove][t] && !e0->bundleSide[t]) || (e1->bundle[kAbove][t] && e1->bundleSide[t]) ||
@@ -1848,6 +1973,7 @@ void Sweep::Run() {
 int32_t Run(int32_t operation, const ContourInput* subject, int32_t subjectCount, const ContourInput* clip,
             int32_t clipCount, OutputSink& sink) {
   Sweep sweep(operation);
+  sweep.RecordMeetings(sink.WantsMeetings());
   if (subjectCount > 0)
     sweep.BuildLocalMinima(subject, subjectCount, kSubject);
   if (clipCount > 0)

@@ -21,6 +21,13 @@ public:
   // A contour of at least three vertices: an outer contour counter-clockwise, a hole clockwise.
   virtual void Contour(const API_Coord* points, int32_t count, bool hole) = 0;
 
+  // Whether the sink wants to know where the contours may meet; then, unless the sweep cannot tell, it
+  // is told after the contours: no output vertex lies closer than `clearance` to an input edge that
+  // does not run through it, nor to an output vertex elsewhere, and the only vertices written more than
+  // once (where contours may meet at one point) are the `count` places given.
+  virtual bool WantsMeetings() const { return false; }
+  virtual void Meetings(double clearance, const API_Coord* places, int32_t count) {}
+
 protected:
   ~OutputSink() = default;
 };

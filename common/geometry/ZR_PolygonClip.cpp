@@ -64,6 +64,14 @@ ZR_Box BoxOf(std::span<const API_Coord> ring) {
   return box;
 }
 
+// What the sweep tells of where its rings may meet: the least distance of an output vertex from what
+// does not run through it (in the sweep's coordinates), and the vertices it wrote more than once.
+struct SweepMeetings {
+  bool known = false;
+  double clearance = 0.0;
+  std::vector<API_Coord> places;
+};
+
 // Receives the sweep's contours, moved back from the sweep's origin. Several computations of one crossing point (three edges through it)
 // can differ in their last bits, and a crossing can land on a vertex written at the same boundary:
 // points closer to the one before than rounding noise are one point. The sweep's own closing vertex is
@@ -99,7 +107,17 @@ public:
       rings.push_back(std::move(ring));
   }
 
+  bool WantsMeetings() const override { return true; }
+  void Meetings(double clearance, const API_Coord* places, int32_t count) override {
+    meetings.known = true;
+    meetings.clearance = clearance;
+    const API_Coord origin = rounding_.origin;
+    for (int32_t i = 0; i < count; ++i)
+      meetings.places.push_back({places[i].x + origin.x, places[i].y + origin.y});
+  }
+
   std::vector<Ring> rings;
+  SweepMeetings meetings;
 
 private:
   Rounding rounding_;
@@ -337,7 +355,8 @@ void Insert(std::vector<Insertion>& insertions, std::vector<Ring>& rings, std::v
 
 // Returns whether any point may now occur more than once among the rings (rings that meet); then
 // `vertices` numbers the rings' points.
-bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, RingVertices& vertices) {
+bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeetings& meetings,
+                         RingVertices& vertices) {
   std::vector<API_Coord> points;
   std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
   ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
@@ -362,6 +381,40 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, Rin
   if (points.empty())
     return false;
   const double noise = rounding.Noise(box);
+
+  // Where the sweep found every output vertex far beyond rounding noise (which also covers moving the
+  // points back from the sweep's origin) from all that does not run through it, no point lies on an edge
+  // it does not end and no two places are one: there is nothing to search, and only the vertices the
+  // sweep wrote more than once can repeat.
+  if (meetings.known && meetings.clearance > 64.0 * noise) {
+    std::vector<std::pair<API_Coord, int32_t>> places;  // each with the first point there
+    for (const API_Coord& p : meetings.places)
+      places.push_back({p, -1});
+    auto before = [](const std::pair<API_Coord, int32_t>& a, const API_Coord& b) { return LexicographicLess(a.first, b); };
+    std::sort(places.begin(), places.end(),
+              [](const std::pair<API_Coord, int32_t>& a, const std::pair<API_Coord, int32_t>& b) {
+                return LexicographicLess(a.first, b.first);
+              });
+    bool repeated = false;
+    for (std::size_t r = 0; r < rings.size() && !places.empty(); ++r) {
+      for (std::size_t i = 0; i < rings[r].size(); ++i) {
+        const API_Coord& p = rings[r][i];
+        const auto at = std::lower_bound(places.begin(), places.end(), p, before);
+        if (at == places.end() || at->first.x != p.x || at->first.y != p.y)
+          continue;
+        if (at->second < 0) {
+          at->second = ids[r][i];
+        } else {
+          ids[r][i] = at->second;
+          repeated = true;
+        }
+      }
+    }
+    if (!repeated)
+      return false;
+    vertices.count = points.size();
+    return true;
+  }
 
   // Cells of about one point each where the points spread over the box, of a few edges where they lie
   // along curves (a cell of the box's area shared out would hold a long stretch of such a curve); never
@@ -887,7 +940,8 @@ void SetContour(ZR_Poly& contour, std::span<const API_Coord> points) {
 // Turns the sweep's rings into polygons: each outer contour (counter-clockwise) followed by the
 // clockwise holes it holds. Roles follow the rings' orientation, which the chain rules give; a ring too
 // thin to have one (an area within rounding noise) encloses nothing and is left out.
-void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPoly>& result) {
+void Convert(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeetings& meetings,
+             ZR_List<ZR_HPoly>& result) {
   std::vector<Piece> pieces;
   auto add = [&](std::span<const API_Coord> points, int32_t walk) {
     if (points.size() < 3)
@@ -906,7 +960,7 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, ZR_List<ZR_HPol
   };
   std::vector<API_Coord> retraced;
   RingVertices vertices;
-  if (AddTouchingVertices(rings, rounding, vertices)) {
+  if (AddTouchingVertices(rings, rounding, meetings, vertices)) {
     const std::vector<Retracer::Loop> loops = Retracer(rings, vertices).Run(retraced);
     pieces.reserve(loops.size());
     for (const Retracer::Loop& loop : loops)
@@ -1128,5 +1182,5 @@ void ZR_HPoly::Clip(int32_t operation, const ZR_HPoly& clip, ZR_List<ZR_HPoly>& 
   RingCollector collector(rounding);
   ZR_ClipSweep::Run(operation, inputs.At(0), ns, inputs.At(static_cast<std::size_t>(ns)), nc, collector);
   result.Clear();
-  Convert(collector.rings, rounding, result);
+  Convert(collector.rings, rounding, collector.meetings, result);
 }

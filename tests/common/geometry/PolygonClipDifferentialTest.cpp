@@ -610,6 +610,38 @@ TEST(PolygonClipDifferential, SmoothOutlinesOfManyVertices) {
   }
 }
 
+// A star of n vertices at uneven angles and radii: no two heights alike, nothing on a grid.
+Ring UnevenStar(Random& r, double cx, double cy, int n, double radius) {
+  Ring ring;
+  for (int i = 0; i < n; ++i) {
+    const double angle = (i + 0.8 * r.Unit()) * 6.283185307179586 / n;
+    const double reach = radius * (0.8 + 0.2 * r.Unit());
+    ring.push_back({cx + reach * std::cos(angle), cy + reach * std::sin(angle)});
+  }
+  return ring;
+}
+
+TEST(PolygonClipDifferential, UnevenOutlinesMeetingWhereTheyCross) {
+  // Uneven stars crossing each other many times: the pieces of their exclusive or meet only at crossing
+  // points, where the result must be split. In every other pair one vertex of the second lies on an edge
+  // of the first (within rounding), so the pieces also meet there. Near the origin and at survey
+  // coordinates.
+  Random random(4711);
+  for (int k = 0; k < 6; ++k) {
+    const Ring a = UnevenStar(random, 0.0, 0.0, 200, 20.0);
+    Ring b = UnevenStar(random, 3.0, 2.0, 300, 20.0);
+    if (k % 2 == 1)
+      b[17] = {0.5 * (a[11].x + a[12].x), 0.5 * (a[11].y + a[12].y)};
+    const Contours subject{a}, clip{b};
+    for (const double offset : {0.0, 1.3e6}) {
+      CheckPair(Moved(subject, offset, offset), Moved(clip, offset, offset),
+                "uneven stars " + std::to_string(k) + " at " + std::to_string(offset),
+                [&](int32_t operation) { return StripArea(subject, clip, operation); }, 1e-9 * BoxArea(subject, clip),
+                8 * DBL_EPSILON * (offset + 100.0));
+    }
+  }
+}
+
 TEST(PolygonClipDifferential, OutlinesThatBrokeTheResultSet) {
   struct Case {
     const char* name;
