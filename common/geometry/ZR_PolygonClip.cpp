@@ -881,8 +881,12 @@ void SetContour(ZR_Poly& contour, std::span<const API_Coord> points) {
   contour.arcIndex.SetSize(n);
   if (contour.nodes.GetCount() != n || contour.arcIndex.GetCount() != n)
     throw GS::OutOfMemoryException();
-  std::copy(points.begin(), points.end(), &contour.nodes[0]);
-  std::fill_n(&contour.arcIndex[0], n, -1);
+  API_Coord* nodes = &contour.nodes[0];
+  int32_t* arcIndex = &contour.arcIndex[0];
+  for (int32_t i = 0; i < n; ++i) {
+    nodes[i] = points[static_cast<std::size_t>(i)];
+    arcIndex[i] = -1;
+  }
   contour.GetSignedArea();
 }
 
