@@ -585,7 +585,7 @@ public:
       const std::size_t n = ring.size();
       for (std::size_t i = 0; i < n; ++i) {
         const int32_t from = vertexOf[base + i];
-        const int32_t to = vertexOf[base + (i + 1) % n];
+        const int32_t to = vertexOf[base + (i + 1 == n ? 0 : i + 1)];
         if (from != to)
           edges_.push_back({from, to, -1, true});
       }
@@ -650,36 +650,38 @@ private:
   // on one ring, or once on each of two, unless the ring doubles back at one end, where the other end
   // is met twice: only edges with an end met more than once can have a reverse.
   void CancelReverses() {
-    std::vector<int32_t> order;
+    // The candidates with their ends' numbers, the lesser one first, in one key: a pair and its reverse
+    // share it.
+    struct Candidate {
+      uint64_t key;
+      int32_t edge;
+    };
+    std::vector<Candidate> order;
     for (std::size_t e = 0; e < edges_.size(); ++e) {
       const Edge& edge = edges_[e];
-      if (occurrences_[static_cast<std::size_t>(edge.from)] > 1 || occurrences_[static_cast<std::size_t>(edge.to)] > 1)
-        order.push_back(static_cast<int32_t>(e));
+      if (occurrences_[static_cast<std::size_t>(edge.from)] > 1 || occurrences_[static_cast<std::size_t>(edge.to)] > 1) {
+        const uint64_t lo = static_cast<uint32_t>(std::min(edge.from, edge.to));
+        const uint64_t hi = static_cast<uint32_t>(std::max(edge.from, edge.to));
+        order.push_back({lo << 32 | hi, static_cast<int32_t>(e)});
+      }
     }
-    auto key = [this](int32_t e) {
-      const Edge& edge = edges_[static_cast<std::size_t>(e)];
-      return std::make_pair(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
-    };
-    auto byKey = [&](int32_t a, int32_t b) {
-      const auto ka = key(a), kb = key(b);
-      return ka != kb ? ka < kb : a < b;
-    };
+    auto byKey = [](const Candidate& a, const Candidate& b) { return a.key != b.key ? a.key < b.key : a.edge < b.edge; };
     const std::size_t nv = points_.size();
     if (order.size() < 64 || order.size() * 4 < nv) {
       std::sort(order.begin(), order.end(), byKey);
     } else {
       // Many candidates (outlines touching at most of their vertices): filed by their lesser end in one
       // counting pass, which keeps the edges' order within a vertex, then each vertex's few edges by
-      // the other end. The same order as the comparison sort, without its scattered key reads.
+      // the other end. The same order as the comparison sort.
       std::vector<int32_t> start(nv + 1, 0);
-      for (const int32_t e : order)
-        ++start[static_cast<std::size_t>(key(e).first) + 1];
+      for (const Candidate& c : order)
+        ++start[static_cast<std::size_t>(c.key >> 32) + 1];
       for (std::size_t v = 0; v < nv; ++v)
         start[v + 1] += start[v];
-      std::vector<int32_t> filed(order.size());
+      std::vector<Candidate> filed(order.size());
       std::vector<int32_t> fill(start.begin(), start.end() - 1);
-      for (const int32_t e : order)
-        filed[static_cast<std::size_t>(fill[static_cast<std::size_t>(key(e).first)]++)] = e;
+      for (const Candidate& c : order)
+        filed[static_cast<std::size_t>(fill[static_cast<std::size_t>(c.key >> 32)]++)] = c;
       for (std::size_t v = 0; v < nv; ++v)
         if (start[v + 1] - start[v] > 1)
           std::sort(filed.begin() + start[v], filed.begin() + start[v + 1], byKey);
@@ -687,16 +689,16 @@ private:
     }
     for (std::size_t start = 0; start < order.size();) {
       std::size_t end = start + 1;
-      while (end < order.size() && key(order[end]) == key(order[start]))
+      while (end < order.size() && order[end].key == order[start].key)
         ++end;
       if (end - start >= 2) {
         // Up and down by the ends' order along x, then y.
         std::vector<int32_t> up, down;
         for (std::size_t k = start; k < end; ++k) {
-          const Edge& edge = edges_[static_cast<std::size_t>(order[k])];
+          const Edge& edge = edges_[static_cast<std::size_t>(order[k].edge)];
           const bool rising = LexicographicLess(points_[static_cast<std::size_t>(edge.from)],
                                                 points_[static_cast<std::size_t>(edge.to)]);
-          (rising ? up : down).push_back(order[k]);
+          (rising ? up : down).push_back(order[k].edge);
         }
         for (std::size_t k = 0; k < std::min(up.size(), down.size()); ++k) {
           edges_[static_cast<std::size_t>(up[k])].live = false;
@@ -932,8 +934,12 @@ void SetContour(ZR_Poly& contour, std::span<const API_Coord> points) {
   contour.arcIndex.SetSize(n);
   if (contour.nodes.GetCount() != n || contour.arcIndex.GetCount() != n)
     throw GS::OutOfMemoryException();
-  std::copy(points.begin(), points.end(), &contour.nodes[0]);
-  std::fill_n(&contour.arcIndex[0], n, -1);
+  API_Coord* nodes = &contour.nodes[0];
+  int32_t* arcIndex = &contour.arcIndex[0];
+  for (int32_t i = 0; i < n; ++i) {
+    nodes[i] = points[static_cast<std::size_t>(i)];
+    arcIndex[i] = -1;
+  }
   contour.GetSignedArea();
 }
 
