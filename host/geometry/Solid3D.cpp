@@ -530,41 +530,50 @@ public:
     cellsY_ = cellsX_;
     cellW_ = width > 0.0 ? width / cellsX_ : 1.0;
     cellH_ = height > 0.0 ? height / cellsY_ : 1.0;
-    cells_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsY_), {});
+    // The cells' lists one after another: counted first, then filled.
+    start_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsY_) + 1, 0);
+    for (const Box& box : boxes)
+      ForCells(box, [&](std::size_t cell) { ++start_[cell + 1]; });
+    for (std::size_t c = 1; c < start_.size(); ++c)
+      start_[c] += start_[c - 1];
+    filed_.resize(start_.back());
+    std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < boxes.size(); ++i)
-      ForCells(boxes[i], [&](std::vector<std::size_t>& cell) { cell.push_back(i); });
+      ForCells(boxes[i], [&](std::size_t cell) { filed_[next[cell]++] = i; });
   }
 
   // Calls visit(i) once for each filed box i that shares a cell with the box.
   template <typename Visit>
   void ForNear(const Box& box, Visit visit) {
-    if (cells_.empty())
+    if (start_.empty())
       return;
     ++stamp_;
-    ForCells(box, [&](const std::vector<std::size_t>& cell) {
-      for (std::size_t i : cell)
+    ForCells(box, [&](std::size_t cell) {
+      for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+        const std::size_t i = filed_[k];
         if (seen_[i] != stamp_) {
           seen_[i] = stamp_;
           visit(i);
         }
+      }
     });
   }
 
 private:
   template <typename Visit>
-  void ForCells(const Box& box, Visit visit) {
+  void ForCells(const Box& box, Visit visit) const {
     const int i0 = Cell(box.min_corner().x(), x0_, cellW_, cellsX_), i1 = Cell(box.max_corner().x(), x0_, cellW_, cellsX_);
     const int j0 = Cell(box.min_corner().y(), y0_, cellH_, cellsY_), j1 = Cell(box.max_corner().y(), y0_, cellH_, cellsY_);
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i)
-        visit(cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(i)]);
+        visit(static_cast<std::size_t>(j) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(i));
   }
   static int Cell(double v, double origin, double size, int count) {
     const double at = std::floor((v - origin) / size);
     return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(count - 1)));
   }
 
-  std::vector<std::vector<std::size_t>> cells_;
+  std::vector<std::size_t> start_, filed_;
   std::vector<uint64_t> seen_;
   uint64_t stamp_ = 0;
   double x0_ = 0.0, y0_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
@@ -793,7 +802,8 @@ void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BP
   }
 }
 
-void Operate(const std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
+// Cuts the columns by the prism over the region; they are used up.
+void Operate(std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
              std::vector<Column>& out) {
   Box regionBox;
   bg::envelope(region, regionBox);
@@ -810,14 +820,15 @@ void Operate(const std::vector<Column>& columns, const SolidOperator& op, const 
   const double tolerance = 1e-10 * (1.0 + reach);
   std::vector<Ring> insideCells, outsideCells;
   for (std::size_t i = 0; i < columns.size(); ++i) {
-    const Column& column = columns[i];
+    Column& column = columns[i];
     if (bg::disjoint(boxes[i], regionBox)) {
-      out.push_back(column);
+      out.push_back(std::move(column));
       continue;
     }
     // A sliver thinner than rounding (its corners almost on one line) holds no volume: it is left out.
     const double perimeter = bg::perimeter(column.plan);
-    if (bg::area(column.plan) <= kSliver * perimeter * perimeter)
+    const double area = bg::area(column.plan);
+    if (area <= kSliver * perimeter * perimeter)
       continue;
     BMulti inside;
     if (proximity.Near(i)) {
@@ -827,9 +838,11 @@ void Operate(const std::vector<Column>& columns, const SolidOperator& op, const 
       for (const Ring& cell : insideCells)
         inside.push_back(PolygonOfRing(cell));
     } else if (InsideRegion(column.plan.outer().front(), region, ringBoxes)) {
-      inside = Single(column.plan);
+      inside.push_back(std::move(column.plan));
     } else {
-      KeepPieces(Single(column.plan), column.bottom, column.top, out);
+      if (area > kLeastArea)
+        out.push_back(std::move(column));
+      continue;
     }
     if (inside.empty())
       continue;
