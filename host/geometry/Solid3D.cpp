@@ -761,17 +761,28 @@ Ring WithCorners(const Ring& ring, const std::vector<Edge>& edges, double tolera
   return Distinct(out);
 }
 
-// The column's plan cut into convex cells inside the region and outside it, along the edges near it.
-// Which side a cell lies on is known from one point of the column tested against the whole region and
-// the number of edges between that point and the cell.
-void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BPolygon& region,
-                  const std::vector<Box>& ringBoxes, double tolerance, std::vector<Ring>& inside,
-                  std::vector<Ring>& outside) {
-  inside.clear();
-  outside.clear();
-  std::vector<Ring> cells;
-  ConvexParts(plan, cells);
-  for (const Edge& edge : edges)
+Box BoxOf(const Ring& ring) {
+  Box box(ring.front(), ring.front());
+  for (const BPoint& p : ring)
+    bg::expand(box, p);
+  return box;
+}
+
+// A convex ring and the region's edges whose boxes meet its box.
+struct Patch {
+  Ring ring;
+  std::vector<Edge> edges;
+  int depth = 0;
+};
+
+// Cuts a patch along its edges into convex cells, each inside the region or outside it as a whole. Which
+// side a cell lies on follows from one point of the patch tested against the whole region and the number
+// of edges between that point and the cell: any edge that crosses the way between them meets the patch's
+// box, so it is one of the patch's edges.
+void CutPatch(const Patch& patch, const BPolygon& region, const std::vector<Box>& ringBoxes, double tolerance,
+              std::vector<Ring>& inside, std::vector<Ring>& outside) {
+  std::vector<Ring> cells{patch.ring};
+  for (const Edge& edge : patch.edges)
     for (std::size_t i = 0, n = cells.size(); i < n; ++i) {
       if (!RunsThrough(edge, cells[i], tolerance))
         continue;
@@ -782,8 +793,6 @@ void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BP
       cells[i] = std::move(left);
       cells.push_back(std::move(right));
     }
-  if (cells.empty())
-    return;
   std::size_t largest = 0;
   for (std::size_t i = 1; i < cells.size(); ++i)
     if (RingArea(cells[i]) > RingArea(cells[largest]))
@@ -793,12 +802,80 @@ void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BP
   for (const Ring& cell : cells) {
     const BPoint p = Within(cell);
     bool in = referenceInside;
-    for (const Edge& edge : edges)
+    for (const Edge& edge : patch.edges)
       if (Crosses(reference, p, edge))
         in = !in;
-    Ring kept = WithCorners(cell, edges, tolerance);
+    Ring kept = WithCorners(cell, patch.edges, tolerance);
     if (!kept.empty())
       (in ? inside : outside).push_back(std::move(kept));
+  }
+}
+
+// The column's plan cut into convex cells inside the region and outside it, along the edges near it. Every
+// edge is tried on every cell of a patch, so a patch that many edges come near (a large column under a
+// finely drawn outline) is first halved across its longer side, until its halves have few edges each.
+void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BPolygon& region,
+                  const std::vector<Box>& ringBoxes, double tolerance, std::vector<Ring>& inside,
+                  std::vector<Ring>& outside) {
+  constexpr std::size_t kFewEdges = 16;
+  constexpr int kDeepest = 24;
+  inside.clear();
+  outside.clear();
+  std::vector<Ring> parts;
+  ConvexParts(plan, parts);
+  std::vector<Patch> patches;
+  for (Ring& part : parts)
+    patches.push_back({std::move(part), edges, 0});
+  while (!patches.empty()) {
+    Patch patch = std::move(patches.back());
+    patches.pop_back();
+    if (patch.edges.size() <= kFewEdges || patch.depth >= kDeepest) {
+      CutPatch(patch, region, ringBoxes, tolerance, inside, outside);
+      continue;
+    }
+    const Box box = BoxOf(patch.ring);
+    const bool alongX = box.max_corner().x() - box.min_corner().x() >= box.max_corner().y() - box.min_corner().y();
+    const double middle = alongX ? (box.min_corner().x() + box.max_corner().x()) / 2.0
+                                 : (box.min_corner().y() + box.max_corner().y()) / 2.0;
+    std::vector<Patch> halves;
+    for (const double side : {1.0, -1.0}) {
+      Patch half;
+      half.depth = patch.depth + 1;
+      // The crossing on the halving line takes the line's coordinate exactly.
+      half.ring = KeepWhere(patch.ring, [&](const BPoint& p) { return side * ((alongX ? p.x() : p.y()) - middle); },
+                            [&](const BPoint& p, const BPoint& q, double t) {
+                              BPoint at = Along(p, q, t);
+                              if (alongX)
+                                at.x(middle);
+                              else
+                                at.y(middle);
+                              return at;
+                            });
+      if (half.ring.empty())
+        continue;
+      Box halfBox = BoxOf(half.ring);
+      halfBox.min_corner().x(halfBox.min_corner().x() - tolerance);
+      halfBox.min_corner().y(halfBox.min_corner().y() - tolerance);
+      halfBox.max_corner().x(halfBox.max_corner().x() + tolerance);
+      halfBox.max_corner().y(halfBox.max_corner().y() + tolerance);
+      for (const Edge& edge : patch.edges)
+        if (std::max(edge.a.x(), edge.b.x()) >= halfBox.min_corner().x() &&
+            std::min(edge.a.x(), edge.b.x()) <= halfBox.max_corner().x() &&
+            std::max(edge.a.y(), edge.b.y()) >= halfBox.min_corner().y() &&
+            std::min(edge.a.y(), edge.b.y()) <= halfBox.max_corner().y())
+          half.edges.push_back(edge);
+      halves.push_back(std::move(half));
+    }
+    // Halving that leaves every edge in both halves (edges all crossing the middle) gains nothing.
+    bool gains = false;
+    for (const Patch& half : halves)
+      gains = gains || (halves.size() == 2 && half.edges.size() < patch.edges.size());
+    if (!gains) {
+      CutPatch(patch, region, ringBoxes, tolerance, inside, outside);
+      continue;
+    }
+    for (Patch& half : halves)
+      patches.push_back(std::move(half));
   }
 }
 
