@@ -595,6 +595,8 @@ public:
     const double span = std::max(whole.max_corner().x() - whole.min_corner().x(), whole.max_corner().y() - whole.min_corner().y());
     const double reach = std::max({std::fabs(whole.min_corner().x()), std::fabs(whole.min_corner().y()),
                                    std::fabs(whole.max_corner().x()), std::fabs(whole.max_corner().y())});
+    // Far above the tolerance of the cutting: an edge that could cut a column or lend it a corner is
+    // never missed, and one more edge near a column costs only a test.
     const double margin = 1e-5 * span + 1e-9 * (1.0 + reach);
     BoxGrid grid(boxes);
     auto edges = [&](const auto& ring) {
