@@ -1,7 +1,8 @@
 // The 3D model of meshes and slabs. The surface is CGAL's constrained Delaunay triangulation; a solid is
 // kept as columns (a plan polygon between a flat bottom and a top that is either flat or the plane of
-// one surface triangle), so that the solid operations of prisms come down to plan clipping, which
-// Boost.Geometry does; the faces are the columns' tops, bottoms and the walls between them.
+// one surface triangle), so that the solid operations come down to plan clipping: by half-planes along
+// the operators' edges, and a column cut by height with Boost.Geometry; the faces are the columns' tops,
+// bottoms and the walls between them.
 #include "host/geometry/Solid3D.h"
 
 #include <CGAL/Constrained_Delaunay_triangulation_2.h>
@@ -22,6 +23,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -391,261 +393,9 @@ BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
 
 BMulti Single(const BPolygon& p) { return BMulti{p}; }
 
-// The corners of an operator's plan, ordered by x, to be found again on the pieces its clipping leaves.
-class RegionCorners {
-public:
-  explicit RegionCorners(const BPolygon& region) {
-    auto add = [&](const auto& ring) {
-      for (const BPoint& p : ring)
-        corners_.push_back(p);
-    };
-    add(region.outer());
-    for (const auto& inner : region.inners())
-      add(inner);
-    std::sort(corners_.begin(), corners_.end(), [](const BPoint& a, const BPoint& b) {
-      return std::tie(a.x(), a.y()) < std::tie(b.x(), b.y());
-    });
-    corners_.erase(std::unique(corners_.begin(), corners_.end(),
-                               [](const BPoint& a, const BPoint& b) { return a.x() == b.x() && a.y() == b.y(); }),
-                   corners_.end());
-  }
-
-  // Where the operator's outline runs along a piece's edge, clipping keeps only the ends of the shared
-  // stretch, and an operator's corner lying inside it is lost; the 3D model must still have a vertex
-  // there (a level read through a cutting outline is read at its corners), so it goes back in.
-  void InsertInto(BMulti& pieces) const {
-    for (BPolygon& piece : pieces) {
-      Insert(piece.outer());
-      for (auto& inner : piece.inners())
-        Insert(inner);
-    }
-  }
-
-private:
-  template <typename RingT>
-  void Insert(RingT& ring) const {
-    if (ring.size() < 2)
-      return;
-    RingT out;
-    std::vector<std::pair<double, BPoint>> between;
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-      const BPoint& a = ring[i];
-      const BPoint& b = ring[i + 1];
-      out.push_back(a);
-      const double dx = b.x() - a.x(), dy = b.y() - a.y();
-      const double length2 = dx * dx + dy * dy;
-      if (length2 == 0.0)
-        continue;
-      const double length = std::sqrt(length2);
-      const double tolerance = kOnEdge * (1.0 + std::max(std::fabs(a.x()), std::fabs(a.y())));
-      const double lo = std::min(a.x(), b.x()) - tolerance, hi = std::max(a.x(), b.x()) + tolerance;
-      between.clear();
-      auto it = std::lower_bound(corners_.begin(), corners_.end(), lo,
-                                 [](const BPoint& p, double x) { return p.x() < x; });
-      for (; it != corners_.end() && it->x() <= hi; ++it) {
-        const BPoint& p = *it;
-        if ((p.x() == a.x() && p.y() == a.y()) || (p.x() == b.x() && p.y() == b.y()))
-          continue;
-        const double t = ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length2;
-        if (t * length <= tolerance || (1.0 - t) * length <= tolerance)
-          continue;
-        if (std::fabs(dx * (p.y() - a.y()) - dy * (p.x() - a.x())) / length > tolerance)
-          continue;
-        between.push_back({t, p});
-      }
-      std::sort(between.begin(), between.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
-      for (const auto& [t, p] : between)
-        out.push_back(p);
-    }
-    out.push_back(ring.back());
-    if (out.size() != ring.size())
-      ring = std::move(out);
-  }
-
-  static constexpr double kOnEdge = 1e-10;
-  std::vector<BPoint> corners_;
-};
-
-using Box = bg::model::box<BPoint>;
-
-// Which of the columns the outline of a region comes near. The columns are filed by their boxes in a
-// grid of cells; each edge of the region marks the columns in the cells its box covers whose boxes it
-// meets (with a margin far above rounding and above the corners' snapping distance). A column left
-// unmarked has no edge and no corner of the region near it: it lies wholly inside the region or wholly
-// outside it.
-class OutlineProximity {
-public:
-  OutlineProximity(const std::vector<Box>& boxes, const BPolygon& region) : near_(boxes.size(), false) {
-    if (boxes.empty())
-      return;
-    Box extent = boxes.front();
-    for (const Box& box : boxes)
-      bg::expand(extent, box);
-    Box whole = extent;
-    bg::expand(whole, bg::return_envelope<Box>(region));
-    const double span = std::max(whole.max_corner().x() - whole.min_corner().x(), whole.max_corner().y() - whole.min_corner().y());
-    const double reach = std::max({std::fabs(whole.min_corner().x()), std::fabs(whole.min_corner().y()),
-                                   std::fabs(whole.max_corner().x()), std::fabs(whole.max_corner().y())});
-    // Clipping rounds the coordinates to a grid of about a ten-millionth of the extent of both shapes
-    // and takes what comes within a few steps of it as touching: the margin keeps a hundred steps away.
-    margin_ = 1e-5 * span + 1e-9 * (1.0 + reach);
-    x0_ = extent.min_corner().x();
-    y0_ = extent.min_corner().y();
-    const double width = extent.max_corner().x() - x0_, height = extent.max_corner().y() - y0_;
-    const double side = std::ceil(std::sqrt(static_cast<double>(boxes.size())));
-    cellsX_ = std::max(1, static_cast<int>(std::min(side, 4096.0)));
-    cellsY_ = cellsX_;
-    cellW_ = width > 0.0 ? width / cellsX_ : 1.0;
-    cellH_ = height > 0.0 ? height / cellsY_ : 1.0;
-    cells_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsY_), {});
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-      ForCells(boxes[i], [&](std::vector<std::size_t>& cell) { cell.push_back(i); });
-    auto edges = [&](const auto& ring) {
-      for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
-        Box edge(BPoint(std::min(ring[k].x(), ring[k + 1].x()) - margin_, std::min(ring[k].y(), ring[k + 1].y()) - margin_),
-                 BPoint(std::max(ring[k].x(), ring[k + 1].x()) + margin_, std::max(ring[k].y(), ring[k + 1].y()) + margin_));
-        ForCells(edge, [&](std::vector<std::size_t>& cell) {
-          for (std::size_t i : cell)
-            if (!near_[i] && !bg::disjoint(boxes[i], edge))
-              near_[i] = true;
-        });
-      }
-    };
-    edges(region.outer());
-    for (const auto& inner : region.inners())
-      edges(inner);
-  }
-
-  bool Near(std::size_t column) const { return near_[column]; }
-
-private:
-  template <typename Visit>
-  void ForCells(const Box& box, Visit visit) {
-    const int i0 = Cell(box.min_corner().x(), x0_, cellW_, cellsX_), i1 = Cell(box.max_corner().x(), x0_, cellW_, cellsX_);
-    const int j0 = Cell(box.min_corner().y(), y0_, cellH_, cellsY_), j1 = Cell(box.max_corner().y(), y0_, cellH_, cellsY_);
-    for (int j = j0; j <= j1; ++j)
-      for (int i = i0; i <= i1; ++i)
-        visit(cells_[static_cast<std::size_t>(j) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(i)]);
-  }
-  static int Cell(double v, double origin, double size, int count) {
-    const double at = std::floor((v - origin) / size);
-    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(count - 1)));
-  }
-
-  std::vector<bool> near_;
-  std::vector<std::vector<std::size_t>> cells_;
-  double margin_ = 0.0, x0_ = 0.0, y0_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
-  int cellsX_ = 1, cellsY_ = 1;
-};
-
-// Whether the point lies inside the closed ring (crossing count; the point is not on the ring).
-template <typename RingT>
-bool InsideRing(const BPoint& p, const RingT& ring) {
-  bool inside = false;
-  for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
-    const BPoint& a = ring[k];
-    const BPoint& b = ring[k + 1];
-    if ((a.y() > p.y()) != (b.y() > p.y()) &&
-        p.x() < a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
-      inside = !inside;
-  }
-  return inside;
-}
-
-// Whether a point that no edge of the region comes near lies inside the region.
-bool InsideRegion(const BPoint& p, const BPolygon& region, const std::vector<Box>& ringBoxes) {
-  if (!bg::covered_by(p, ringBoxes[0]) || !InsideRing(p, region.outer()))
-    return false;
-  for (std::size_t r = 0; r < region.inners().size(); ++r)
-    if (bg::covered_by(p, ringBoxes[r + 1]) && InsideRing(p, region.inners()[r]))
-      return false;
-  return true;
-}
-
-// Whether the column's top lies below the level z everywhere over its plan, far enough that cutting any
-// part of the column at z (SplitByHeight, above) surely leaves nothing: every corner of any part lies
-// farther from the line where the planes meet than the clearance SplitByPlane asks for.
-bool TopClearlyBelow(const Column& column, double z) {
-  Plane plane;
-  if (!PlaneOf(column.top, plane))
-    return false;
-  const double a = plane.a, b = plane.b, c = plane.c - z;
-  if (a == 0.0 && b == 0.0)
-    return c < 0.0;
-  const double g = std::hypot(a, b);
-  double nearest = std::numeric_limits<double>::infinity(), farthest = 0.0;
-  for (const BPoint& p : column.plan.outer()) {
-    const double distance = (a * p.x() + b * p.y() + c) / g;
-    if (!(distance < 0.0))
-      return false;
-    nearest = std::min(nearest, -distance);
-    farthest = std::max(farthest, -distance);
-  }
-  const Box box = bg::return_envelope<Box>(column.plan);
-  const double diagonal = std::hypot(box.max_corner().x() - box.min_corner().x(), box.max_corner().y() - box.min_corner().y());
-  return nearest > 1e-4 * (diagonal + farthest + 1.0);
-}
-
-void Operate(const std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
-             std::vector<Column>& out) {
-  Box regionBox;
-  bg::envelope(region, regionBox);
-  const RegionCorners corners(region);
-  std::vector<Box> boxes(columns.size());
-  for (std::size_t i = 0; i < columns.size(); ++i)
-    bg::envelope(columns[i].plan, boxes[i]);
-  const OutlineProximity proximity(boxes, region);
-  std::vector<Box> ringBoxes{bg::return_envelope<Box>(region.outer())};
-  for (const auto& inner : region.inners())
-    ringBoxes.push_back(bg::return_envelope<Box>(inner));
-  for (std::size_t i = 0; i < columns.size(); ++i) {
-    const Column& column = columns[i];
-    if (bg::disjoint(boxes[i], regionBox)) {
-      out.push_back(column);
-      continue;
-    }
-    // A sliver thinner than rounding (its corners almost on one line) holds no volume, and general
-    // clipping cannot place it: its difference with the region can answer the region's whole hole. It
-    // is left out.
-    const double perimeter = bg::perimeter(column.plan);
-    if (bg::area(column.plan) <= kSliver * perimeter * perimeter)
-      continue;
-    BMulti outside, inside;
-    if (proximity.Near(i)) {
-      bg::difference(column.plan, region, outside);
-      // A downward subtraction whose top lies clearly above the whole column takes all of it that lies
-      // inside the region: that part is never used, so it is not clipped.
-      if (op.operation != SolidOperation::SubtractDownward || !TopClearlyBelow(column, std::max(column.bottom, op.top)))
-        bg::intersection(column.plan, region, inside);
-      corners.InsertInto(outside);
-      corners.InsertInto(inside);
-    } else if (InsideRegion(column.plan.outer().front(), region, ringBoxes)) {
-      inside = Single(column.plan);  // what clipping gives for a column wholly inside
-    } else {
-      outside = Single(column.plan);
-    }
-    KeepPieces(outside, column.bottom, column.top, out);
-    if (inside.empty())
-      continue;
-    // SSUD and plain subtraction keep what is above the operator's top; SSUU and plain subtraction keep
-    // what is below its bottom.
-    if (op.operation != SolidOperation::SubtractUpward) {
-      const double floor = std::max(column.bottom, op.top);
-      KeepPieces(SplitByHeight(inside, column.top, floor, true), floor, column.top, out);
-    }
-    if (op.operation != SolidOperation::SubtractDownward && column.bottom < op.bottom) {
-      KeepPieces(SplitByHeight(inside, column.top, op.bottom, false), column.bottom, column.top, out);
-      Top cap;
-      cap.z = op.bottom;
-      KeepPieces(SplitByHeight(inside, column.top, op.bottom, true), column.bottom, cap, out);
-    }
-  }
-}
-
-// --- Operators bounded by planes -----------------------------------------------------------------
-// Their pieces are convex, and so are the columns they meet (the surface's triangles and what clipping
-// by half-planes leaves of them), so the clipping is done by half-planes directly: a shared edge or a
-// corner on a piece's edge then never leaves the overlapping slivers that general polygon clipping can.
+// --- Convex rings and half-planes ---------------------------------------------------------------
+// Cutting a convex ring by a line is exact up to the one rounding of each crossing point, and a shared
+// edge or a corner on the line never leaves the overlapping slivers that general polygon clipping can.
 
 using Ring = std::vector<BPoint>;  // convex, counter-clockwise, not closed
 
@@ -659,28 +409,42 @@ double RingArea(const Ring& ring) {
   return sum / 2.0;
 }
 
-// The part of a convex ring where a x + b y + c >= 0.
-Ring KeepHalf(const Ring& ring, double a, double b, double c) {
-  Ring out;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const BPoint& p = ring[i];
-    const BPoint& q = ring[(i + 1) % ring.size()];
-    const double fp = a * p.x() + b * p.y() + c;
-    const double fq = a * q.x() + b * q.y() + c;
-    if (fp >= 0.0)
-      out.push_back(p);
-    if ((fp >= 0.0) != (fq >= 0.0)) {
-      const double t = fp / (fp - fq);
-      out.push_back(BPoint(p.x() + t * (q.x() - p.x()), p.y() + t * (q.y() - p.y())));
-    }
-  }
+// The ring without repeated consecutive points; none when it is no longer a ring with an area.
+Ring Distinct(const Ring& ring) {
   Ring distinct;
-  for (const BPoint& p : out)
+  for (const BPoint& p : ring)
     if (distinct.empty() || distinct.back().x() != p.x() || distinct.back().y() != p.y())
       distinct.push_back(p);
   while (distinct.size() > 1 && distinct.front().x() == distinct.back().x() && distinct.front().y() == distinct.back().y())
     distinct.pop_back();
   return distinct.size() >= 3 && RingArea(distinct) > kLeastArea ? distinct : Ring{};
+}
+
+// The part of a convex ring where side(p) >= 0, for a side that is linear in p; place(p, q, t) is the
+// point at t along the ring's edge from p to q where side changes sign.
+template <typename Side, typename Place>
+Ring KeepWhere(const Ring& ring, Side side, Place place) {
+  Ring out;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const BPoint& p = ring[i];
+    const BPoint& q = ring[(i + 1) % ring.size()];
+    const double fp = side(p);
+    const double fq = side(q);
+    if (fp >= 0.0)
+      out.push_back(p);
+    if ((fp >= 0.0) != (fq >= 0.0))
+      out.push_back(place(p, q, fp / (fp - fq)));
+  }
+  return Distinct(out);
+}
+
+BPoint Along(const BPoint& p, const BPoint& q, double t) {
+  return BPoint(p.x() + t * (q.x() - p.x()), p.y() + t * (q.y() - p.y()));
+}
+
+// The part of a convex ring where a x + b y + c >= 0.
+Ring KeepHalf(const Ring& ring, double a, double b, double c) {
+  return KeepWhere(ring, [&](const BPoint& p) { return a * p.x() + b * p.y() + c; }, Along);
 }
 
 // A column's plan as a convex ring; false when it is not one (a hole, or a dent from a prism's clipping).
@@ -710,6 +474,475 @@ BPolygon PolygonOfRing(const Ring& ring) {
   polygon.outer().push_back(ring.front());
   return polygon;
 }
+
+void KeepRing(const Ring& ring, double bottom, const Top& top, std::vector<Column>& out) {
+  if (!ring.empty())
+    out.push_back({PolygonOfRing(ring), bottom, top});
+}
+
+// The convex parts of a column's plan: the plan itself when it is one convex ring, else its triangles.
+// A dented column (or a sliver whose corners lie almost on one line, which fails the convexity test) is
+// cut into triangles rather than clipped in general: on such a sliver a general difference and
+// intersection can both answer pieces far larger than the column, which then overlap their neighbours.
+void ConvexParts(const BPolygon& plan, std::vector<Ring>& parts) {
+  parts.clear();
+  Ring ring;
+  if (ConvexRing(plan, ring)) {
+    parts.push_back(std::move(ring));
+    return;
+  }
+  std::vector<std::array<API_Coord, 3>> triangles;
+  TriangulatePlan(plan, triangles);
+  for (const auto& t : triangles) {
+    Ring r{BPoint(t[0].x, t[0].y), BPoint(t[1].x, t[1].y), BPoint(t[2].x, t[2].y)};
+    if (RingArea(r) < 0.0)
+      std::reverse(r.begin(), r.end());
+    if (RingArea(r) > kLeastArea)
+      parts.push_back(std::move(r));
+  }
+}
+
+// --- Prisms ---------------------------------------------------------------------------------------
+// A prism's plan may be any polygon with holes (a level-reading cut is a box with a road's outline of
+// thousands of corners as its hole). A column that the outline crosses is cut by half-planes along only
+// the outline's edges that come near it, and each convex cell left is inside or outside as a whole.
+
+using Box = bg::model::box<BPoint>;
+
+struct Edge {
+  BPoint a, b;  // the region on the left
+};
+
+// Boxes filed in a grid of cells by where they lie, to find the few that a box may meet.
+class BoxGrid {
+public:
+  explicit BoxGrid(const std::vector<Box>& boxes) : seen_(boxes.size(), 0) {
+    if (boxes.empty())
+      return;
+    Box extent = boxes.front();
+    for (const Box& box : boxes)
+      bg::expand(extent, box);
+    x0_ = extent.min_corner().x();
+    y0_ = extent.min_corner().y();
+    const double width = extent.max_corner().x() - x0_, height = extent.max_corner().y() - y0_;
+    const double side = std::ceil(std::sqrt(static_cast<double>(boxes.size())));
+    cellsX_ = std::max(1, static_cast<int>(std::min(side, 4096.0)));
+    cellsY_ = cellsX_;
+    cellW_ = width > 0.0 ? width / cellsX_ : 1.0;
+    cellH_ = height > 0.0 ? height / cellsY_ : 1.0;
+    // The cells' lists one after another: counted first, then filled.
+    start_.assign(static_cast<std::size_t>(cellsX_) * static_cast<std::size_t>(cellsY_) + 1, 0);
+    for (const Box& box : boxes)
+      ForCells(box, [&](std::size_t cell) { ++start_[cell + 1]; });
+    for (std::size_t c = 1; c < start_.size(); ++c)
+      start_[c] += start_[c - 1];
+    filed_.resize(start_.back());
+    std::vector<std::size_t> next(start_.begin(), start_.end() - 1);
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      ForCells(boxes[i], [&](std::size_t cell) { filed_[next[cell]++] = i; });
+  }
+
+  // Calls visit(i) once for each filed box i that shares a cell with the box.
+  template <typename Visit>
+  void ForNear(const Box& box, Visit visit) {
+    if (start_.empty())
+      return;
+    ++stamp_;
+    ForCells(box, [&](std::size_t cell) {
+      for (std::size_t k = start_[cell]; k < start_[cell + 1]; ++k) {
+        const std::size_t i = filed_[k];
+        if (seen_[i] != stamp_) {
+          seen_[i] = stamp_;
+          visit(i);
+        }
+      }
+    });
+  }
+
+private:
+  template <typename Visit>
+  void ForCells(const Box& box, Visit visit) const {
+    const int i0 = Cell(box.min_corner().x(), x0_, cellW_, cellsX_), i1 = Cell(box.max_corner().x(), x0_, cellW_, cellsX_);
+    const int j0 = Cell(box.min_corner().y(), y0_, cellH_, cellsY_), j1 = Cell(box.max_corner().y(), y0_, cellH_, cellsY_);
+    for (int j = j0; j <= j1; ++j)
+      for (int i = i0; i <= i1; ++i)
+        visit(static_cast<std::size_t>(j) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(i));
+  }
+  static int Cell(double v, double origin, double size, int count) {
+    const double at = std::floor((v - origin) / size);
+    return static_cast<int>(std::clamp(at, 0.0, static_cast<double>(count - 1)));
+  }
+
+  std::vector<std::size_t> start_, filed_;
+  std::vector<uint64_t> seen_;
+  uint64_t stamp_ = 0;
+  double x0_ = 0.0, y0_ = 0.0, cellW_ = 1.0, cellH_ = 1.0;
+  int cellsX_ = 1, cellsY_ = 1;
+};
+
+// The region's edges near each column: each edge of the region is filed with the columns whose boxes it
+// meets (with a margin far above rounding). A column with no edge near it has no edge and no corner of
+// the region near it: it lies wholly inside the region or wholly outside it.
+class OutlineProximity {
+public:
+  OutlineProximity(const std::vector<Box>& boxes, const BPolygon& region) : near_(boxes.size()) {
+    if (boxes.empty())
+      return;
+    Box whole = boxes.front();
+    for (const Box& box : boxes)
+      bg::expand(whole, box);
+    bg::expand(whole, bg::return_envelope<Box>(region));
+    const double span = std::max(whole.max_corner().x() - whole.min_corner().x(), whole.max_corner().y() - whole.min_corner().y());
+    const double reach = std::max({std::fabs(whole.min_corner().x()), std::fabs(whole.min_corner().y()),
+                                   std::fabs(whole.max_corner().x()), std::fabs(whole.max_corner().y())});
+    // Far above the tolerance of the cutting: an edge that could cut a column or lend it a corner is
+    // never missed, and one more edge near a column costs only a test.
+    const double margin = 1e-5 * span + 1e-9 * (1.0 + reach);
+    BoxGrid grid(boxes);
+    auto edges = [&](const auto& ring) {
+      for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+        const Edge edge{ring[k], ring[k + 1]};
+        if (edge.a.x() == edge.b.x() && edge.a.y() == edge.b.y())
+          continue;
+        const Box box(BPoint(std::min(edge.a.x(), edge.b.x()) - margin, std::min(edge.a.y(), edge.b.y()) - margin),
+                      BPoint(std::max(edge.a.x(), edge.b.x()) + margin, std::max(edge.a.y(), edge.b.y()) + margin));
+        grid.ForNear(box, [&](std::size_t i) {
+          if (!bg::disjoint(boxes[i], box))
+            near_[i].push_back(edge);
+        });
+      }
+    };
+    edges(region.outer());
+    for (const auto& inner : region.inners())
+      edges(inner);
+  }
+
+  bool Near(std::size_t column) const { return !near_[column].empty(); }
+  const std::vector<Edge>& EdgesNear(std::size_t column) const { return near_[column]; }
+
+private:
+  std::vector<std::vector<Edge>> near_;
+};
+
+// Whether the point lies inside the closed ring (crossing count; the point is not on the ring).
+template <typename RingT>
+bool InsideRing(const BPoint& p, const RingT& ring) {
+  bool inside = false;
+  for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
+    const BPoint& a = ring[k];
+    const BPoint& b = ring[k + 1];
+    if ((a.y() > p.y()) != (b.y() > p.y()) &&
+        p.x() < a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+      inside = !inside;
+  }
+  return inside;
+}
+
+// Whether a point that no edge of the region passes through lies inside the region.
+bool InsideRegion(const BPoint& p, const BPolygon& region, const std::vector<Box>& ringBoxes) {
+  if (!bg::covered_by(p, ringBoxes[0]) || !InsideRing(p, region.outer()))
+    return false;
+  for (std::size_t r = 0; r < region.inners().size(); ++r)
+    if (bg::covered_by(p, ringBoxes[r + 1]) && InsideRing(p, region.inners()[r]))
+      return false;
+  return true;
+}
+
+// How far a point lies left of the edge's line, times the edge's length.
+double LeftOf(const Edge& edge, const BPoint& p) {
+  return (edge.b.x() - edge.a.x()) * (p.y() - edge.a.y()) - (edge.b.y() - edge.a.y()) * (p.x() - edge.a.x());
+}
+
+// The part of a convex ring on one side of the edge's line. A crossing on an edge that runs along an axis
+// takes that axis's coordinate exactly.
+Ring KeepSide(const Ring& ring, const Edge& edge, bool left) {
+  const double s = left ? 1.0 : -1.0;
+  return KeepWhere(ring, [&](const BPoint& p) { return s * LeftOf(edge, p); },
+                   [&](const BPoint& p, const BPoint& q, double t) {
+                     BPoint at = Along(p, q, t);
+                     if (edge.a.x() == edge.b.x())
+                       at.x(edge.a.x());
+                     if (edge.a.y() == edge.b.y())
+                       at.y(edge.a.y());
+                     return at;
+                   });
+}
+
+// Whether the edge runs through the inside of the convex ring, farther than the tolerance from its
+// boundary: only then does cutting the ring along the edge's line separate anything the edge bounds.
+bool RunsThrough(const Edge& edge, const Ring& ring, double tolerance) {
+  const double dx = edge.b.x() - edge.a.x(), dy = edge.b.y() - edge.a.y();
+  const double length = std::hypot(dx, dy);
+  double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
+  for (const BPoint& p : ring) {
+    const double d = LeftOf(edge, p) / length;
+    lowest = std::min(lowest, d);
+    highest = std::max(highest, d);
+  }
+  if (!(lowest < -tolerance && highest > tolerance))
+    return false;
+  // The stretch of the edge, a + t (b - a), that lies inside every edge of the ring by the tolerance.
+  double t0 = 0.0, t1 = 1.0;
+  for (std::size_t i = 0; i < ring.size() && t0 < t1; ++i) {
+    const Edge side{ring[i], ring[(i + 1) % ring.size()]};
+    const double sideLength = std::hypot(side.b.x() - side.a.x(), side.b.y() - side.a.y());
+    const double fa = LeftOf(side, edge.a) / sideLength - tolerance;
+    const double fb = LeftOf(side, edge.b) / sideLength - tolerance;
+    if (fa < 0.0 && fb < 0.0)
+      return false;
+    if (fa < 0.0)
+      t0 = std::max(t0, fa / (fa - fb));
+    else if (fb < 0.0)
+      t1 = std::min(t1, fa / (fa - fb));
+  }
+  return (t1 - t0) * length > tolerance;
+}
+
+// Whether the segment from p to q crosses the edge, counting an edge's end on the segment's line as
+// lying below it, so that a segment through a corner of the outline counts the outline once or not at all.
+bool Crosses(const BPoint& p, const BPoint& q, const Edge& edge) {
+  const CdtPoint cp(p.x(), p.y()), cq(q.x(), q.y()), ca(edge.a.x(), edge.a.y()), cb(edge.b.x(), edge.b.y());
+  if ((CGAL::orientation(cp, cq, ca) == CGAL::LEFT_TURN) == (CGAL::orientation(cp, cq, cb) == CGAL::LEFT_TURN))
+    return false;
+  const CGAL::Orientation sp = CGAL::orientation(ca, cb, cp), sq = CGAL::orientation(ca, cb, cq);
+  return sp != CGAL::COLLINEAR && sq != CGAL::COLLINEAR && sp != sq;
+}
+
+BPoint Within(const Ring& ring) {
+  double x = 0.0, y = 0.0;
+  for (const BPoint& p : ring) {
+    x += p.x();
+    y += p.y();
+  }
+  return BPoint(x / static_cast<double>(ring.size()), y / static_cast<double>(ring.size()));
+}
+
+// Where the outline runs along a cell's edge the cutting leaves only the ends of the shared stretch,
+// and a corner of the outline lying inside it is lost; the 3D model must still have a vertex there (a
+// level read through a cutting outline is read at its corners), so it goes back in. A cell's corner that
+// rounding left next to an outline corner takes the corner's position exactly.
+Ring WithCorners(const Ring& ring, const std::vector<Edge>& edges, double tolerance) {
+  Ring snapped = ring;
+  for (BPoint& p : snapped)
+    for (const Edge& edge : edges)
+      if (std::fabs(p.x() - edge.a.x()) <= tolerance && std::fabs(p.y() - edge.a.y()) <= tolerance)
+        p = edge.a;
+  Ring out;
+  std::vector<std::pair<double, BPoint>> between;
+  for (std::size_t i = 0; i < snapped.size(); ++i) {
+    const BPoint& a = snapped[i];
+    const BPoint& b = snapped[(i + 1) % snapped.size()];
+    out.push_back(a);
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length2 = dx * dx + dy * dy;
+    if (length2 == 0.0)
+      continue;
+    const double length = std::sqrt(length2);
+    between.clear();
+    auto consider = [&](const BPoint& p) {
+      if ((p.x() == a.x() && p.y() == a.y()) || (p.x() == b.x() && p.y() == b.y()))
+        return;
+      const double t = ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length2;
+      if (t * length <= tolerance || (1.0 - t) * length <= tolerance)
+        return;
+      if (std::fabs(dx * (p.y() - a.y()) - dy * (p.x() - a.x())) / length > tolerance)
+        return;
+      for (const auto& known : between)
+        if (known.second.x() == p.x() && known.second.y() == p.y())
+          return;
+      between.push_back({t, p});
+    };
+    for (const Edge& edge : edges) {
+      consider(edge.a);
+      consider(edge.b);
+    }
+    std::sort(between.begin(), between.end(), [](const auto& l, const auto& r) { return l.first < r.first; });
+    for (const auto& [t, p] : between)
+      out.push_back(p);
+  }
+  return Distinct(out);
+}
+
+Box BoxOf(const Ring& ring) {
+  Box box(ring.front(), ring.front());
+  for (const BPoint& p : ring)
+    bg::expand(box, p);
+  return box;
+}
+
+// A convex ring and the region's edges whose boxes meet its box.
+struct Patch {
+  Ring ring;
+  std::vector<Edge> edges;
+  int depth = 0;
+};
+
+// Cuts a patch along its edges into convex cells, each inside the region or outside it as a whole. Which
+// side a cell lies on follows from one point of the patch tested against the whole region and the number
+// of edges between that point and the cell: any edge that crosses the way between them meets the patch's
+// box, so it is one of the patch's edges.
+void CutPatch(const Patch& patch, const BPolygon& region, const std::vector<Box>& ringBoxes, double tolerance,
+              std::vector<Ring>& inside, std::vector<Ring>& outside) {
+  std::vector<Ring> cells{patch.ring};
+  for (const Edge& edge : patch.edges)
+    for (std::size_t i = 0, n = cells.size(); i < n; ++i) {
+      if (!RunsThrough(edge, cells[i], tolerance))
+        continue;
+      Ring left = KeepSide(cells[i], edge, true);
+      Ring right = KeepSide(cells[i], edge, false);
+      if (left.empty() || right.empty())
+        continue;
+      cells[i] = std::move(left);
+      cells.push_back(std::move(right));
+    }
+  std::size_t largest = 0;
+  for (std::size_t i = 1; i < cells.size(); ++i)
+    if (RingArea(cells[i]) > RingArea(cells[largest]))
+      largest = i;
+  const BPoint reference = Within(cells[largest]);
+  const bool referenceInside = InsideRegion(reference, region, ringBoxes);
+  for (const Ring& cell : cells) {
+    const BPoint p = Within(cell);
+    bool in = referenceInside;
+    for (const Edge& edge : patch.edges)
+      if (Crosses(reference, p, edge))
+        in = !in;
+    Ring kept = WithCorners(cell, patch.edges, tolerance);
+    if (!kept.empty())
+      (in ? inside : outside).push_back(std::move(kept));
+  }
+}
+
+// The column's plan cut into convex cells inside the region and outside it, along the edges near it. Every
+// edge is tried on every cell of a patch, so a patch that many edges come near (a large column under a
+// finely drawn outline) is first halved across its longer side, until its halves have few edges each.
+void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BPolygon& region,
+                  const std::vector<Box>& ringBoxes, double tolerance, std::vector<Ring>& inside,
+                  std::vector<Ring>& outside) {
+  constexpr std::size_t kFewEdges = 16;
+  constexpr int kDeepest = 24;
+  inside.clear();
+  outside.clear();
+  std::vector<Ring> parts;
+  ConvexParts(plan, parts);
+  std::vector<Patch> patches;
+  for (Ring& part : parts)
+    patches.push_back({std::move(part), edges, 0});
+  while (!patches.empty()) {
+    Patch patch = std::move(patches.back());
+    patches.pop_back();
+    if (patch.edges.size() <= kFewEdges || patch.depth >= kDeepest) {
+      CutPatch(patch, region, ringBoxes, tolerance, inside, outside);
+      continue;
+    }
+    const Box box = BoxOf(patch.ring);
+    const bool alongX = box.max_corner().x() - box.min_corner().x() >= box.max_corner().y() - box.min_corner().y();
+    const double middle = alongX ? (box.min_corner().x() + box.max_corner().x()) / 2.0
+                                 : (box.min_corner().y() + box.max_corner().y()) / 2.0;
+    std::vector<Patch> halves;
+    for (const double side : {1.0, -1.0}) {
+      Patch half;
+      half.depth = patch.depth + 1;
+      // The crossing on the halving line takes the line's coordinate exactly.
+      half.ring = KeepWhere(patch.ring, [&](const BPoint& p) { return side * ((alongX ? p.x() : p.y()) - middle); },
+                            [&](const BPoint& p, const BPoint& q, double t) {
+                              BPoint at = Along(p, q, t);
+                              if (alongX)
+                                at.x(middle);
+                              else
+                                at.y(middle);
+                              return at;
+                            });
+      if (half.ring.empty())
+        continue;
+      Box halfBox = BoxOf(half.ring);
+      halfBox.min_corner().x(halfBox.min_corner().x() - tolerance);
+      halfBox.min_corner().y(halfBox.min_corner().y() - tolerance);
+      halfBox.max_corner().x(halfBox.max_corner().x() + tolerance);
+      halfBox.max_corner().y(halfBox.max_corner().y() + tolerance);
+      for (const Edge& edge : patch.edges)
+        if (std::max(edge.a.x(), edge.b.x()) >= halfBox.min_corner().x() &&
+            std::min(edge.a.x(), edge.b.x()) <= halfBox.max_corner().x() &&
+            std::max(edge.a.y(), edge.b.y()) >= halfBox.min_corner().y() &&
+            std::min(edge.a.y(), edge.b.y()) <= halfBox.max_corner().y())
+          half.edges.push_back(edge);
+      halves.push_back(std::move(half));
+    }
+    // Halving that leaves every edge in both halves (edges all crossing the middle) gains nothing.
+    bool gains = false;
+    for (const Patch& half : halves)
+      gains = gains || (halves.size() == 2 && half.edges.size() < patch.edges.size());
+    if (!gains) {
+      CutPatch(patch, region, ringBoxes, tolerance, inside, outside);
+      continue;
+    }
+    for (Patch& half : halves)
+      patches.push_back(std::move(half));
+  }
+}
+
+// Cuts the columns by the prism over the region; they are used up.
+void Operate(std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
+             std::vector<Column>& out) {
+  Box regionBox;
+  bg::envelope(region, regionBox);
+  std::vector<Box> boxes(columns.size());
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    bg::envelope(columns[i].plan, boxes[i]);
+  const OutlineProximity proximity(boxes, region);
+  std::vector<Box> ringBoxes{bg::return_envelope<Box>(region.outer())};
+  for (const auto& inner : region.inners())
+    ringBoxes.push_back(bg::return_envelope<Box>(inner));
+  const double reach = std::max({std::fabs(regionBox.min_corner().x()), std::fabs(regionBox.min_corner().y()),
+                                 std::fabs(regionBox.max_corner().x()), std::fabs(regionBox.max_corner().y())});
+  // Far below any length that matters in a plan, far above the rounding of a crossing point.
+  const double tolerance = 1e-10 * (1.0 + reach);
+  std::vector<Ring> insideCells, outsideCells;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    Column& column = columns[i];
+    if (bg::disjoint(boxes[i], regionBox)) {
+      out.push_back(std::move(column));
+      continue;
+    }
+    // A sliver thinner than rounding (its corners almost on one line) holds no volume: it is left out.
+    const double perimeter = bg::perimeter(column.plan);
+    const double area = bg::area(column.plan);
+    if (area <= kSliver * perimeter * perimeter)
+      continue;
+    BMulti inside;
+    if (proximity.Near(i)) {
+      CutByOutline(column.plan, proximity.EdgesNear(i), region, ringBoxes, tolerance, insideCells, outsideCells);
+      for (const Ring& cell : outsideCells)
+        KeepRing(cell, column.bottom, column.top, out);
+      for (const Ring& cell : insideCells)
+        inside.push_back(PolygonOfRing(cell));
+    } else if (InsideRegion(column.plan.outer().front(), region, ringBoxes)) {
+      inside.push_back(std::move(column.plan));
+    } else {
+      if (area > kLeastArea)
+        out.push_back(std::move(column));
+      continue;
+    }
+    if (inside.empty())
+      continue;
+    // SSUD and plain subtraction keep what is above the operator's top; SSUU and plain subtraction keep
+    // what is below its bottom.
+    if (op.operation != SolidOperation::SubtractUpward) {
+      const double floor = std::max(column.bottom, op.top);
+      KeepPieces(SplitByHeight(inside, column.top, floor, true), floor, column.top, out);
+    }
+    if (op.operation != SolidOperation::SubtractDownward && column.bottom < op.bottom) {
+      KeepPieces(SplitByHeight(inside, column.top, op.bottom, false), column.bottom, column.top, out);
+      Top cap;
+      cap.z = op.bottom;
+      KeepPieces(SplitByHeight(inside, column.top, op.bottom, true), column.bottom, cap, out);
+    }
+  }
+}
+
+// --- Operators bounded by planes -----------------------------------------------------------------
+// Their pieces are convex, and so are the columns they meet (the surface's triangles and what clipping
+// by half-planes leaves of them), so the clipping is done by half-planes directly.
 
 // The inner side of the piece's edge i: a x + b y + c >= 0.
 std::array<double, 3> Inside(const Ring& piece, std::size_t i) {
@@ -744,71 +977,113 @@ Ring SplitRing(const Ring& ring, const Top& top, const Plane& level, bool above)
   return KeepHalf(ring, s * a, s * b, s * c);
 }
 
-void KeepRing(const Ring& ring, double bottom, const Top& top, std::vector<Column>& out) {
-  if (!ring.empty())
-    out.push_back({PolygonOfRing(ring), bottom, top});
-}
+// The columns while an operator's surface pieces are applied, as runs: each run is what is left of one
+// column. A piece only ever splits a column, so a run stays within that column's box and a piece needs
+// only the runs whose boxes it meets; the runs one after another are the columns in the order one pass
+// over all of them would leave.
+class ColumnRuns {
+public:
+  explicit ColumnRuns(std::vector<Column>& columns) : bounds_(BoxesOf(columns)), grid_(bounds_) {
+    runs_.resize(columns.size());
+    boxes_.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      runs_[i].push_back(std::move(columns[i]));
+      boxes_[i].push_back(bounds_[i]);
+    }
+    columns.clear();
+  }
 
-bool Touches(const Column& column, const bg::model::box<BPoint>& regionBox) {
-  bg::model::box<BPoint> box;
-  bg::envelope(column.plan, box);
-  return !bg::disjoint(box, regionBox);
-}
+  // Calls apply(columns, boxes) for each run whose box meets the box.
+  template <typename Apply>
+  void ForRunsMeeting(const Box& box, Apply apply) {
+    grid_.ForNear(box, [&](std::size_t i) {
+      if (!bg::disjoint(bounds_[i], box))
+        apply(runs_[i], boxes_[i]);
+    });
+  }
 
-// Applies one piece to every column: `inside` decides what becomes of a column's part inside the piece.
+  void TakeInto(std::vector<Column>& columns) {
+    columns.clear();
+    std::size_t count = 0;
+    for (const auto& run : runs_)
+      count += run.size();
+    columns.reserve(count);
+    for (auto& run : runs_)
+      for (Column& column : run)
+        columns.push_back(std::move(column));
+    runs_.clear();
+    boxes_.clear();
+  }
+
+private:
+  static std::vector<Box> BoxesOf(const std::vector<Column>& columns) {
+    std::vector<Box> boxes(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      bg::envelope(columns[i].plan, boxes[i]);
+    return boxes;
+  }
+
+  std::vector<Box> bounds_;
+  BoxGrid grid_;
+  std::vector<std::vector<Column>> runs_;
+  std::vector<std::vector<Box>> boxes_;
+};
+
+// Applies one piece to the columns: `inside` decides what becomes of a column's part inside the piece. A
+// column the piece's box does not meet stays as it is.
 template <typename Inside>
-void ApplyPiece(const std::vector<Column>& columns, const SurfacePiece& piece, std::vector<Column>& out, Inside inside) {
+void ApplyPiece(ColumnRuns& runs, const SurfacePiece& piece, Inside inside) {
   Ring region;
   for (const API_Coord& c : piece.plan)
     region.push_back(BPoint(c.x, c.y));
   if (RingArea(region) < 0.0)
     std::reverse(region.begin(), region.end());
-  const BPolygon regionPolygon = PolygonOfRing(region);
-  bg::model::box<BPoint> regionBox;
-  bg::envelope(regionPolygon, regionBox);
-  for (const Column& column : columns) {
-    if (!Touches(column, regionBox)) {
-      out.push_back(column);
-      continue;
-    }
-    std::vector<Ring> parts;
-    auto split = [&](const Ring& ring) {
-      std::vector<Ring> outside;
-      Ring in;
-      SplitByPiece(ring, region, in, outside);
-      for (const Ring& o : outside)
-        KeepRing(o, column.bottom, column.top, out);
-      if (!in.empty())
-        parts.push_back(std::move(in));
-    };
-    Ring ring;
-    if (ConvexRing(column.plan, ring)) {
-      split(ring);
-    } else {
-      // A dented column (or a sliver whose corners lie almost on one line, which fails the convexity
-      // test) is cut into its triangles first and each is split as a convex column is. General polygon
-      // clipping is not used here: on such a sliver its difference and intersection can both answer
-      // pieces far larger than the column, which then overlap their neighbours.
-      std::vector<std::array<API_Coord, 3>> triangles;
-      TriangulatePlan(column.plan, triangles);
-      for (const auto& t : triangles) {
-        Ring r{BPoint(t[0].x, t[0].y), BPoint(t[1].x, t[1].y), BPoint(t[2].x, t[2].y)};
-        if (RingArea(r) < 0.0)
-          std::reverse(r.begin(), r.end());
-        if (RingArea(r) > kLeastArea)
-          split(r);
+  const Box regionBox = bg::return_envelope<Box>(PolygonOfRing(region));
+  runs.ForRunsMeeting(regionBox, [&](std::vector<Column>& columns, std::vector<Box>& boxes) {
+    std::size_t first = 0;
+    while (first < columns.size() && bg::disjoint(boxes[first], regionBox))
+      ++first;
+    if (first == columns.size())
+      return;
+    std::vector<Column> out;
+    std::vector<Box> outBoxes;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      if (i < first || bg::disjoint(boxes[i], regionBox)) {
+        out.push_back(std::move(columns[i]));
+        outBoxes.push_back(boxes[i]);
+        continue;
       }
+      const Column& column = columns[i];
+      const std::size_t made = out.size();
+      std::vector<Ring> parts;
+      auto split = [&](const Ring& ring) {
+        std::vector<Ring> outside;
+        Ring in;
+        SplitByPiece(ring, region, in, outside);
+        for (const Ring& o : outside)
+          KeepRing(o, column.bottom, column.top, out);
+        if (!in.empty())
+          parts.push_back(std::move(in));
+      };
+      std::vector<Ring> convex;
+      ConvexParts(column.plan, convex);
+      for (const Ring& ring : convex)
+        split(ring);
+      for (const Ring& part : parts)
+        inside(column, part, out);
+      for (std::size_t k = made; k < out.size(); ++k)
+        outBoxes.push_back(bg::return_envelope<Box>(out[k].plan));
     }
-    for (const Ring& part : parts)
-      inside(column, part);
-  }
+    columns = std::move(out);
+    boxes = std::move(outBoxes);
+  });
 }
 
 // An upward subtraction by a body bounded below by the piece's plane: inside the piece, what lies above
 // the plane goes; the column keeps its part below, capped by the plane.
-void SubtractAbove(const std::vector<Column>& columns, const SurfacePiece& piece, std::vector<Column>& out) {
+void SubtractAbove(ColumnRuns& runs, const SurfacePiece& piece) {
   const Top cap = PlaneTop(piece.plane);
-  ApplyPiece(columns, piece, out, [&](const Column& column, const Ring& part) {
+  ApplyPiece(runs, piece, [&](const Column& column, const Ring& part, std::vector<Column>& out) {
     KeepRing(SplitRing(part, column.top, piece.plane, false), column.bottom, column.top, out);
     // Where the surface is above the plane the plane becomes the top, as far as it stays above the
     // column's bottom.
@@ -820,9 +1095,9 @@ void SubtractAbove(const std::vector<Column>& columns, const SurfacePiece& piece
 // An addition of the body between the piece's plane and the bottom: inside the piece a column lower than
 // the plane is raised to it. Our rule: the body adds nothing beyond the target's own plan (a fill's
 // slope that runs out past a terrain's edge is not earth of that terrain).
-void AddBelow(const std::vector<Column>& columns, const SurfacePiece& piece, double bottom, std::vector<Column>& out) {
+void AddBelow(ColumnRuns& runs, const SurfacePiece& piece, double bottom) {
   const Top raised = PlaneTop(piece.plane);
-  ApplyPiece(columns, piece, out, [&](const Column& column, const Ring& part) {
+  ApplyPiece(runs, piece, [&](const Column& column, const Ring& part, std::vector<Column>& out) {
     // The column and the body overlap in height (both reach down to the target's bottom): their union
     // reaches down to the lower bottom and up to the higher top.
     const double floor = std::min(column.bottom, bottom);
@@ -928,8 +1203,11 @@ Body3D BodyOf(const std::vector<Column>& columns) {
 }
 
 bool OperateAll(std::vector<Column>& columns, const std::vector<SolidOperator>& operators, std::string& error) {
+  std::optional<ColumnRuns> runs;  // while operators bounded by surfaces follow one another
   for (const SolidOperator& op : operators) {
     if (!op.surface.empty()) {
+      if (!runs)
+        runs.emplace(columns);
       for (const SurfacePiece& piece : op.surface) {
         if (piece.plan.size() < 3)
           continue;
@@ -938,14 +1216,10 @@ bool OperateAll(std::vector<Column>& columns, const std::vector<SolidOperator>& 
             error = "an operator's surface is not a finite number";
             return false;
           }
-        std::vector<Column> next;
         if (op.operation == SolidOperation::Add)
-          AddBelow(columns, piece, op.bottom, next);
+          AddBelow(*runs, piece, op.bottom);
         else if (op.operation == SolidOperation::SubtractUpward)
-          SubtractAbove(columns, piece, next);
-        else
-          continue;
-        columns = std::move(next);
+          SubtractAbove(*runs, piece);
       }
       continue;
     }
@@ -959,10 +1233,16 @@ bool OperateAll(std::vector<Column>& columns, const std::vector<SolidOperator>& 
       error = "an operator's plan cannot be used: " + why;
       return false;
     }
+    if (runs) {
+      runs->TakeInto(columns);
+      runs.reset();
+    }
     std::vector<Column> next;
     Operate(columns, op, region, next);
     columns = std::move(next);
   }
+  if (runs)
+    runs->TakeInto(columns);
   return true;
 }
 

@@ -269,6 +269,117 @@ TEST(Solid3D, ASliverColumnUnderAPrismWithAHoleAddsNothing) {
     EXPECT_LE(v.z, highest + 1e-9) << v.x << " " << v.y;
 }
 
+// A band like a road's outline: corners on the surface's vertices and a stretch along its triangles'
+// edges, straight runs densified into many corners (some at coordinates that are not exact in binary).
+std::vector<API_Coord> Band() {
+  std::vector<API_Coord> band;
+  auto run = [&](API_Coord from, API_Coord to, int steps) {
+    for (int k = 0; k < steps; ++k)
+      band.push_back({from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps});
+  };
+  run({10, 30}, {40, 30}, 12);
+  run({40, 30}, {70, 60}, 7);
+  run({70, 60}, {95, 60}, 5);
+  run({95, 66}, {68, 66}, 9);
+  run({68, 66}, {38, 36}, 7);
+  run({38, 36}, {10, 36}, 4);
+  return band;
+}
+
+double AreaOf(const std::vector<API_Coord>& ring) {
+  double area = 0;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const API_Coord& a = ring[i];
+    const API_Coord& b = ring[(i + 1) % ring.size()];
+    area += (a.x * b.y - b.x * a.y) / 2;
+  }
+  return std::fabs(area);
+}
+
+const std::vector<API_Coord> kFarBox{{-200, -200}, {-200, 600}, {600, 600}, {600, -200}};
+
+// A level-reading cut (everything below the prism's top outside the outline goes) leaves the body on the
+// outline exactly, every corner of the outline a vertex at the surface's height.
+void ExpectCutExactlyAlong(const MeshSurface& mesh, const std::vector<API_Coord>& outline) {
+  std::vector<std::array<API_Coord3D, 3>> surface;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, surface, error)) << error;
+  SolidOperator cut;
+  cut.operation = SolidOperation::SubtractDownward;
+  cut.rings = {kFarBox, outline};
+  cut.top = 50;
+  cut.bottom = -50;
+  std::vector<Body3D> bodies;
+  ASSERT_TRUE(Geometry::MeshBodies(mesh, {cut}, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], mesh.bottom), AreaOf(outline), 1e-9);
+  for (const API_Coord& corner : outline) {
+    double top = -1;
+    for (const API_Coord3D& v : bodies[0].vertices)
+      if (v.x == corner.x && v.y == corner.y)
+        top = std::max(top, v.z);
+    EXPECT_NEAR(top, SurfaceAt(surface, corner.x, corner.y), 1e-9) << corner.x << " " << corner.y;
+  }
+}
+
+// A prism with a many-cornered outline over an uneven surface of many triangles: what it leaves is cut
+// exactly along the outline, whether the outline is a hole of the prism, the prism itself, or cuts a
+// dented slab.
+TEST(Solid3D, AManyCorneredOutlineCutsExactlyAlongItsEdges) {
+  MeshSurface mesh;
+  auto height = [](double x, double y) { return 10 + 2 * std::sin(x / 13) + 1.5 * std::cos(y / 11); };
+  mesh.contours = {{{0, 0, height(0, 0)}, {100, 0, height(100, 0)}, {100, 100, height(100, 100)}, {0, 100, height(0, 100)}}};
+  for (int i = 0; i <= 10; ++i)
+    for (int j = 0; j <= 10; ++j)
+      mesh.levelLines.push_back({{10.0 * i, 10.0 * j, height(10.0 * i, 10.0 * j)}});
+  mesh.bottom = 0;
+  const std::vector<API_Coord> band = Band();
+  const double area = AreaOf(band);
+  ExpectCutExactlyAlong(mesh, band);
+  std::string error;
+
+  // The band itself as a prism between 2 and 5 takes its own volume out of the terrain.
+  SolidOperator through;
+  through.operation = SolidOperation::Subtract;
+  through.rings = {band};
+  through.bottom = 2;
+  through.top = 5;
+  double whole = 0, left = 0;
+  ASSERT_TRUE(Geometry::MeshVolume(mesh, {}, whole, error)) << error;
+  ASSERT_TRUE(Geometry::MeshVolume(mesh, {through}, left, error)) << error;
+  EXPECT_NEAR(whole - left, 3 * area, 1e-8);
+
+  // A dented slab (the band lies wholly on it) keeps the band alone.
+  SolidOperator cut;
+  cut.operation = SolidOperation::SubtractDownward;
+  cut.rings = {kFarBox, band};
+  cut.top = 50;
+  cut.bottom = -50;
+  std::vector<Body3D> bodies;
+  const std::vector<API_Coord> dented{{0, 0}, {100, 0}, {100, 100}, {30, 100}, {30, 70}, {0, 70}};
+  ASSERT_TRUE(Geometry::PrismBodies({dented}, 0, 1, {cut}, bodies, error)) << error;
+  ASSERT_EQ(bodies.size(), 1u);
+  EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], 0), area, 1e-9);
+}
+
+// Few large triangles under a finely drawn outline: each of them meets thousands of its edges.
+TEST(Solid3D, AFinelyDrawnOutlineOverLargeTrianglesCutsExactlyAlongItsEdges) {
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, 10}, {400, 0, 11}, {400, 400, 12}, {0, 400, 13}}};
+  mesh.bottom = 0;
+  std::vector<API_Coord> road;
+  constexpr int kSide = 2000;
+  for (int k = 0; k < kSide; ++k) {
+    const double x = 5 + 390.0 * k / kSide;
+    road.push_back({x, 200 + 50 * std::sin(x / 40)});
+  }
+  for (int k = kSide - 1; k >= 0; --k) {
+    const double x = 5 + 390.0 * k / kSide;
+    road.push_back({x, 206 + 50 * std::sin(x / 40)});
+  }
+  ExpectCutExactlyAlong(mesh, road);
+}
+
 TEST(Solid3D, PlainSubtractionRemovesTheSlabsOwnVolume) {
   struct Case {
     const char* name;
