@@ -425,6 +425,7 @@ private:
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
   void ProcessBoundary(double yb);
+  void TakeParitiesBefore(const ClipEdge* start);
   void WalkBoundary(ClipEdge* start, double yb);
   bool LightBoundary(ClipEdge* edge, double yb);
   void VisitPlainEdge(ClipEdge* edge, double yb);
@@ -1254,8 +1255,8 @@ void Sweep::ProcessBoundary(double yb) {
       WalkBoundary(start, yb);
 }
 
-void Sweep::WalkBoundary(ClipEdge* start, double yb) {
-  // The parities come from the steady edge before the walk.
+void Sweep::TakeParitiesBefore(const ClipEdge* start) {
+  // The parities right of the steady edge before a walk, or those at the table's left end.
   if (const ClipEdge* left = start->prev; left != nullptr) {
     parity_[kClip] = left->bundleSide[kClip] ^ left->bundle[kAbove][kClip];
     parity_[kSubject] = left->bundleSide[kSubject] ^ left->bundle[kAbove][kSubject];
@@ -1263,6 +1264,10 @@ void Sweep::WalkBoundary(ClipEdge* start, double yb) {
     parity_[kClip] = startParity_[kClip];
     parity_[kSubject] = startParity_[kSubject];
   }
+}
+
+void Sweep::WalkBoundary(ClipEdge* start, double yb) {
+  TakeParitiesBefore(start);
   int horizontal[2] = {0, 0};
   double px = -DBL_MAX;
   ClipPolygonNode* cf = nullptr;
@@ -1307,13 +1312,7 @@ void Sweep::VisitPlainEdge(ClipEdge* edge, double yb) {
   // quadrant table comes down to whether the other polygon's parity beside it makes it contribute, and
   // then to a left or a right edge of its contour by the parities. It leaves no contour or horizontal
   // state open for the edge after it, so the walk ends with it, and it is steady afterwards.
-  if (const ClipEdge* left = edge->prev; left != nullptr) {
-    parity_[kClip] = left->bundleSide[kClip] ^ left->bundle[kAbove][kClip];
-    parity_[kSubject] = left->bundleSide[kSubject] ^ left->bundle[kAbove][kSubject];
-  } else {
-    parity_[kClip] = startParity_[kClip];
-    parity_[kSubject] = startParity_[kSubject];
-  }
+  TakeParitiesBefore(edge);
   const int own = edge->type;
   const int ownParity = parity_[own];
   const int otherParity = parity_[!own];
