@@ -450,6 +450,12 @@ private:
     return edge->bottom.x + edge->dx * (y - edge->bottom.y);
   }
   double XB(const ClipEdge* edge) const { return XAt(edge, yb_); }
+  // Whether an edge going on above the boundary coincides there with the edge before it, which goes on
+  // too: the two then form one bundle.
+  bool JoinsBundle(const ClipEdge* e0, const ClipEdge* edge, double yb) const {
+    return std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON && std::fabs(e0->dx - edge->dx) <= DBL_EPSILON &&
+           e0->top.y != yb;
+  }
   void Activate(ClipEdge* edge);
   void Deactivate(ClipEdge* edge);
   void Pick(ClipEdge* edge);
@@ -1224,8 +1230,7 @@ void Sweep::BuildBundles(double yb) {
       pastEnd = !edge->bundle[kAbove][edge->type];
       if (edge == aet_ || pastEnd)
         continue;
-      if (std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON && std::fabs(e0->dx - edge->dx) <= DBL_EPSILON &&
-          e0->top.y != yb) {
+      if (JoinsBundle(e0, edge, yb)) {
         if (e0->bundledAt != stamp_) {
           e0->bundledAt = stamp_;
           walk_.push_back(e0);
@@ -1289,8 +1294,7 @@ bool Sweep::LightBoundary(ClipEdge* edge, double yb) {
   // pair is close, so no crossing is looked for.
   if (edge->top.y == yb)
     return false;
-  if (const ClipEdge* e0 = edge->prev; e0 != nullptr && std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON &&
-                                       std::fabs(e0->dx - edge->dx) <= DBL_EPSILON && e0->top.y != yb)
+  if (edge->prev != nullptr && JoinsBundle(edge->prev, edge, yb))
     return false;
   BeginPlace(nullptr, nullptr);
   edge->bundledAt = stamp_;
