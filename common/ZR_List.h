@@ -169,15 +169,11 @@ bool ZR_List<T>::Insert(T value, int32_t position) {
     std::memcpy(Bytes(slot), &value, sizeof(T));
   } else {
     std::memset(Bytes(slot), 0, sizeof(T));
-    bool constructed = false;
     try {
-      new (slot) T();
-      constructed = true;
-      *slot = std::move(value);
+      // Built from the value in its slot: a row of many texts is not first given empty ones.
+      new (slot) T(std::move(value));
     } catch (...) {
       // Close the gap again so that the list is as it was.
-      if (constructed)
-        slot->~T();
       std::memmove(Bytes(slot), Bytes(slot + 1), static_cast<std::size_t>(count_ - index) * sizeof(T));
       Resize(count_);
       throw;

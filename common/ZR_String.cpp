@@ -47,7 +47,7 @@ char* NewCountedText(const char* text, std::size_t n) {
 
 // Frees a text's block; the shared empty one stays, a counted one goes with its last holder.
 void FreeText(char* block) {
-  if (block == emptyText)
+  if (block == nullptr || block == emptyText)
     return;
   if (IsCounted(block)) {
     if (--HoldersOf(block) == 0)
@@ -149,9 +149,6 @@ ZR_String ZR_String::Shared() const {
   return ZR_String(NewCountedText(text_, std::strlen(text_)), true);
 }
 
-ZR_String::ZR_String(ZR_String&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
-
-ZR_String::~ZR_String() { Replace(nullptr); }
 
 void ZR_String::Replace(char* block) {
   char* old = text_;

@@ -42,8 +42,12 @@ public:
   // convert it.
   explicit ZR_String(const IO::Location& location);
   // Takes the other's block; the other is left without text.
-  ZR_String(ZR_String&& other) noexcept;
-  ~ZR_String();
+  ZR_String(ZR_String&& other) noexcept : text_(other.text_) { other.text_ = nullptr; }
+  // A string without text (one moved from, most often) has nothing to free.
+  ~ZR_String() {
+    if (text_ != nullptr)
+      Replace(nullptr);
+  }
 
   ZR_String& operator=(const ZR_String& other);
   ZR_String& operator=(ZR_String&& other) noexcept;
