@@ -300,17 +300,21 @@ const std::vector<API_Coord> kFarBox{{-200, -200}, {-200, 600}, {600, 600}, {600
 
 // A level-reading cut (everything below the prism's top outside the outline goes) leaves the body on the
 // outline exactly, every corner of the outline a vertex at the surface's height.
-void ExpectCutExactlyAlong(const MeshSurface& mesh, const std::vector<API_Coord>& outline) {
-  std::vector<std::array<API_Coord3D, 3>> surface;
-  std::string error;
-  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, surface, error)) << error;
+SolidOperator LevelReadingCut(const std::vector<API_Coord>& outline) {
   SolidOperator cut;
   cut.operation = SolidOperation::SubtractDownward;
   cut.rings = {kFarBox, outline};
   cut.top = 50;
   cut.bottom = -50;
+  return cut;
+}
+
+void ExpectCutExactlyAlong(const MeshSurface& mesh, const std::vector<API_Coord>& outline) {
+  std::vector<std::array<API_Coord3D, 3>> surface;
+  std::string error;
+  ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, surface, error)) << error;
   std::vector<Body3D> bodies;
-  ASSERT_TRUE(Geometry::MeshBodies(mesh, {cut}, bodies, error)) << error;
+  ASSERT_TRUE(Geometry::MeshBodies(mesh, {LevelReadingCut(outline)}, bodies, error)) << error;
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], mesh.bottom), AreaOf(outline), 1e-9);
   for (const API_Coord& corner : outline) {
@@ -350,14 +354,9 @@ TEST(Solid3D, AManyCorneredOutlineCutsExactlyAlongItsEdges) {
   EXPECT_NEAR(whole - left, 3 * area, 1e-8);
 
   // A dented slab (the band lies wholly on it) keeps the band alone.
-  SolidOperator cut;
-  cut.operation = SolidOperation::SubtractDownward;
-  cut.rings = {kFarBox, band};
-  cut.top = 50;
-  cut.bottom = -50;
   std::vector<Body3D> bodies;
   const std::vector<API_Coord> dented{{0, 0}, {100, 0}, {100, 100}, {30, 100}, {30, 70}, {0, 70}};
-  ASSERT_TRUE(Geometry::PrismBodies({dented}, 0, 1, {cut}, bodies, error)) << error;
+  ASSERT_TRUE(Geometry::PrismBodies({dented}, 0, 1, {LevelReadingCut(band)}, bodies, error)) << error;
   ASSERT_EQ(bodies.size(), 1u);
   EXPECT_NEAR(BodyPlan::AreaAtBottom(bodies[0], 0), area, 1e-9);
 }
