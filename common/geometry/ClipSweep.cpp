@@ -688,7 +688,7 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
 // Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
 // come in few monotone runs, those are merged instead. Answers false, with the heights in some order,
 // when they do not (or hold a NaN).
-bool MergeRuns(std::vector<double>& heights) {
+bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   constexpr std::size_t kMostRuns = 32;
   const std::size_t n = heights.size();
   double* h = heights.data();
@@ -715,7 +715,7 @@ bool MergeRuns(std::vector<double>& heights) {
     i = j;
   }
   runs[count] = n;
-  std::vector<double> buffer(n);
+  buffer.resize(n);
   while (count > 1) {
     std::size_t merged = 0;
     for (std::size_t k = 0; k < count; k += 2) {
@@ -795,7 +795,7 @@ void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std:
     std::sort(heights.begin(), heights.end());
     return;
   }
-  if (MergeRuns(heights))
+  if (MergeRuns(heights, buffer))
     return;
   // MergeRuns made both zeros one, so the buckets see one zero.
   if (BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
