@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -514,6 +515,9 @@ private:
   std::vector<PendingBound> boundsByHeight_;  // in filing order until sorted
   std::vector<ClipLocalMin> localMinima_;     // ascending y, one per distinct y
   std::vector<double> scanbeams_;             // every distinct vertex height, ascending
+  std::vector<PendingBound> boundBuffer_;     // room for sorting the tables
+  std::vector<double> heightBuffer_;
+  std::vector<uint32_t> bucketStarts_;
   std::vector<ClipIntersection> intersections_;
   std::vector<ClipSortedEdge> sorted_;
   std::vector<ClipEdge*> ranked_;
@@ -684,7 +688,7 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
 // Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
 // come in few monotone runs, those are merged instead. Answers false, with the heights in some order,
 // when they do not (or hold a NaN).
-bool MergeRuns(std::vector<double>& heights) {
+bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   constexpr std::size_t kMostRuns = 32;
   const std::size_t n = heights.size();
   double* h = heights.data();
@@ -711,7 +715,7 @@ bool MergeRuns(std::vector<double>& heights) {
     i = j;
   }
   runs[count] = n;
-  std::vector<double> buffer(n);
+  buffer.resize(n);
   while (count > 1) {
     std::size_t merged = 0;
     for (std::size_t k = 0; k < count; k += 2) {
@@ -727,13 +731,74 @@ bool MergeRuns(std::vector<double>& heights) {
   return true;
 }
 
-void SortHeights(std::vector<double>& heights) {
+// Sorts items stably by less, where key(item) is the first thing less compares and orders as less does.
+// Spread over as many buckets as items by key's place between the least and the greatest key, in the
+// order they come; then each bucket is sorted by insertion (a crowded one by std::stable_sort). The
+// bucket of a key never falls as the key rises, and equal keys share one, so the order is the one
+// std::stable_sort gives. Answers false, with the items untouched, when a key is not finite.
+template <class T, class Key, class Less>
+bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint32_t>& starts, Key key, Less less) {
+  constexpr std::size_t kCrowded = 48;
+  const std::size_t n = items.size();
+  double lo = DBL_MAX, hi = -DBL_MAX;
+  for (const T& item : items) {
+    const double k = key(item);
+    if (!std::isfinite(k))
+      return false;
+    lo = std::min(lo, k);
+    hi = std::max(hi, k);
+  }
+  const double buckets = static_cast<double>(n);
+  double scale = buckets / (hi - lo);
+  if (!(scale <= DBL_MAX))
+    scale = 0.0;  // all keys equal, or too close for the division: one bucket
+  auto bucketOf = [lo, scale, n, buckets](double k) {
+    const double place = (k - lo) * scale;
+    return place < buckets ? static_cast<std::size_t>(place) : n - 1;
+  };
+  starts.assign(n + 1, 0);
+  for (const T& item : items)
+    ++starts[bucketOf(key(item)) + 1];
+  for (std::size_t b = 1; b <= n; ++b)
+    starts[b] += starts[b - 1];
+  buffer.resize(n);
+  for (const T& item : items)
+    buffer[starts[bucketOf(key(item))]++] = item;  // starts[b] becomes the end of bucket b
+  T* out = buffer.data();
+  std::size_t begin = 0;
+  for (std::size_t b = 0; b < n; ++b) {
+    const std::size_t end = starts[b];
+    if (end - begin > kCrowded) {
+      std::stable_sort(out + begin, out + end, less);
+    } else {
+      for (std::size_t i = begin + 1; i < end; ++i) {
+        if (!less(out[i], out[i - 1]))
+          continue;
+        const T moving = out[i];
+        std::size_t j = i;
+        do {
+          out[j] = out[j - 1];
+          --j;
+        } while (j > begin && less(moving, out[j - 1]));
+        out[j] = moving;
+      }
+    }
+    begin = end;
+  }
+  items.swap(buffer);
+  return true;
+}
+
+void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std::vector<uint32_t>& starts) {
   const std::size_t n = heights.size();
   if (n < 512) {
     std::sort(heights.begin(), heights.end());
     return;
   }
-  if (MergeRuns(heights))
+  if (MergeRuns(heights, buffer))
+    return;
+  // MergeRuns made both zeros one, so the buckets see one zero.
+  if (BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
     return;
   // Bits that order as the numbers do: negative heights reversed, positive ones above them.
   std::vector<uint64_t> keys(n), other(n);
@@ -767,19 +832,22 @@ void SortHeights(std::vector<double>& heights) {
 void Sweep::BuildTables() {
   // Filed by height, then bottom x, then dx; a bound equal in all three goes after those filed before
   // it (a stable sort of the filing order).
-  std::stable_sort(boundsByHeight_.begin(), boundsByHeight_.end(), [](const PendingBound& a, const PendingBound& b) {
+  auto filedBefore = [](const PendingBound& a, const PendingBound& b) {
     if (a.y != b.y)
       return a.y < b.y;
     if (a.x != b.x)
       return a.x < b.x;
     return a.dx < b.dx;
-  });
+  };
+  if (boundsByHeight_.size() < 512 ||
+      !BucketSort(boundsByHeight_, boundBuffer_, bucketStarts_, [](const PendingBound& b) { return b.y; }, filedBefore))
+    std::stable_sort(boundsByHeight_.begin(), boundsByHeight_.end(), filedBefore);
   for (std::size_t i = 0; i < boundsByHeight_.size(); ++i) {
     if (localMinima_.empty() || localMinima_.back().y != boundsByHeight_[i].y)
       localMinima_.push_back({boundsByHeight_[i].y, i, 0});
     ++localMinima_.back().count;
   }
-  SortHeights(scanbeams_);
+  SortHeights(scanbeams_, heightBuffer_, bucketStarts_);
   scanbeams_.erase(std::unique(scanbeams_.begin(), scanbeams_.end()), scanbeams_.end());
 }
 

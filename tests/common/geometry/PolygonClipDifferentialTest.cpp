@@ -642,6 +642,36 @@ TEST(PolygonClipDifferential, UnevenOutlinesMeetingWhereTheyCross) {
   }
 }
 
+TEST(PolygonClipDifferential, OutlinesOfManyBoundsWithSpreadCrowdedAndTiedHeights) {
+  // Inputs with hundreds of bounds and no long runs of heights, so the sweep's tables are sorted by
+  // spreading heights over buckets: uneven stars (heights spread), the same stars beside a far speck
+  // (nearly every height in one crowded bucket), and combs of many teeth against an identical copy and a
+  // copy moved by one tooth (hundreds of bounds starting at one height, tied in place and slope).
+  Random random(2611);
+  struct Case {
+    std::string name;
+    Contours subject, clip;
+  };
+  const Ring a = UnevenStar(random, 0.0, 0.0, 800, 20.0);
+  const Ring b = UnevenStar(random, 3.0, 2.0, 1000, 20.0);
+  const Ring speck{{4000.0, 9000.0}, {4000.5, 9000.0}, {4000.0, 9000.5}};
+  const Grid grid{0.37};
+  const Ring comb = Comb(grid, 300, 40, false);
+  const std::vector<Case> cases{
+      {"uneven stars", {a}, {b}},
+      {"uneven stars beside a far speck", {a}, {b, speck}},
+      {"comb on itself", {comb}, {comb}},
+      {"comb moved by one tooth", {comb}, Moved({comb}, 0.74, 0.0)},
+  };
+  for (const double offset : {0.0, 1.3e6}) {
+    for (const Case& c : cases) {
+      CheckPair(Moved(c.subject, offset, offset), Moved(c.clip, offset, offset), c.name + " at " + std::to_string(offset),
+                [&](int32_t operation) { return StripArea(c.subject, c.clip, operation); },
+                1e-9 * BoxArea(c.subject, c.clip), 8 * DBL_EPSILON * (offset + 100.0));
+    }
+  }
+}
+
 TEST(PolygonClipDifferential, OutlinesThatBrokeTheResultSet) {
   struct Case {
     const char* name;
