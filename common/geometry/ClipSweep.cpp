@@ -505,6 +505,10 @@ private:
   }
   void NoteWriteAt(double x, double y);
   void MeasurePlace();
+  [[gnu::noinline]] void MeasureHeights();
+  void StopIfBlurred();
+  void MeasureGaps();
+  void MeasureCloseHeights();
   [[gnu::noinline]] void MeasureLevelEdges(const std::vector<API_Coord>& points);
 
   int32_t op_;
@@ -565,6 +569,14 @@ private:
   API_Coord place_{0.0, 0.0};
   int32_t placeWrites_ = 0;
   std::vector<API_Coord> places_;  // written more than once
+  // Heights closer to a neighbouring height than rounding could blur much, and the input vertices at
+  // them ordered by height: a boundary place at one of them is measured against those vertices instead
+  // of the gap counting for every place.
+  std::vector<double> closeHeights_;
+  std::vector<API_Coord> closeVertices_;
+  double widest_ = 0.0;  // the widest x-extent of any edge
+  bool heightsPending_ = true;  // the gaps are not measured yet, or there are close heights
+  std::size_t nextClose_ = 0;  // the first filed height not below the boundaries passed
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -917,6 +929,8 @@ void Sweep::NoteWriteAt(double x, double y) {
     place_ = {x, y};
     placeWrites_ = 1;
     MeasurePlace();
+    if (heightsPending_ && measuring_)
+      MeasureHeights();
   } else if (x == place_.x && y == place_.y) {
     if (++placeWrites_ == 2)
       places_.push_back(place_);
@@ -976,13 +990,109 @@ void Sweep::MeasurePlace() {
     if (!(d2 >= clearance_ * clearance_))
       clearance_ = std::sqrt(d2);
   }
-  if (measuring_ && !gapsMeasured_) {
-    gapsMeasured_ = true;
-    clearance_ = std::min(clearance_, LeastGap(scanbeams_));
-  }
+  StopIfBlurred();
+}
+
+void Sweep::StopIfBlurred() {
   // A clearance within what rounding could blur tells the sink nothing: measuring stops.
   if (!(clearance_ > 2048.0 * DBL_EPSILON * std::max(std::fabs(place_.x), std::fabs(place_.y))))
     measuring_ = false;
+}
+
+void Sweep::MeasureHeights() {
+  if (!gapsMeasured_)
+    MeasureGaps();
+  heightsPending_ = !closeHeights_.empty();
+  if (heightsPending_ && placeEdges_[0] == nullptr)
+    MeasureCloseHeights();
+  StopIfBlurred();
+}
+
+void Sweep::MeasureGaps() {
+  // An edge that neither runs through a boundary's height nor ends there lies wholly above or below it,
+  // so it is at least as far from the boundary's place as its end nearest that height is in y. The gaps
+  // between heights bound that distance, except for heights closer than a threshold: those are filed and
+  // measured place by place. Any threshold is sound; it only sets which gaps count for every place.
+  //
+  // Why the close heights may be left out of the clearance: let a boundary place P lie at height h and an
+  // edge E, not through h, come closer to P than the final clearance C. E's end nearest h is an input
+  // vertex V at a height h' with |h' − h| < C, and every gap between h and h' is below C. None of them
+  // is a gap counted here (each of those is ≥ C), so h and h' are both filed, and V with them. E spans at
+  // most widest_ in x, so its points lie at least |V.x − P.x| − widest_ from P in x and |h' − h| in y:
+  // the place is measured against max(|h' − h|, |V.x − P.x| − widest_) for every such V, which then
+  // bounds C from above. So no edge comes closer to P than C after all.
+  gapsMeasured_ = true;
+  if (scanbeams_.empty())
+    return;
+  const double threshold =
+      std::ldexp(std::max(std::fabs(scanbeams_.front()), std::fabs(scanbeams_.back())), -40);
+  const double least = LeastGap(scanbeams_);
+  if (least >= threshold) {
+    clearance_ = std::min(clearance_, least);
+    return;
+  }
+  double counted = HUGE_VAL;
+  for (std::size_t i = 1; i < scanbeams_.size(); ++i) {
+    const double gap = scanbeams_[i] - scanbeams_[i - 1];
+    if (gap >= threshold) {
+      counted = gap < counted ? gap : counted;
+      continue;
+    }
+    if (closeHeights_.empty() || closeHeights_.back() != scanbeams_[i - 1])
+      closeHeights_.push_back(scanbeams_[i - 1]);
+    closeHeights_.push_back(scanbeams_[i]);
+  }
+  clearance_ = std::min(clearance_, counted);
+  if (closeHeights_.empty())
+    return;
+  // The edges of a bound lie side by side, the bound's first one filed with it, and rise: its vertices
+  // are matched against the filed heights in one merge.
+  const double* const close = closeHeights_.data();
+  const std::size_t closeCount = closeHeights_.size();
+  for (const PendingBound& pending : boundsByHeight_) {
+    const ClipEdge* edge = pending.bound;
+    std::size_t k = static_cast<std::size_t>(std::lower_bound(close, close + closeCount, edge->bottom.y) - close);
+    if (k < closeCount && close[k] == edge->bottom.y)
+      closeVertices_.push_back(edge->bottom);
+    for (;; ++edge) {
+      widest_ = std::max(widest_, std::fabs(edge->top.x - edge->bottom.x));
+      while (k < closeCount && close[k] < edge->top.y)
+        ++k;
+      if (k < closeCount && close[k] == edge->top.y)
+        closeVertices_.push_back(edge->top);
+      if (edge->lastOfBound)
+        break;
+    }
+  }
+  std::sort(closeVertices_.begin(), closeVertices_.end(),
+            [](const API_Coord& a, const API_Coord& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
+  closeVertices_.erase(std::unique(closeVertices_.begin(), closeVertices_.end(),
+                                   [](const API_Coord& a, const API_Coord& b) { return a.y == b.y && a.x == b.x; }),
+                       closeVertices_.end());
+}
+
+void Sweep::MeasureCloseHeights() {
+  // The vertices at heights within the clearance of this boundary, its own height aside; a crowd of
+  // them leaves the sweep unable to tell.
+  constexpr int32_t kMostMeasured = 64;
+  // Boundaries come in ascending order: the filed heights are passed once.
+  while (nextClose_ < closeHeights_.size() && closeHeights_[nextClose_] < yb_)
+    ++nextClose_;
+  if (nextClose_ == closeHeights_.size() || closeHeights_[nextClose_] != yb_)
+    return;
+  auto below = [](const API_Coord& v, double y) { return v.y < y; };
+  // Twice the clearance below, so that rounding the start cannot pass over a vertex that counts.
+  auto v = std::lower_bound(closeVertices_.begin(), closeVertices_.end(), yb_ - 2.0 * clearance_, below);
+  int32_t measured = 0;
+  for (; v != closeVertices_.end() && v->y - yb_ < clearance_; ++v) {
+    if (v->y == yb_ || !(std::fabs(v->y - yb_) < clearance_))
+      continue;
+    if (++measured > kMostMeasured) {
+      measuring_ = false;
+      return;
+    }
+    clearance_ = std::min(clearance_, std::max(std::fabs(v->y - yb_), std::fabs(v->x - place_.x) - widest_));
+  }
 }
 
 void Sweep::MergeContours(ClipPolygonNode* p, ClipPolygonNode* q, int side) {

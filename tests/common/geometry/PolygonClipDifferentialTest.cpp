@@ -672,6 +672,22 @@ TEST(PolygonClipDifferential, OutlinesOfManyBoundsWithSpreadCrowdedAndTiedHeight
   }
 }
 
+TEST(PolygonClipDifferential, TipsOneUnitApartInHeight) {
+  // A triangle pointing up and one pointing down whose tips lie one unit in the last place apart in
+  // height, each tip the other's nearest vertex and no edge running through the other's height. Tips
+  // straight above each other and one a little aside, near the origin and at survey coordinates.
+  for (const double offset : {0.0, 1.3e6}) {
+    for (const double aside : {0.0, 1e-15 * (offset + 1.0)}) {
+      const double top = std::nextafter(offset, HUGE_VAL);
+      const Contours subject{{{offset - 1, offset - 1}, {offset + 1, offset - 1}, {offset, offset}}};
+      const Contours clip{{{offset + aside, top}, {offset + 1, offset + 1}, {offset - 1, offset + 1}}};
+      CheckPair(subject, clip, "tips at " + std::to_string(offset) + " aside " + std::to_string(aside),
+                [&](int32_t operation) { return StripArea(subject, clip, operation); },
+                1e-9 * BoxArea(subject, clip), 8 * DBL_EPSILON * (offset + 100.0));
+    }
+  }
+}
+
 TEST(PolygonClipDifferential, OutlinesThatBrokeTheResultSet) {
   struct Case {
     const char* name;
