@@ -14,6 +14,7 @@
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/quantities/TextSlots.h"
 
 namespace {
 
@@ -335,31 +336,19 @@ void CQntComp::MergeRows() {
   // indices: a component measured by many elements has as many rows, and neither a search per row nor
   // a block per indexed key pays. A move into an earlier slot hands a kept row's key text over without
   // moving it.
-  struct Slot {
-    std::size_t hash;
-    int32_t row;  // -1: free
-  };
-  std::size_t capacity = 8;
-  while (capacity < 2 * static_cast<std::size_t>(n))
-    capacity *= 2;
-  std::vector<Slot> table(capacity, Slot{0, -1});
-  const std::size_t mask = capacity - 1;
+  TextSlots kept(static_cast<std::size_t>(n));
+  const auto keyAt = [this](int32_t row) { return std::string_view(rows[row].key.GetText()); };
   int32_t count = 0;
   for (int32_t i = 0; i < n; ++i) {
-    const std::string_view key(rows[i].key.GetText());
-    const std::size_t hash = std::hash<std::string_view>{}(key);
-    std::size_t at = hash & mask;
-    while (table[at].row >= 0 &&
-           (table[at].hash != hash || key != std::string_view(rows[table[at].row].key.GetText())))
-      at = (at + 1) & mask;
-    if (table[at].row < 0) {
-      table[at] = Slot{hash, count};
+    const int32_t found = kept.Find(std::string_view(rows[i].key.GetText()), keyAt);
+    if (found < 0) {
+      kept.Add(count);
       if (i != count)
         rows[count] = std::move(rows[i]);
       ++count;
       continue;
     }
-    CQntCompData& into = rows[table[at].row];
+    CQntCompData& into = rows[found];
     into.quantity += rows[i].quantity;
     if (rows[i].number != 0)
       into.number = rows[i].number;

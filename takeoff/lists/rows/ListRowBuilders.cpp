@@ -16,6 +16,7 @@
 #include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/quantities/TextSlots.h"
 
 namespace {
 
@@ -187,7 +188,7 @@ public:
     const bool number = state != NumUndefined && state != NumInfinite;
     const double cost = number ? units.Convert(result, component.unit) * component.price : 0.0;
     const char* formula = i < q.descriptions.GetCount() ? q.descriptions[i].GetText() : "";
-    const int32_t known = Find(component.code);
+    const int32_t known = Find(std::string_view(component.code.GetText()));
     int32_t at = known;
     if (known >= 0) {
       CQntComp& entry = (*list)[known];
@@ -198,7 +199,8 @@ public:
       std::string& joined = pending_[static_cast<std::size_t>(known)].formula;
       if (!joined.empty())
         joined += "\r\n";
-      joined += formula;
+      if (*formula != '\0')
+        joined += formula;
     } else {
       const bool missing = i < q.flags.GetCount() && q.flags[i];
       at = list->GetCount();
@@ -218,7 +220,7 @@ public:
       pending_.push_back(Pending{formula, {}});
       // The entry's own code text stays where it is while the list grows: only the entries move.
       codes_.push_back(std::string_view(entry.component.code.GetText()));
-      if (!byCode_.empty() || codes_.size() > kLinearLimit)
+      if (!byCode_.Empty() || codes_.size() > kLinearLimit)
         Index();
     }
     if (withRows)
@@ -250,27 +252,32 @@ private:
     std::vector<CQntCompData> rows;
   };
 
-  int32_t Find(const ZR_String& code) const {
-    const std::string_view text(code.GetText());
-    if (!byCode_.empty()) {
-      const auto found = byCode_.find(text);
-      return found != byCode_.end() ? found->second : -1;
-    }
+  struct CodeAt {
+    const std::vector<std::string_view>& codes;
+    std::string_view operator()(int32_t c) const { return codes[static_cast<std::size_t>(c)]; }
+  };
+
+  // A short list is searched from the front; a longer one through the index, built once it is needed.
+  int32_t Find(std::string_view code) {
+    if (!byCode_.Empty())
+      return byCode_.Find(code, CodeAt{codes_});
     for (std::size_t c = 0; c < codes_.size(); ++c)
-      if (codes_[c] == text)
+      if (codes_[c] == code)
         return static_cast<int32_t>(c);
     return -1;
   }
+  // Indexes the newest code, and every earlier one when the index is new.
   void Index() {
-    if (byCode_.empty())
-      for (std::size_t c = 0; c < codes_.size(); ++c)
-        byCode_.emplace(codes_[c], static_cast<int32_t>(c));
-    else
-      byCode_.emplace(codes_.back(), static_cast<int32_t>(codes_.size() - 1));
+    const std::size_t from = byCode_.Empty() ? 0 : codes_.size() - 1;
+    for (std::size_t c = from; c < codes_.size(); ++c) {
+      byCode_.Find(codes_[c], CodeAt{codes_});
+      byCode_.Add(static_cast<int32_t>(c));
+    }
   }
 
   std::vector<std::string_view> codes_;
-  std::unordered_map<std::string_view, int32_t> byCode_;
+  // Looked up once per (element, component) link: a table of hashes, no node per code to chase.
+  TextSlots byCode_;
   std::vector<Pending> pending_;
 };
 
