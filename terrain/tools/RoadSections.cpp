@@ -221,25 +221,10 @@ bool SectionCls::ReadFirstSettings(const ZR_List<API_Element>& sections) {
 }
 
 int32_t SectionCls::EditSelected(ZR_List<API_Element>& sections) {
-  ZR_DeselectAll();
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  if (!ReadFirstSettings(sections)) {
-    view.Back(false);
-    return kStatusModify;
-  }
-  if (ui_ == nullptr || !ui_->RunSectionDialog(settings, changed)) {
-    view.Back(true);
-    return 0;
-  }
-  bool done = false;
-  {
-    UndoStep step;
-    done = ApplyChangedSettings(sections);
-  }
-  view.Back(true);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      kStatusModify, false, [&] { return ReadFirstSettings(sections); },
+      [&] { return ui_ != nullptr && ui_->RunSectionDialog(settings, changed); },
+      [&] { return ApplyChangedSettings(sections); });
 }
 
 bool SectionCls::ApplyChangedSettings(ZR_List<API_Element>& sections) {

@@ -488,27 +488,16 @@ bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
 }
 
 int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
-  ZR_DeselectAll();
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  if (!ReadFirstSettings(results)) {
-    view.Back(true);
-    return kStatusModify;
-  }
-  RoadDialogResult result;
-  if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result)) {
-    view.Back(true);
-    return 0;
-  }
-  std::copy(std::begin(result.changed), std::end(result.changed), changed);
-  bool done = false;
-  {
-    UndoStep step;
-    done = ApplyChangedSettings(results);
-  }
-  view.Back(true);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      kStatusModify, true, [&] { return ReadFirstSettings(results); },
+      [&] {
+        RoadDialogResult result;
+        if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result))
+          return false;
+        std::copy(std::begin(result.changed), std::end(result.changed), changed);
+        return true;
+      },
+      [&] { return ApplyChangedSettings(results); });
 }
 
 bool RoadCls::ApplyChangedSettings(ZR_List<API_Element>& results) {

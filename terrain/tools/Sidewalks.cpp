@@ -358,27 +358,16 @@ bool SideWalkCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
 }
 
 int32_t SideWalkCls::EditSelected(ZR_List<API_Element>& results) {
-  ZR_DeselectAll();
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  if (!ReadFirstSettings(results)) {
-    view.Back(true);
-    return kStatusModify;
-  }
-  SideWalkDialogResult result;
-  if (ui_ == nullptr || !ui_->RunSideWalkDialog(settings, false, true, true, result)) {
-    view.Back(true);
-    return 0;
-  }
-  std::copy(std::begin(result.changed), std::end(result.changed), changed);
-  bool done = false;
-  {
-    UndoStep step;
-    done = ApplyChangedSettings(results);
-  }
-  view.Back(true);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      kStatusModify, true, [&] { return ReadFirstSettings(results); },
+      [&] {
+        SideWalkDialogResult result;
+        if (ui_ == nullptr || !ui_->RunSideWalkDialog(settings, false, true, true, result))
+          return false;
+        std::copy(std::begin(result.changed), std::end(result.changed), changed);
+        return true;
+      },
+      [&] { return ApplyChangedSettings(results); });
 }
 
 bool SideWalkCls::ApplyChangedSettings(ZR_List<API_Element>& results) {

@@ -92,6 +92,33 @@ private:
   bool front3D_;
 };
 
+// Editing the selected objects' settings, from the plan when the 3D window is in front: the first
+// object's settings, the tool's dialog, then the changed items applied in one undo step. Answers 0, or
+// `failed` when the settings cannot be read or applied; only an unread first object may leave the 3D
+// window without a rebuild.
+template <typename Read, typename Dialog, typename Apply>
+int32_t EditSettingsInPlan(int32_t failed, bool rebuildWhenUnread, Read read, Dialog dialog, Apply apply) {
+  ZR_DeselectAll();
+  const PlanFrom3D view;
+  if (!view.Enter())
+    return 0;
+  if (!read()) {
+    view.Back(rebuildWhenUnread);
+    return failed;
+  }
+  if (!dialog()) {
+    view.Back(true);
+    return 0;
+  }
+  bool done = false;
+  {
+    UndoStep step;
+    done = apply();
+  }
+  view.Back(true);
+  return done ? 0 : failed;
+}
+
 // The object's own settings read through its parameter class.
 template <typename LP, typename Settings>
 bool ReadObjectSettings(const API_Element& object, LP& lp, Settings& settings) {
