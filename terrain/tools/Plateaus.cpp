@@ -282,30 +282,19 @@ bool DiggingCls::LoadSettingsFromObject(const ZR_List<API_Element>& objects) {
 }
 
 int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  ZR_DeselectAll();
   bool allSloped = false;
-  if (!LoadSettingsFromObject(results) || !AllSloped(allSloped, results)) {
-    view.Back(true);
-    return kStatusModify;
-  }
-  PlateauDialogResult result;
-  if (ui_ == nullptr || !ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result)) {
-    view.Back(true);
-    return 0;
-  }
-  std::copy(std::begin(result.changed), std::end(result.changed), changed);
-  slopeDirection = result.direction;
-  slopeDirectionChanged = result.directionChanged ? 1 : 0;
-  bool done = false;
-  {
-    UndoStep step;
-    done = UpdateSelected(results);
-  }
-  view.Back(true);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      kStatusModify, true, [&] { return LoadSettingsFromObject(results) && AllSloped(allSloped, results); },
+      [&] {
+        PlateauDialogResult result;
+        if (ui_ == nullptr || !ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result))
+          return false;
+        std::copy(std::begin(result.changed), std::end(result.changed), changed);
+        slopeDirection = result.direction;
+        slopeDirectionChanged = result.directionChanged ? 1 : 0;
+        return true;
+      },
+      [&] { return UpdateSelected(results); });
 }
 
 bool DiggingCls::UpdateSelected(ZR_List<API_Element>& objects) {
