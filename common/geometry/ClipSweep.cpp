@@ -420,8 +420,8 @@ private:
     double hi;
   };
 
-  void BuildBound(ClipEdge* edges, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
-                  bool forward, int type);
+  template <bool kForward>
+  int32_t BuildBound(ClipEdge* edges, const API_Coord* vertices, int32_t first, int32_t count, int type);
   void BuildTables();
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
@@ -627,41 +627,44 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
       v = scratch_.data();
     }
     const int32_t kept = keptCounts_[static_cast<std::size_t>(c)];
-    auto prevIndex = [kept](int32_t i) { return i == 0 ? kept - 1 : i - 1; };
-    auto nextIndex = [kept](int32_t i) { return i + 1 == kept ? 0 : i + 1; };
-
-    // Forward pass: bounds that rise along the contour's order.
-    for (int32_t min = 0; min < kept; ++min) {
-      if (!(v[prevIndex(min)].y >= v[min].y && v[nextIndex(min)].y > v[min].y))
-        continue;
-      int32_t edgeCount = 1;
-      for (int32_t max = nextIndex(min); v[nextIndex(max)].y > v[max].y; max = nextIndex(max))
-        ++edgeCount;
-      BuildBound(table + used, edgeCount, v, min, kept, true, type);
-      used += static_cast<std::size_t>(edgeCount);
-    }
-    // Reverse pass: bounds that rise against it.
-    for (int32_t min = 0; min < kept; ++min) {
-      if (!(v[prevIndex(min)].y > v[min].y && v[nextIndex(min)].y >= v[min].y))
-        continue;
-      int32_t edgeCount = 1;
-      for (int32_t max = prevIndex(min); v[prevIndex(max)].y > v[max].y; max = prevIndex(max))
-        ++edgeCount;
-      BuildBound(table + used, edgeCount, v, min, kept, false, type);
-      used += static_cast<std::size_t>(edgeCount);
-    }
+    if (kept < 2)
+      continue;  // nothing kept: the contour is level
+    // Forward pass: bounds that rise along the contour's order, then the reverse pass: bounds that rise
+    // against it. The first and the last vertex are looked at apart, so that the others need no wrap.
+    auto pass = [&](auto direction) {
+      constexpr bool kForward = decltype(direction)::value;
+      auto visit = [&](int32_t min, double before, double after) {
+        const double at = v[min].y;
+        if (kForward ? before >= at && after > at : before > at && after >= at)
+          used += static_cast<std::size_t>(BuildBound<kForward>(table + used, v, min, kept, type));
+      };
+      visit(0, v[kept - 1].y, v[1].y);
+      for (int32_t i = 1; i + 1 < kept; ++i)
+        visit(i, v[i - 1].y, v[i + 1].y);
+      visit(kept - 1, v[kept - 2].y, v[0].y);
+    };
+    pass(std::true_type());
+    pass(std::false_type());
   }
 }
 
-void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
-                       bool forward, int type) {
-  // Every field is written one by one: clearing the record first costs a string store per edge.
+template <bool kForward>
+int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first, int32_t count, int type) {
+  // The bound climbs from the local minimum at first while the next vertex is higher. Every field is
+  // written one by one: clearing the record first costs a string store per edge. Answers the number of
+  // edges.
   const int8_t clipSide = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
+  auto step = [count](int32_t i) {
+    if constexpr (kForward)
+      return i + 1 == count ? 0 : i + 1;
+    else
+      return i == 0 ? count - 1 : i - 1;
+  };
   int32_t v = first;
-  for (int32_t i = 0; i < edgeCount; ++i) {
+  for (int32_t i = 0;; ++i) {
     ClipEdge& edge = e[i];
     edge.bottom = vertices[v];
-    v = forward ? (v + 1 == count ? 0 : v + 1) : (v == 0 ? count - 1 : v - 1);
+    v = step(v);
     edge.top = vertices[v];
     edge.dx = (edge.top.x - edge.bottom.x) / (edge.top.y - edge.bottom.y);
     edge.prev = nullptr;
@@ -676,7 +679,7 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     edge.xError = 4.0 * DBL_EPSILON *
                       (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
                   1e-300;
-    edge.lastOfBound = i + 1 == edgeCount;
+    edge.lastOfBound = !(vertices[step(v)].y > edge.top.y);
     edge.output[kAbove] = nullptr;
     edge.output[kBelow] = nullptr;
     edge.rank = 0;
@@ -691,8 +694,11 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     edge.walkedAt = 0;
     edge.shiftedAt = 0;
     edge.closeAt = 0;
+    if (edge.lastOfBound) {
+      boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
+      return i + 1;
+    }
   }
-  boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
 }
 
 // Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
