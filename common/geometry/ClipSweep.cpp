@@ -592,10 +592,11 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     if (!contour.contributes)
       continue;
     const int32_t n = contour.count;
+    const API_Coord* v = contour.nodes;
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
-      const double y = contour.nodes[i].y;
-      if (contour.nodes[i == 0 ? n - 1 : i - 1].y != y || contour.nodes[i + 1 == n ? 0 : i + 1].y != y)
+      const double y = v[i].y;
+      if (v[i == 0 ? n - 1 : i - 1].y != y || v[i + 1 == n ? 0 : i + 1].y != y)
         ++kept;
     }
     keptCounts_[static_cast<std::size_t>(c)] = kept;
@@ -661,10 +662,12 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
       return i == 0 ? count - 1 : i - 1;
   };
   int32_t v = first;
+  int32_t next = step(v);
   for (int32_t i = 0;; ++i) {
     ClipEdge& edge = e[i];
     edge.bottom = vertices[v];
-    v = step(v);
+    v = next;
+    next = step(v);
     edge.top = vertices[v];
     edge.dx = (edge.top.x - edge.bottom.x) / (edge.top.y - edge.bottom.y);
     edge.prev = nullptr;
@@ -679,7 +682,7 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
     edge.xError = 4.0 * DBL_EPSILON *
                       (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
                   1e-300;
-    edge.lastOfBound = !(vertices[step(v)].y > edge.top.y);
+    edge.lastOfBound = !(vertices[next].y > edge.top.y);
     edge.output[kAbove] = nullptr;
     edge.output[kBelow] = nullptr;
     edge.rank = 0;
