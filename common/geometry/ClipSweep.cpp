@@ -704,17 +704,31 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
   }
 }
 
-// Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
-// the heights' bits: there is one height a vertex, and comparing unrelated heights mispredicts.
+// Merges two ascending ranges into out, each height once and both zeros as +0; answers the end.
+double* MergeDistinct(const double* a, const double* aEnd, const double* b, const double* bEnd, double* out) {
+  double* o = out;
+  auto put = [&o, out](double y) {
+    y += 0.0;
+    if (o == out || y != o[-1])
+      *o++ = y;
+  };
+  while (a != aEnd && b != bEnd)
+    put(*b < *a ? *b++ : *a++);
+  while (a != aEnd)
+    put(*a++);
+  while (b != bEnd)
+    put(*b++);
+  return o;
+}
+
+// Every distinct vertex height, ascending, as std::sort orders them (both zeros are one height, +0).
 // Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
-// come in few monotone runs, those are merged instead. Answers false, with the heights in some order,
-// when they do not (or hold a NaN).
+// come in few monotone runs, those are merged, the last merge dropping repeated heights. Answers false,
+// with the heights in some order, when they do not (or hold a NaN).
 bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   constexpr std::size_t kMostRuns = 32;
   const std::size_t n = heights.size();
   double* h = heights.data();
-  for (std::size_t i = 0; i < n; ++i)
-    h[i] += 0.0;  // both zeros as one, as the radix sort gives them
   std::size_t runs[kMostRuns + 1];
   std::size_t count = 0;
   for (std::size_t i = 0; i < n;) {
@@ -737,7 +751,9 @@ bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   }
   runs[count] = n;
   buffer.resize(n);
-  while (count > 1) {
+  if (count == 1)
+    runs[count++] = n;  // one run: merged with nothing, to drop its repeats
+  while (count > 2) {
     std::size_t merged = 0;
     for (std::size_t k = 0; k < count; k += 2) {
       const std::size_t begin = runs[k], middle = runs[k + 1], end = k + 2 <= count ? runs[k + 2] : middle;
@@ -749,6 +765,9 @@ bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
     heights.swap(buffer);
     h = heights.data();
   }
+  const double* end = MergeDistinct(h, h + runs[1], h + runs[1], h + n, buffer.data());
+  buffer.resize(static_cast<std::size_t>(end - buffer.data()));
+  heights.swap(buffer);
   return true;
 }
 
@@ -810,17 +829,28 @@ bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint3
   return true;
 }
 
+void SortHeightBits(std::vector<double>& heights);
+
+// Sorts the heights and drops repeats (every distinct height once).
 void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std::vector<uint32_t>& starts) {
   const std::size_t n = heights.size();
   if (n < 512) {
     std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
     return;
   }
   if (MergeRuns(heights, buffer))
     return;
-  // MergeRuns made both zeros one, so the buckets see one zero.
-  if (BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
-    return;
+  for (double& y : heights)
+    y += 0.0;  // both zeros as one, as the radix sort gives them
+  if (!BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
+    SortHeightBits(heights);
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+}
+
+// A radix sort on the heights' bits, for heights that are not all finite.
+void SortHeightBits(std::vector<double>& heights) {
+  const std::size_t n = heights.size();
   // Bits that order as the numbers do: negative heights reversed, positive ones above them.
   std::vector<uint64_t> keys(n), other(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -869,7 +899,6 @@ void Sweep::BuildTables() {
     ++localMinima_.back().count;
   }
   SortHeights(scanbeams_, heightBuffer_, bucketStarts_);
-  scanbeams_.erase(std::unique(scanbeams_.begin(), scanbeams_.end()), scanbeams_.end());
 }
 
 // ---------------------------------------------------------------------------------------------------
