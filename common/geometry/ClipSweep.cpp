@@ -420,8 +420,8 @@ private:
     double hi;
   };
 
-  void BuildBound(ClipEdge* edges, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
-                  bool forward, int type);
+  template <bool kForward>
+  int32_t BuildBound(ClipEdge* edges, const API_Coord* vertices, int32_t first, int32_t count, int type);
   void BuildTables();
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
@@ -592,10 +592,11 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     if (!contour.contributes)
       continue;
     const int32_t n = contour.count;
+    const API_Coord* v = contour.nodes;
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
-      const double y = contour.nodes[i].y;
-      if (contour.nodes[i == 0 ? n - 1 : i - 1].y != y || contour.nodes[i + 1 == n ? 0 : i + 1].y != y)
+      const double y = v[i].y;
+      if (v[i == 0 ? n - 1 : i - 1].y != y || v[i + 1 == n ? 0 : i + 1].y != y)
         ++kept;
     }
     keptCounts_[static_cast<std::size_t>(c)] = kept;
@@ -627,41 +628,46 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
       v = scratch_.data();
     }
     const int32_t kept = keptCounts_[static_cast<std::size_t>(c)];
-    auto prevIndex = [kept](int32_t i) { return i == 0 ? kept - 1 : i - 1; };
-    auto nextIndex = [kept](int32_t i) { return i + 1 == kept ? 0 : i + 1; };
-
-    // Forward pass: bounds that rise along the contour's order.
-    for (int32_t min = 0; min < kept; ++min) {
-      if (!(v[prevIndex(min)].y >= v[min].y && v[nextIndex(min)].y > v[min].y))
-        continue;
-      int32_t edgeCount = 1;
-      for (int32_t max = nextIndex(min); v[nextIndex(max)].y > v[max].y; max = nextIndex(max))
-        ++edgeCount;
-      BuildBound(table + used, edgeCount, v, min, kept, true, type);
-      used += static_cast<std::size_t>(edgeCount);
-    }
-    // Reverse pass: bounds that rise against it.
-    for (int32_t min = 0; min < kept; ++min) {
-      if (!(v[prevIndex(min)].y > v[min].y && v[nextIndex(min)].y >= v[min].y))
-        continue;
-      int32_t edgeCount = 1;
-      for (int32_t max = prevIndex(min); v[prevIndex(max)].y > v[max].y; max = prevIndex(max))
-        ++edgeCount;
-      BuildBound(table + used, edgeCount, v, min, kept, false, type);
-      used += static_cast<std::size_t>(edgeCount);
-    }
+    if (kept < 2)
+      continue;  // nothing kept: the contour is level
+    // Forward pass: bounds that rise along the contour's order, then the reverse pass: bounds that rise
+    // against it. The first and the last vertex are looked at apart, so that the others need no wrap.
+    auto pass = [&](auto direction) {
+      constexpr bool kForward = decltype(direction)::value;
+      auto visit = [&](int32_t min, double before, double after) {
+        const double at = v[min].y;
+        if (kForward ? before >= at && after > at : before > at && after >= at)
+          used += static_cast<std::size_t>(BuildBound<kForward>(table + used, v, min, kept, type));
+      };
+      visit(0, v[kept - 1].y, v[1].y);
+      for (int32_t i = 1; i + 1 < kept; ++i)
+        visit(i, v[i - 1].y, v[i + 1].y);
+      visit(kept - 1, v[kept - 2].y, v[0].y);
+    };
+    pass(std::true_type());
+    pass(std::false_type());
   }
 }
 
-void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices, int32_t first, int32_t count,
-                       bool forward, int type) {
-  // Every field is written one by one: clearing the record first costs a string store per edge.
+template <bool kForward>
+int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first, int32_t count, int type) {
+  // The bound climbs from the local minimum at first while the next vertex is higher. Every field is
+  // written one by one: clearing the record first costs a string store per edge. Answers the number of
+  // edges.
   const int8_t clipSide = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
+  auto step = [count](int32_t i) {
+    if constexpr (kForward)
+      return i + 1 == count ? 0 : i + 1;
+    else
+      return i == 0 ? count - 1 : i - 1;
+  };
   int32_t v = first;
-  for (int32_t i = 0; i < edgeCount; ++i) {
+  int32_t next = step(v);
+  for (int32_t i = 0;; ++i) {
     ClipEdge& edge = e[i];
     edge.bottom = vertices[v];
-    v = forward ? (v + 1 == count ? 0 : v + 1) : (v == 0 ? count - 1 : v - 1);
+    v = next;
+    next = step(v);
     edge.top = vertices[v];
     edge.dx = (edge.top.x - edge.bottom.x) / (edge.top.y - edge.bottom.y);
     edge.prev = nullptr;
@@ -676,7 +682,7 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     edge.xError = 4.0 * DBL_EPSILON *
                       (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
                   1e-300;
-    edge.lastOfBound = i + 1 == edgeCount;
+    edge.lastOfBound = !(vertices[next].y > edge.top.y);
     edge.output[kAbove] = nullptr;
     edge.output[kBelow] = nullptr;
     edge.rank = 0;
@@ -691,21 +697,38 @@ void Sweep::BuildBound(ClipEdge* e, int32_t edgeCount, const API_Coord* vertices
     edge.walkedAt = 0;
     edge.shiftedAt = 0;
     edge.closeAt = 0;
+    if (edge.lastOfBound) {
+      boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
+      return i + 1;
+    }
   }
-  boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
 }
 
-// Every vertex height, ascending, as std::sort orders them (both zeros are one height). A radix sort on
-// the heights' bits: there is one height a vertex, and comparing unrelated heights mispredicts.
+// Merges two ascending ranges into out, each height once and both zeros as +0; answers the end.
+double* MergeDistinct(const double* a, const double* aEnd, const double* b, const double* bEnd, double* out) {
+  double* o = out;
+  auto put = [&o, out](double y) {
+    y += 0.0;
+    if (o == out || y != o[-1])
+      *o++ = y;
+  };
+  while (a != aEnd && b != bEnd)
+    put(*b < *a ? *b++ : *a++);
+  while (a != aEnd)
+    put(*a++);
+  while (b != bEnd)
+    put(*b++);
+  return o;
+}
+
+// Every distinct vertex height, ascending, as std::sort orders them (both zeros are one height, +0).
 // Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
-// come in few monotone runs, those are merged instead. Answers false, with the heights in some order,
-// when they do not (or hold a NaN).
+// come in few monotone runs, those are merged, the last merge dropping repeated heights. Answers false,
+// with the heights in some order, when they do not (or hold a NaN).
 bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   constexpr std::size_t kMostRuns = 32;
   const std::size_t n = heights.size();
   double* h = heights.data();
-  for (std::size_t i = 0; i < n; ++i)
-    h[i] += 0.0;  // both zeros as one, as the radix sort gives them
   std::size_t runs[kMostRuns + 1];
   std::size_t count = 0;
   for (std::size_t i = 0; i < n;) {
@@ -728,7 +751,9 @@ bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   }
   runs[count] = n;
   buffer.resize(n);
-  while (count > 1) {
+  if (count == 1)
+    runs[count++] = n;  // one run: merged with nothing, to drop its repeats
+  while (count > 2) {
     std::size_t merged = 0;
     for (std::size_t k = 0; k < count; k += 2) {
       const std::size_t begin = runs[k], middle = runs[k + 1], end = k + 2 <= count ? runs[k + 2] : middle;
@@ -740,6 +765,9 @@ bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
     heights.swap(buffer);
     h = heights.data();
   }
+  const double* end = MergeDistinct(h, h + runs[1], h + runs[1], h + n, buffer.data());
+  buffer.resize(static_cast<std::size_t>(end - buffer.data()));
+  heights.swap(buffer);
   return true;
 }
 
@@ -801,17 +829,28 @@ bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint3
   return true;
 }
 
+void SortHeightBits(std::vector<double>& heights);
+
+// Sorts the heights and drops repeats (every distinct height once).
 void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std::vector<uint32_t>& starts) {
   const std::size_t n = heights.size();
   if (n < 512) {
     std::sort(heights.begin(), heights.end());
+    heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
     return;
   }
   if (MergeRuns(heights, buffer))
     return;
-  // MergeRuns made both zeros one, so the buckets see one zero.
-  if (BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
-    return;
+  for (double& y : heights)
+    y += 0.0;  // both zeros as one, as the radix sort gives them
+  if (!BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
+    SortHeightBits(heights);
+  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+}
+
+// A radix sort on the heights' bits, for heights that are not all finite.
+void SortHeightBits(std::vector<double>& heights) {
+  const std::size_t n = heights.size();
   // Bits that order as the numbers do: negative heights reversed, positive ones above them.
   std::vector<uint64_t> keys(n), other(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -860,7 +899,6 @@ void Sweep::BuildTables() {
     ++localMinima_.back().count;
   }
   SortHeights(scanbeams_, heightBuffer_, bucketStarts_);
-  scanbeams_.erase(std::unique(scanbeams_.begin(), scanbeams_.end()), scanbeams_.end());
 }
 
 // ---------------------------------------------------------------------------------------------------
