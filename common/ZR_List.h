@@ -48,6 +48,11 @@ template <typename T>
 class ZR_List {
 public:
   ZR_List() : storage_(BMAllocateHandle(0, ALLCLEAR, 0)) {}
+  // n elements, element i made in its slot from what make(i) returns (no copy is made), in one block of
+  // their size that is not cleared first: every byte is written by the elements. Without storage when the
+  // block cannot be had (or n is negative), as after a failed SetSize; what make raises passes on.
+  template <typename Make>
+  ZR_List(int32_t n, Make make);
   ZR_List(const ZR_List& source) { CopyFrom(source); }
   ZR_List& operator=(const ZR_List& source);
   virtual ~ZR_List() { DropStorage(); }
@@ -67,6 +72,12 @@ public:
   // Sets the number of elements (a negative n counts as 0); new elements are their type's empty value.
   // False when the block could not be had: the list is then without storage.
   bool SetSize(int32_t n);
+  // Appends n elements (a negative n counts as 0), the i-th of them (from 0) made in its slot from what
+  // make(i) returns; a list without storage gets a block again, as with SetSize. False when the block
+  // could not be had (the list is then without storage); when make raises, the elements made before
+  // it stay.
+  template <typename Make>
+  bool AppendMade(int32_t n, Make make);
   // Removes every element and keeps the (now empty) block.
   void Clear();
   // The first element for which predicate(const T* element, key) answers true: its index and true;
@@ -94,6 +105,10 @@ private:
   bool Resize(int32_t n);
   // Gives the zeroed slots count..n-1 their empty value, counting each one as it stands.
   void ConstructEmpty(int32_t n);
+  // Makes the slots count..n-1 from make(0), make(1), ..., counting each one as it stands; when make
+  // raises, the block is cut back to the elements made.
+  template <typename Make>
+  void ConstructMade(int32_t n, Make& make);
   void Destroy(int32_t from, int32_t to);
   // Destroys every element and frees the block: the list is then without storage.
   void DropStorage();
@@ -138,6 +153,23 @@ ZR_List<T>::ZR_List(int32_t n) {
     return;
   try {
     ConstructEmpty(n);
+  } catch (...) {
+    DropStorage();
+    throw;
+  }
+}
+
+template <typename T>
+template <typename Make>
+ZR_List<T>::ZR_List(int32_t n, Make make) {
+  GSSize bytes = 0;
+  if (!ZR_ListDetail::BlockSize(n, sizeof(T), bytes))
+    return;
+  storage_ = BMAllocateHandle(bytes, 0, 0);
+  if (storage_ == nullptr)
+    return;
+  try {
+    ConstructMade(n, make);
   } catch (...) {
     DropStorage();
     throw;
@@ -221,6 +253,29 @@ bool ZR_List<T>::SetSize(int32_t n) {
   if (!Resize(n))
     return false;
   ConstructEmpty(n);
+  return true;
+}
+
+template <typename T>
+template <typename Make>
+bool ZR_List<T>::AppendMade(int32_t n, Make make) {
+  if (n < 0)
+    n = 0;
+  if (n > INT32_MAX - count_)
+    return false;
+  if (storage_ == nullptr) {
+    GSSize bytes = 0;
+    if (!ZR_ListDetail::BlockSize(n, sizeof(T), bytes))
+      return false;
+    storage_ = BMAllocateHandle(bytes, 0, 0);
+    if (storage_ == nullptr)
+      return false;
+  } else if (n == 0) {
+    return true;
+  } else if (!Resize(count_ + n)) {
+    return false;
+  }
+  ConstructMade(count_ + n, make);
   return true;
 }
 
@@ -310,6 +365,20 @@ void ZR_List<T>::ConstructEmpty(int32_t n) {
       Resize(count_);
       throw;
     }
+  }
+}
+
+template <typename T>
+template <typename Make>
+void ZR_List<T>::ConstructMade(int32_t n, Make& make) {
+  T* data = Data();
+  const int32_t first = count_;
+  try {
+    for (; count_ < n; ++count_)
+      new (data + count_) T(make(count_ - first));
+  } catch (...) {
+    Resize(count_);
+    throw;
   }
 }
 

@@ -4,11 +4,19 @@
 
 #include "common/ZR_List.h"
 #include "common/geometry/ZR_Poly.h"
+#include "host/gsroot/OutOfMemoryException.h"
 
 class ZR_HPoly : public ZR_List<ZR_Poly> {
 public:
   // One empty contour.
   ZR_HPoly();
+  // count contours, contour k made in its place from what make(k) returns, in one block of their size.
+  // Raises GS::OutOfMemoryException when the block cannot be had.
+  template <typename Make>
+  ZR_HPoly(int32_t count, Make make) : ZR_List<ZR_Poly>(count, make) {
+    if (GetCount() != count)
+      throw GS::OutOfMemoryException();
+  }
   ZR_HPoly(const ZR_HPoly&) = default;
   ZR_HPoly& operator=(const ZR_HPoly&) = default;
 

@@ -6,6 +6,7 @@
 
 #include "common/geometry/ZR_PointOnEdge.h"
 #include "common/geometry/ZR_Segment2D.h"
+#include "host/gsroot/OutOfMemoryException.h"
 
 namespace {
 
@@ -40,6 +41,26 @@ int32_t PositiveModulo(int32_t a, int32_t m) {
 }  // namespace
 
 ZR_Poly::ZR_Poly(const ZR_List<API_Coord>& points, bool close) { SetFromCoords(points, close); }
+
+ZR_Poly::ZR_Poly(std::span<const API_Coord> points)
+    : nodes(static_cast<int32_t>(points.size()), [points](int32_t i) { return points[static_cast<std::size_t>(i)]; }),
+      arcIndex(static_cast<int32_t>(points.size()), [](int32_t) { return int32_t{-1}; }) {
+  const int32_t n = static_cast<int32_t>(points.size());
+  if (nodes.GetCount() != n || arcIndex.GetCount() != n)
+    throw GS::OutOfMemoryException();
+  if (n == 0)
+    return;
+  // GetSignedArea's sum for straight edges, term for term and in its order, so that the flag is the
+  // same bit for bit; read from the points, without that function's per-edge arc test.
+  const double base = points[0].y;
+  double area = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const API_Coord& a = points[static_cast<std::size_t>(i)];
+    const API_Coord& b = points[i + 1 == n ? 0 : static_cast<std::size_t>(i) + 1];
+    area += ChordTerm({a.x, a.y - base}, {b.x, b.y - base});
+  }
+  clockwise = area > 0.0;
+}
 
 void ZR_Poly::Clear() {
   arcIndex.Clear();

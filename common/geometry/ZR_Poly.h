@@ -11,6 +11,7 @@
 // point that starts an arc); mode 1 uses 0 for a point and 2 for a point halfway along an arc. -1 marks
 // the last point of a contour.
 #include <cstdint>
+#include <span>
 
 #include "common/ZR_List.h"
 #include "common/geometry/ZR_Arc.h"
@@ -29,6 +30,9 @@ public:
 
   ZR_Poly() = default;
   ZR_Poly(const ZR_List<API_Coord>& points, bool close);
+  // A closed contour of straight edges through the points, as they are, its lists made at their size;
+  // the clockwise flag as GetSignedArea sets it. Raises GS::OutOfMemoryException when memory fails.
+  explicit ZR_Poly(std::span<const API_Coord> points);
 
   // Empties the three lists, keeping their handles and the clockwise flag.
   void Clear();

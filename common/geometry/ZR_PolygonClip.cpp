@@ -924,25 +924,6 @@ bool BoxInside(const ZR_Box& inner, const ZR_Box& outer, double noise) {
          inner.yMax <= outer.yMax + noise;
 }
 
-// Builds a straight closed contour of at least one point; raises when memory fails.
-void SetContour(ZR_Poly& contour, std::span<const API_Coord> points) {
-  const int32_t n = static_cast<int32_t>(points.size());
-  // Contours here are new ones: there is only something to clear when one is not.
-  if (contour.nodes.GetCount() != 0 || contour.arcs.GetCount() != 0 || contour.arcIndex.GetCount() != 0)
-    contour.Clear();
-  contour.nodes.SetSize(n);
-  contour.arcIndex.SetSize(n);
-  if (contour.nodes.GetCount() != n || contour.arcIndex.GetCount() != n)
-    throw GS::OutOfMemoryException();
-  API_Coord* nodes = &contour.nodes[0];
-  int32_t* arcIndex = &contour.arcIndex[0];
-  for (int32_t i = 0; i < n; ++i) {
-    nodes[i] = points[static_cast<std::size_t>(i)];
-    arcIndex[i] = -1;
-  }
-  contour.GetSignedArea();
-}
-
 // Turns the sweep's rings into polygons: each outer contour (counter-clockwise) followed by the
 // clockwise holes it holds. Roles follow the rings' orientation, which the chain rules give; a ring too
 // thin to have one (an area within rounding noise) encloses nothing and is left out.
@@ -1022,8 +1003,7 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeet
         if (!BoxInside(hole.box, outer.box, noise))
           continue;
         if (rowsOf[o] == nullptr) {
-          outers[o] = std::make_unique<ZR_Poly>();
-          SetContour(*outers[o], outer.points);
+          outers[o] = std::make_unique<ZR_Poly>(outer.points);
           rowsOf[o] = std::make_unique<EdgeRows>(*outers[o], 4.0 * rounding.Noise(outer.box));
         }
         if (HoleInside(hole, *rowsOf[o], noise)) {
@@ -1054,18 +1034,16 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeet
     if (pieces[i].hole && groupOf[i] >= 0)
       members[static_cast<std::size_t>(fill[static_cast<std::size_t>(groupOf[i])]++)] = static_cast<int32_t>(i);
 
-  result.SetSize(static_cast<int32_t>(groups));
-  if (result.GetCount() != static_cast<int32_t>(groups))
+  // Each polygon and each of its contours is made in its place at its final size.
+  auto contour = [&pieces, &members](int32_t at) {
+    return ZR_Poly(pieces[static_cast<std::size_t>(members[static_cast<std::size_t>(at)])].points);
+  };
+  auto polygon = [&groupSize, &start, &contour](int32_t g) {
+    const int32_t first = start[static_cast<std::size_t>(g)];
+    return ZR_HPoly(groupSize[static_cast<std::size_t>(g)], [first, &contour](int32_t k) { return contour(first + k); });
+  };
+  if (!result.AppendMade(static_cast<int32_t>(groups), polygon))
     throw GS::OutOfMemoryException();
-  for (std::size_t g = 0; g < groups; ++g) {
-    ZR_HPoly& polygon = result[static_cast<int32_t>(g)];
-    const int32_t count = groupSize[g];
-    polygon.SetSize(count);
-    if (polygon.GetCount() != count)
-      throw GS::OutOfMemoryException();
-    for (int32_t k = 0; k < count; ++k)
-      SetContour(polygon[k], pieces[static_cast<std::size_t>(members[static_cast<std::size_t>(start[g] + k)])].points);
-  }
 }
 
 // Coordinates far from the origin (survey coordinates) lose their low digits in every crossing the

@@ -79,22 +79,20 @@ void LeaveOutDisjoint(int32_t operation, const ZR_List<Poly2D>& subject, const Z
 }
 
 // Appends one contour to the list. Every step that needs memory is checked: a contour must never come
-// out with fewer vertices than its count says. The new element is made in its place at the list's end
-// rather than made aside and copied in, which would take and free two more host handles per contour.
+// out with fewer vertices than its count says. The new element is made in its place at the list's end,
+// its vertex list made at its size in one allocation, rather than made empty and grown (or made aside
+// and copied in, which would take and free two more host handles per contour).
 void AppendContour(ZR_List<Poly2D>& list, const API_Coord* points, int32_t count, bool hole) {
   const int32_t index = list.GetCount();
-  if (!list.SetSize(index + 1))
+  auto make = [points, count, hole](int32_t) {
+    return Poly2D{true, hole, count, ZR_List<API_Coord>(count, [points](int32_t i) { return points[i]; })};
+  };
+  if (!list.AppendMade(1, make))
     throw GS::OutOfMemoryException();
-  Poly2D& poly = list[index];
-  if (!poly.vertices.SetSize(count)) {
+  if (list[index].vertices.GetCount() != count) {
     list.Delete(index);
     throw GS::OutOfMemoryException();
   }
-  for (int32_t i = 0; i < count; ++i)
-    poly.vertices[i] = points[i];
-  poly.closed = true;
-  poly.hole = hole;
-  poly.count = count;
 }
 
 // Hands the sweep's chains to a list, in the order the sweep gives them.

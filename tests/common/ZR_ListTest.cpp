@@ -290,6 +290,124 @@ TEST_F(ZR_ListTest, FailedAllocationsInCopyingAndConstruction) {
   EXPECT_EQ(Texts(target), (std::vector<std::string>{"a", "b"}));
 }
 
+namespace {
+
+// Counts the copies made of it: elements made from a maker's result must be made in their slot.
+struct Counted {
+  explicit Counted(int32_t v) : value(v) {}
+  Counted(const Counted& other) : value(other.value) { ++copies; }
+  Counted& operator=(const Counted& other) {
+    value = other.value;
+    ++copies;
+    return *this;
+  }
+  int32_t value;
+  static inline int32_t copies = 0;
+};
+
+struct MakerFailed {};
+
+// A maker of texts "e0", "e1", ... that records the indices it is asked for and raises at index failAt.
+struct TextMaker {
+  std::vector<int32_t>* asked;
+  int32_t failAt = -1;
+  ZR_String operator()(int32_t i) const {
+    asked->push_back(i);
+    if (i == failAt)
+      throw MakerFailed{};
+    return ZR_String(("e" + std::to_string(i)).c_str());
+  }
+};
+
+}  // namespace
+
+TEST_F(ZR_ListTest, MadeElementsAreBuiltInTheirSlotsInOrder) {
+  std::vector<int32_t> asked;
+  ZR_List<ZR_String> texts(3, TextMaker{&asked});
+  EXPECT_EQ(Texts(texts), (std::vector<std::string>{"e0", "e1", "e2"}));
+  EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2}));
+  ExpectExactBlock(texts);
+
+  Counted::copies = 0;
+  ZR_List<Counted> counted(4, [](int32_t i) { return Counted(10 * i); });
+  ASSERT_EQ(counted.GetCount(), 4);
+  EXPECT_EQ(counted[3].value, 30);
+  EXPECT_TRUE(counted.AppendMade(2, [](int32_t i) { return Counted(-i); }));
+  ASSERT_EQ(counted.GetCount(), 6);
+  EXPECT_EQ(counted[4].value, 0);
+  EXPECT_EQ(counted[5].value, -1);
+  EXPECT_EQ(Counted::copies, 0);
+
+  // Plain records: every byte is the maker's, none is left from the host's block.
+  ZR_List<API_Coord> points(5, [](int32_t i) { return API_Coord{i + 0.5, -i - 0.25}; });
+  ASSERT_EQ(points.GetCount(), 5);
+  for (int32_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(points[i].x, i + 0.5) << i;
+    EXPECT_EQ(points[i].y, -i - 0.25) << i;
+  }
+
+  asked.clear();
+  ZR_List<ZR_String> none(0, TextMaker{&asked});
+  EXPECT_EQ(none.GetCount(), 0);
+  EXPECT_NE(none.GetHandle(), nullptr);
+  EXPECT_TRUE(none.Insert("x", -1));
+  ZR_List<ZR_String> negative(-1, TextMaker{&asked});
+  EXPECT_EQ(negative.GetHandle(), nullptr);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(ZR_ListTest, AppendMadeAddsAfterTheElementsAndCountsFromZero) {
+  std::vector<int32_t> asked;
+  ZR_List<ZR_String> list = Strings({"a", "b"});
+  EXPECT_TRUE(list.AppendMade(2, TextMaker{&asked}));
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "b", "e0", "e1"}));
+  EXPECT_EQ(asked, (std::vector<int32_t>{0, 1}));
+  EXPECT_TRUE(list.AppendMade(0, TextMaker{&asked}));
+  EXPECT_TRUE(list.AppendMade(-3, TextMaker{&asked}));
+  EXPECT_EQ(list.GetCount(), 4);
+  EXPECT_EQ(asked.size(), 2u);
+  ExpectExactBlock(list);
+
+  // A list that lost its storage gets a block again, as SetSize gives one.
+  std::optional<ZR_List<ZR_String>> noStorage;
+  {
+    AllocationFailure failure;
+    noStorage.emplace();
+  }
+  ASSERT_EQ(noStorage->GetHandle(), nullptr);
+  EXPECT_TRUE(noStorage->AppendMade(1, TextMaker{&asked}));
+  EXPECT_EQ(Texts(*noStorage), (std::vector<std::string>{"e0"}));
+}
+
+TEST_F(ZR_ListTest, MakingUnderFailuresLeavesNothingBehind) {
+  std::vector<int32_t> asked;
+  {
+    AllocationFailure failure;  // the block
+    ZR_List<ZR_String> list(3, TextMaker{&asked});
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.GetHandle(), nullptr);
+  }
+  EXPECT_TRUE(asked.empty());
+  // A maker that raises: the elements made before it are destroyed with the list under construction.
+  EXPECT_THROW(ZR_List<ZR_String>(4, TextMaker{&asked, 2}), MakerFailed);
+  EXPECT_EQ(asked, (std::vector<int32_t>{0, 1, 2}));
+
+  // Appending: a block that cannot grow loses the list, as Insert does; a raising maker keeps what it made.
+  ZR_List<ZR_String> list = Strings({"a"});
+  {
+    AllocationFailure failure;
+    EXPECT_FALSE(list.AppendMade(2, TextMaker{&asked}));
+  }
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_EQ(list.GetHandle(), nullptr);
+  list = Strings({"a"});
+  EXPECT_THROW(list.AppendMade(3, TextMaker{&asked, 1}), MakerFailed);
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "e0"}));
+  ExpectExactBlock(list);
+  EXPECT_TRUE(list.Insert("b", -1));
+  EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "e0", "b"}));
+}
+
 TEST_F(ZR_ListTest, FindCallsThePredicateUnderLock) {
   ZR_List<int32_t> list = ListOf<int32_t>({1, 3, 4, 5, 6});
   int32_t index = 0;

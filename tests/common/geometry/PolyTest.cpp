@@ -2,9 +2,14 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <span>
+#include <vector>
 
 #include "common/geometry/ZR_HPoly.h"
 #include "common/geometry/ZR_Poly.h"
+#include "host/gsroot/MemoryManager.h"
+#include "host/gsroot/OutOfMemoryException.h"
+#include "tests/support/SplitMix.h"
 
 namespace {
 
@@ -55,6 +60,78 @@ TEST(PolyBuild, RepeatedFirstPointClosesOtherwiseCloseDecides) {
   from3D.SetFromCoords3D(points3D, false);
   EXPECT_EQ(from3D.GetNodeCount(), 4);  // the last point differs in z: not a repeat
   EXPECT_EQ(from3D.GetEdgeCount(), 3);
+}
+
+TEST(PolyBuild, ContourMadeFromPointsIsStraightClosedWithTheFlagGetSignedAreaSets) {
+  std::vector<std::vector<API_Coord>> cases = {
+      {{0, 0}, {1, 0}, {1, 1}, {0, 1}},                                 // counter-clockwise
+      {{0, 0}, {0, 1}, {1, 1}, {1, 0}},                                 // clockwise
+      {{6.5e6, 2.1e6}, {6.5e6, 2.1e6 + 3}, {6.5e6 + 2, 2.1e6 + 1}},     // clockwise, far out
+      {{0, 0}, {1, 1}, {2, 2}},                                         // no area
+      {{3, 4}},                                                         // one point
+      {},                                                               // none
+  };
+  // Slivers far from the origin whose area is within rounding of zero: summing without GetSignedArea's
+  // base (heights from the origin) gives the other sign for about a quarter of them.
+  SplitMix random(17);
+  for (int32_t k = 0; k < 400; ++k) {
+    std::vector<API_Coord> sliver;
+    const int32_t n = 3 + static_cast<int32_t>(random.Next() % 6);
+    for (int32_t i = 0; i < n; ++i) {
+      const double t = random.Unit() * 50.0;
+      sliver.push_back({4.3e6 + t, 1.7e6 + 0.7 * t + (random.Unit() - 0.5) * 1e-9});
+    }
+    cases.push_back(sliver);
+  }
+  int32_t clockwise = 0;
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const std::vector<API_Coord>& points = cases[c];
+    const ZR_Poly poly{std::span<const API_Coord>(points)};
+    const int32_t n = static_cast<int32_t>(points.size());
+    ASSERT_EQ(poly.GetNodeCount(), n) << c;
+    ASSERT_EQ(poly.GetEdgeCount(), n) << c;
+    EXPECT_EQ(poly.arcs.GetCount(), 0) << c;
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_EQ(poly.nodes[i].x, points[static_cast<std::size_t>(i)].x) << c << " " << i;
+      EXPECT_EQ(poly.nodes[i].y, points[static_cast<std::size_t>(i)].y) << c << " " << i;
+      EXPECT_EQ(poly.arcIndex[i], -1) << c << " " << i;
+    }
+    ZR_Poly measured = poly;
+    measured.clockwise = !poly.clockwise;
+    measured.GetSignedArea();
+    EXPECT_EQ(poly.clockwise, measured.clockwise) << c;
+    clockwise += poly.clockwise ? 1 : 0;
+  }
+  EXPECT_GT(clockwise, 100);
+  EXPECT_LT(clockwise, static_cast<int32_t>(cases.size()) - 100);
+}
+
+TEST(PolyBuild, ContourAndPolygonMadeInPlaceRaiseWhenMemoryFails) {
+  const std::vector<API_Coord> points = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
+  const std::span<const API_Coord> span(points);
+  int32_t raised = 0;
+  for (int32_t k = 0;; ++k) {
+    const int64_t blocks = GSRootTesting::LiveBlockCount();
+    bool failed = false;
+    {
+      GSRootTesting::AllocationFailure failure(k, 1);
+      try {
+        const ZR_HPoly polygon(2, [span](int32_t) { return ZR_Poly(span); });
+        EXPECT_EQ(polygon.GetCount(), 2) << k;
+        EXPECT_EQ(polygon[1].GetNodeCount(), 4) << k;
+        EXPECT_FALSE(polygon[1].clockwise) << k;
+      } catch (const GS::OutOfMemoryException&) {
+        ++raised;
+      }
+      failed = GSRootDetail::failCount == 0;
+    }
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << k;
+    if (!failed)
+      break;
+  }
+  // The polygon's block and the two lists of each contour that hold points; an arc list that fails is
+  // left without storage, as a default contour's is.
+  EXPECT_EQ(raised, 5);
 }
 
 TEST(PolyArea, SignAndFlagFollowOrientation) {
