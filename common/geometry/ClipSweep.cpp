@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -537,12 +538,43 @@ private:
   // Only edges where something happens are visited at a boundary: the others keep their state from one
   // scanbeam to the next, so walking them changes nothing.
   OrderIndex index_;
+  // The active edges by the height where they end. While few edges are active at once, a heap; when
+  // many are (on average more than kManyActive along the sweep), filed by the boundary where they end:
+  // a list per scanbeam index, linked through records of their own (an edge record has no room left).
   struct Ending {
     double y;
     ClipEdge* edge;
   };
-  std::vector<Ending> endings_;        // heap of the active edges by the height where they end
+  std::vector<Ending> endings_;
   void ReplaceFirstEnding(Ending ending);
+  static constexpr double kManyActive = 24.0;
+  bool endingsFiled_ = false;  // in the lists, not the heap
+  double boundSpan_ = 0.0;  // the heights the bounds span, summed
+  struct EndingLink {
+    ClipEdge* edge;
+    int32_t next;  // the next record of the same boundary, -1 for none
+  };
+  std::unique_ptr<EndingLink[]> endingLinks_;  // one per edge at most: each is filed once
+  int32_t endingCount_ = 0;
+  std::vector<int32_t> endingHeads_;  // per scanbeam index, the newest record, -1 for none
+  static constexpr uint32_t kFewHeights = 16;  // a bucket searched by a scan, not by halving
+  // A height's scanbeam index without a search of the whole table: the heights are spread over as many
+  // buckets as there are heights by their place between the least and the greatest, and each bucket
+  // knows its first index.
+  std::unique_ptr<uint32_t[]> heightBuckets_;
+  double heightLo_ = 0.0;
+  double heightScale_ = 0.0;
+  double heightBucketCount_ = 0.0;
+  std::size_t lastHeightBucket_ = 0;
+  std::size_t edgeCount_ = 0;
+  void ChooseEndings();
+  std::size_t HeightBucket(double y) const {
+    // Not below 0 for a height of the table; a NaN goes to the last bucket.
+    const double place = (y - heightLo_) * heightScale_;
+    return place < heightBucketCount_ ? static_cast<std::size_t>(static_cast<int64_t>(place)) : lastHeightBucket_;
+  }
+  void FileEnding(ClipEdge* edge);
+  std::size_t HeightIndex(double y, std::size_t bucket) const;
   EdgeList endingNext_;  // the edges without a next one that end at the next boundary
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
   EdgeList dirty_;    // left edges of pairs formed since they were last looked at
@@ -603,6 +635,7 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     total += static_cast<std::size_t>(kept);
   }
   ClipEdge* table = edges_.NewArray(total);
+  edgeCount_ += total;
   std::size_t used = 0;
   scanbeams_.reserve(scanbeams_.size() + total);
 
@@ -699,6 +732,7 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
     edge.closeAt = 0;
     if (edge.lastOfBound) {
       boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
+      boundSpan_ += edge.top.y - e->bottom.y;
       return i + 1;
     }
   }
@@ -899,6 +933,35 @@ void Sweep::BuildTables() {
     ++localMinima_.back().count;
   }
   SortHeights(scanbeams_, heightBuffer_, bucketStarts_);
+  ChooseEndings();
+}
+
+void Sweep::ChooseEndings() {
+  // A heap step costs about its depth in compares, a filing a bucket look-up plus the map built here.
+  const std::size_t n = scanbeams_.size();
+  endingsFiled_ = boundSpan_ > kManyActive * (scanbeams_.back() - scanbeams_.front());
+  if (!endingsFiled_)
+    return;
+  // The bucket of a height never falls as the height rises (as in BucketSort), so each bucket's heights
+  // are one stretch of the table. A table whose span is not finite is one bucket.
+  heightLo_ = scanbeams_.front();
+  heightScale_ = static_cast<double>(n) / (scanbeams_.back() - heightLo_);
+  if (!(heightScale_ <= DBL_MAX))
+    heightScale_ = 0.0;
+  heightBucketCount_ = static_cast<double>(n);
+  lastHeightBucket_ = n - 1;
+  heightBuckets_ = std::make_unique_for_overwrite<uint32_t[]>(n + 1);
+  uint32_t* first = heightBuckets_.get();
+  std::size_t b = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t bucket = HeightBucket(scanbeams_[i]);
+    for (; b <= bucket; ++b)
+      first[b] = static_cast<uint32_t>(i);
+  }
+  for (; b <= n; ++b)
+    first[b] = static_cast<uint32_t>(n);
+  endingHeads_.assign(n, -1);
+  endingLinks_ = std::make_unique_for_overwrite<EndingLink[]>(edgeCount_);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -1250,6 +1313,10 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
 
 void Sweep::Activate(ClipEdge* edge) {
   edge->active = true;
+  if (endingsFiled_) {
+    FileEnding(edge);
+    return;
+  }
   endings_.push_back({edge->top.y, edge});
   std::push_heap(endings_.begin(), endings_.end(), [](const Ending& a, const Ending& b) { return a.y > b.y; });
 }
@@ -1267,6 +1334,30 @@ void Sweep::ReplaceFirstEnding(Ending ending) {
     at = child;
   }
   endings_[at] = ending;
+}
+
+void Sweep::FileEnding(ClipEdge* edge) {
+  const std::size_t at = HeightIndex(edge->top.y, HeightBucket(edge->top.y));
+  if (at == scanbeams_.size())
+    return;
+  int32_t& head = endingHeads_[at];
+  endingLinks_[static_cast<std::size_t>(endingCount_)] = {edge, head};
+  head = endingCount_++;
+}
+
+std::size_t Sweep::HeightIndex(double y, std::size_t bucket) const {
+  // Every top is a vertex height, so it is in the table; one that is not (a NaN) never ends: the answer
+  // is then the table's size.
+  const double* heights = scanbeams_.data();
+  std::size_t at = heightBuckets_[bucket];
+  const std::size_t end = heightBuckets_[bucket + 1];
+  if (end - at > kFewHeights) {
+    at = static_cast<std::size_t>(std::lower_bound(heights + at, heights + end, y) - heights);
+  } else {
+    while (at < end && heights[at] < y)
+      ++at;
+  }
+  return at < end && heights[at] == y ? at : scanbeams_.size();
 }
 
 void Sweep::Deactivate(ClipEdge* edge) {
@@ -2025,33 +2116,54 @@ void Sweep::SwapInActiveTable(ClipEdge* e0, ClipEdge* e1) {
 
 void Sweep::PrepareNextScanbeam(double yt) {
   // Bounds go on with their next edge, which takes over what the ending one was building. Every other
-  // edge moves its state below the next boundary when it is next visited.
-  auto later = [](const Ending& a, const Ending& b) { return a.y > b.y; };
+  // edge moves its state below the next boundary when it is next visited. Which of several edges ending
+  // at one height goes first changes nothing: every table they reach is put in table order before it
+  // is used.
   endingNext_.clear();
-  while (!endings_.empty() && endings_.front().y <= yt) {
-    ClipEdge* edge = endings_.front().edge;
-    ClipEdge* succ = edge->lastOfBound ? nullptr : edge + 1;
-    if (!edge->active || succ == nullptr) {
-      std::pop_heap(endings_.begin(), endings_.end(), later);
-      endings_.pop_back();
-      if (edge->active)
-        endingNext_.push_back(edge);
-      continue;
-    }
-    // The next edge takes the ending one's entry: one pass down the heap instead of a removal and an
-    // insertion. Which of several edges ending at one height goes first changes nothing: every table
-    // they reach is put in table order before it is used.
+  auto handOver = [this](ClipEdge* edge) {
+    ClipEdge* succ = edge + 1;
     HandOver(edge, succ);
     PickLater(succ);
     MarkPair(succ->prev);
     MarkPair(succ);
+  };
+  if (endingsFiled_) {
+    // The edges ending at yt are those filed at the next boundary's index, the stamp.
+    for (int32_t link = endingHeads_[static_cast<std::size_t>(stamp_)]; link >= 0;) {
+      ClipEdge* edge = endingLinks_[static_cast<std::size_t>(link)].edge;
+      link = endingLinks_[static_cast<std::size_t>(link)].next;
+      if (!edge->active)
+        continue;
+      if (edge->lastOfBound)
+        endingNext_.push_back(edge);
+      else
+        handOver(edge);
+    }
+    return;
+  }
+  auto later = [](const Ending& a, const Ending& b) { return a.y > b.y; };
+  while (!endings_.empty() && endings_.front().y <= yt) {
+    ClipEdge* edge = endings_.front().edge;
+    // The next edge takes the ending one's entry: one pass down the heap instead of a removal and an
+    // insertion.
+    if (edge->active && !edge->lastOfBound) {
+      handOver(edge);
+      continue;
+    }
+    std::pop_heap(endings_.begin(), endings_.end(), later);
+    endings_.pop_back();
+    if (edge->active)
+      endingNext_.push_back(edge);
   }
 }
 
 inline void Sweep::HandOver(ClipEdge* edge, ClipEdge* succ) {
-  // The next edge takes the ending one's place in the endings heap, in the table and in the index, and
-  // what it was building above the boundary as its own below.
-  ReplaceFirstEnding({succ->top.y, succ});
+  // The next edge takes the ending one's place in the endings, in the table and in the index, and what
+  // it was building above the boundary as its own below.
+  if (endingsFiled_)
+    FileEnding(succ);
+  else
+    ReplaceFirstEnding({succ->top.y, succ});
   succ->active = true;
   succ->output[kBelow] = edge->output[kAbove];
   succ->bundleState[kBelow] = edge->bundleState[kAbove];
@@ -2081,12 +2193,21 @@ ClipEdge* Sweep::FollowBound(double yt) {
   // (no other edge ends there) and nothing is left to visit or look at: the handover, and the next
   // boundary's pick and pair look, are done here for that edge alone, without the lists. Answers the
   // next edge, or null (and nothing done) when more happens there.
-  const std::size_t n = endings_.size();
-  if (n == 0 || !later_.empty() || !close_.empty() || !dirty_.empty())
+  if (!later_.empty() || !close_.empty() || !dirty_.empty())
     return nullptr;
-  ClipEdge* edge = endings_.front().edge;
-  if (!(endings_.front().y <= yt) || !edge->active || edge->lastOfBound || (n > 1 && !(endings_[1].y > yt)) ||
-      (n > 2 && !(endings_[2].y > yt)))
+  ClipEdge* edge = nullptr;
+  if (endingsFiled_) {
+    const int32_t link = endingHeads_[static_cast<std::size_t>(stamp_)];
+    if (link < 0 || endingLinks_[static_cast<std::size_t>(link)].next >= 0)
+      return nullptr;
+    edge = endingLinks_[static_cast<std::size_t>(link)].edge;
+  } else {
+    const std::size_t n = endings_.size();
+    if (n == 0 || !(endings_.front().y <= yt) || (n > 1 && !(endings_[1].y > yt)) || (n > 2 && !(endings_[2].y > yt)))
+      return nullptr;
+    edge = endings_.front().edge;
+  }
+  if (!edge->active || edge->lastOfBound)
     return nullptr;
   endingNext_.clear();
   ClipEdge* succ = edge + 1;

@@ -646,7 +646,9 @@ TEST(PolygonClipDifferential, OutlinesOfManyBoundsWithSpreadCrowdedAndTiedHeight
   // Inputs with hundreds of bounds and no long runs of heights, so the sweep's tables are sorted by
   // spreading heights over buckets: uneven stars (heights spread), the same stars beside a far speck
   // (nearly every height in one crowded bucket), and combs of many teeth against an identical copy and a
-  // copy moved by one tooth (hundreds of bounds starting at one height, tied in place and slope).
+  // copy moved by one tooth (hundreds of bounds starting at one height, tied in place and slope), and
+  // the comb against a tiny star across the edge of a tooth (hundreds of edges passing every boundary,
+  // and the star's heights all in one crowded bucket).
   Random random(2611);
   struct Case {
     std::string name;
@@ -657,11 +659,13 @@ TEST(PolygonClipDifferential, OutlinesOfManyBoundsWithSpreadCrowdedAndTiedHeight
   const Ring speck{{4000.0, 9000.0}, {4000.5, 9000.0}, {4000.0, 9000.5}};
   const Grid grid{0.37};
   const Ring comb = Comb(grid, 300, 40, false);
+  const Ring tinyStar = UnevenStar(random, 19 * 0.37, 20.1, 200, 0.01);
   const std::vector<Case> cases{
       {"uneven stars", {a}, {b}},
       {"uneven stars beside a far speck", {a}, {b, speck}},
       {"comb on itself", {comb}, {comb}},
       {"comb moved by one tooth", {comb}, Moved({comb}, 0.74, 0.0)},
+      {"comb and a tiny star", {comb}, {tinyStar}},
   };
   for (const double offset : {0.0, 1.3e6}) {
     for (const Case& c : cases) {
