@@ -184,13 +184,13 @@ private:
   std::size_t next_ = 256;
 };
 
-// A node of the index over the active edge table: a treap in table order, with subtree sizes. The
-// label grows along the table: edges are put in table order by their labels, without walking the tree.
-// The node keeps its edge's ends and slope, so that a search down the tree reads no edge record.
+// A node of the index over the active edge table: a treap in table order. The label grows along the
+// table: edges are put in table order by their labels, and a stretch of the table is bounded by labels,
+// without walking the tree. The node keeps its edge's ends and slope, so that a search down the tree
+// reads no edge record.
 struct OrderNode {
   OrderNode* left;
   OrderNode* right;
-  int32_t size;
   uint32_t priority;
   API_Coord bottom;
   API_Coord top;
@@ -228,11 +228,11 @@ public:
       node = nodes_.New();
     node->left = nullptr;
     node->right = nullptr;
-    node->size = 1;
     node->priority = NextPriority();
     node->parent = nullptr;
     node->label = 0;
     node->Hold(edge);
+    ++count_;
     if (root_ == nullptr) {
       root_ = node;
       return node;
@@ -249,8 +249,6 @@ public:
       at->left = node;
     }
     node->parent = at;
-    for (OrderNode* a = at; a != nullptr; a = a->parent)
-      ++a->size;
     while (node->parent != nullptr && node->parent->priority < node->priority)
       RotateUp(node);
     return node;
@@ -270,21 +268,12 @@ public:
       parent->left = nullptr;
     else
       parent->right = nullptr;
-    for (OrderNode* a = parent; a != nullptr; a = a->parent)
-      --a->size;
+    --count_;
     node->parent = free_;
     free_ = node;
   }
 
-  static int32_t Rank(const OrderNode* node) {
-    int32_t rank = Size(node->left);
-    for (; node->parent != nullptr; node = node->parent)
-      if (node == node->parent->right)
-        rank += Size(node->parent->left) + 1;
-    return rank;
-  }
-
-  int32_t Count() const { return Size(root_); }
+  int32_t Count() const { return count_; }
 
   ClipEdge* Last() const {
     const OrderNode* node = root_;
@@ -295,22 +284,18 @@ public:
     return node->edge;
   }
 
-  // The first edge at a position in [first, last] for which `after` holds (of its node), where `after`
-  // holds from some position on within that range; positions past the range count as holding. Null for
-  // none.
+  // The first edge labelled within [first, last] for which `after` holds (of its node), where `after`
+  // holds from some label on within that range; labels past the range count as holding. Null for none.
   template <typename After>
-  ClipEdge* FirstAfter(int32_t first, int32_t last, After after) const {
+  ClipEdge* FirstAfter(uint64_t first, uint64_t last, After after) const {
     const OrderNode* node = root_;
     const OrderNode* best = nullptr;
-    int32_t base = 0;
     while (node != nullptr) {
-      const int32_t at = base + Size(node->left);
-      const bool holds = at > last || (at >= first && after(*node));
+      const bool holds = node->label > last || (node->label >= first && after(*node));
       if (holds) {
         best = node;
         node = node->left;
       } else {
-        base = at + 1;
         node = node->right;
       }
     }
@@ -318,7 +303,6 @@ public:
   }
 
 private:
-  static int32_t Size(const OrderNode* node) { return node != nullptr ? node->size : 0; }
   static OrderNode* Leftmost(OrderNode* node) {
     while (node->left != nullptr)
       node = node->left;
@@ -352,13 +336,12 @@ private:
       g->left = x;
     else
       g->right = x;
-    p->size = 1 + Size(p->left) + Size(p->right);
-    x->size = 1 + Size(x->left) + Size(x->right);
   }
 
   RecordPool<OrderNode> nodes_;
   OrderNode* root_ = nullptr;
   OrderNode* free_ = nullptr;  // removed nodes, chained through their parent
+  int32_t count_ = 0;
   uint32_t seed_ = 2463534242u;
 };
 
@@ -1170,19 +1153,17 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   }
   std::sort(positions_.begin(), positions_.end(),
             [](const std::pair<uint64_t, ClipEdge*>& a, const std::pair<uint64_t, ClipEdge*>& b) { return a.first < b.first; });
-  int32_t from = 0;
-  int32_t to = index_.Count() - 1;
-  const ClipEdge* lastBefore = nullptr;
+  // Labels are never 0 nor the greatest: the bounds of the stretch searched need no rank.
+  uint64_t from = 0;
+  uint64_t to = UINT64_MAX;
   for (const auto& [position, left] : positions_) {
     if (after(*left->node)) {
-      to = OrderIndex::Rank(left->node);
+      to = position;
       break;
     }
-    lastBefore = left;
+    from = position + 1;
   }
-  if (lastBefore != nullptr)
-    from = OrderIndex::Rank(lastBefore->node) + 1;
-  ClipEdge* cur = from <= to ? index_.FirstAfter(from, to, after) : nullptr;
+  ClipEdge* cur = index_.FirstAfter(from, to, after);
   ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
 
   for (std::size_t b = 0; b < minimum.count; ++b) {
