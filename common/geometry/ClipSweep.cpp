@@ -1,6 +1,7 @@
 #include "common/geometry/ClipSweep.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -56,6 +57,46 @@ constexpr int kNextHorizontalState[3][6] = {
     {0, 0, 0, 0, 2, 2},
     {0, 0, 0, 0, 1, 1},
 };
+
+// What an edge visited at a boundary builds, by the operation's rule (0 difference or intersection,
+// 1 exclusive or, 2 union) and the bits pc, ps, hc, hs, ac, as, bc, bs from the lowest: the parities
+// beside it, the horizontal edges spanning it, its bundle above and its bundle below, each of clip and
+// subject. The vertex class, plus 16 when the edge contributes.
+constexpr std::array<std::array<uint8_t, 256>, 3> MakeBoundaryClasses() {
+  std::array<std::array<uint8_t, 256>, 3> classes{};
+  for (int rule = 0; rule < 3; ++rule) {
+    for (int key = 0; key < 256; ++key) {
+      const int pc = key & 1, ps = (key >> 1) & 1, hc = (key >> 2) & 1, hs = (key >> 3) & 1;
+      const int ac = (key >> 4) & 1, as = (key >> 5) & 1, bc = (key >> 6) & 1, bs = (key >> 7) & 1;
+      const bool clip = ac || bc;
+      const bool subject = as || bs;
+      bool contributing;
+      int br, bl, tr, tl;
+      if (rule == 0) {
+        contributing = (clip && (ps || hs)) || (subject && (pc || hc)) || (clip && subject && pc == ps);
+        br = pc && ps;
+        bl = (pc ^ ac) && (ps ^ as);
+        tr = (pc ^ hc) && (ps ^ hs);
+        tl = (pc ^ hc ^ bc) && (ps ^ hs ^ bs);
+      } else if (rule == 1) {
+        contributing = clip || subject;
+        br = pc ^ ps;
+        bl = (pc ^ ac) ^ (ps ^ as);
+        tr = (pc ^ hc) ^ (ps ^ hs);
+        tl = (pc ^ hc ^ bc) ^ (ps ^ hs ^ bs);
+      } else {
+        contributing = (clip && (!ps || hs)) || (subject && (!pc || hc)) || (clip && subject && pc == ps);
+        br = pc || ps;
+        bl = (pc ^ ac) || (ps ^ as);
+        tr = (pc ^ hc) || (ps ^ hs);
+        tl = (pc ^ hc ^ bc) || (ps ^ hs ^ bs);
+      }
+      classes[rule][key] = static_cast<uint8_t>(tr + (tl << 1) + (br << 2) + (bl << 3) + (contributing ? 16 : 0));
+    }
+  }
+  return classes;
+}
+constexpr std::array<std::array<uint8_t, 256>, 3> kBoundaryClasses = MakeBoundaryClasses();
 
 struct ClipVertex {
   double x;
@@ -374,7 +415,12 @@ private:
 // output node at each merge. The walks that made the cost grow with the square of the vertices go.
 class Sweep {
 public:
-  explicit Sweep(int32_t operation) : op_(operation) {}
+  explicit Sweep(int32_t operation)
+      : op_(operation),
+        boundaryClasses_(kBoundaryClasses[operation == kDifference || operation == kIntersection ? 0
+                                          : operation == kExclusiveOr                          ? 1
+                                                                                               : 2]
+                             .data()) {}
 
   void BuildLocalMinima(const ContourInput* contours, int32_t count, int type);
   bool HasLocalMinima() const { return !boundsByHeight_.empty(); }
@@ -495,6 +541,7 @@ private:
   [[gnu::noinline]] void MeasureLevelEdges(const std::vector<API_Coord>& points);
 
   int32_t op_;
+  const uint8_t* boundaryClasses_;  // the operation's row of kBoundaryClasses
   RecordPool<ClipEdge> edges_;
   RecordPool<ClipPolygonNode> nodes_;
   RecordPool<ClipVertex> vertices_;
@@ -1502,37 +1549,12 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
   edge->bundleSide[kClip] = parity_[kClip];
   edge->bundleSide[kSubject] = parity_[kSubject];
 
-  const int pc = parity_[kClip];
-  const int ps = parity_[kSubject];
-  const int hc = horizontal[kClip] != 0;
-  const int hs = horizontal[kSubject] != 0;
   const int ac = edge->bundle[kAbove][kClip];
   const int as = edge->bundle[kAbove][kSubject];
-  const int bc = edge->bundle[kBelow][kClip];
-  const int bs = edge->bundle[kBelow][kSubject];
-  bool contributing;
-  int br, bl, tr, tl;
-  if (op_ == kDifference || op_ == kIntersection) {
-    contributing = (exists[kClip] && (ps || hs)) || (exists[kSubject] && (pc || hc)) ||
-                   (exists[kClip] && exists[kSubject] && pc == ps);
-    br = pc && ps;
-    bl = (pc ^ ac) && (ps ^ as);
-    tr = (pc ^ hc) && (ps ^ hs);
-    tl = (pc ^ hc ^ bc) && (ps ^ hs ^ bs);
-  } else if (op_ == kExclusiveOr) {
-    contributing = exists[kClip] || exists[kSubject];
-    br = pc ^ ps;
-    bl = (pc ^ ac) ^ (ps ^ as);
-    tr = (pc ^ hc) ^ (ps ^ hs);
-    tl = (pc ^ hc ^ bc) ^ (ps ^ hs ^ bs);
-  } else {
-    contributing = (exists[kClip] && (!ps || hs)) || (exists[kSubject] && (!pc || hc)) ||
-                   (exists[kClip] && exists[kSubject] && pc == ps);
-    br = pc || ps;
-    bl = (pc ^ ac) || (ps ^ as);
-    tr = (pc ^ hc) || (ps ^ hs);
-    tl = (pc ^ hc ^ bc) || (ps ^ hs ^ bs);
-  }
+  const int key = parity_[kClip] | (parity_[kSubject] << 1) | ((horizontal[kClip] != 0) << 2) |
+                  ((horizontal[kSubject] != 0) << 3) | (ac << 4) | (as << 5) | (edge->bundle[kBelow][kClip] << 6) |
+                  (edge->bundle[kBelow][kSubject] << 7);
+  const int found = boundaryClasses_[key];
 
   parity_[kClip] ^= ac;
   parity_[kSubject] ^= as;
@@ -1542,9 +1564,9 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
     horizontal[kSubject] =
         kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
 
-  const int vertexClass = tr + (tl << 1) + (br << 2) + (bl << 3);
-  if (!contributing)
+  if (found < 16)
     return;
+  const int vertexClass = found - 16;
   const double xb = XB(edge);
   ClipPolygonNode*& above = edge->output[kAbove];
   ClipPolygonNode*& below = edge->output[kBelow];
