@@ -1363,8 +1363,26 @@ void Sweep::Close(ClipEdge* left) {
 }
 
 void Sweep::SortByPosition(EdgeList& edges) {
-  if (edges.size() < 2)
+  // A boundary mostly visits a handful of edges: those are put in order by insertion, in place (their
+  // labels differ, so any sort gives the one order).
+  const std::size_t n = edges.size();
+  if (n < 2)
     return;
+  if (n <= 8) {
+    uint64_t keys[8];
+    for (std::size_t i = 0; i < n; ++i) {
+      ClipEdge* edge = edges[i];
+      const uint64_t key = Position(edge);
+      std::size_t j = i;
+      for (; j > 0 && keys[j - 1] > key; --j) {
+        keys[j] = keys[j - 1];
+        edges[j] = edges[j - 1];
+      }
+      keys[j] = key;
+      edges[j] = edge;
+    }
+    return;
+  }
   positions_.clear();
   for (ClipEdge* edge : edges)
     positions_.push_back({Position(edge), edge});
