@@ -398,6 +398,7 @@ public:
   void clear() { size_ = 0; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
+  ClipEdge* back() const { return items_[size_ - 1]; }
   ClipEdge*& operator[](std::size_t i) { return items_[i]; }
   ClipEdge** begin() { return items_.data(); }
   ClipEdge** end() { return items_.data() + size_; }
@@ -495,10 +496,13 @@ private:
     return edge->shiftedAt == stamp_ ? edge->bundleState[kBelow] : edge->bundleState[kAbove];
   }
   bool Steady(const ClipEdge* edge, double yb) const;
+  // A pair marked again right after itself (the edge between two new bounds, the edge before two that
+  // end, two neighbours handing over) is looked at once: a second look finds the same.
   void MarkPair(ClipEdge* left) {
     if (left != nullptr) {
       ++left->pairVersion;
-      dirty_.push_back(left);
+      if (dirty_.empty() || dirty_.back() != left)
+        dirty_.push_back(left);
     }
   }
   // Most boundaries leave no pair to look at: the call is made only for those that do.
