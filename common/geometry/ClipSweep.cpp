@@ -482,10 +482,10 @@ private:
   }
   double XB(const ClipEdge* edge) const { return XAt(edge, yb_); }
   // Whether an edge going on above the boundary coincides there with the edge before it, which goes on
-  // too: the two then form one bundle.
+  // too: the two then form one bundle. The slopes, which seldom agree, are compared first.
   bool JoinsBundle(const ClipEdge* e0, const ClipEdge* edge, double yb) const {
-    return std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON && std::fabs(e0->dx - edge->dx) <= DBL_EPSILON &&
-           e0->top.y != yb;
+    return std::fabs(e0->dx - edge->dx) <= DBL_EPSILON && e0->top.y != yb &&
+           std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON;
   }
   void Activate(ClipEdge* edge);
   void Deactivate(ClipEdge* edge);
