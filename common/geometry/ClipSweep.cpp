@@ -514,6 +514,14 @@ private:
   [[gnu::always_inline]] bool EvaluatePair(ClipEdge* left);
   void TrimWakeUps();
   void Close(ClipEdge* left);
+  // Whether a pair apart at the bottom of the scanbeam, beyond what rounding blurs, meets only at the top
+  // both edges share where the scanbeam ends. Such a pair needs no visit nor crossing search within it:
+  // both end at the next boundary, where their x is their top's, exactly. It is looked at again there,
+  // as a close pair is: out of order there, it bounds the search for a new bound's place.
+  bool MeetAtTopOnly(const ClipEdge* left) const {
+    const ClipEdge* right = left->next;
+    return left->top.y == yt_ && right->top.y == yt_ && left->top.x == right->top.x;
+  }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
@@ -581,6 +589,7 @@ private:
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
   EdgeList dirty_;    // left edges of pairs formed since they were last looked at
   EdgeList close_;    // left edges of pairs that may touch within this scanbeam
+  EdgeList atTop_;    // left edges of pairs that meet only at the top of this scanbeam
   EdgeList picked_;   // edges visited at this boundary
   EdgeList later_;    // edges to visit at the next boundary
   EdgeList walk_;     // edges the boundary walk must pass
@@ -1334,7 +1343,10 @@ inline bool Sweep::EvaluatePair(ClipEdge* left) {
   rise -= 4.0 * DBL_EPSILON * (std::fabs(yb_) + std::fabs(rise));
   const double y = yb_ + rise;
   if (!(rise > 0.0) || !(y > yt_)) {
-    Close(left);
+    if (MeetAtTopOnly(left))
+      atTop_.push_back(left);
+    else
+      Close(left);
     return false;
   }
   // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
@@ -2069,7 +2081,7 @@ ClipEdge* Sweep::FollowBound(double yt) {
   // boundary's pick and pair look, are done here for that edge alone, without the lists. Answers the
   // next edge, or null (and nothing done) when more happens there.
   const std::size_t n = endings_.size();
-  if (n == 0 || !later_.empty() || !close_.empty() || !dirty_.empty())
+  if (n == 0 || !later_.empty() || !close_.empty() || !atTop_.empty() || !dirty_.empty())
     return nullptr;
   ClipEdge* edge = endings_.front().edge;
   if (!(endings_.front().y <= yt) || !edge->active || edge->lastOfBound || (n > 1 && !(endings_[1].y > yt)) ||
@@ -2133,14 +2145,21 @@ void Sweep::Run() {
     for (ClipEdge* left : close_)
       MarkPair(left);
     close_.clear();
+    for (ClipEdge* left : atTop_)
+      MarkPair(left);
+    atTop_.clear();
     EvaluatePairs();
     for (;;) {
       while (!wakeUps_.empty() && wakeUps_.front().y <= yt_) {
         std::pop_heap(wakeUps_.begin(), wakeUps_.end());
         const WakeUp wakeUp = wakeUps_.back();
         wakeUps_.pop_back();
-        if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr)
-          Close(wakeUp.left);
+        if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr) {
+          if (MeetAtTopOnly(wakeUp.left))
+            atTop_.push_back(wakeUp.left);
+          else
+            Close(wakeUp.left);
+        }
       }
       if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb) {
         InsertLocalMinimum(localMinima_[nextMinimum++]);
