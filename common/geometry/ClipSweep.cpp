@@ -1,6 +1,7 @@
 #include "common/geometry/ClipSweep.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cfloat>
 #include <cmath>
@@ -57,6 +58,46 @@ constexpr int kNextHorizontalState[3][6] = {
     {0, 0, 0, 0, 2, 2},
     {0, 0, 0, 0, 1, 1},
 };
+
+// What an edge visited at a boundary builds, by the operation's rule (0 difference or intersection,
+// 1 exclusive or, 2 union) and the bits pc, ps, hc, hs, ac, as, bc, bs from the lowest: the parities
+// beside it, the horizontal edges spanning it, its bundle above and its bundle below, each of clip and
+// subject. The vertex class, plus 16 when the edge contributes.
+constexpr std::array<std::array<uint8_t, 256>, 3> MakeBoundaryClasses() {
+  std::array<std::array<uint8_t, 256>, 3> classes{};
+  for (int rule = 0; rule < 3; ++rule) {
+    for (int key = 0; key < 256; ++key) {
+      const int pc = key & 1, ps = (key >> 1) & 1, hc = (key >> 2) & 1, hs = (key >> 3) & 1;
+      const int ac = (key >> 4) & 1, as = (key >> 5) & 1, bc = (key >> 6) & 1, bs = (key >> 7) & 1;
+      const bool clip = ac || bc;
+      const bool subject = as || bs;
+      bool contributing;
+      int br, bl, tr, tl;
+      if (rule == 0) {
+        contributing = (clip && (ps || hs)) || (subject && (pc || hc)) || (clip && subject && pc == ps);
+        br = pc && ps;
+        bl = (pc ^ ac) && (ps ^ as);
+        tr = (pc ^ hc) && (ps ^ hs);
+        tl = (pc ^ hc ^ bc) && (ps ^ hs ^ bs);
+      } else if (rule == 1) {
+        contributing = clip || subject;
+        br = pc ^ ps;
+        bl = (pc ^ ac) ^ (ps ^ as);
+        tr = (pc ^ hc) ^ (ps ^ hs);
+        tl = (pc ^ hc ^ bc) ^ (ps ^ hs ^ bs);
+      } else {
+        contributing = (clip && (!ps || hs)) || (subject && (!pc || hc)) || (clip && subject && pc == ps);
+        br = pc || ps;
+        bl = (pc ^ ac) || (ps ^ as);
+        tr = (pc ^ hc) || (ps ^ hs);
+        tl = (pc ^ hc ^ bc) || (ps ^ hs ^ bs);
+      }
+      classes[rule][key] = static_cast<uint8_t>(tr + (tl << 1) + (br << 2) + (bl << 3) + (contributing ? 16 : 0));
+    }
+  }
+  return classes;
+}
+constexpr std::array<std::array<uint8_t, 256>, 3> kBoundaryClasses = MakeBoundaryClasses();
 
 struct ClipVertex {
   double x;
@@ -185,13 +226,13 @@ private:
   std::size_t next_ = 256;
 };
 
-// A node of the index over the active edge table: a treap in table order, with subtree sizes. The
-// label grows along the table: edges are put in table order by their labels, without walking the tree.
-// The node keeps its edge's ends and slope, so that a search down the tree reads no edge record.
+// A node of the index over the active edge table: a treap in table order. The label grows along the
+// table: edges are put in table order by their labels, and a stretch of the table is bounded by labels,
+// without walking the tree. The node keeps its edge's ends and slope, so that a search down the tree
+// reads no edge record.
 struct OrderNode {
   OrderNode* left;
   OrderNode* right;
-  int32_t size;
   uint32_t priority;
   API_Coord bottom;
   API_Coord top;
@@ -229,11 +270,11 @@ public:
       node = nodes_.New();
     node->left = nullptr;
     node->right = nullptr;
-    node->size = 1;
     node->priority = NextPriority();
     node->parent = nullptr;
     node->label = 0;
     node->Hold(edge);
+    ++count_;
     if (root_ == nullptr) {
       root_ = node;
       return node;
@@ -250,8 +291,6 @@ public:
       at->left = node;
     }
     node->parent = at;
-    for (OrderNode* a = at; a != nullptr; a = a->parent)
-      ++a->size;
     while (node->parent != nullptr && node->parent->priority < node->priority)
       RotateUp(node);
     return node;
@@ -271,21 +310,12 @@ public:
       parent->left = nullptr;
     else
       parent->right = nullptr;
-    for (OrderNode* a = parent; a != nullptr; a = a->parent)
-      --a->size;
+    --count_;
     node->parent = free_;
     free_ = node;
   }
 
-  static int32_t Rank(const OrderNode* node) {
-    int32_t rank = Size(node->left);
-    for (; node->parent != nullptr; node = node->parent)
-      if (node == node->parent->right)
-        rank += Size(node->parent->left) + 1;
-    return rank;
-  }
-
-  int32_t Count() const { return Size(root_); }
+  int32_t Count() const { return count_; }
 
   ClipEdge* Last() const {
     const OrderNode* node = root_;
@@ -296,22 +326,18 @@ public:
     return node->edge;
   }
 
-  // The first edge at a position in [first, last] for which `after` holds (of its node), where `after`
-  // holds from some position on within that range; positions past the range count as holding. Null for
-  // none.
+  // The first edge labelled within [first, last] for which `after` holds (of its node), where `after`
+  // holds from some label on within that range; labels past the range count as holding. Null for none.
   template <typename After>
-  ClipEdge* FirstAfter(int32_t first, int32_t last, After after) const {
+  ClipEdge* FirstAfter(uint64_t first, uint64_t last, After after) const {
     const OrderNode* node = root_;
     const OrderNode* best = nullptr;
-    int32_t base = 0;
     while (node != nullptr) {
-      const int32_t at = base + Size(node->left);
-      const bool holds = at > last || (at >= first && after(*node));
+      const bool holds = node->label > last || (node->label >= first && after(*node));
       if (holds) {
         best = node;
         node = node->left;
       } else {
-        base = at + 1;
         node = node->right;
       }
     }
@@ -319,7 +345,6 @@ public:
   }
 
 private:
-  static int32_t Size(const OrderNode* node) { return node != nullptr ? node->size : 0; }
   static OrderNode* Leftmost(OrderNode* node) {
     while (node->left != nullptr)
       node = node->left;
@@ -353,13 +378,12 @@ private:
       g->left = x;
     else
       g->right = x;
-    p->size = 1 + Size(p->left) + Size(p->right);
-    x->size = 1 + Size(x->left) + Size(x->right);
   }
 
   RecordPool<OrderNode> nodes_;
   OrderNode* root_ = nullptr;
   OrderNode* free_ = nullptr;  // removed nodes, chained through their parent
+  int32_t count_ = 0;
   uint32_t seed_ = 2463534242u;
 };
 
@@ -375,6 +399,7 @@ public:
   void clear() { size_ = 0; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
+  ClipEdge* back() const { return items_[size_ - 1]; }
   ClipEdge*& operator[](std::size_t i) { return items_[i]; }
   ClipEdge** begin() { return items_.data(); }
   ClipEdge** end() { return items_.data() + size_; }
@@ -392,7 +417,12 @@ private:
 // output node at each merge. The walks that made the cost grow with the square of the vertices go.
 class Sweep {
 public:
-  explicit Sweep(int32_t operation) : op_(operation) {}
+  explicit Sweep(int32_t operation)
+      : op_(operation),
+        boundaryClasses_(kBoundaryClasses[operation == kDifference || operation == kIntersection ? 0
+                                          : operation == kExclusiveOr                          ? 1
+                                                                                               : 2]
+                             .data()) {}
 
   void BuildLocalMinima(const ContourInput* contours, int32_t count, int type);
   bool HasLocalMinima() const { return !boundsByHeight_.empty(); }
@@ -453,10 +483,10 @@ private:
   }
   double XB(const ClipEdge* edge) const { return XAt(edge, yb_); }
   // Whether an edge going on above the boundary coincides there with the edge before it, which goes on
-  // too: the two then form one bundle.
+  // too: the two then form one bundle. The slopes, which seldom agree, are compared first.
   bool JoinsBundle(const ClipEdge* e0, const ClipEdge* edge, double yb) const {
-    return std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON && std::fabs(e0->dx - edge->dx) <= DBL_EPSILON &&
-           e0->top.y != yb;
+    return std::fabs(e0->dx - edge->dx) <= DBL_EPSILON && e0->top.y != yb &&
+           std::fabs(XB(e0) - XB(edge)) <= DBL_EPSILON;
   }
   void Activate(ClipEdge* edge);
   void Deactivate(ClipEdge* edge);
@@ -467,10 +497,13 @@ private:
     return edge->shiftedAt == stamp_ ? edge->bundleState[kBelow] : edge->bundleState[kAbove];
   }
   bool Steady(const ClipEdge* edge, double yb) const;
+  // A pair marked again right after itself (the edge between two new bounds, the edge before two that
+  // end, two neighbours handing over) is looked at once: a second look finds the same.
   void MarkPair(ClipEdge* left) {
     if (left != nullptr) {
       ++left->pairVersion;
-      dirty_.push_back(left);
+      if (dirty_.empty() || dirty_.back() != left)
+        dirty_.push_back(left);
     }
   }
   // Most boundaries leave no pair to look at: the call is made only for those that do.
@@ -482,6 +515,14 @@ private:
   [[gnu::always_inline]] bool EvaluatePair(ClipEdge* left);
   void TrimWakeUps();
   void Close(ClipEdge* left);
+  // Whether a pair apart at the bottom of the scanbeam, beyond what rounding blurs, meets only at the top
+  // both edges share where the scanbeam ends. Such a pair needs no visit nor crossing search within it:
+  // both end at the next boundary, where their x is their top's, exactly. It is looked at again there,
+  // as a close pair is: out of order there, it bounds the search for a new bound's place.
+  bool MeetAtTopOnly(const ClipEdge* left) const {
+    const ClipEdge* right = left->next;
+    return left->top.y == yt_ && right->top.y == yt_ && left->top.x == right->top.x;
+  }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
@@ -513,6 +554,7 @@ private:
   [[gnu::noinline]] void MeasureLevelEdges(const std::vector<API_Coord>& points);
 
   int32_t op_;
+  const uint8_t* boundaryClasses_;  // the operation's row of kBoundaryClasses
   RecordPool<ClipEdge> edges_;
   RecordPool<ClipPolygonNode> nodes_;
   RecordPool<ClipVertex> vertices_;
@@ -579,6 +621,7 @@ private:
   std::vector<WakeUp> wakeUps_;     // heap of neighbour pairs, by the height at which they may touch
   EdgeList dirty_;    // left edges of pairs formed since they were last looked at
   EdgeList close_;    // left edges of pairs that may touch within this scanbeam
+  EdgeList atTop_;    // left edges of pairs that meet only at the top of this scanbeam
   EdgeList picked_;   // edges visited at this boundary
   EdgeList later_;    // edges to visit at the next boundary
   EdgeList walk_;     // edges the boundary walk must pass
@@ -1271,19 +1314,17 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   }
   std::sort(positions_.begin(), positions_.end(),
             [](const std::pair<uint64_t, ClipEdge*>& a, const std::pair<uint64_t, ClipEdge*>& b) { return a.first < b.first; });
-  int32_t from = 0;
-  int32_t to = index_.Count() - 1;
-  const ClipEdge* lastBefore = nullptr;
+  // Labels are never 0 nor the greatest: the bounds of the stretch searched need no rank.
+  uint64_t from = 0;
+  uint64_t to = UINT64_MAX;
   for (const auto& [position, left] : positions_) {
     if (after(*left->node)) {
-      to = OrderIndex::Rank(left->node);
+      to = position;
       break;
     }
-    lastBefore = left;
+    from = position + 1;
   }
-  if (lastBefore != nullptr)
-    from = OrderIndex::Rank(lastBefore->node) + 1;
-  ClipEdge* cur = from <= to ? index_.FirstAfter(from, to, after) : nullptr;
+  ClipEdge* cur = index_.FirstAfter(from, to, after);
   ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
 
   for (std::size_t b = 0; b < minimum.count; ++b) {
@@ -1431,7 +1472,10 @@ inline bool Sweep::EvaluatePair(ClipEdge* left) {
   rise -= 4.0 * DBL_EPSILON * (std::fabs(yb_) + std::fabs(rise));
   const double y = yb_ + rise;
   if (!(rise > 0.0) || !(y > yt_)) {
-    Close(left);
+    if (MeetAtTopOnly(left))
+      atTop_.push_back(left);
+    else
+      Close(left);
     return false;
   }
   // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
@@ -1464,8 +1508,26 @@ void Sweep::Close(ClipEdge* left) {
 }
 
 void Sweep::SortByPosition(EdgeList& edges) {
-  if (edges.size() < 2)
+  // A boundary mostly visits a handful of edges: those are put in order by insertion, in place (their
+  // labels differ, so any sort gives the one order).
+  const std::size_t n = edges.size();
+  if (n < 2)
     return;
+  if (n <= 8) {
+    uint64_t keys[8];
+    for (std::size_t i = 0; i < n; ++i) {
+      ClipEdge* edge = edges[i];
+      const uint64_t key = Position(edge);
+      std::size_t j = i;
+      for (; j > 0 && keys[j - 1] > key; --j) {
+        keys[j] = keys[j - 1];
+        edges[j] = edges[j - 1];
+      }
+      keys[j] = key;
+      edges[j] = edge;
+    }
+    return;
+  }
   positions_.clear();
   for (ClipEdge* edge : edges)
     positions_.push_back({Position(edge), edge});
@@ -1650,37 +1712,12 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
   edge->bundleSide[kClip] = parity_[kClip];
   edge->bundleSide[kSubject] = parity_[kSubject];
 
-  const int pc = parity_[kClip];
-  const int ps = parity_[kSubject];
-  const int hc = horizontal[kClip] != 0;
-  const int hs = horizontal[kSubject] != 0;
   const int ac = edge->bundle[kAbove][kClip];
   const int as = edge->bundle[kAbove][kSubject];
-  const int bc = edge->bundle[kBelow][kClip];
-  const int bs = edge->bundle[kBelow][kSubject];
-  bool contributing;
-  int br, bl, tr, tl;
-  if (op_ == kDifference || op_ == kIntersection) {
-    contributing = (exists[kClip] && (ps || hs)) || (exists[kSubject] && (pc || hc)) ||
-                   (exists[kClip] && exists[kSubject] && pc == ps);
-    br = pc && ps;
-    bl = (pc ^ ac) && (ps ^ as);
-    tr = (pc ^ hc) && (ps ^ hs);
-    tl = (pc ^ hc ^ bc) && (ps ^ hs ^ bs);
-  } else if (op_ == kExclusiveOr) {
-    contributing = exists[kClip] || exists[kSubject];
-    br = pc ^ ps;
-    bl = (pc ^ ac) ^ (ps ^ as);
-    tr = (pc ^ hc) ^ (ps ^ hs);
-    tl = (pc ^ hc ^ bc) ^ (ps ^ hs ^ bs);
-  } else {
-    contributing = (exists[kClip] && (!ps || hs)) || (exists[kSubject] && (!pc || hc)) ||
-                   (exists[kClip] && exists[kSubject] && pc == ps);
-    br = pc || ps;
-    bl = (pc ^ ac) || (ps ^ as);
-    tr = (pc ^ hc) || (ps ^ hs);
-    tl = (pc ^ hc ^ bc) || (ps ^ hs ^ bs);
-  }
+  const int key = parity_[kClip] | (parity_[kSubject] << 1) | ((horizontal[kClip] != 0) << 2) |
+                  ((horizontal[kSubject] != 0) << 3) | (ac << 4) | (as << 5) | (edge->bundle[kBelow][kClip] << 6) |
+                  (edge->bundle[kBelow][kSubject] << 7);
+  const int found = boundaryClasses_[key];
 
   parity_[kClip] ^= ac;
   parity_[kSubject] ^= as;
@@ -1690,9 +1727,9 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
     horizontal[kSubject] =
         kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
 
-  const int vertexClass = tr + (tl << 1) + (br << 2) + (bl << 3);
-  if (!contributing)
+  if (found < 16)
     return;
+  const int vertexClass = found - 16;
   const double xb = XB(edge);
   ClipPolygonNode*& above = edge->output[kAbove];
   ClipPolygonNode*& below = edge->output[kBelow];
@@ -2193,7 +2230,7 @@ ClipEdge* Sweep::FollowBound(double yt) {
   // (no other edge ends there) and nothing is left to visit or look at: the handover, and the next
   // boundary's pick and pair look, are done here for that edge alone, without the lists. Answers the
   // next edge, or null (and nothing done) when more happens there.
-  if (!later_.empty() || !close_.empty() || !dirty_.empty())
+  if (!later_.empty() || !close_.empty() || !atTop_.empty() || !dirty_.empty())
     return nullptr;
   ClipEdge* edge = nullptr;
   if (endingsFiled_) {
@@ -2267,14 +2304,21 @@ void Sweep::Run() {
     for (ClipEdge* left : close_)
       MarkPair(left);
     close_.clear();
+    for (ClipEdge* left : atTop_)
+      MarkPair(left);
+    atTop_.clear();
     EvaluatePairs();
     for (;;) {
       while (!wakeUps_.empty() && wakeUps_.front().y <= yt_) {
         std::pop_heap(wakeUps_.begin(), wakeUps_.end());
         const WakeUp wakeUp = wakeUps_.back();
         wakeUps_.pop_back();
-        if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr)
-          Close(wakeUp.left);
+        if (wakeUp.left->active && wakeUp.version == wakeUp.left->pairVersion && wakeUp.left->next != nullptr) {
+          if (MeetAtTopOnly(wakeUp.left))
+            atTop_.push_back(wakeUp.left);
+          else
+            Close(wakeUp.left);
+        }
       }
       if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb) {
         InsertLocalMinimum(localMinima_[nextMinimum++]);

@@ -106,6 +106,10 @@ TEST(PolygonClipper, ExactContoursInTheirOrder) {
        "[(4,4) (0,4) (0,0) (4,0)]"},
       {"exclusive or", kClipExclusiveOr, {square}, {Box(1, 1, 3, 3)},
        "[(3,3) (1,3) (1,2) (2,2) (2,1) (3,1)][(1,2) (0,2) (0,0) (2,0) (2,1) (1,1)]"},
+      // Where the two edges under one outline's top end, the other's bottom starts: the union is one
+      // contour through that point twice.
+      {"triangle standing on a quadrilateral's top", kClipUnion, {{{3, 3.5}, {1, 6.5}, {10, 7.5}}},
+       {{{6, 2.5}, {3, 3.5}, {3, -0.5}, {6, 1.5}}}, "[(10,7.5) (1,6.5) (3,3.5) (3,-0.5) (6,1.5) (6,2.5) (3,3.5)]"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(Clip(c.operation, c.subject, c.clip), c.expected) << c.name;
