@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <span>
@@ -358,63 +359,100 @@ void Insert(std::vector<Insertion>& insertions, std::vector<Ring>& rings, std::v
 // `vertices` numbers the rings' points.
 bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeetings& meetings,
                          RingVertices& vertices) {
-  std::vector<API_Coord> points;
   std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
   ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  double length = 0.0;
   std::size_t total = 0;
-  for (const Ring& ring : rings)
+  for (const Ring& ring : rings) {
     total += ring.size();
-  points.reserve(total);
-  ids.resize(rings.size());
-  for (std::size_t r = 0; r < rings.size(); ++r) {
-    const Ring& ring = rings[r];
-    ids[r].resize(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      const API_Coord& p = ring[i];
-      const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
-      ids[r][i] = static_cast<int32_t>(points.size());
-      points.push_back(p);
+    for (const API_Coord& p : ring)
       box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
-      length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
-    }
   }
-  if (points.empty())
+  if (total == 0)
     return false;
   const double noise = rounding.Noise(box);
+  // Every ring point numbered in ring order.
+  auto numberPoints = [&rings, &ids]() {
+    ids.resize(rings.size());
+    int32_t next = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      ids[r].resize(rings[r].size());
+      for (int32_t& id : ids[r])
+        id = next++;
+    }
+  };
 
   // Where the sweep found every output vertex far beyond rounding noise (which also covers moving the
   // points back from the sweep's origin) from all that does not run through it, no point lies on an edge
   // it does not end and no two places are one: there is nothing to search, and only the vertices the
   // sweep wrote more than once can repeat.
   if (meetings.known && meetings.clearance > 64.0 * noise) {
-    std::vector<std::pair<API_Coord, int32_t>> places;  // each with the first point there
-    for (const API_Coord& p : meetings.places)
-      places.push_back({p, -1});
-    auto before = [](const std::pair<API_Coord, int32_t>& a, const API_Coord& b) { return LexicographicLess(a.first, b); };
-    std::sort(places.begin(), places.end(),
-              [](const std::pair<API_Coord, int32_t>& a, const std::pair<API_Coord, int32_t>& b) {
-                return LexicographicLess(a.first, b.first);
-              });
-    bool repeated = false;
-    for (std::size_t r = 0; r < rings.size() && !places.empty(); ++r) {
-      for (std::size_t i = 0; i < rings[r].size(); ++i) {
-        const API_Coord& p = rings[r][i];
-        const auto at = std::lower_bound(places.begin(), places.end(), p, before);
-        if (at == places.end() || at->first.x != p.x || at->first.y != p.y)
+    if (meetings.places.empty())
+      return false;
+    // The places by their bits in an open-addressing table, each with the number of the first point
+    // there; -0 is filed as 0, which it equals.
+    struct Slot {
+      API_Coord p;
+      int32_t first;  // -1: no point there yet
+      bool used;
+    };
+    std::size_t capacity = 16;
+    while (capacity < 2 * meetings.places.size())
+      capacity <<= 1;
+    const std::size_t mask = capacity - 1;
+    std::vector<Slot> slots(capacity, Slot{{0.0, 0.0}, -1, false});
+    auto slotOf = [&slots, mask](const API_Coord& p) {
+      uint64_t x, y;
+      const double px = p.x + 0.0, py = p.y + 0.0;
+      std::memcpy(&x, &px, sizeof x);
+      std::memcpy(&y, &py, sizeof y);
+      uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+      std::size_t s = static_cast<std::size_t>(h >> 32) & mask;
+      while (slots[s].used && (slots[s].p.x != p.x || slots[s].p.y != p.y))
+        s = (s + 1) & mask;
+      return s;
+    };
+    for (const API_Coord& p : meetings.places) {
+      Slot& slot = slots[slotOf(p)];
+      slot.p = p;
+      slot.used = true;
+    }
+    struct Repeat {
+      std::size_t ring, index;
+      int32_t id;
+    };
+    std::vector<Repeat> repeats;
+    int32_t counted = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      for (std::size_t i = 0; i < rings[r].size(); ++i, ++counted) {
+        Slot& slot = slots[slotOf(rings[r][i])];
+        if (!slot.used)
           continue;
-        if (at->second < 0) {
-          at->second = ids[r][i];
-        } else {
-          ids[r][i] = at->second;
-          repeated = true;
-        }
+        if (slot.first < 0)
+          slot.first = counted;
+        else
+          repeats.push_back({r, i, slot.first});
       }
     }
-    if (!repeated)
+    if (repeats.empty())
       return false;
-    vertices.count = points.size();
+    numberPoints();
+    for (const Repeat& repeat : repeats)
+      ids[repeat.ring][repeat.index] = repeat.id;
+    vertices.count = total;
     return true;
+  }
+
+  std::vector<API_Coord> points;
+  points.reserve(total);
+  double length = 0.0;
+  numberPoints();
+  for (const Ring& ring : rings) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const API_Coord& p = ring[i];
+      const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
+      points.push_back(p);
+      length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+    }
   }
 
   // Cells of about one point each where the points spread over the box, of a few edges where they lie
