@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <ranges>
 #include <span>
 #include <utility>
 #include <vector>
@@ -375,9 +376,9 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
     ids.resize(rings.size());
     int32_t next = 0;
     for (std::size_t r = 0; r < rings.size(); ++r) {
-      ids[r].resize(rings[r].size());
-      for (int32_t& id : ids[r])
-        id = next++;
+      const auto numbers = std::views::iota(next, next + static_cast<int32_t>(rings[r].size()));
+      ids[r].assign(numbers.begin(), numbers.end());
+      next += static_cast<int32_t>(rings[r].size());
     }
   };
 
@@ -959,7 +960,12 @@ private:
     std::vector<Loop> loops;
     std::vector<char> walked(stops_.size(), 0);  // the stretch from each stop on
     std::vector<int32_t> position(touches_.size(), -1);  // in the current path
+    std::size_t total = 0;
+    for (const Ring& ring : rings)
+      total += ring.size();
     std::vector<API_Coord> path;
+    path.reserve(total);
+    points.reserve(points.size() + total);
     std::vector<std::pair<std::size_t, uint32_t>> passed;  // the touches in the current path, by position
     int32_t walk = 0;
     // The path from `from` on becomes a loop of the walk.
