@@ -577,6 +577,7 @@ private:
   double widest_ = 0.0;  // the widest x-extent of any edge
   bool heightsPending_ = true;  // the gaps are not measured yet, or there are close heights
   std::size_t nextClose_ = 0;  // the first filed height not below the boundaries passed
+  double nextCloseHeight_ = HUGE_VAL;  // that height (none: infinite)
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -929,7 +930,9 @@ void Sweep::NoteWriteAt(double x, double y) {
     place_ = {x, y};
     placeWrites_ = 1;
     MeasurePlace();
-    if (heightsPending_ && measuring_)
+    // Once the gaps are measured, only a boundary at or above the next filed close height has more to
+    // measure.
+    if (heightsPending_ && measuring_ && (!gapsMeasured_ || (placeEdges_[0] == nullptr && yb_ >= nextCloseHeight_)))
       MeasureHeights();
   } else if (x == place_.x && y == place_.y) {
     if (++placeWrites_ == 2)
@@ -1005,6 +1008,7 @@ void Sweep::MeasureHeights() {
   heightsPending_ = !closeHeights_.empty();
   if (heightsPending_ && placeEdges_[0] == nullptr)
     MeasureCloseHeights();
+  nextCloseHeight_ = nextClose_ < closeHeights_.size() ? closeHeights_[nextClose_] : HUGE_VAL;
   StopIfBlurred();
 }
 
