@@ -980,10 +980,10 @@ void Sweep::MeasurePlace() {
     }
     // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
     // the least distance so far is measured itself (its rounding lies far within the margin asked for).
-    const double near = std::max({std::min(edge->bottom.x, edge->top.x) - place_.x,
-                                  place_.x - std::max(edge->bottom.x, edge->top.x), edge->bottom.y - place_.y,
-                                  place_.y - edge->top.y});
-    if (near >= clearance_)
+    // Across first: the edges of a table lie side by side, so most are far off in x.
+    if (std::min(edge->bottom.x, edge->top.x) - place_.x >= clearance_ ||
+        place_.x - std::max(edge->bottom.x, edge->top.x) >= clearance_ || edge->bottom.y - place_.y >= clearance_ ||
+        place_.y - edge->top.y >= clearance_)
       continue;
     const double dx = edge->top.x - edge->bottom.x, dy = edge->top.y - edge->bottom.y;
     const double px = place_.x - edge->bottom.x, py = place_.y - edge->bottom.y;
