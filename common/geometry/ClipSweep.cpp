@@ -652,6 +652,7 @@ private:
   double widest_ = 0.0;  // the widest x-extent of any edge
   bool heightsPending_ = true;  // the gaps are not measured yet, or there are close heights
   std::size_t nextClose_ = 0;  // the first filed height not below the boundaries passed
+  double nextCloseHeight_ = HUGE_VAL;  // that height (none: infinite)
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -1073,7 +1074,9 @@ void Sweep::NoteWriteAt(double x, double y) {
     place_ = {x, y};
     placeWrites_ = 1;
     MeasurePlace();
-    if (heightsPending_ && measuring_)
+    // Once the gaps are measured, only a boundary at or above the next filed close height has more to
+    // measure.
+    if (heightsPending_ && measuring_ && (!gapsMeasured_ || (placeEdges_[0] == nullptr && yb_ >= nextCloseHeight_)))
       MeasureHeights();
   } else if (x == place_.x && y == place_.y) {
     if (++placeWrites_ == 2)
@@ -1121,10 +1124,10 @@ void Sweep::MeasurePlace() {
     }
     // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
     // the least distance so far is measured itself (its rounding lies far within the margin asked for).
-    const double near = std::max({std::min(edge->bottom.x, edge->top.x) - place_.x,
-                                  place_.x - std::max(edge->bottom.x, edge->top.x), edge->bottom.y - place_.y,
-                                  place_.y - edge->top.y});
-    if (near >= clearance_)
+    // Across first: the edges of a table lie side by side, so most are far off in x.
+    if (std::min(edge->bottom.x, edge->top.x) - place_.x >= clearance_ ||
+        place_.x - std::max(edge->bottom.x, edge->top.x) >= clearance_ || edge->bottom.y - place_.y >= clearance_ ||
+        place_.y - edge->top.y >= clearance_)
       continue;
     const double dx = edge->top.x - edge->bottom.x, dy = edge->top.y - edge->bottom.y;
     const double px = place_.x - edge->bottom.x, py = place_.y - edge->bottom.y;
@@ -1149,6 +1152,7 @@ void Sweep::MeasureHeights() {
   heightsPending_ = !closeHeights_.empty();
   if (heightsPending_ && placeEdges_[0] == nullptr)
     MeasureCloseHeights();
+  nextCloseHeight_ = nextClose_ < closeHeights_.size() ? closeHeights_[nextClose_] : HUGE_VAL;
   StopIfBlurred();
 }
 

@@ -4,7 +4,10 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <ranges>
 #include <span>
 #include <utility>
 #include <vector>
@@ -357,63 +360,100 @@ void Insert(std::vector<Insertion>& insertions, std::vector<Ring>& rings, std::v
 // `vertices` numbers the rings' points.
 bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeetings& meetings,
                          RingVertices& vertices) {
-  std::vector<API_Coord> points;
   std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
   ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  double length = 0.0;
   std::size_t total = 0;
-  for (const Ring& ring : rings)
+  for (const Ring& ring : rings) {
     total += ring.size();
-  points.reserve(total);
-  ids.resize(rings.size());
-  for (std::size_t r = 0; r < rings.size(); ++r) {
-    const Ring& ring = rings[r];
-    ids[r].resize(ring.size());
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      const API_Coord& p = ring[i];
-      const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
-      ids[r][i] = static_cast<int32_t>(points.size());
-      points.push_back(p);
+    for (const API_Coord& p : ring)
       box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
-      length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
-    }
   }
-  if (points.empty())
+  if (total == 0)
     return false;
   const double noise = rounding.Noise(box);
+  // Every ring point numbered in ring order.
+  auto numberPoints = [&rings, &ids]() {
+    ids.resize(rings.size());
+    int32_t next = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      const auto numbers = std::views::iota(next, next + static_cast<int32_t>(rings[r].size()));
+      ids[r].assign(numbers.begin(), numbers.end());
+      next += static_cast<int32_t>(rings[r].size());
+    }
+  };
 
   // Where the sweep found every output vertex far beyond rounding noise (which also covers moving the
   // points back from the sweep's origin) from all that does not run through it, no point lies on an edge
   // it does not end and no two places are one: there is nothing to search, and only the vertices the
   // sweep wrote more than once can repeat.
   if (meetings.known && meetings.clearance > 64.0 * noise) {
-    std::vector<std::pair<API_Coord, int32_t>> places;  // each with the first point there
-    for (const API_Coord& p : meetings.places)
-      places.push_back({p, -1});
-    auto before = [](const std::pair<API_Coord, int32_t>& a, const API_Coord& b) { return LexicographicLess(a.first, b); };
-    std::sort(places.begin(), places.end(),
-              [](const std::pair<API_Coord, int32_t>& a, const std::pair<API_Coord, int32_t>& b) {
-                return LexicographicLess(a.first, b.first);
-              });
-    bool repeated = false;
-    for (std::size_t r = 0; r < rings.size() && !places.empty(); ++r) {
-      for (std::size_t i = 0; i < rings[r].size(); ++i) {
-        const API_Coord& p = rings[r][i];
-        const auto at = std::lower_bound(places.begin(), places.end(), p, before);
-        if (at == places.end() || at->first.x != p.x || at->first.y != p.y)
+    if (meetings.places.empty())
+      return false;
+    // The places by their bits in an open-addressing table, each with the number of the first point
+    // there; -0 is filed as 0, which it equals.
+    struct Slot {
+      API_Coord p;
+      int32_t first;  // -1: no point there yet
+      bool used;
+    };
+    std::size_t capacity = 16;
+    while (capacity < 2 * meetings.places.size())
+      capacity <<= 1;
+    const std::size_t mask = capacity - 1;
+    std::vector<Slot> slots(capacity, Slot{{0.0, 0.0}, -1, false});
+    auto slotOf = [&slots, mask](const API_Coord& p) {
+      uint64_t x, y;
+      const double px = p.x + 0.0, py = p.y + 0.0;
+      std::memcpy(&x, &px, sizeof x);
+      std::memcpy(&y, &py, sizeof y);
+      uint64_t h = (x ^ (y * 0x9E3779B97F4A7C15ull)) * 0xC2B2AE3D27D4EB4Full;
+      std::size_t s = static_cast<std::size_t>(h >> 32) & mask;
+      while (slots[s].used && (slots[s].p.x != p.x || slots[s].p.y != p.y))
+        s = (s + 1) & mask;
+      return s;
+    };
+    for (const API_Coord& p : meetings.places) {
+      Slot& slot = slots[slotOf(p)];
+      slot.p = p;
+      slot.used = true;
+    }
+    struct Repeat {
+      std::size_t ring, index;
+      int32_t id;
+    };
+    std::vector<Repeat> repeats;
+    int32_t counted = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      for (std::size_t i = 0; i < rings[r].size(); ++i, ++counted) {
+        Slot& slot = slots[slotOf(rings[r][i])];
+        if (!slot.used)
           continue;
-        if (at->second < 0) {
-          at->second = ids[r][i];
-        } else {
-          ids[r][i] = at->second;
-          repeated = true;
-        }
+        if (slot.first < 0)
+          slot.first = counted;
+        else
+          repeats.push_back({r, i, slot.first});
       }
     }
-    if (!repeated)
+    if (repeats.empty())
       return false;
-    vertices.count = points.size();
+    numberPoints();
+    for (const Repeat& repeat : repeats)
+      ids[repeat.ring][repeat.index] = repeat.id;
+    vertices.count = total;
     return true;
+  }
+
+  std::vector<API_Coord> points;
+  points.reserve(total);
+  double length = 0.0;
+  numberPoints();
+  for (const Ring& ring : rings) {
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const API_Coord& p = ring[i];
+      const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
+      points.push_back(p);
+      length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
+    }
   }
 
   // Cells of about one point each where the points spread over the box, of a few edges where they lie
@@ -539,6 +579,54 @@ double DiamondAngle(double x, double y) {
 // ones, and turns this close to none or a full turn, are decided by the angles themselves.
 constexpr double kTurnMargin = 1e-10;
 
+// Of `count` edges leaving the vertex `at`, the one a walk arriving from `back` takes: the first met
+// turning clockwise from the arriving edge's reverse direction, so that the region on the left of both
+// lies in that angle (-1 when every edge is claimed). `end(k)` is edge k's far end, `angle(k)` the
+// diamond angle of its direction. The least turn counts when no other comes within the ordering's
+// margin of it and none lies at the turn's ends (a leaving edge along the arriving one); otherwise the
+// directions' angles decide, the first of equal ones.
+template <class Claimed, class End, class Angle>
+int32_t LeastTurn(const API_Coord& at, const API_Coord& back, int32_t count, Claimed&& claimed, End&& end,
+                  Angle&& angle) {
+  const double backAngle = DiamondAngle(back.x - at.x, back.y - at.y);
+  double best = HUGE_VAL, second = HUGE_VAL;
+  int32_t chosen = -1;
+  bool clear = std::isfinite(backAngle);
+  for (int32_t k = 0; k < count && clear; ++k) {
+    if (claimed(k))
+      continue;
+    double turn = backAngle - angle(k);
+    if (turn <= 0.0)
+      turn += 4.0;
+    clear = std::isfinite(turn) && turn > kTurnMargin && turn < 4.0 - kTurnMargin;
+    if (turn < best) {
+      second = best;
+      best = turn;
+      chosen = k;
+    } else if (turn < second) {
+      second = turn;
+    }
+  }
+  if (clear && second - best > kTurnMargin)
+    return chosen;
+  const double backRadians = std::atan2(back.y - at.y, back.x - at.x);
+  double least = HUGE_VAL;
+  chosen = -1;
+  for (int32_t k = 0; k < count; ++k) {
+    if (claimed(k))
+      continue;
+    const API_Coord& w = end(k);
+    double turn = backRadians - std::atan2(w.y - at.y, w.x - at.x);
+    while (turn <= 0.0)
+      turn += 2.0 * M_PI;
+    if (turn < least) {
+      least = turn;
+      chosen = k;
+    }
+  }
+  return chosen;
+}
+
 // The sweep's rings may meet at vertices: a ring touching itself, a hole touching its outer contour,
 // two holes touching each other, or a ring running along an edge and straight back (a cut of no width
 // between two parts). The set is made valid in the usual sense (every ring simple, every polygon's
@@ -555,7 +643,9 @@ public:
     int32_t walk;  // loops of one walk bound one face
   };
 
-  Retracer(const std::vector<Ring>& rings, const RingVertices& vertices) {
+  Retracer(const std::vector<Ring>& rings, const RingVertices& vertices) : rings_(rings) {
+    if (FindTouches(vertices))
+      return;
     // Vertices: every distinct point, numbered as first met.
     std::size_t total = 0;
     for (const Ring& ring : rings)
@@ -597,6 +687,8 @@ public:
 
   // Appends every loop's points to `points`.
   std::vector<Loop> Run(std::vector<API_Coord>& points) {
+    if (touching_)
+      return RunTouches(points);
     std::vector<Loop> loops;
     std::vector<char> visited(edges_.size(), 0);
     std::vector<int32_t> position(points_.size(), -1);  // in the current path, junction vertices only
@@ -743,65 +835,225 @@ private:
         continue;
       }
       const API_Coord& at = points_[v];
-      const API_Coord& back = points_[static_cast<std::size_t>(edge.from)];
-      const double backAngle = DiamondAngle(back.x - at.x, back.y - at.y);
-      // The least turn, when no other comes within the ordering's margin of it and none lies at
-      // the turn's ends (a leaving edge along the arriving one).
-      double best = HUGE_VAL, second = HUGE_VAL;
-      bool clear = std::isfinite(backAngle);
-      for (int32_t k = 0; k < count && clear; ++k) {
-        const std::size_t e = static_cast<std::size_t>(out[k]);
-        if (claimed[e])
-          continue;
-        double& angle = leaving[e];
-        if (std::isnan(angle)) {
-          const API_Coord& w = points_[static_cast<std::size_t>(edges_[e].to)];
-          angle = DiamondAngle(w.x - at.x, w.y - at.y);
-        }
-        double turn = backAngle - angle;
-        if (turn <= 0.0)
-          turn += 4.0;
-        clear = std::isfinite(turn) && turn > kTurnMargin && turn < 4.0 - kTurnMargin;
-        if (turn < best) {
-          second = best;
-          best = turn;
-          edge.next = out[k];
-        } else if (turn < second) {
-          second = turn;
-        }
-      }
-      if (!clear || second - best <= kTurnMargin)
-        edge.next = TightestByAngle(at, back, out, count, claimed);
-      if (edge.next >= 0)
+      const int32_t chosen = LeastTurn(
+          at, points_[static_cast<std::size_t>(edge.from)], count,
+          [&](int32_t k) { return claimed[static_cast<std::size_t>(out[k])] != 0; },
+          [&](int32_t k) -> const API_Coord& {
+            return points_[static_cast<std::size_t>(edges_[static_cast<std::size_t>(out[k])].to)];
+          },
+          [&](int32_t k) {
+            double& angle = leaving[static_cast<std::size_t>(out[k])];
+            if (std::isnan(angle)) {
+              const API_Coord& w = points_[static_cast<std::size_t>(edges_[static_cast<std::size_t>(out[k])].to)];
+              angle = DiamondAngle(w.x - at.x, w.y - at.y);
+            }
+            return angle;
+          });
+      if (chosen >= 0) {
+        edge.next = out[chosen];
         claimed[static_cast<std::size_t>(edge.next)] = 1;
-    }
-  }
-
-  // The choice above by the directions' angles: the leaving edge of least turn, the first of equal ones.
-  int32_t TightestByAngle(const API_Coord& at, const API_Coord& back, const int32_t* out, int32_t count,
-                          const std::vector<char>& claimed) const {
-    const double backAngle = std::atan2(back.y - at.y, back.x - at.x);
-    double best = HUGE_VAL;
-    int32_t next = -1;
-    for (int32_t k = 0; k < count; ++k) {
-      if (claimed[static_cast<std::size_t>(out[k])])
-        continue;
-      const API_Coord& w = points_[static_cast<std::size_t>(edges_[static_cast<std::size_t>(out[k])].to)];
-      double turn = backAngle - std::atan2(w.y - at.y, w.x - at.x);
-      while (turn <= 0.0)
-        turn += 2.0 * M_PI;
-      if (turn < best) {
-        best = turn;
-        next = out[k];
       }
     }
-    return next;
   }
 
   std::vector<API_Coord> points_;
   std::vector<int32_t> occurrences_;  // how often each vertex is met along the rings
   std::vector<Edge> edges_;
   std::vector<char> junction_;
+
+  // Where rings only touch in pairs (every point met more than once is met exactly twice, its neighbours
+  // once, and a ring never comes back to it after one step between), no edge has its reverse and every
+  // other point has one edge in and one out: the walks follow the rings from touch to touch, and only
+  // the touches need a choice. They are then walked stretch by stretch, with the same choices and in the
+  // same order as edge by edge, and without numbering every point.
+  struct Stop {
+    uint32_t ring, index;  // the touch's point in the ring
+    uint32_t touch;
+    uint32_t side;  // 0 where first met along the rings, 1 where met again
+  };
+  struct Touch {
+    uint32_t stop[2];  // by side
+    bool crossed;      // a walk arriving along either ring leaves along the other
+  };
+
+  bool FindTouches(const RingVertices& vertices) {
+    const std::vector<Ring>& rings = rings_;
+    constexpr int32_t kUnseen = -1, kTwice = -2;
+    std::vector<std::size_t> offset(rings.size() + 1, 0);  // of each ring's points, counted over all rings
+    for (std::size_t r = 0; r < rings.size(); ++r)
+      offset[r + 1] = offset[r] + rings[r].size();
+    if (offset.back() > std::numeric_limits<int32_t>::max())
+      return false;
+    std::vector<int32_t> seen(vertices.count, kUnseen);  // the first sighting, counted over all rings
+    std::vector<Stop> stops;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      const std::vector<int32_t>& ids = vertices.ids[r];
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        int32_t& first = seen[static_cast<std::size_t>(ids[i])];
+        if (first == kUnseen) {
+          first = static_cast<int32_t>(offset[r] + i);
+          continue;
+        }
+        if (first == kTwice)
+          return false;
+        const std::size_t q = static_cast<std::size_t>(
+            std::upper_bound(offset.begin(), offset.end(), static_cast<std::size_t>(first)) - offset.begin() - 1);
+        const uint32_t touch = static_cast<uint32_t>(stops.size() / 2);
+        stops.push_back({static_cast<uint32_t>(q), static_cast<uint32_t>(static_cast<std::size_t>(first) - offset[q]), touch, 0});
+        stops.push_back({static_cast<uint32_t>(r), static_cast<uint32_t>(i), touch, 1});
+        first = kTwice;
+      }
+    }
+    if (stops.empty())
+      return false;
+    touches_.resize(stops.size() / 2);
+    for (std::size_t t = 0; t < touches_.size(); ++t) {
+      const Stop& a = stops[2 * t];
+      const Stop& b = stops[2 * t + 1];
+      const Ring& ringA = rings[a.ring];
+      const Ring& ringB = rings[b.ring];
+      const std::size_t na = ringA.size(), nb = ringB.size();
+      const std::size_t aPrev = a.index == 0 ? na - 1 : a.index - 1, aNext = a.index + 1 == na ? 0 : a.index + 1;
+      const std::size_t bPrev = b.index == 0 ? nb - 1 : b.index - 1, bNext = b.index + 1 == nb ? 0 : b.index + 1;
+      for (const int32_t id : {vertices.ids[a.ring][aPrev], vertices.ids[a.ring][aNext], vertices.ids[b.ring][bPrev],
+                               vertices.ids[b.ring][bNext]})
+        if (seen[static_cast<std::size_t>(id)] == kTwice)
+          return false;
+      // A ring that comes back to a point after one step between runs along an edge and straight back.
+      if (a.ring == b.ring && (b.index - a.index == 2 || a.index + na - b.index == 2))
+        return false;
+      const API_Coord& at = ringA[a.index];
+      if (at.x != ringB[b.index].x || at.y != ringB[b.index].y)
+        return false;
+      const API_Coord* const ends[2] = {&ringA[aNext], &ringB[bNext]};
+      const API_Coord* const backs[2] = {&ringA[aPrev], &ringB[bPrev]};
+      for (const API_Coord* p : {ends[0], ends[1], backs[0], backs[1]})
+        if (p->x == at.x && p->y == at.y)
+          return false;
+      // The walk arriving along the earlier edge chooses first, as edge by edge (the earlier ring's, or
+      // within one ring the edge that ends at the later place when the other closes the ring); the
+      // other one takes what is left.
+      const int side = a.ring == b.ring && a.index == 0 ? 1 : 0;
+      const int32_t chosen = LeastTurn(
+          at, *backs[side], 2, [](int32_t) { return false; }, [&](int32_t k) -> const API_Coord& { return *ends[k]; },
+          [&](int32_t k) { return DiamondAngle(ends[k]->x - at.x, ends[k]->y - at.y); });
+      if (chosen < 0)
+        return false;
+      touches_[t].crossed = chosen != side;
+    }
+    std::sort(stops.begin(), stops.end(),
+              [](const Stop& a, const Stop& b) { return a.ring != b.ring ? a.ring < b.ring : a.index < b.index; });
+    stopStart_.assign(rings.size() + 1, 0);
+    for (std::size_t s = 0; s < stops.size(); ++s) {
+      ++stopStart_[stops[s].ring + 1];
+      touches_[stops[s].touch].stop[stops[s].side] = static_cast<uint32_t>(s);
+    }
+    for (std::size_t r = 0; r < rings.size(); ++r)
+      stopStart_[r + 1] += stopStart_[r];
+    stops_ = std::move(stops);
+    touching_ = true;
+    return true;
+  }
+
+  std::vector<Loop> RunTouches(std::vector<API_Coord>& points) const {
+    const std::vector<Ring>& rings = rings_;
+    std::vector<Loop> loops;
+    std::vector<char> walked(stops_.size(), 0);  // the stretch from each stop on
+    std::vector<int32_t> position(touches_.size(), -1);  // in the current path
+    std::size_t total = 0;
+    for (const Ring& ring : rings)
+      total += ring.size();
+    std::vector<API_Coord> path;
+    path.reserve(total);
+    points.reserve(points.size() + total);
+    std::vector<std::pair<std::size_t, uint32_t>> passed;  // the touches in the current path, by position
+    int32_t walk = 0;
+    // The path from `from` on becomes a loop of the walk.
+    auto emit = [&](std::size_t from) {
+      const std::size_t start = points.size();
+      points.insert(points.end(), path.begin() + static_cast<std::ptrdiff_t>(from), path.end());
+      while (!passed.empty() && passed.back().first >= from) {
+        position[passed.back().second] = -1;
+        passed.pop_back();
+      }
+      path.resize(from);
+      loops.push_back({start, points.size() - start, walk});
+    };
+    // Appends the ring's points from `from` up to `to` (not included), around the ring's end if need be.
+    auto along = [&path](const Ring& ring, uint32_t from, uint32_t to) {
+      if (from <= to) {
+        path.insert(path.end(), ring.begin() + from, ring.begin() + to);
+      } else {
+        path.insert(path.end(), ring.begin() + from, ring.end());
+        path.insert(path.end(), ring.begin(), ring.begin() + to);
+      }
+    };
+    // The walk whose first edge starts at point `index` of the stretch from stop `stop`: at the stop,
+    // or at the ring's first point inside the stretch that runs past the ring's end.
+    auto walkFrom = [&](uint32_t index, uint32_t stop) {
+      path.clear();
+      passed.clear();
+      walked[stop] = 1;
+      const bool midway = stops_[stop].index != index;
+      uint32_t s = stop, i = index;
+      for (bool started = false;; started = true) {
+        const Stop& here = stops_[s];
+        const Ring& ring = rings[here.ring];
+        const uint32_t n = static_cast<uint32_t>(ring.size());
+        uint32_t k = i;
+        if (i == here.index) {
+          const uint32_t t = here.touch;
+          if (position[t] >= 0)
+            emit(static_cast<std::size_t>(position[t]));  // back at a touch: the loop since is a ring of its own
+          position[t] = static_cast<int32_t>(path.size());
+          passed.push_back({path.size(), t});
+          const Stop& first = stops_[touches_[t].stop[0]];  // the point as first met
+          path.push_back(rings[first.ring][first.index]);
+          k = i + 1 == n ? 0 : i + 1;
+          if (started && midway && s == stop) {
+            // Back in the stretch holding the first edge: the ring's points up to its end remain.
+            if (i + 1 < n)
+              along(ring, i + 1, n);
+            break;
+          }
+        }
+        const uint32_t begin = stopStart_[here.ring], count = stopStart_[here.ring + 1] - begin;
+        const uint32_t next = begin + (s - begin + 1) % count;
+        along(ring, k, stops_[next].index);
+        const Touch& touch = touches_[stops_[next].touch];
+        s = touch.crossed ? touch.stop[touch.stop[0] == next ? 1 : 0] : next;
+        i = stops_[s].index;
+        if (!midway && s == stop)
+          break;
+        walked[s] = 1;
+      }
+      emit(0);
+      ++walk;
+    };
+    for (uint32_t r = 0; r < rings.size(); ++r) {
+      const uint32_t begin = stopStart_[r], end = stopStart_[r + 1];
+      if (begin == end) {
+        // A ring that touches nothing is a walk of its own.
+        const std::size_t start = points.size();
+        points.insert(points.end(), rings[r].begin(), rings[r].end());
+        loops.push_back({start, rings[r].size(), walk++});
+        continue;
+      }
+      // Edge by edge: the stretch holding the ring's first edge, then those from each stop on.
+      if (stops_[begin].index != 0 && !walked[end - 1])
+        walkFrom(0, end - 1);
+      for (uint32_t s = begin; s < end; ++s)
+        if (!walked[s])
+          walkFrom(stops_[s].index, s);
+    }
+    return loops;
+  }
+
+  const std::vector<Ring>& rings_;
+  bool touching_ = false;
+  std::vector<Stop> stops_;  // by ring, then place in the ring
+  std::vector<uint32_t> stopStart_;  // per ring
+  std::vector<Touch> touches_;
 };
 
 struct Piece {
