@@ -29,6 +29,37 @@ int32_t AreaChordCount(double sweep, double radius) {
 
 double ChordTerm(const API_Coord& a, const API_Coord& b) { return (a.y + b.y) * 0.5 * (b.x - a.x); }
 
+// GetSignedArea's sum for m straight edges (m at most n), edge i from node i to node (i + 1) mod n, with
+// heights from node 0's when the contour is closed: the same terms in the same order, each node's height
+// taken once.
+[[gnu::always_inline]] inline double StraightChordSum(const API_Coord* node, int32_t n, int32_t m) {
+  const double base = m == n ? node[0].y : 0.0;
+  double area = 0.0;
+  double ax = node[0].x;
+  double ay = node[0].y - base;
+  const int32_t open = m < n ? m : n - 1;  // the edges that do not wrap round to node 0
+  int32_t i = 1;
+  // Two edges a step, so that the carried end point changes roles instead of being moved.
+  for (; i + 1 <= open; i += 2) {
+    const double bx = node[i].x;
+    const double by = node[i].y - base;
+    area += ChordTerm({ax, ay}, {bx, by});
+    ax = node[i + 1].x;
+    ay = node[i + 1].y - base;
+    area += ChordTerm({bx, by}, {ax, ay});
+  }
+  if (i == open) {
+    const double bx = node[i].x;
+    const double by = node[i].y - base;
+    area += ChordTerm({ax, ay}, {bx, by});
+    ax = bx;
+    ay = by;
+  }
+  if (m == n)
+    area += ChordTerm({ax, ay}, {node[0].x, node[0].y - base});
+  return area;
+}
+
 bool WithinPointEps(const API_Coord& a, const API_Coord& b) {
   return std::fabs(a.x - b.x) < ZR_POINT_EPS && std::fabs(a.y - b.y) < ZR_POINT_EPS;
 }
@@ -48,18 +79,8 @@ ZR_Poly::ZR_Poly(std::span<const API_Coord> points)
   const int32_t n = static_cast<int32_t>(points.size());
   if (nodes.GetCount() != n || arcIndex.GetCount() != n)
     throw GS::OutOfMemoryException();
-  if (n == 0)
-    return;
-  // GetSignedArea's sum for straight edges, term for term and in its order, so that the flag is the
-  // same bit for bit; read from the points, without that function's per-edge arc test.
-  const double base = points[0].y;
-  double area = 0.0;
-  for (int32_t i = 0; i < n; ++i) {
-    const API_Coord& a = points[static_cast<std::size_t>(i)];
-    const API_Coord& b = points[i + 1 == n ? 0 : static_cast<std::size_t>(i) + 1];
-    area += ChordTerm({a.x, a.y - base}, {b.x, b.y - base});
-  }
-  clockwise = area > 0.0;
+  // The flag as GetSignedArea sets it, by its own sum.
+  clockwise = n > 0 && StraightChordSum(points.data(), n, n) > 0.0;
 }
 
 void ZR_Poly::Clear() {
@@ -107,10 +128,14 @@ void SetStraight(ZR_Poly& poly, const ZR_List<Point>& points, bool close) {
     poly.Clear();
     return;
   }
+  // Filled through plain pointers: indexing through the handles would read each block's address again
+  // after every store.
+  API_Coord* nodes = &poly.nodes[0];
+  const Point* from = &points[0];
   for (int32_t i = 0; i < n; ++i)
-    poly.nodes[i] = PlanPoint(points[i]);
-  for (int32_t i = 0; i < m; ++i)
-    poly.arcIndex[i] = -1;
+    nodes[i] = PlanPoint(from[i]);
+  if (m > 0)
+    std::fill_n(&poly.arcIndex[0], m, -1);
 }
 
 }  // namespace
@@ -322,23 +347,28 @@ double ZR_Poly::GetSignedArea() {
   }
   // The x steps of a closed contour sum to zero, so its heights may be measured from node 0's: the
   // same area, without the rounding of coordinates far from the origin.
+  const API_Coord* node = &nodes[0];
+  const int32_t arcCount = arcs.GetCount();
+  if (arcCount == 0 && m <= n) {
+    area = StraightChordSum(node, n, m);  // every edge is its chord
+    clockwise = area > 0.0;
+    return area;
+  }
   const double base = m == n ? nodes[0].y : 0.0;
   auto term = [base](const API_Coord& a, const API_Coord& b) {
     return ChordTerm({a.x, a.y - base}, {b.x, b.y - base});
   };
-  // Edge i runs from node i mod n to node (i + 1) mod n, counted along without a division per edge.
+  // Edge i runs from node i mod n to node (i + 1) mod n, counted along without a division per edge. The
+  // blocks are read through plain pointers: nothing here moves them.
+  const int32_t* edgeArc = m > 0 ? &arcIndex[0] : nullptr;
   int32_t from = 0;
   int32_t to = 1 % n;
   for (int32_t i = 0; i < m; ++i, from = to, to = to + 1 == n ? 0 : to + 1) {
-    const API_Coord& a = nodes[from];
-    const API_Coord& b = nodes[to];
-    if (arcIndex[i] < 0) {
-      area += term(a, b);
-      continue;
-    }
-    const int32_t index = arcIndex[i];
-    if (index >= arcs.GetCount()) {
-      area += term(a, b);  // an arc list that could not grow: the edge counts as its chord
+    const API_Coord& a = node[from];
+    const API_Coord& b = node[to];
+    const int32_t index = edgeArc[i];
+    if (index < 0 || index >= arcCount) {
+      area += term(a, b);  // a straight edge, or an arc list that could not grow: the edge counts as its chord
       continue;
     }
     const ZR_Arc& arc = arcs[index];

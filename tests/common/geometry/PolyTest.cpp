@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <span>
 #include <vector>
@@ -104,6 +105,31 @@ TEST(PolyBuild, ContourMadeFromPointsIsStraightClosedWithTheFlagGetSignedAreaSet
   }
   EXPECT_GT(clockwise, 100);
   EXPECT_LT(clockwise, static_cast<int32_t>(cases.size()) - 100);
+}
+
+TEST(PolyArea, StraightContoursSumAsContoursWithArcsDoBitForBit) {
+  // A contour without arcs is summed by a shorter path; an unused arc in the list sends the same edges
+  // through the general one. Both must give the same bits: closed and open, odd and even counts, far out.
+  SplitMix random(5);
+  for (int32_t n = 1; n <= 9; ++n) {
+    for (const bool close : {true, false}) {
+      for (int32_t round = 0; round < 20; ++round) {
+        ZR_List<API_Coord> points;
+        for (int32_t i = 0; i < n; ++i)
+          points.Insert({3.1e6 + random.Unit() * 40.0, -2.6e6 + random.Unit() * 40.0}, -1);
+        ZR_Poly straight;
+        straight.SetFromCoords(points, close);
+        if (straight.GetNodeCount() == 0)
+          continue;
+        ZR_Poly general = straight;
+        general.arcs.Insert(ZR_Arc{0, 0, 1, 0, 1}, -1);
+        const double expected = general.GetSignedArea();
+        const double area = straight.GetSignedArea();
+        EXPECT_EQ(std::memcmp(&area, &expected, sizeof area), 0) << n << " " << close << " " << round;
+        EXPECT_EQ(straight.clockwise, general.clockwise) << n << " " << close << " " << round;
+      }
+    }
+  }
 }
 
 TEST(PolyBuild, ContourAndPolygonMadeInPlaceRaiseWhenMemoryFails) {
