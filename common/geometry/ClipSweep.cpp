@@ -387,27 +387,34 @@ private:
 };
 
 // A list of edges whose append stays inline (the sweep appends to several of them at every boundary);
-// only growing its storage is a call.
+// only growing its storage is a call. The first item and the room are kept beside the count, so that an
+// append reads no more than them.
 class EdgeList {
 public:
   void push_back(ClipEdge* edge) {
-    if (size_ == items_.size())
+    if (size_ == room_)
       Grow();
-    items_[size_++] = edge;
+    data_[size_++] = edge;
   }
   void clear() { size_ = 0; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
-  ClipEdge* back() const { return items_[size_ - 1]; }
-  ClipEdge*& operator[](std::size_t i) { return items_[i]; }
-  ClipEdge** begin() { return items_.data(); }
-  ClipEdge** end() { return items_.data() + size_; }
+  ClipEdge* back() const { return data_[size_ - 1]; }
+  ClipEdge*& operator[](std::size_t i) { return data_[i]; }
+  ClipEdge** begin() { return data_; }
+  ClipEdge** end() { return data_ + size_; }
 
 private:
-  [[gnu::noinline]] void Grow() { items_.resize(std::max<std::size_t>(64, 2 * items_.size())); }
+  [[gnu::noinline]] void Grow() {
+    items_.resize(std::max<std::size_t>(64, 2 * items_.size()));
+    data_ = items_.data();
+    room_ = items_.size();
+  }
 
-  std::vector<ClipEdge*> items_;
+  ClipEdge** data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t room_ = 0;
+  std::vector<ClipEdge*> items_;
 };
 
 // The sweep keeps the classic order of every table and every step. Tables kept sorted by insertion into
