@@ -529,6 +529,13 @@ private:
     const ClipEdge* right = left->next;
     return left->top.y == yt_ && right->top.y == yt_ && left->top.x == right->top.x;
   }
+  // Whether a pair's edges, still neighbours, both end at this boundary at one point, the last edges of
+  // their bounds.
+  bool EndTogether(const ClipEdge* left) const {
+    const ClipEdge* right = left->next;
+    return left->active && right != nullptr && left->lastOfBound && right->lastOfBound && left->top.y == yb_ &&
+           right->top.y == yb_ && left->top.x == right->top.x;
+  }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
@@ -2152,8 +2159,12 @@ void Sweep::Run() {
     for (ClipEdge* left : close_)
       MarkPair(left);
     close_.clear();
+    // A pair that met only at its top is looked at again here, unless both its edges end here and go on
+    // no further, and no new bound needs the pair to bound its search: its edges are picked as ending.
+    const bool minimumHere = nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb;
     for (ClipEdge* left : atTop_)
-      MarkPair(left);
+      if (minimumHere || !EndTogether(left))
+        MarkPair(left);
     atTop_.clear();
     EvaluatePairs();
     for (;;) {
