@@ -1536,7 +1536,9 @@ void Sweep::WalkBoundary(ClipEdge* start, double yb) {
     edge->walkedAt = stamp_;
     Shift(edge);
     VisitBoundaryEdge(edge, yb, horizontal, px, cf);
-    if (!Steady(edge, yb))
+    // Every edge ending here is picked and leaves the table at this boundary: there is nothing left of it
+    // to visit at the next (and nothing there for `FollowBound` to wait for).
+    if (edge->top.y != yb && !Steady(edge, yb))
       PickLater(edge);
   }
 }
