@@ -388,27 +388,34 @@ private:
 };
 
 // A list of edges whose append stays inline (the sweep appends to several of them at every boundary);
-// only growing its storage is a call.
+// only growing its storage is a call. The first item and the room are kept beside the count, so that an
+// append reads no more than them.
 class EdgeList {
 public:
   void push_back(ClipEdge* edge) {
-    if (size_ == items_.size())
+    if (size_ == room_)
       Grow();
-    items_[size_++] = edge;
+    data_[size_++] = edge;
   }
   void clear() { size_ = 0; }
   bool empty() const { return size_ == 0; }
   std::size_t size() const { return size_; }
-  ClipEdge* back() const { return items_[size_ - 1]; }
-  ClipEdge*& operator[](std::size_t i) { return items_[i]; }
-  ClipEdge** begin() { return items_.data(); }
-  ClipEdge** end() { return items_.data() + size_; }
+  ClipEdge* back() const { return data_[size_ - 1]; }
+  ClipEdge*& operator[](std::size_t i) { return data_[i]; }
+  ClipEdge** begin() { return data_; }
+  ClipEdge** end() { return data_ + size_; }
 
 private:
-  [[gnu::noinline]] void Grow() { items_.resize(std::max<std::size_t>(64, 2 * items_.size())); }
+  [[gnu::noinline]] void Grow() {
+    items_.resize(std::max<std::size_t>(64, 2 * items_.size()));
+    data_ = items_.data();
+    room_ = items_.size();
+  }
 
-  std::vector<ClipEdge*> items_;
+  ClipEdge** data_ = nullptr;
   std::size_t size_ = 0;
+  std::size_t room_ = 0;
+  std::vector<ClipEdge*> items_;
 };
 
 // The sweep keeps the classic order of every table and every step. Tables kept sorted by insertion into
@@ -522,6 +529,13 @@ private:
   bool MeetAtTopOnly(const ClipEdge* left) const {
     const ClipEdge* right = left->next;
     return left->top.y == yt_ && right->top.y == yt_ && left->top.x == right->top.x;
+  }
+  // Whether a pair's edges, still neighbours, both end at this boundary at one point, the last edges of
+  // their bounds.
+  bool EndTogether(const ClipEdge* left) const {
+    const ClipEdge* right = left->next;
+    return left->active && right != nullptr && left->lastOfBound && right->lastOfBound && left->top.y == yb_ &&
+           right->top.y == yb_ && left->top.x == right->top.x;
   }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
@@ -1655,7 +1669,9 @@ void Sweep::WalkBoundary(ClipEdge* start, double yb) {
     edge->walkedAt = stamp_;
     Shift(edge);
     VisitBoundaryEdge(edge, yb, horizontal, px, cf);
-    if (!Steady(edge, yb))
+    // Every edge ending here is picked and leaves the table at this boundary: there is nothing left of it
+    // to visit at the next (and nothing there for `FollowBound` to wait for).
+    if (edge->top.y != yb && !Steady(edge, yb))
       PickLater(edge);
   }
 }
@@ -2308,8 +2324,12 @@ void Sweep::Run() {
     for (ClipEdge* left : close_)
       MarkPair(left);
     close_.clear();
+    // A pair that met only at its top is looked at again here, unless both its edges end here and go on
+    // no further, and no new bound needs the pair to bound its search: its edges are picked as ending.
+    const bool minimumHere = nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb;
     for (ClipEdge* left : atTop_)
-      MarkPair(left);
+      if (minimumHere || !EndTogether(left))
+        MarkPair(left);
     atTop_.clear();
     EvaluatePairs();
     for (;;) {
