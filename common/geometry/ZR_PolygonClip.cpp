@@ -88,12 +88,13 @@ public:
     if (count <= 0)
       return;
     const API_Coord origin = rounding_.origin;
-    const API_Coord first{points[0].x + origin.x, points[0].y + origin.y};
-    ZR_Box box{first.x, first.y, first.x, first.y};
+    // Rounding a sum keeps the order of its terms: the moved box is the box moved.
+    ZR_Box box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (int32_t i = 0; i < count; ++i) {
-      const double x = points[i].x + origin.x, y = points[i].y + origin.y;
+      const double x = points[i].x, y = points[i].y;
       box = {std::min(box.xMin, x), std::min(box.yMin, y), std::max(box.xMax, x), std::max(box.yMax, y)};
     }
+    box = {box.xMin + origin.x, box.yMin + origin.y, box.xMax + origin.x, box.yMax + origin.y};
     const double noise = rounding_.Noise(box);
     Ring ring;
     ring.reserve(static_cast<std::size_t>(count));
