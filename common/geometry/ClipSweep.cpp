@@ -1188,11 +1188,6 @@ void Sweep::MeasureGaps() {
     return;
   const double threshold =
       std::ldexp(std::max(std::fabs(scanbeams_.front()), std::fabs(scanbeams_.back())), -40);
-  const double least = LeastGap(scanbeams_);
-  if (least >= threshold) {
-    clearance_ = std::min(clearance_, least);
-    return;
-  }
   double counted = HUGE_VAL;
   for (std::size_t i = 1; i < scanbeams_.size(); ++i) {
     const double gap = scanbeams_[i] - scanbeams_[i - 1];

@@ -88,12 +88,13 @@ public:
     if (count <= 0)
       return;
     const API_Coord origin = rounding_.origin;
-    const API_Coord first{points[0].x + origin.x, points[0].y + origin.y};
-    ZR_Box box{first.x, first.y, first.x, first.y};
+    // Rounding a sum keeps the order of its terms: the moved box is the box moved.
+    ZR_Box box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (int32_t i = 0; i < count; ++i) {
-      const double x = points[i].x + origin.x, y = points[i].y + origin.y;
+      const double x = points[i].x, y = points[i].y;
       box = {std::min(box.xMin, x), std::min(box.yMin, y), std::max(box.xMax, x), std::max(box.yMax, y)};
     }
+    box = {box.xMin + origin.x, box.yMin + origin.y, box.xMax + origin.x, box.yMax + origin.y};
     const double noise = rounding_.Noise(box);
     Ring ring;
     ring.reserve(static_cast<std::size_t>(count));
@@ -446,11 +447,14 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
   std::vector<API_Coord> points;
   points.reserve(total);
   double length = 0.0;
-  numberPoints();
-  for (const Ring& ring : rings) {
+  ids.resize(rings.size());
+  for (std::size_t r = 0; r < rings.size(); ++r) {
+    const Ring& ring = rings[r];
+    ids[r].resize(ring.size());
     for (std::size_t i = 0; i < ring.size(); ++i) {
       const API_Coord& p = ring[i];
       const API_Coord& q = ring[i + 1 == ring.size() ? 0 : i + 1];
+      ids[r][i] = static_cast<int32_t>(points.size());
       points.push_back(p);
       length += std::sqrt((q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y));
     }
@@ -894,7 +898,9 @@ private:
           first = static_cast<int32_t>(offset[r] + i);
           continue;
         }
-        if (first == kTwice)
+        // Met a third time, or right after another point met twice (which fails the neighbours' test
+        // below anyway, but found here it spares the rest of the pass where rings run along each other).
+        if (first == kTwice || (i > 0 && seen[static_cast<std::size_t>(ids[i - 1])] == kTwice))
           return false;
         const std::size_t q = static_cast<std::size_t>(
             std::upper_bound(offset.begin(), offset.end(), static_cast<std::size_t>(first)) - offset.begin() - 1);
