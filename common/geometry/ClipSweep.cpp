@@ -602,7 +602,7 @@ private:
     ClipEdge* edge;
   };
   std::vector<Ending> endings_;
-  void ReplaceFirstEnding(Ending ending);
+  [[gnu::always_inline]] void ReplaceFirstEnding(Ending ending);
   static constexpr double kManyActive = 24.0;
   bool endingsFiled_ = false;  // in the lists, not the heap
   double boundSpan_ = 0.0;  // the heights the bounds span, summed
@@ -1375,7 +1375,7 @@ void Sweep::Activate(ClipEdge* edge) {
   std::push_heap(endings_.begin(), endings_.end(), [](const Ending& a, const Ending& b) { return a.y > b.y; });
 }
 
-void Sweep::ReplaceFirstEnding(Ending ending) {
+inline void Sweep::ReplaceFirstEnding(Ending ending) {
   // Sifts the new entry down from the top of the heap (lowest height first).
   const std::size_t n = endings_.size();
   std::size_t at = 0;
