@@ -865,9 +865,10 @@ bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
 
 // Sorts items stably by less, where key(item) is the first thing less compares and orders as less does.
 // Spread over as many buckets as items by key's place between the least and the greatest key, in the
-// order they come; then each bucket is sorted by insertion (a crowded one by std::stable_sort). The
-// bucket of a key never falls as the key rises, and equal keys share one, so the order is the one
-// std::stable_sort gives. Answers false, with the items untouched, when a key is not finite.
+// order they come; then sorted by insertion (when a bucket is crowded, each bucket apart, a crowded one
+// by std::stable_sort). The bucket of a key never falls as the key rises, and equal keys share one, so
+// no item moves out of its bucket and the order is the one std::stable_sort gives. Answers false, with
+// the items untouched, when a key is not finite.
 template <class T, class Key, class Less>
 bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint32_t>& starts, Key key, Less less) {
   constexpr std::size_t kCrowded = 48;
@@ -888,34 +889,49 @@ bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint3
     const double place = (k - lo) * scale;
     return place < buckets ? static_cast<std::size_t>(place) : n - 1;
   };
+  // The bucket of each item is kept, so that it is worked out once.
   starts.assign(n + 1, 0);
-  for (const T& item : items)
-    ++starts[bucketOf(key(item)) + 1];
-  for (std::size_t b = 1; b <= n; ++b)
-    starts[b] += starts[b - 1];
+  uint32_t* first = starts.data();
+  const auto bucket = std::make_unique_for_overwrite<uint32_t[]>(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t b = bucketOf(key(items[i]));
+    bucket[i] = static_cast<uint32_t>(b);
+    ++first[b + 1];
+  }
+  uint32_t crowd = 0;  // the most items in one bucket
+  for (std::size_t b = 1; b <= n; ++b) {
+    crowd = std::max(crowd, first[b]);
+    first[b] += first[b - 1];
+  }
   buffer.resize(n);
-  for (const T& item : items)
-    buffer[starts[bucketOf(key(item))]++] = item;  // starts[b] becomes the end of bucket b
   T* out = buffer.data();
-  std::size_t begin = 0;
-  for (std::size_t b = 0; b < n; ++b) {
-    const std::size_t end = starts[b];
-    if (end - begin > kCrowded) {
-      std::stable_sort(out + begin, out + end, less);
-    } else {
-      for (std::size_t i = begin + 1; i < end; ++i) {
-        if (!less(out[i], out[i - 1]))
-          continue;
-        const T moving = out[i];
-        std::size_t j = i;
-        do {
-          out[j] = out[j - 1];
-          --j;
-        } while (j > begin && less(moving, out[j - 1]));
-        out[j] = moving;
-      }
+  for (std::size_t i = 0; i < n; ++i)
+    out[first[bucket[i]]++] = items[i];  // first[b] becomes the end of bucket b
+  auto insert = [out, &less](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin + 1; i < end; ++i) {
+      if (!less(out[i], out[i - 1]))
+        continue;
+      const T moving = out[i];
+      std::size_t j = i;
+      do {
+        out[j] = out[j - 1];
+        --j;
+      } while (j > begin && less(moving, out[j - 1]));
+      out[j] = moving;
     }
-    begin = end;
+  };
+  if (crowd <= kCrowded) {
+    insert(0, n);
+  } else {
+    std::size_t begin = 0;
+    for (std::size_t b = 0; b < n; ++b) {
+      const std::size_t end = first[b];
+      if (end - begin > kCrowded)
+        std::stable_sort(out + begin, out + end, less);
+      else
+        insert(begin, end);
+      begin = end;
+    }
   }
   items.swap(buffer);
   return true;
@@ -933,11 +949,17 @@ void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std:
   }
   if (MergeRuns(heights, buffer))
     return;
-  for (double& y : heights)
-    y += 0.0;  // both zeros as one, as the radix sort gives them
   if (!BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
     SortHeightBits(heights);
-  heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
+  // Each height once, both zeros as one +0 (they compare equal, so they are neighbours).
+  double* h = heights.data();
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const double y = h[i] + 0.0;
+    if (kept == 0 || y != h[kept - 1])
+      h[kept++] = y;
+  }
+  heights.resize(kept);
 }
 
 // A radix sort on the heights' bits, for heights that are not all finite.
