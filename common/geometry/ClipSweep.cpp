@@ -696,6 +696,7 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   edgeCount_ += total;
   std::size_t used = 0;
   scanbeams_.reserve(scanbeams_.size() + total);
+  boundsByHeight_.reserve(boundsByHeight_.size() + total);  // a bound has at least one edge
 
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
@@ -1007,6 +1008,7 @@ void Sweep::BuildTables() {
   if (boundsByHeight_.size() < 512 ||
       !BucketSort(boundsByHeight_, boundBuffer_, bucketStarts_, [](const PendingBound& b) { return b.y; }, filedBefore))
     std::stable_sort(boundsByHeight_.begin(), boundsByHeight_.end(), filedBefore);
+  localMinima_.reserve(boundsByHeight_.size());
   for (std::size_t i = 0; i < boundsByHeight_.size(); ++i) {
     if (localMinima_.empty() || localMinima_.back().y != boundsByHeight_[i].y)
       localMinima_.push_back({boundsByHeight_[i].y, i, 0});
