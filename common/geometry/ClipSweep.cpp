@@ -200,6 +200,9 @@ public:
     return Grow(n, /*own=*/true);
   }
 
+  // How many records New has handed out.
+  std::size_t Count() const { return granted_ - left_; }
+
 private:
   T* Grow(std::size_t n, bool own = false) {
     void* block = GS::NewArrayOperator(n * sizeof(T));
@@ -214,6 +217,7 @@ private:
     T* records = reinterpret_cast<T*>(block);
     if (!own) {
       free_ = records;
+      granted_ += n;
       left_ = n;
       next_ = std::min<std::size_t>(next_ * 2, 1u << 16);
     }
@@ -223,6 +227,7 @@ private:
   std::vector<void*> blocks_;
   T* free_ = nullptr;
   std::size_t left_ = 0;
+  std::size_t granted_ = 0;  // records of the shared blocks (New takes a new one only when the last is used up)
   std::size_t next_ = 256;
 };
 
@@ -1298,7 +1303,9 @@ void Sweep::MergeContours(ClipPolygonNode* p, ClipPolygonNode* q, int side) {
 }
 
 int32_t Sweep::Emit(OutputSink& sink) {
+  // No contour has more points than vertices were made: the list never grows (and copies) on a long one.
   std::vector<API_Coord> points;
+  points.reserve(vertices_.Count());
   int32_t emitted = 0;
   for (ClipPolygonNode* node = outputs_; node != nullptr; node = node->next) {
     if (node->active == 0)
