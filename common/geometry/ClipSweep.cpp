@@ -2322,6 +2322,8 @@ void Sweep::Run() {
   startParity_[kSubject] = kLeft;
 
   std::size_t nextMinimum = 0;
+  // The height of the next local minimum, NaN (equal to no boundary) once all are in.
+  double minimumY = localMinima_.empty() ? NAN : localMinima_[0].y;
   std::size_t next = 0;  // the next boundary's index in the scanbeam table
   double yb = 0.0;
   double yt = 0.0;
@@ -2352,7 +2354,7 @@ void Sweep::Run() {
     close_.clear();
     // A pair that met only at its top is looked at again here, unless both its edges end here and go on
     // no further, and no new bound needs the pair to bound its search: its edges are picked as ending.
-    const bool minimumHere = nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb;
+    const bool minimumHere = minimumY == yb;
     for (ClipEdge* left : atTop_)
       if (minimumHere || !EndTogether(left))
         MarkPair(left);
@@ -2370,8 +2372,9 @@ void Sweep::Run() {
             Close(wakeUp.left);
         }
       }
-      if (nextMinimum < localMinima_.size() && localMinima_[nextMinimum].y == yb) {
+      if (minimumY == yb) {
         InsertLocalMinimum(localMinima_[nextMinimum++]);
+        minimumY = nextMinimum < localMinima_.size() ? localMinima_[nextMinimum].y : NAN;
         EvaluatePairs();
       }
       for (ClipEdge* edge : endingNext_)
