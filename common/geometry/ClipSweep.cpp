@@ -566,6 +566,7 @@ private:
   }
   void NoteWriteAt(double x, double y);
   void MeasurePlace();
+  [[gnu::always_inline]] static void MeasureEdge(const ClipEdge* edge, API_Coord place, double& clearance);
   [[gnu::noinline]] void MeasureHeights();
   void StopIfBlurred();
   void MeasureGaps();
@@ -1150,37 +1151,61 @@ void Sweep::MeasurePlace() {
     clearance_ = std::min({clearance_, place_.y - yb_, yt_ - place_.y});
   else if (place_.y != yb_)
     measuring_ = false;
+  if (!measuring_)
+    return;
+  // A crossing's own edges and a boundary's edges ending at its height are told apart before the walk,
+  // so each walk tests one kind.
   int32_t measured = 0;
-  for (const ClipEdge* edge = aet_; edge != nullptr && measuring_; edge = edge->next) {
-    if (++measured > kMostMeasured) {
-      measuring_ = false;
-      break;
-    }
-    if (crossing) {
-      if (edge == placeEdges_[0] || edge == placeEdges_[1])
-        continue;
-    } else if (edge->bottom.y == yb_ || edge->top.y == yb_) {
-      // An edge ending at this height ends at the place, or there are two vertices at one height.
-      if ((edge->bottom.y == yb_ ? edge->bottom.x : edge->top.x) != place_.x)
+  // The place and the clearance are held at hand through the walk: a store to the clearance could
+  // otherwise be taken to change them.
+  const API_Coord place = place_;
+  double clearance = clearance_;
+  if (crossing) {
+    for (const ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
+      if (++measured > kMostMeasured) {
         measuring_ = false;
-      continue;
+        return;
+      }
+      if (edge != placeEdges_[0] && edge != placeEdges_[1])
+        MeasureEdge(edge, place, clearance);
     }
-    // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
-    // the least distance so far is measured itself (its rounding lies far within the margin asked for).
-    // Across first: the edges of a table lie side by side, so most are far off in x.
-    if (std::min(edge->bottom.x, edge->top.x) - place_.x >= clearance_ ||
-        place_.x - std::max(edge->bottom.x, edge->top.x) >= clearance_ || edge->bottom.y - place_.y >= clearance_ ||
-        place_.y - edge->top.y >= clearance_)
-      continue;
-    const double dx = edge->top.x - edge->bottom.x, dy = edge->top.y - edge->bottom.y;
-    const double px = place_.x - edge->bottom.x, py = place_.y - edge->bottom.y;
-    const double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
-    const double ex = px - t * dx, ey = py - t * dy;
-    const double d2 = ex * ex + ey * ey;
-    if (!(d2 >= clearance_ * clearance_))
-      clearance_ = std::sqrt(d2);
+  } else {
+    const double yb = yb_;
+    for (const ClipEdge* edge = aet_; edge != nullptr; edge = edge->next) {
+      if (++measured > kMostMeasured) {
+        measuring_ = false;
+        return;
+      }
+      if (edge->bottom.y == yb || edge->top.y == yb) {
+        // An edge ending at this height ends at the place, or there are two vertices at one height.
+        if ((edge->bottom.y == yb ? edge->bottom.x : edge->top.x) != place.x) {
+          measuring_ = false;
+          return;
+        }
+        continue;
+      }
+      MeasureEdge(edge, place, clearance);
+    }
   }
+  clearance_ = clearance;
   StopIfBlurred();
+}
+
+void Sweep::MeasureEdge(const ClipEdge* edge, API_Coord place, double& clearance) {
+  // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
+  // the least distance so far is measured itself (its rounding lies far within the margin asked for).
+  // Across first: the edges of a table lie side by side, so most are far off in x.
+  if (std::min(edge->bottom.x, edge->top.x) - place.x >= clearance ||
+      place.x - std::max(edge->bottom.x, edge->top.x) >= clearance || edge->bottom.y - place.y >= clearance ||
+      place.y - edge->top.y >= clearance)
+    return;
+  const double dx = edge->top.x - edge->bottom.x, dy = edge->top.y - edge->bottom.y;
+  const double px = place.x - edge->bottom.x, py = place.y - edge->bottom.y;
+  const double t = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+  const double ex = px - t * dx, ey = py - t * dy;
+  const double d2 = ex * ex + ey * ey;
+  if (!(d2 >= clearance * clearance))
+    clearance = std::sqrt(d2);
 }
 
 void Sweep::StopIfBlurred() {

@@ -246,9 +246,32 @@ private:
 // (within rounding noise), so that every place where contours meet is a vertex of each.
 // The vertices of rings that meet: for every ring point, a number that exactly the points equal to it
 // share (below `count`), so that the walks along the rings need not look points up by their bits.
+// A point met again along the rings: where, and the number of its first sighting.
+struct RingRepeat {
+  std::size_t ring, index;
+  int32_t first;
+};
 struct RingVertices {
   std::vector<std::vector<int32_t>> ids;
   std::size_t count = 0;
+  // Where only the places the sweep wrote twice can repeat, each point is its own number in ring order
+  // but for the repeats: those alone are listed, in ring order, and `ids` is filled only when a walk
+  // needs every point's number.
+  bool listed = false;
+  std::vector<RingRepeat> repeats;
+
+  void Number(const std::vector<Ring>& rings) {
+    ids.resize(rings.size());
+    int32_t next = 0;
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+      const auto numbers = std::views::iota(next, next + static_cast<int32_t>(rings[r].size()));
+      ids[r].assign(numbers.begin(), numbers.end());
+      next += static_cast<int32_t>(rings[r].size());
+    }
+    for (const RingRepeat& repeat : repeats)
+      ids[repeat.ring][repeat.index] = repeat.first;
+    listed = false;
+  }
 };
 
 // A vertex to add to a ring's edge: the edge's index in the ring, where along it, the point and its
@@ -372,16 +395,6 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
   if (total == 0)
     return false;
   const double noise = rounding.Noise(box);
-  // Every ring point numbered in ring order.
-  auto numberPoints = [&rings, &ids]() {
-    ids.resize(rings.size());
-    int32_t next = 0;
-    for (std::size_t r = 0; r < rings.size(); ++r) {
-      const auto numbers = std::views::iota(next, next + static_cast<int32_t>(rings[r].size()));
-      ids[r].assign(numbers.begin(), numbers.end());
-      next += static_cast<int32_t>(rings[r].size());
-    }
-  };
 
   // Where the sweep found every output vertex far beyond rounding noise (which also covers moving the
   // points back from the sweep's origin) from all that does not run through it, no point lies on an edge
@@ -418,11 +431,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
       slot.p = p;
       slot.used = true;
     }
-    struct Repeat {
-      std::size_t ring, index;
-      int32_t id;
-    };
-    std::vector<Repeat> repeats;
+    std::vector<RingRepeat>& repeats = vertices.repeats;
     int32_t counted = 0;
     for (std::size_t r = 0; r < rings.size(); ++r) {
       for (std::size_t i = 0; i < rings[r].size(); ++i, ++counted) {
@@ -437,9 +446,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
     }
     if (repeats.empty())
       return false;
-    numberPoints();
-    for (const Repeat& repeat : repeats)
-      ids[repeat.ring][repeat.index] = repeat.id;
+    vertices.listed = true;
     vertices.count = total;
     return true;
   }
@@ -647,9 +654,11 @@ public:
     int32_t walk;  // loops of one walk bound one face
   };
 
-  Retracer(const std::vector<Ring>& rings, const RingVertices& vertices) : rings_(rings) {
+  Retracer(const std::vector<Ring>& rings, RingVertices& vertices) : rings_(rings) {
     if (FindTouches(vertices))
       return;
+    if (vertices.listed)
+      vertices.Number(rings);
     // Vertices: every distinct point, numbered as first met.
     std::size_t total = 0;
     for (const Ring& ring : rings)
@@ -888,9 +897,37 @@ private:
       offset[r + 1] = offset[r] + rings[r].size();
     if (offset.back() > std::numeric_limits<int32_t>::max())
       return false;
-    std::vector<int32_t> seen(vertices.count, kUnseen);  // the first sighting, counted over all rings
     std::vector<Stop> stops;
-    for (std::size_t r = 0; r < rings.size(); ++r) {
+    // Whether a point is met twice: by its number, or where only the listed repeats can be, by its place
+    // counted over all rings (each repeat marks its own place and its first sighting's).
+    std::vector<int32_t> seen;  // by number, the first sighting counted over all rings
+    std::vector<uint8_t> twice;
+    auto isTwice = [&](std::size_t ring, std::size_t index) {
+      return vertices.listed ? twice[offset[ring] + index] != 0
+                             : seen[static_cast<std::size_t>(vertices.ids[ring][index])] == kTwice;
+    };
+    auto stopAt = [&](std::size_t first, std::size_t r, std::size_t i) {
+      const std::size_t q = static_cast<std::size_t>(
+          std::upper_bound(offset.begin(), offset.end(), first) - offset.begin() - 1);
+      const uint32_t touch = static_cast<uint32_t>(stops.size() / 2);
+      stops.push_back({static_cast<uint32_t>(q), static_cast<uint32_t>(first - offset[q]), touch, 0});
+      stops.push_back({static_cast<uint32_t>(r), static_cast<uint32_t>(i), touch, 1});
+    };
+    if (vertices.listed) {
+      twice.assign(offset.back(), 0);
+      for (const RingRepeat& repeat : vertices.repeats) {
+        const std::size_t at = offset[repeat.ring] + repeat.index, first = static_cast<std::size_t>(repeat.first);
+        // As below: met a third time, or right after another point met twice.
+        if (twice[first] != 0 || (repeat.index > 0 && twice[at - 1] != 0))
+          return false;
+        stopAt(first, repeat.ring, repeat.index);
+        twice[first] = 1;
+        twice[at] = 1;
+      }
+    } else {
+      seen.assign(vertices.count, kUnseen);
+    }
+    for (std::size_t r = 0; r < rings.size() && !vertices.listed; ++r) {
       const std::vector<int32_t>& ids = vertices.ids[r];
       for (std::size_t i = 0; i < ids.size(); ++i) {
         int32_t& first = seen[static_cast<std::size_t>(ids[i])];
@@ -902,11 +939,7 @@ private:
         // below anyway, but found here it spares the rest of the pass where rings run along each other).
         if (first == kTwice || (i > 0 && seen[static_cast<std::size_t>(ids[i - 1])] == kTwice))
           return false;
-        const std::size_t q = static_cast<std::size_t>(
-            std::upper_bound(offset.begin(), offset.end(), static_cast<std::size_t>(first)) - offset.begin() - 1);
-        const uint32_t touch = static_cast<uint32_t>(stops.size() / 2);
-        stops.push_back({static_cast<uint32_t>(q), static_cast<uint32_t>(static_cast<std::size_t>(first) - offset[q]), touch, 0});
-        stops.push_back({static_cast<uint32_t>(r), static_cast<uint32_t>(i), touch, 1});
+        stopAt(static_cast<std::size_t>(first), r, i);
         first = kTwice;
       }
     }
@@ -921,10 +954,8 @@ private:
       const std::size_t na = ringA.size(), nb = ringB.size();
       const std::size_t aPrev = a.index == 0 ? na - 1 : a.index - 1, aNext = a.index + 1 == na ? 0 : a.index + 1;
       const std::size_t bPrev = b.index == 0 ? nb - 1 : b.index - 1, bNext = b.index + 1 == nb ? 0 : b.index + 1;
-      for (const int32_t id : {vertices.ids[a.ring][aPrev], vertices.ids[a.ring][aNext], vertices.ids[b.ring][bPrev],
-                               vertices.ids[b.ring][bNext]})
-        if (seen[static_cast<std::size_t>(id)] == kTwice)
-          return false;
+      if (isTwice(a.ring, aPrev) || isTwice(a.ring, aNext) || isTwice(b.ring, bPrev) || isTwice(b.ring, bNext))
+        return false;
       // A ring that comes back to a point after one step between runs along an edge and straight back.
       if (a.ring == b.ring && (b.index - a.index == 2 || a.index + na - b.index == 2))
         return false;
