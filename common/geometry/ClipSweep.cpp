@@ -584,6 +584,12 @@ private:
   std::vector<ClipEdge*> ranked_;
   std::vector<API_Coord> scratch_;  // the kept vertices of the contour being read
   std::vector<int32_t> keptCounts_;  // per input contour
+  // The kept vertices where bounds start, by index among a contour's kept vertices, in contour order:
+  // bounds rising along the contour's order and against it; per input contour, where its stretch of
+  // each list ends.
+  std::vector<int32_t> forwardMinima_;
+  std::vector<int32_t> reverseMinima_;
+  std::vector<std::size_t> minimaEnds_;
 
   int32_t sortedHead_ = -1;  // the right end of the sorted edge table
   ClipEdge* aet_ = nullptr;
@@ -675,22 +681,41 @@ private:
 void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int type) {
   // Vertices inside horizontal runs add nothing: only those whose height differs from a neighbour's
   // are kept. Each input's edges live in one table with one entry per kept vertex.
+  // The same pass finds where bounds start. A kept vertex's nearest kept neighbours lie at the heights
+  // of its own neighbours (a dropped vertex is level with both of its own), so it is compared with
+  // those; a dropped vertex is never a start.
   std::size_t total = 0;
   keptCounts_.assign(static_cast<std::size_t>(count), 0);
+  minimaEnds_.assign(2 * static_cast<std::size_t>(count), 0);
+  forwardMinima_.clear();
+  reverseMinima_.clear();
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
-    if (!contour.contributes)
-      continue;
     const int32_t n = contour.count;
-    const API_Coord* v = contour.nodes;
-    int32_t kept = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      const double y = v[i].y;
-      if (v[i == 0 ? n - 1 : i - 1].y != y || v[i + 1 == n ? 0 : i + 1].y != y)
-        ++kept;
+    if (contour.contributes && n > 0) {
+      const API_Coord* v = contour.nodes;
+      int32_t kept = 0;
+      double before = v[n - 1].y;
+      double at = v[0].y;
+      auto visit = [&](double after) {
+        if (before >= at && after >= at) {
+          if (after > at)
+            forwardMinima_.push_back(kept);
+          if (before > at)
+            reverseMinima_.push_back(kept);
+        }
+        kept += before != at || after != at;
+        before = at;
+        at = after;
+      };
+      for (int32_t i = 1; i < n; ++i)
+        visit(v[i].y);
+      visit(v[0].y);
+      keptCounts_[static_cast<std::size_t>(c)] = kept;
+      total += static_cast<std::size_t>(kept);
     }
-    keptCounts_[static_cast<std::size_t>(c)] = kept;
-    total += static_cast<std::size_t>(kept);
+    minimaEnds_[2 * static_cast<std::size_t>(c)] = forwardMinima_.size();
+    minimaEnds_[2 * static_cast<std::size_t>(c) + 1] = reverseMinima_.size();
   }
   ClipEdge* table = edges_.NewArray(total);
   edgeCount_ += total;
@@ -698,6 +723,8 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   scanbeams_.reserve(scanbeams_.size() + total);
   boundsByHeight_.reserve(boundsByHeight_.size() + total);  // a bound has at least one edge
 
+  std::size_t forward = 0;
+  std::size_t reverse = 0;
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
     if (!contour.contributes)
@@ -720,24 +747,18 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
       v = scratch_.data();
     }
     const int32_t kept = keptCounts_[static_cast<std::size_t>(c)];
-    if (kept < 2)
-      continue;  // nothing kept: the contour is level
-    // Forward pass: bounds that rise along the contour's order, then the reverse pass: bounds that rise
-    // against it. The first and the last vertex are looked at apart, so that the others need no wrap.
-    auto pass = [&](auto direction) {
-      constexpr bool kForward = decltype(direction)::value;
-      auto visit = [&](int32_t min, double before, double after) {
-        const double at = v[min].y;
-        if (kForward ? before >= at && after > at : before > at && after >= at)
-          used += static_cast<std::size_t>(BuildBound<kForward>(table + used, v, min, kept, type));
-      };
-      visit(0, v[kept - 1].y, v[1].y);
-      for (int32_t i = 1; i + 1 < kept; ++i)
-        visit(i, v[i - 1].y, v[i + 1].y);
-      visit(kept - 1, v[kept - 2].y, v[0].y);
-    };
-    pass(std::true_type());
-    pass(std::false_type());
+    const std::size_t forwardEnd = minimaEnds_[2 * static_cast<std::size_t>(c)];
+    const std::size_t reverseEnd = minimaEnds_[2 * static_cast<std::size_t>(c) + 1];
+    if (kept < 2) {  // nothing kept: the contour is level
+      forward = forwardEnd;
+      reverse = reverseEnd;
+      continue;
+    }
+    // The bounds that rise along the contour's order first, then those that rise against it.
+    for (; forward < forwardEnd; ++forward)
+      used += static_cast<std::size_t>(BuildBound<true>(table + used, v, forwardMinima_[forward], kept, type));
+    for (; reverse < reverseEnd; ++reverse)
+      used += static_cast<std::size_t>(BuildBound<false>(table + used, v, reverseMinima_[reverse], kept, type));
   }
 }
 
