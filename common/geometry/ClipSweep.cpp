@@ -5,6 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -459,7 +461,7 @@ private:
   };
 
   template <bool kForward>
-  int32_t BuildBound(ClipEdge* edges, const API_Coord* vertices, int32_t first, int32_t count, int type);
+  int32_t BuildBound(ClipEdge* edges, const API_Coord* vertices, int32_t first, int32_t count, const ClipEdge& blank);
   void BuildTables();
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
@@ -697,7 +699,7 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
       int32_t kept = 0;
       double before = v[n - 1].y;
       double at = v[0].y;
-      auto visit = [&](double after) {
+      auto visit = [&](double after) __attribute__((always_inline)) {
         if (before >= at && after >= at) {
           if (after > at)
             forwardMinima_.push_back(kept);
@@ -723,6 +725,13 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   scanbeams_.reserve(scanbeams_.size() + total);
   boundsByHeight_.reserve(boundsByHeight_.size() + total);  // a bound has at least one edge
 
+  // What every new edge of this input starts with.
+  ClipEdge blank{};
+  blank.type = static_cast<int8_t>(type);
+  blank.bundleState[kAbove] = kUnbundled;
+  blank.bundleState[kBelow] = kUnbundled;
+  blank.bundleSide[kClip] = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
+  blank.bundleSide[kSubject] = kLeft;
   std::size_t forward = 0;
   std::size_t reverse = 0;
   for (int32_t c = 0; c < count; ++c) {
@@ -756,18 +765,26 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     }
     // The bounds that rise along the contour's order first, then those that rise against it.
     for (; forward < forwardEnd; ++forward)
-      used += static_cast<std::size_t>(BuildBound<true>(table + used, v, forwardMinima_[forward], kept, type));
+      used += static_cast<std::size_t>(BuildBound<true>(table + used, v, forwardMinima_[forward], kept, blank));
     for (; reverse < reverseEnd; ++reverse)
-      used += static_cast<std::size_t>(BuildBound<false>(table + used, v, reverseMinima_[reverse], kept, type));
+      used += static_cast<std::size_t>(BuildBound<false>(table + used, v, reverseMinima_[reverse], kept, blank));
   }
 }
 
 template <bool kForward>
-int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first, int32_t count, int type) {
-  // The bound climbs from the local minimum at first while the next vertex is higher. Every field is
-  // written one by one: clearing the record first costs a string store per edge. Answers the number of
-  // edges.
-  const int8_t clipSide = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
+int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first, int32_t count,
+                          const ClipEdge& blank) {
+  // The bound climbs from the local minimum at first while the next vertex is higher. Answers the
+  // number of edges. The fields every new edge starts with are copied from the blank record in two
+  // blocks (around the rounding bound): field by field they cost a store each, and clearing the whole
+  // record first a string store.
+  static_assert(offsetof(ClipEdge, prev) == offsetof(ClipEdge, dx) + sizeof(double) &&
+                    offsetof(ClipEdge, output) == offsetof(ClipEdge, xError) + sizeof(double),
+                "an edge's own fields are its ends, its slope and its rounding bound");
+  auto copyBlank = [&blank](ClipEdge& edge, std::size_t from, std::size_t to) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&edge) + from, reinterpret_cast<const unsigned char*>(&blank) + from,
+                to - from);
+  };
   auto step = [count](int32_t i) {
     if constexpr (kForward)
       return i + 1 == count ? 0 : i + 1;
@@ -778,41 +795,23 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
   int32_t next = step(v);
   for (int32_t i = 0;; ++i) {
     ClipEdge& edge = e[i];
-    edge.bottom = vertices[v];
+    const API_Coord bottom = vertices[v];
     v = next;
     next = step(v);
-    edge.top = vertices[v];
-    edge.dx = (edge.top.x - edge.bottom.x) / (edge.top.y - edge.bottom.y);
-    edge.prev = nullptr;
-    edge.next = nullptr;
-    edge.pairVersion = 0;
-    edge.active = false;
-    edge.type = static_cast<int8_t>(type);
-    edge.bundleState[kAbove] = kUnbundled;
-    edge.bundleState[kBelow] = kUnbundled;
-    edge.node = nullptr;
+    const API_Coord top = vertices[v];
+    const bool last = !(vertices[next].y > top.y);
+    edge.bottom = bottom;
+    edge.top = top;
+    edge.dx = (top.x - bottom.x) / (top.y - bottom.y);
+    copyBlank(edge, offsetof(ClipEdge, prev), offsetof(ClipEdge, xError));
     // Rounding of bottom x + dx · (y − bottom y) anywhere along the edge, generously bounded.
-    edge.xError = 4.0 * DBL_EPSILON *
-                      (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
-                  1e-300;
-    edge.lastOfBound = !(vertices[next].y > edge.top.y);
-    edge.output[kAbove] = nullptr;
-    edge.output[kBelow] = nullptr;
-    edge.rank = 0;
-    edge.bundle[kAbove][kClip] = 0;
-    edge.bundle[kAbove][kSubject] = 0;
-    edge.bundle[kBelow][kClip] = 0;
-    edge.bundle[kBelow][kSubject] = 0;
-    edge.bundleSide[kClip] = clipSide;
-    edge.bundleSide[kSubject] = kLeft;
-    edge.pickedAt = 0;
-    edge.bundledAt = 0;
-    edge.walkedAt = 0;
-    edge.shiftedAt = 0;
-    edge.closeAt = 0;
-    if (edge.lastOfBound) {
+    edge.xError =
+        4.0 * DBL_EPSILON * (std::fabs(bottom.x) + std::fabs(top.x) + 8.0 * std::fabs(top.x - bottom.x)) + 1e-300;
+    copyBlank(edge, offsetof(ClipEdge, output), sizeof(ClipEdge));
+    if (last) {
+      edge.lastOfBound = true;
       boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
-      boundSpan_ += edge.top.y - e->bottom.y;
+      boundSpan_ += top.y - e->bottom.y;
       return i + 1;
     }
   }
