@@ -696,23 +696,25 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     const int32_t n = contour.count;
     if (contour.contributes && n > 0) {
       const API_Coord* v = contour.nodes;
-      int32_t kept = 0;
+      int32_t dropped = 0;  // so far; few contours have any
       double before = v[n - 1].y;
       double at = v[0].y;
-      auto visit = [&](double after) __attribute__((always_inline)) {
+      auto visit = [&](int32_t i, double after) __attribute__((always_inline)) {
         if (before >= at && after >= at) {
-          if (after > at)
-            forwardMinima_.push_back(kept);
+          if (before == at && after == at)
+            ++dropped;
+          else if (after > at)
+            forwardMinima_.push_back(i - dropped);
           if (before > at)
-            reverseMinima_.push_back(kept);
+            reverseMinima_.push_back(i - dropped);
         }
-        kept += before != at || after != at;
         before = at;
         at = after;
       };
-      for (int32_t i = 1; i < n; ++i)
-        visit(v[i].y);
-      visit(v[0].y);
+      for (int32_t i = 0; i + 1 < n; ++i)
+        visit(i, v[i + 1].y);
+      visit(n - 1, v[0].y);
+      const int32_t kept = n - dropped;
       keptCounts_[static_cast<std::size_t>(c)] = kept;
       total += static_cast<std::size_t>(kept);
     }
