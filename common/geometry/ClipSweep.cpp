@@ -5,6 +5,8 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -464,7 +466,7 @@ private:
   };
 
   template <bool kForward>
-  int32_t BuildBound(ClipEdge* edges, const API_Coord* vertices, int32_t first, int32_t count, int type);
+  int32_t BuildBound(ClipEdge* edges, const API_Coord* vertices, int32_t first, int32_t count, const ClipEdge& blank);
   void BuildTables();
   void InsertLocalMinimum(const ClipLocalMin& minimum);
   void BuildBundles(double yb);
@@ -590,6 +592,12 @@ private:
   std::vector<ClipEdge*> ranked_;
   std::vector<API_Coord> scratch_;  // the kept vertices of the contour being read
   std::vector<int32_t> keptCounts_;  // per input contour
+  // The kept vertices where bounds start, by index among a contour's kept vertices, in contour order:
+  // bounds rising along the contour's order and against it; per input contour, where its stretch of
+  // each list ends.
+  std::vector<int32_t> forwardMinima_;
+  std::vector<int32_t> reverseMinima_;
+  std::vector<std::size_t> minimaEnds_;
 
   int32_t sortedHead_ = -1;  // the right end of the sorted edge table
   ClipEdge* aet_ = nullptr;
@@ -681,22 +689,43 @@ private:
 void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int type) {
   // Vertices inside horizontal runs add nothing: only those whose height differs from a neighbour's
   // are kept. Each input's edges live in one table with one entry per kept vertex.
+  // The same pass finds where bounds start. A kept vertex's nearest kept neighbours lie at the heights
+  // of its own neighbours (a dropped vertex is level with both of its own), so it is compared with
+  // those; a dropped vertex is never a start.
   std::size_t total = 0;
   keptCounts_.assign(static_cast<std::size_t>(count), 0);
+  minimaEnds_.assign(2 * static_cast<std::size_t>(count), 0);
+  forwardMinima_.clear();
+  reverseMinima_.clear();
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
-    if (!contour.contributes)
-      continue;
     const int32_t n = contour.count;
-    const API_Coord* v = contour.nodes;
-    int32_t kept = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      const double y = v[i].y;
-      if (v[i == 0 ? n - 1 : i - 1].y != y || v[i + 1 == n ? 0 : i + 1].y != y)
-        ++kept;
+    if (contour.contributes && n > 0) {
+      const API_Coord* v = contour.nodes;
+      int32_t dropped = 0;  // so far; few contours have any
+      double before = v[n - 1].y;
+      double at = v[0].y;
+      auto visit = [&](int32_t i, double after) __attribute__((always_inline)) {
+        if (before >= at && after >= at) {
+          if (before == at && after == at)
+            ++dropped;
+          else if (after > at)
+            forwardMinima_.push_back(i - dropped);
+          if (before > at)
+            reverseMinima_.push_back(i - dropped);
+        }
+        before = at;
+        at = after;
+      };
+      for (int32_t i = 0; i + 1 < n; ++i)
+        visit(i, v[i + 1].y);
+      visit(n - 1, v[0].y);
+      const int32_t kept = n - dropped;
+      keptCounts_[static_cast<std::size_t>(c)] = kept;
+      total += static_cast<std::size_t>(kept);
     }
-    keptCounts_[static_cast<std::size_t>(c)] = kept;
-    total += static_cast<std::size_t>(kept);
+    minimaEnds_[2 * static_cast<std::size_t>(c)] = forwardMinima_.size();
+    minimaEnds_[2 * static_cast<std::size_t>(c) + 1] = reverseMinima_.size();
   }
   ClipEdge* table = edges_.NewArray(total);
   edgeCount_ += total;
@@ -704,6 +733,15 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   scanbeams_.reserve(scanbeams_.size() + total);
   boundsByHeight_.reserve(boundsByHeight_.size() + total);  // a bound has at least one edge
 
+  // What every new edge of this input starts with.
+  ClipEdge blank{};
+  blank.type = static_cast<int8_t>(type);
+  blank.bundleState[kAbove] = kUnbundled;
+  blank.bundleState[kBelow] = kUnbundled;
+  blank.bundleSide[kClip] = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
+  blank.bundleSide[kSubject] = kLeft;
+  std::size_t forward = 0;
+  std::size_t reverse = 0;
   for (int32_t c = 0; c < count; ++c) {
     const ContourInput& contour = contours[c];
     if (!contour.contributes)
@@ -726,33 +764,35 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
       v = scratch_.data();
     }
     const int32_t kept = keptCounts_[static_cast<std::size_t>(c)];
-    if (kept < 2)
-      continue;  // nothing kept: the contour is level
-    // Forward pass: bounds that rise along the contour's order, then the reverse pass: bounds that rise
-    // against it. The first and the last vertex are looked at apart, so that the others need no wrap.
-    auto pass = [&](auto direction) {
-      constexpr bool kForward = decltype(direction)::value;
-      auto visit = [&](int32_t min, double before, double after) {
-        const double at = v[min].y;
-        if (kForward ? before >= at && after > at : before > at && after >= at)
-          used += static_cast<std::size_t>(BuildBound<kForward>(table + used, v, min, kept, type));
-      };
-      visit(0, v[kept - 1].y, v[1].y);
-      for (int32_t i = 1; i + 1 < kept; ++i)
-        visit(i, v[i - 1].y, v[i + 1].y);
-      visit(kept - 1, v[kept - 2].y, v[0].y);
-    };
-    pass(std::true_type());
-    pass(std::false_type());
+    const std::size_t forwardEnd = minimaEnds_[2 * static_cast<std::size_t>(c)];
+    const std::size_t reverseEnd = minimaEnds_[2 * static_cast<std::size_t>(c) + 1];
+    if (kept < 2) {  // nothing kept: the contour is level
+      forward = forwardEnd;
+      reverse = reverseEnd;
+      continue;
+    }
+    // The bounds that rise along the contour's order first, then those that rise against it.
+    for (; forward < forwardEnd; ++forward)
+      used += static_cast<std::size_t>(BuildBound<true>(table + used, v, forwardMinima_[forward], kept, blank));
+    for (; reverse < reverseEnd; ++reverse)
+      used += static_cast<std::size_t>(BuildBound<false>(table + used, v, reverseMinima_[reverse], kept, blank));
   }
 }
 
 template <bool kForward>
-int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first, int32_t count, int type) {
-  // The bound climbs from the local minimum at first while the next vertex is higher. Every field is
-  // written one by one: clearing the record first costs a string store per edge. Answers the number of
-  // edges.
-  const int8_t clipSide = static_cast<int8_t>(op_ == kDifference ? kRight : kLeft);
+int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first, int32_t count,
+                          const ClipEdge& blank) {
+  // The bound climbs from the local minimum at first while the next vertex is higher. Answers the
+  // number of edges. The fields every new edge starts with are copied from the blank record in two
+  // blocks (around the rounding bound): field by field they cost a store each, and clearing the whole
+  // record first a string store.
+  static_assert(offsetof(ClipEdge, prev) == offsetof(ClipEdge, dx) + sizeof(double) &&
+                    offsetof(ClipEdge, output) == offsetof(ClipEdge, xError) + sizeof(double),
+                "an edge's own fields are its ends, its slope and its rounding bound");
+  auto copyBlank = [&blank](ClipEdge& edge, std::size_t from, std::size_t to) {
+    std::memcpy(reinterpret_cast<unsigned char*>(&edge) + from, reinterpret_cast<const unsigned char*>(&blank) + from,
+                to - from);
+  };
   auto step = [count](int32_t i) {
     if constexpr (kForward)
       return i + 1 == count ? 0 : i + 1;
@@ -763,41 +803,23 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
   int32_t next = step(v);
   for (int32_t i = 0;; ++i) {
     ClipEdge& edge = e[i];
-    edge.bottom = vertices[v];
+    const API_Coord bottom = vertices[v];
     v = next;
     next = step(v);
-    edge.top = vertices[v];
-    edge.dx = (edge.top.x - edge.bottom.x) / (edge.top.y - edge.bottom.y);
-    edge.prev = nullptr;
-    edge.next = nullptr;
-    edge.pairVersion = 0;
-    edge.active = false;
-    edge.type = static_cast<int8_t>(type);
-    edge.bundleState[kAbove] = kUnbundled;
-    edge.bundleState[kBelow] = kUnbundled;
-    edge.node = nullptr;
+    const API_Coord top = vertices[v];
+    const bool last = !(vertices[next].y > top.y);
+    edge.bottom = bottom;
+    edge.top = top;
+    edge.dx = (top.x - bottom.x) / (top.y - bottom.y);
+    copyBlank(edge, offsetof(ClipEdge, prev), offsetof(ClipEdge, xError));
     // Rounding of bottom x + dx · (y − bottom y) anywhere along the edge, generously bounded.
-    edge.xError = 4.0 * DBL_EPSILON *
-                      (std::fabs(edge.bottom.x) + std::fabs(edge.top.x) + 8.0 * std::fabs(edge.top.x - edge.bottom.x)) +
-                  1e-300;
-    edge.lastOfBound = !(vertices[next].y > edge.top.y);
-    edge.output[kAbove] = nullptr;
-    edge.output[kBelow] = nullptr;
-    edge.rank = 0;
-    edge.bundle[kAbove][kClip] = 0;
-    edge.bundle[kAbove][kSubject] = 0;
-    edge.bundle[kBelow][kClip] = 0;
-    edge.bundle[kBelow][kSubject] = 0;
-    edge.bundleSide[kClip] = clipSide;
-    edge.bundleSide[kSubject] = kLeft;
-    edge.pickedAt = 0;
-    edge.bundledAt = 0;
-    edge.walkedAt = 0;
-    edge.shiftedAt = 0;
-    edge.closeAt = 0;
-    if (edge.lastOfBound) {
+    edge.xError =
+        4.0 * DBL_EPSILON * (std::fabs(bottom.x) + std::fabs(top.x) + 8.0 * std::fabs(top.x - bottom.x)) + 1e-300;
+    copyBlank(edge, offsetof(ClipEdge, output), sizeof(ClipEdge));
+    if (last) {
+      edge.lastOfBound = true;
       boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
-      boundSpan_ += edge.top.y - e->bottom.y;
+      boundSpan_ += top.y - e->bottom.y;
       return i + 1;
     }
   }
