@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
-#include <ranges>
+#include <numeric>
 #include <span>
 #include <utility>
 #include <vector>
@@ -264,8 +264,8 @@ struct RingVertices {
     ids.resize(rings.size());
     int32_t next = 0;
     for (std::size_t r = 0; r < rings.size(); ++r) {
-      const auto numbers = std::views::iota(next, next + static_cast<int32_t>(rings[r].size()));
-      ids[r].assign(numbers.begin(), numbers.end());
+      ids[r].resize(rings[r].size());
+      std::iota(ids[r].begin(), ids[r].end(), next);
       next += static_cast<int32_t>(rings[r].size());
     }
     for (const RingRepeat& repeat : repeats)
