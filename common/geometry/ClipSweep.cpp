@@ -266,22 +266,34 @@ struct OrderNode {
 };
 
 // The active edge table's order as a balanced tree: positions in logarithmic time, and the search for
-// where a new bound goes without walking every edge before it.
+// where a new bound goes without walking every edge before it. While the table holds a few dozen edges
+// or fewer, a walk along it finds that place sooner, and keeping the tree (rotations at every insertion
+// and removal, on tests no branch predictor learns) costs more than it saves: the nodes then keep only
+// their edges and labels, and the tree is built from the table the first time it grows past that.
 class OrderIndex {
 public:
-  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge) {
+  // Whether the nodes form the tree: FirstAfter and Last answer only then.
+  bool Tree() const { return tree_; }
+
+  // `first` is the table's first edge, the new one already linked in.
+  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge, const ClipEdge* first) {
     OrderNode* node = free_;
     if (node != nullptr)
       free_ = node->parent;
     else
       node = nodes_.New();
-    node->left = nullptr;
-    node->right = nullptr;
     node->priority = NextPriority();
-    node->parent = nullptr;
     node->label = 0;
     node->Hold(edge);
     ++count_;
+    if (!tree_) {
+      if (count_ > kTreeFrom)
+        Build(first);
+      return node;
+    }
+    node->left = nullptr;
+    node->right = nullptr;
+    node->parent = nullptr;
     if (root_ == nullptr) {
       root_ = node;
       return node;
@@ -304,19 +316,8 @@ public:
   }
 
   void Remove(OrderNode* node) {
-    while (node->left != nullptr || node->right != nullptr) {
-      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
-                             ? node->left
-                             : node->right;
-      RotateUp(child);
-    }
-    OrderNode* parent = node->parent;
-    if (parent == nullptr)
-      root_ = nullptr;
-    else if (parent->left == node)
-      parent->left = nullptr;
-    else
-      parent->right = nullptr;
+    if (tree_)
+      Unlink(node);
     --count_;
     node->parent = free_;
     free_ = node;
@@ -352,6 +353,48 @@ public:
   }
 
 private:
+  void Unlink(OrderNode* node) {
+    while (node->left != nullptr || node->right != nullptr) {
+      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
+                             ? node->left
+                             : node->right;
+      RotateUp(child);
+    }
+    OrderNode* parent = node->parent;
+    if (parent == nullptr)
+      root_ = nullptr;
+    else if (parent->left == node)
+      parent->left = nullptr;
+    else
+      parent->right = nullptr;
+  }
+
+  // The tree over the table from its first edge, each node below the nearest one of a higher priority
+  // on either side (the one shape a treap of these priorities has), in one pass with a stack.
+  void Build(const ClipEdge* first) {
+    spine_.clear();
+    for (const ClipEdge* edge = first; edge != nullptr; edge = edge->next) {
+      OrderNode* node = edge->node;
+      OrderNode* below = nullptr;
+      while (!spine_.empty() && spine_.back()->priority < node->priority) {
+        below = spine_.back();
+        spine_.pop_back();
+      }
+      node->left = below;
+      node->right = nullptr;
+      if (below != nullptr)
+        below->parent = node;
+      if (spine_.empty()) {
+        node->parent = nullptr;
+      } else {
+        node->parent = spine_.back();
+        spine_.back()->right = node;
+      }
+      spine_.push_back(node);
+    }
+    root_ = spine_.empty() ? nullptr : spine_.front();
+    tree_ = true;
+  }
   static OrderNode* Leftmost(OrderNode* node) {
     while (node->left != nullptr)
       node = node->left;
@@ -387,7 +430,11 @@ private:
       g->right = x;
   }
 
+  // The tree is built once the table holds more than kTreeFrom edges, and kept from then on.
+  static constexpr int32_t kTreeFrom = 48;
   RecordPool<OrderNode> nodes_;
+  bool tree_ = false;
+  std::vector<OrderNode*> spine_;  // the right spine while building
   OrderNode* root_ = nullptr;
   OrderNode* free_ = nullptr;  // removed nodes, chained through their parent
   int32_t count_ = 0;
@@ -1408,15 +1455,26 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   // Labels are never 0 nor the greatest: the bounds of the stretch searched need no rank.
   uint64_t from = 0;
   uint64_t to = UINT64_MAX;
+  ClipEdge* start = aet_;  // the stretch's first edge
   for (const auto& [position, left] : positions_) {
     if (after(*left->node)) {
       to = position;
       break;
     }
     from = position + 1;
+    start = left->next;
   }
-  ClipEdge* cur = index_.FirstAfter(from, to, after);
-  ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
+  ClipEdge* cur;
+  ClipEdge* prev;
+  if (index_.Tree()) {
+    cur = index_.FirstAfter(from, to, after);
+    prev = cur != nullptr ? cur->prev : index_.Last();
+  } else {
+    // The test holds at the stretch's last edge, if it has one.
+    prev = start != nullptr ? start->prev : nullptr;
+    for (cur = start; cur != nullptr && !after(*cur->node); cur = cur->next)
+      prev = cur;
+  }
 
   for (std::size_t b = 0; b < minimum.count; ++b) {
     ClipEdge* edge = bounds[b].bound;
@@ -1432,7 +1490,7 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
       aet_ = edge;
     if (cur != nullptr)
       cur->prev = edge;
-    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge);
+    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge, aet_);
     Label(edge);
     Activate(edge);
     edge->shiftedAt = stamp_;
