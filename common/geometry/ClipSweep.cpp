@@ -591,6 +591,12 @@ private:
     return left->active && right != nullptr && left->lastOfBound && right->lastOfBound && left->top.y == yb_ &&
            right->top.y == yb_ && left->top.x == right->top.x;
   }
+  // Where an edge hands over to the next one of its bound: its top, infinity for a bound's last edge. A
+  // select of the bits, not a branch: which edges are last follows no pattern a predictor learns.
+  static double HandOverHeight(const ClipEdge* edge) {
+    const uint64_t last = uint64_t{0} - static_cast<uint64_t>(edge->lastOfBound);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(edge->top.y) & ~last) | (std::bit_cast<uint64_t>(HUGE_VAL) & last));
+  }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
@@ -1629,7 +1635,7 @@ inline bool Sweep::EvaluatePair(ClipEdge* left) {
   }
   // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
   // before any boundary above: a wake-up above that height would be void by then.
-  if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
+  if (y > std::min(HandOverHeight(left), HandOverHeight(right)))
     return false;
   wakeUps_.push_back({y, left, left->pairVersion});
   std::push_heap(wakeUps_.begin(), wakeUps_.end());
