@@ -54,11 +54,12 @@ enum VertexClass {
   kInternalMax = 14,           // IMX
 };
 
-// Horizontal state transitions: [state][2 · (exists − 1) + parity].
-constexpr int kNextHorizontalState[3][6] = {
-    {1, 2, 2, 1, 0, 0},
-    {0, 0, 0, 0, 2, 2},
-    {0, 0, 0, 0, 1, 1},
+// Horizontal state transitions: [state][2 · exists + parity]. A polygon without an edge there (exists
+// 0) keeps its state, so the step needs no test of whether it has one.
+constexpr int kNextHorizontalState[3][8] = {
+    {0, 0, 1, 2, 2, 1, 0, 0},
+    {1, 1, 0, 0, 0, 0, 2, 2},
+    {2, 2, 0, 0, 0, 0, 1, 1},
 };
 
 // What an edge visited at a boundary builds, by the operation's rule (0 difference or intersection,
@@ -1878,11 +1879,8 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
 
   parity_[kClip] ^= ac;
   parity_[kSubject] ^= as;
-  if (exists[kClip])
-    horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][((exists[kClip] - 1) << 1) + parity_[kClip]];
-  if (exists[kSubject])
-    horizontal[kSubject] =
-        kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
+  horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][(exists[kClip] << 1) + parity_[kClip]];
+  horizontal[kSubject] = kNextHorizontalState[horizontal[kSubject]][(exists[kSubject] << 1) + parity_[kSubject]];
 
   if (found < 16)
     return;
