@@ -270,7 +270,8 @@ struct OrderNode {
 // where a new bound goes without walking every edge before it. While the table holds a few dozen edges
 // or fewer, a walk along it finds that place sooner, and keeping the tree (rotations at every insertion
 // and removal, on tests no branch predictor learns) costs more than it saves: the nodes then keep only
-// their edges and labels, and the tree is built from the table the first time it grows past that.
+// their edges and labels, and the tree is built from the table when it grows past that (and dropped
+// when it shrinks well below: a star's table is long only across its flat top and bottom).
 class OrderIndex {
 public:
   // Whether the nodes form the tree: FirstAfter and Last answer only then.
@@ -317,8 +318,14 @@ public:
   }
 
   void Remove(OrderNode* node) {
-    if (tree_)
-      Unlink(node);
+    if (tree_) {
+      if (count_ <= kTreeBelow) {
+        tree_ = false;
+        root_ = nullptr;
+      } else {
+        Unlink(node);
+      }
+    }
     --count_;
     node->parent = free_;
     free_ = node;
@@ -431,8 +438,10 @@ private:
       g->right = x;
   }
 
-  // The tree is built once the table holds more than kTreeFrom edges, and kept from then on.
-  static constexpr int32_t kTreeFrom = 48;
+  // The tree is built once the table holds more than kTreeFrom edges, and dropped when it holds fewer
+  // than kTreeBelow again.
+  static constexpr int32_t kTreeFrom = 32;
+  static constexpr int32_t kTreeBelow = 16;
   RecordPool<OrderNode> nodes_;
   bool tree_ = false;
   std::vector<OrderNode*> spine_;  // the right spine while building
