@@ -55,11 +55,12 @@ enum VertexClass {
   kInternalMax = 14,           // IMX
 };
 
-// Horizontal state transitions: [state][2 · (exists − 1) + parity].
-constexpr int kNextHorizontalState[3][6] = {
-    {1, 2, 2, 1, 0, 0},
-    {0, 0, 0, 0, 2, 2},
-    {0, 0, 0, 0, 1, 1},
+// Horizontal state transitions: [state][2 · exists + parity]. A polygon without an edge there (exists
+// 0) keeps its state, so the step needs no test of whether it has one.
+constexpr int kNextHorizontalState[3][8] = {
+    {0, 0, 1, 2, 2, 1, 0, 0},
+    {1, 1, 0, 0, 0, 0, 2, 2},
+    {2, 2, 0, 0, 0, 0, 1, 1},
 };
 
 // What an edge visited at a boundary builds, by the operation's rule (0 difference or intersection,
@@ -290,22 +291,35 @@ struct OrderNode {
 };
 
 // The active edge table's order as a balanced tree: positions in logarithmic time, and the search for
-// where a new bound goes without walking every edge before it.
+// where a new bound goes without walking every edge before it. While the table holds a few dozen edges
+// or fewer, a walk along it finds that place sooner, and keeping the tree (rotations at every insertion
+// and removal, on tests no branch predictor learns) costs more than it saves: the nodes then keep only
+// their edges and labels, and the tree is built from the table when it grows past that (and dropped
+// when it shrinks well below: a star's table is long only across its flat top and bottom).
 class OrderIndex {
 public:
-  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge) {
+  // Whether the nodes form the tree: FirstAfter and Last answer only then.
+  bool Tree() const { return tree_; }
+
+  // `first` is the table's first edge, the new one already linked in.
+  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge, const ClipEdge* first) {
     OrderNode* node = free_;
     if (node != nullptr)
       free_ = node->parent;
     else
       node = nodes_.New();
-    node->left = nullptr;
-    node->right = nullptr;
     node->priority = NextPriority();
-    node->parent = nullptr;
     node->label = 0;
     node->Hold(edge);
     ++count_;
+    if (!tree_) {
+      if (count_ > kTreeFrom)
+        Build(first);
+      return node;
+    }
+    node->left = nullptr;
+    node->right = nullptr;
+    node->parent = nullptr;
     if (root_ == nullptr) {
       root_ = node;
       return node;
@@ -328,19 +342,14 @@ public:
   }
 
   void Remove(OrderNode* node) {
-    while (node->left != nullptr || node->right != nullptr) {
-      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
-                             ? node->left
-                             : node->right;
-      RotateUp(child);
+    if (tree_) {
+      if (count_ <= kTreeBelow) {
+        tree_ = false;
+        root_ = nullptr;
+      } else {
+        Unlink(node);
+      }
     }
-    OrderNode* parent = node->parent;
-    if (parent == nullptr)
-      root_ = nullptr;
-    else if (parent->left == node)
-      parent->left = nullptr;
-    else
-      parent->right = nullptr;
     --count_;
     node->parent = free_;
     free_ = node;
@@ -376,6 +385,48 @@ public:
   }
 
 private:
+  void Unlink(OrderNode* node) {
+    while (node->left != nullptr || node->right != nullptr) {
+      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
+                             ? node->left
+                             : node->right;
+      RotateUp(child);
+    }
+    OrderNode* parent = node->parent;
+    if (parent == nullptr)
+      root_ = nullptr;
+    else if (parent->left == node)
+      parent->left = nullptr;
+    else
+      parent->right = nullptr;
+  }
+
+  // The tree over the table from its first edge, each node below the nearest one of a higher priority
+  // on either side (the one shape a treap of these priorities has), in one pass with a stack.
+  void Build(const ClipEdge* first) {
+    spine_.clear();
+    for (const ClipEdge* edge = first; edge != nullptr; edge = edge->next) {
+      OrderNode* node = edge->node;
+      OrderNode* below = nullptr;
+      while (!spine_.empty() && spine_.back()->priority < node->priority) {
+        below = spine_.back();
+        spine_.pop_back();
+      }
+      node->left = below;
+      node->right = nullptr;
+      if (below != nullptr)
+        below->parent = node;
+      if (spine_.empty()) {
+        node->parent = nullptr;
+      } else {
+        node->parent = spine_.back();
+        spine_.back()->right = node;
+      }
+      spine_.push_back(node);
+    }
+    root_ = spine_.empty() ? nullptr : spine_.front();
+    tree_ = true;
+  }
   static OrderNode* Leftmost(OrderNode* node) {
     while (node->left != nullptr)
       node = node->left;
@@ -411,7 +462,13 @@ private:
       g->right = x;
   }
 
+  // The tree is built once the table holds more than kTreeFrom edges, and dropped when it holds fewer
+  // than kTreeBelow again.
+  static constexpr int32_t kTreeFrom = 32;
+  static constexpr int32_t kTreeBelow = 16;
   RecordPool<OrderNode> nodes_;
+  bool tree_ = false;
+  std::vector<OrderNode*> spine_;  // the right spine while building
   OrderNode* root_ = nullptr;
   OrderNode* free_ = nullptr;  // removed nodes, chained through their parent
   int32_t count_ = 0;
@@ -567,6 +624,12 @@ private:
     const ClipEdge* right = left->next;
     return left->active && right != nullptr && left->lastOfBound && right->lastOfBound && left->top.y == yb_ &&
            right->top.y == yb_ && left->top.x == right->top.x;
+  }
+  // Where an edge hands over to the next one of its bound: its top, infinity for a bound's last edge. A
+  // select of the bits, not a branch: which edges are last follows no pattern a predictor learns.
+  static double HandOverHeight(const ClipEdge* edge) {
+    const uint64_t last = uint64_t{0} - static_cast<uint64_t>(edge->lastOfBound);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(edge->top.y) & ~last) | (std::bit_cast<uint64_t>(HUGE_VAL) & last));
   }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
@@ -1517,15 +1580,26 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   // Labels are never 0 nor the greatest: the bounds of the stretch searched need no rank.
   uint64_t from = 0;
   uint64_t to = UINT64_MAX;
+  ClipEdge* start = aet_;  // the stretch's first edge
   for (const auto& [position, left] : positions_) {
     if (after(*left->node)) {
       to = position;
       break;
     }
     from = position + 1;
+    start = left->next;
   }
-  ClipEdge* cur = index_.FirstAfter(from, to, after);
-  ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
+  ClipEdge* cur;
+  ClipEdge* prev;
+  if (index_.Tree()) {
+    cur = index_.FirstAfter(from, to, after);
+    prev = cur != nullptr ? cur->prev : index_.Last();
+  } else {
+    // The test holds at the stretch's last edge, if it has one.
+    prev = start != nullptr ? start->prev : nullptr;
+    for (cur = start; cur != nullptr && !after(*cur->node); cur = cur->next)
+      prev = cur;
+  }
 
   for (std::size_t b = 0; b < minimum.count; ++b) {
     ClipEdge* edge = bounds[b].bound;
@@ -1541,7 +1615,7 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
       aet_ = edge;
     if (cur != nullptr)
       cur->prev = edge;
-    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge);
+    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge, aet_);
     Label(edge);
     Activate(edge);
     edge->shiftedAt = stamp_;
@@ -1680,7 +1754,7 @@ inline bool Sweep::EvaluatePair(ClipEdge* left) {
   }
   // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
   // before any boundary above: a wake-up above that height would be void by then.
-  if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
+  if (y > std::min(HandOverHeight(left), HandOverHeight(right)))
     return false;
   wakeUps_.push_back({y, left, left->pairVersion});
   std::push_heap(wakeUps_.begin(), wakeUps_.end());
@@ -1923,11 +1997,8 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
 
   parity_[kClip] ^= ac;
   parity_[kSubject] ^= as;
-  if (exists[kClip])
-    horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][((exists[kClip] - 1) << 1) + parity_[kClip]];
-  if (exists[kSubject])
-    horizontal[kSubject] =
-        kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
+  horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][(exists[kClip] << 1) + parity_[kClip]];
+  horizontal[kSubject] = kNextHorizontalState[horizontal[kSubject]][(exists[kSubject] << 1) + parity_[kSubject]];
 
   if (found < 16)
     return;
