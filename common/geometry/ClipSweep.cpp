@@ -442,7 +442,13 @@ public:
   bool HasLocalMinima() const { return !boundsByHeight_.empty(); }
   void Run();
   int32_t Emit(OutputSink& sink);
-  void RecordMeetings(bool record) { measuring_ = record; }
+  // The inputs stay readable through the sweep: the measuring reads their vertices again.
+  void RecordMeetings(bool record, const ContourInput* subject, int32_t subjectCount, const ContourInput* clip,
+                      int32_t clipCount) {
+    measuring_ = record;
+    inputs_[0] = {subject, subjectCount};
+    inputs_[1] = {clip, clipCount};
+  }
 
 private:
   struct PendingBound {
@@ -678,6 +684,7 @@ private:
   std::vector<double> closeHeights_;
   std::vector<API_Coord> closeVertices_;
   double widest_ = 0.0;  // the widest x-extent of any edge
+  std::pair<const ContourInput*, int32_t> inputs_[2] = {{nullptr, 0}, {nullptr, 0}};
   bool heightsPending_ = true;  // the gaps are not measured yet, or there are close heights
   std::size_t nextClose_ = 0;  // the first filed height not below the boundaries passed
   double nextCloseHeight_ = HUGE_VAL;  // that height (none: infinite)
@@ -1278,25 +1285,35 @@ void Sweep::MeasureGaps() {
   clearance_ = std::min(clearance_, counted);
   if (closeHeights_.empty())
     return;
-  // The edges of a bound lie side by side, the bound's first one filed with it, and rise: its vertices
-  // are matched against the filed heights in one merge.
+  // The edges are the input's non-level sides: a vertex dropped from a contour lies inside a level run,
+  // so the sides joining the vertices kept are sides of the input. The input is read where it lies, a
+  // vertex after another, rather than through the edge records, which are four times as large.
   const double* const close = closeHeights_.data();
   const std::size_t closeCount = closeHeights_.size();
-  for (const PendingBound& pending : boundsByHeight_) {
-    const ClipEdge* edge = pending.bound;
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(close, close + closeCount, edge->bottom.y) - close);
-    if (k < closeCount && close[k] == edge->bottom.y)
-      closeVertices_.push_back(edge->bottom);
-    for (;; ++edge) {
-      widest_ = std::max(widest_, std::fabs(edge->top.x - edge->bottom.x));
-      while (k < closeCount && close[k] < edge->top.y)
-        ++k;
-      if (k < closeCount && close[k] == edge->top.y)
-        closeVertices_.push_back(edge->top);
-      if (edge->lastOfBound)
-        break;
+  const double lowest = close[0], highest = close[closeCount - 1];
+  double widest = 0.0;
+  for (const auto& [contours, count] : inputs_) {
+    for (int32_t c = 0; c < count; ++c) {
+      const ContourInput& contour = contours[c];
+      const int32_t n = contour.count;
+      if (!contour.contributes || n <= 0)
+        continue;
+      const API_Coord* v = contour.nodes;
+      API_Coord before = v[n - 1];
+      for (int32_t i = 0; i < n; ++i) {
+        const API_Coord at = v[i];
+        widest = std::max(widest, before.y != at.y ? std::fabs(at.x - before.x) : 0.0);
+        // A vertex at a filed height counts when a side that is an edge ends at it.
+        if (at.y >= lowest && at.y <= highest) [[unlikely]] {
+          if ((before.y != at.y || v[i + 1 == n ? 0 : i + 1].y != at.y) &&
+              std::binary_search(close, close + closeCount, at.y))
+            closeVertices_.push_back(at);
+        }
+        before = at;
+      }
     }
   }
+  widest_ = widest;
   std::sort(closeVertices_.begin(), closeVertices_.end(),
             [](const API_Coord& a, const API_Coord& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
   closeVertices_.erase(std::unique(closeVertices_.begin(), closeVertices_.end(),
@@ -2457,7 +2474,7 @@ void Sweep::Run() {
 int32_t Run(int32_t operation, const ContourInput* subject, int32_t subjectCount, const ContourInput* clip,
             int32_t clipCount, OutputSink& sink) {
   Sweep sweep(operation);
-  sweep.RecordMeetings(sink.WantsMeetings());
+  sweep.RecordMeetings(sink.WantsMeetings(), subject, subjectCount, clip, clipCount);
   if (subjectCount > 0)
     sweep.BuildLocalMinima(subject, subjectCount, kSubject);
   if (clipCount > 0)
