@@ -685,9 +685,10 @@ private:
   std::vector<API_Coord> closeVertices_;
   double widest_ = 0.0;  // the widest x-extent of any edge
   std::pair<const ContourInput*, int32_t> inputs_[2] = {{nullptr, 0}, {nullptr, 0}};
-  bool heightsPending_ = true;  // the gaps are not measured yet, or there are close heights
   std::size_t nextClose_ = 0;  // the first filed height not below the boundaries passed
-  double nextCloseHeight_ = HUGE_VAL;  // that height (none: infinite)
+  // From which height a place may have heights to measure: any before the gaps are measured, then the
+  // first filed height not below the boundaries passed (none: infinite).
+  double heightsDue_ = -HUGE_VAL;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -1147,9 +1148,7 @@ void Sweep::NoteWriteAt(double x, double y) {
     place_ = {x, y};
     placeWrites_ = 1;
     MeasurePlace();
-    // Once the gaps are measured, only a boundary at or above the next filed close height has more to
-    // measure.
-    if (heightsPending_ && measuring_ && (!gapsMeasured_ || (placeEdges_[0] == nullptr && yb_ >= nextCloseHeight_)))
+    if (yb_ >= heightsDue_ && measuring_)
       MeasureHeights();
   } else if (x == place_.x && y == place_.y) {
     if (++placeWrites_ == 2)
@@ -1244,12 +1243,15 @@ void Sweep::StopIfBlurred() {
 }
 
 void Sweep::MeasureHeights() {
+  // Once the gaps are measured, only a boundary at or above the next filed close height has more to
+  // measure.
+  if (gapsMeasured_ && placeEdges_[0] != nullptr)
+    return;
   if (!gapsMeasured_)
     MeasureGaps();
-  heightsPending_ = !closeHeights_.empty();
-  if (heightsPending_ && placeEdges_[0] == nullptr)
+  if (!closeHeights_.empty() && placeEdges_[0] == nullptr)
     MeasureCloseHeights();
-  nextCloseHeight_ = nextClose_ < closeHeights_.size() ? closeHeights_[nextClose_] : HUGE_VAL;
+  heightsDue_ = nextClose_ < closeHeights_.size() ? closeHeights_[nextClose_] : HUGE_VAL;
   StopIfBlurred();
 }
 
