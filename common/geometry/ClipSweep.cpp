@@ -579,7 +579,8 @@ private:
   void StopIfBlurred();
   void MeasureGaps();
   void MeasureCloseHeights();
-  [[gnu::noinline]] void MeasureLevelEdges(const std::vector<API_Coord>& points);
+  // Reads a contour's points; answers whether any of its edges, the closing one too, is level.
+  [[gnu::noinline]] static bool ReadLookingForLevelEdges(const ClipVertex* v, std::vector<API_Coord>& points);
 
   int32_t op_;
   const uint8_t* boundaryClasses_;  // the operation's row of kBoundaryClasses
@@ -1158,15 +1159,23 @@ void Sweep::NoteWriteAt(double x, double y) {
   }
 }
 
-void Sweep::MeasureLevelEdges(const std::vector<API_Coord>& points) {
+bool Sweep::ReadLookingForLevelEdges(const ClipVertex* v, std::vector<API_Coord>& points) {
   // Contour edges run along input edges, apart from a level one along a boundary: those are left
-  // unmeasured.
-  for (std::size_t i = 0, n = points.size(); i < n; ++i) {
-    const API_Coord& a = points[i];
-    const API_Coord& b = points[i + 1 == n ? 0 : i + 1];
-    if (a.y == b.y && a.x != b.x)
-      measuring_ = false;
+  // unmeasured. They are looked for while the contour is read, each point still at hand.
+  if (v == nullptr)
+    return false;
+  const double firstX = v->x, firstY = v->y;
+  double x = firstX, y = firstY;
+  bool level = false;
+  points.push_back({x, y});
+  for (v = v->next; v != nullptr; v = v->next) {
+    if (v->y == y && v->x != x)
+      level = true;
+    x = v->x;
+    y = v->y;
+    points.push_back({x, y});
   }
+  return level || (firstY == y && firstX != x);
 }
 
 void Sweep::MeasurePlace() {
@@ -1377,8 +1386,12 @@ int32_t Sweep::Emit(OutputSink& sink) {
     if (node->active == 0)
       continue;
     points.clear();
-    for (ClipVertex* v = node->v[kLeft]; v != nullptr; v = v->next)
-      points.push_back({v->x, v->y});
+    bool level = false;
+    if (measuring_)
+      level = ReadLookingForLevelEdges(node->v[kLeft], points);
+    else
+      for (ClipVertex* v = node->v[kLeft]; v != nullptr; v = v->next)
+        points.push_back({v->x, v->y});
     // Chains of two vertices or fewer enclose nothing.
     if (points.size() < 3) {
       node->active = 0;
@@ -1387,8 +1400,8 @@ int32_t Sweep::Emit(OutputSink& sink) {
     node->active = static_cast<int32_t>(points.size());
     sink.Contour(points.data(), static_cast<int32_t>(points.size()), node->hole != 0);
     ++emitted;
-    if (measuring_)
-      MeasureLevelEdges(points);
+    if (level)
+      measuring_ = false;
   }
   if (measuring_) {
     if (!gapsMeasured_)
