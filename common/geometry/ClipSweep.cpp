@@ -523,7 +523,13 @@ public:
   bool HasLocalMinima() const { return !boundsByHeight_.empty(); }
   void Run();
   int32_t Emit(OutputSink& sink);
-  void RecordMeetings(bool record) { measuring_ = record; }
+  // The inputs stay readable through the sweep: the measuring reads their vertices again.
+  void RecordMeetings(bool record, const ContourInput* subject, int32_t subjectCount, const ContourInput* clip,
+                      int32_t clipCount) {
+    measuring_ = record;
+    inputs_[0] = {subject, subjectCount};
+    inputs_[1] = {clip, clipCount};
+  }
 
 private:
   struct PendingBound {
@@ -660,7 +666,8 @@ private:
   void StopIfBlurred();
   void MeasureGaps();
   void MeasureCloseHeights();
-  [[gnu::noinline]] void MeasureLevelEdges(const std::vector<API_Coord>& points);
+  // Reads a contour's points; answers whether any of its edges, the closing one too, is level.
+  [[gnu::noinline]] static bool ReadLookingForLevelEdges(const ClipVertex* v, std::vector<API_Coord>& points);
 
   int32_t op_;
   const uint8_t* boundaryClasses_;  // the operation's row of kBoundaryClasses
@@ -771,9 +778,11 @@ private:
   std::vector<double> closeHeights_;
   std::vector<API_Coord> closeVertices_;
   double widest_ = 0.0;  // the widest x-extent of any edge
-  bool heightsPending_ = true;  // the gaps are not measured yet, or there are close heights
+  std::pair<const ContourInput*, int32_t> inputs_[2] = {{nullptr, 0}, {nullptr, 0}};
   std::size_t nextClose_ = 0;  // the first filed height not below the boundaries passed
-  double nextCloseHeight_ = HUGE_VAL;  // that height (none: infinite)
+  // From which height a place may have heights to measure: any before the gaps are measured, then the
+  // first filed height not below the boundaries passed (none: infinite).
+  double heightsDue_ = -HUGE_VAL;
 };
 
 // ---------------------------------------------------------------------------------------------------
@@ -1312,9 +1321,7 @@ void Sweep::NoteWriteAt(double x, double y) {
     place_ = {x, y};
     placeWrites_ = 1;
     MeasurePlace();
-    // Once the gaps are measured, only a boundary at or above the next filed close height has more to
-    // measure.
-    if (heightsPending_ && measuring_ && (!gapsMeasured_ || (placeEdges_[0] == nullptr && yb_ >= nextCloseHeight_)))
+    if (yb_ >= heightsDue_ && measuring_)
       MeasureHeights();
   } else if (x == place_.x && y == place_.y) {
     if (++placeWrites_ == 2)
@@ -1324,15 +1331,23 @@ void Sweep::NoteWriteAt(double x, double y) {
   }
 }
 
-void Sweep::MeasureLevelEdges(const std::vector<API_Coord>& points) {
+bool Sweep::ReadLookingForLevelEdges(const ClipVertex* v, std::vector<API_Coord>& points) {
   // Contour edges run along input edges, apart from a level one along a boundary: those are left
-  // unmeasured.
-  for (std::size_t i = 0, n = points.size(); i < n; ++i) {
-    const API_Coord& a = points[i];
-    const API_Coord& b = points[i + 1 == n ? 0 : i + 1];
-    if (a.y == b.y && a.x != b.x)
-      measuring_ = false;
+  // unmeasured. They are looked for while the contour is read, each point still at hand.
+  if (v == nullptr)
+    return false;
+  const double firstX = v->x, firstY = v->y;
+  double x = firstX, y = firstY;
+  bool level = false;
+  points.push_back({x, y});
+  for (v = v->next; v != nullptr; v = v->next) {
+    if (v->y == y && v->x != x)
+      level = true;
+    x = v->x;
+    y = v->y;
+    points.push_back({x, y});
   }
+  return level || (firstY == y && firstX != x);
 }
 
 void Sweep::MeasurePlace() {
@@ -1409,12 +1424,15 @@ void Sweep::StopIfBlurred() {
 }
 
 void Sweep::MeasureHeights() {
+  // Once the gaps are measured, only a boundary at or above the next filed close height has more to
+  // measure.
+  if (gapsMeasured_ && placeEdges_[0] != nullptr)
+    return;
   if (!gapsMeasured_)
     MeasureGaps();
-  heightsPending_ = !closeHeights_.empty();
-  if (heightsPending_ && placeEdges_[0] == nullptr)
+  if (!closeHeights_.empty() && placeEdges_[0] == nullptr)
     MeasureCloseHeights();
-  nextCloseHeight_ = nextClose_ < closeHeights_.size() ? closeHeights_[nextClose_] : HUGE_VAL;
+  heightsDue_ = nextClose_ < closeHeights_.size() ? closeHeights_[nextClose_] : HUGE_VAL;
   StopIfBlurred();
 }
 
@@ -1450,25 +1468,35 @@ void Sweep::MeasureGaps() {
   clearance_ = std::min(clearance_, counted);
   if (closeHeights_.empty())
     return;
-  // The edges of a bound lie side by side, the bound's first one filed with it, and rise: its vertices
-  // are matched against the filed heights in one merge.
+  // The edges are the input's non-level sides: a vertex dropped from a contour lies inside a level run,
+  // so the sides joining the vertices kept are sides of the input. The input is read where it lies, a
+  // vertex after another, rather than through the edge records, which are four times as large.
   const double* const close = closeHeights_.data();
   const std::size_t closeCount = closeHeights_.size();
-  for (const PendingBound& pending : boundsByHeight_) {
-    const ClipEdge* edge = pending.bound;
-    std::size_t k = static_cast<std::size_t>(std::lower_bound(close, close + closeCount, edge->bottom.y) - close);
-    if (k < closeCount && close[k] == edge->bottom.y)
-      closeVertices_.push_back(edge->bottom);
-    for (;; ++edge) {
-      widest_ = std::max(widest_, std::fabs(edge->top.x - edge->bottom.x));
-      while (k < closeCount && close[k] < edge->top.y)
-        ++k;
-      if (k < closeCount && close[k] == edge->top.y)
-        closeVertices_.push_back(edge->top);
-      if (edge->lastOfBound)
-        break;
+  const double lowest = close[0], highest = close[closeCount - 1];
+  double widest = 0.0;
+  for (const auto& [contours, count] : inputs_) {
+    for (int32_t c = 0; c < count; ++c) {
+      const ContourInput& contour = contours[c];
+      const int32_t n = contour.count;
+      if (!contour.contributes || n <= 0)
+        continue;
+      const API_Coord* v = contour.nodes;
+      API_Coord before = v[n - 1];
+      for (int32_t i = 0; i < n; ++i) {
+        const API_Coord at = v[i];
+        widest = std::max(widest, before.y != at.y ? std::fabs(at.x - before.x) : 0.0);
+        // A vertex at a filed height counts when a side that is an edge ends at it.
+        if (at.y >= lowest && at.y <= highest) [[unlikely]] {
+          if ((before.y != at.y || v[i + 1 == n ? 0 : i + 1].y != at.y) &&
+              std::binary_search(close, close + closeCount, at.y))
+            closeVertices_.push_back(at);
+        }
+        before = at;
+      }
     }
   }
+  widest_ = widest;
   std::sort(closeVertices_.begin(), closeVertices_.end(),
             [](const API_Coord& a, const API_Coord& b) { return a.y < b.y || (a.y == b.y && a.x < b.x); });
   closeVertices_.erase(std::unique(closeVertices_.begin(), closeVertices_.end(),
@@ -1530,8 +1558,12 @@ int32_t Sweep::Emit(OutputSink& sink) {
     if (node->active == 0)
       continue;
     points.clear();
-    for (ClipVertex* v = node->v[kLeft]; v != nullptr; v = v->next)
-      points.push_back({v->x, v->y});
+    bool level = false;
+    if (measuring_)
+      level = ReadLookingForLevelEdges(node->v[kLeft], points);
+    else
+      for (ClipVertex* v = node->v[kLeft]; v != nullptr; v = v->next)
+        points.push_back({v->x, v->y});
     // Chains of two vertices or fewer enclose nothing.
     if (points.size() < 3) {
       node->active = 0;
@@ -1540,8 +1572,8 @@ int32_t Sweep::Emit(OutputSink& sink) {
     node->active = static_cast<int32_t>(points.size());
     sink.Contour(points.data(), static_cast<int32_t>(points.size()), node->hole != 0);
     ++emitted;
-    if (measuring_)
-      MeasureLevelEdges(points);
+    if (level)
+      measuring_ = false;
   }
   if (measuring_) {
     if (!gapsMeasured_)
@@ -2637,7 +2669,7 @@ void Sweep::Run() {
 int32_t Run(int32_t operation, const ContourInput* subject, int32_t subjectCount, const ContourInput* clip,
             int32_t clipCount, OutputSink& sink) {
   Sweep sweep(operation);
-  sweep.RecordMeetings(sink.WantsMeetings());
+  sweep.RecordMeetings(sink.WantsMeetings(), subject, subjectCount, clip, clipCount);
   if (subjectCount > 0)
     sweep.BuildLocalMinima(subject, subjectCount, kSubject);
   if (clipCount > 0)
