@@ -307,6 +307,24 @@ void ZR_Poly::ToGdlPoints(ZR_List<ZR_CoordLong>& out, int32_t mode) const {
   }
 }
 
+namespace {
+
+// The box widened by the arc's bulges: the extreme points of its circle that the arc passes through.
+[[gnu::noinline]] ZR_Box WidenedByArc(ZR_Box box, const ZR_Arc& arc) {
+  const double tol = ZR_POINT_EPS;
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 0.0, tol))
+    box.xMax = std::max(box.xMax, arc.centreX + arc.radius);
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_HALF_PI, tol))
+    box.yMax = std::max(box.yMax, arc.centreY + arc.radius);
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_PI, tol))
+    box.xMin = std::min(box.xMin, arc.centreX - arc.radius);
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 3.0 * ZR_HALF_PI, tol))
+    box.yMin = std::min(box.yMin, arc.centreY - arc.radius);
+  return box;
+}
+
+}  // namespace
+
 void ZR_Poly::GetBox(ZR_Box& out) const {
   const int32_t n = nodes.GetCount();
   const int32_t m = arcIndex.GetCount();
@@ -314,26 +332,24 @@ void ZR_Poly::GetBox(ZR_Box& out) const {
     out = {0.0, 0.0, 0.0, 0.0};
     return;
   }
-  out = {nodes[0].x, nodes[0].y, nodes[0].x, nodes[0].y};
-  for (int32_t i = 0; i < m; ++i) {
-    const API_Coord& p = nodes[(i + 1) % n];
-    out.xMin = std::min(out.xMin, p.x);
-    out.yMin = std::min(out.yMin, p.y);
-    out.xMax = std::max(out.xMax, p.x);
-    out.yMax = std::max(out.yMax, p.y);
-    if (arcIndex[i] < 0)
-      continue;
-    const ZR_Arc& arc = arcs[arcIndex[i]];
-    const double tol = ZR_POINT_EPS;
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 0.0, tol))
-      out.xMax = std::max(out.xMax, arc.centreX + arc.radius);
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_HALF_PI, tol))
-      out.yMax = std::max(out.yMax, arc.centreY + arc.radius);
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_PI, tol))
-      out.xMin = std::min(out.xMin, arc.centreX - arc.radius);
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 3.0 * ZR_HALF_PI, tol))
-      out.yMin = std::min(out.yMin, arc.centreY - arc.radius);
+  // Read through plain pointers, the end node of edge i stepped along instead of taken modulo n: the
+  // same nodes in the same order as edge by edge. The box is held in locals, which stay in registers
+  // along straight edges; an arc's widening is a call apart.
+  const API_Coord* node = &nodes[0];
+  const int32_t* arcOf = m > 0 ? &arcIndex[0] : nullptr;
+  double x0 = node[0].x, y0 = node[0].y, x1 = node[0].x, y1 = node[0].y;
+  for (int32_t i = 0, end = n > 1 ? 1 : 0; i < m; ++i, end = end + 1 == n ? 0 : end + 1) {
+    const API_Coord& p = node[end];
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+    if (arcOf[i] >= 0) {
+      const ZR_Box widened = WidenedByArc({x0, y0, x1, y1}, arcs[arcOf[i]]);
+      x0 = widened.xMin, y0 = widened.yMin, x1 = widened.xMax, y1 = widened.yMax;
+    }
   }
+  out = {x0, y0, x1, y1};
 }
 
 double ZR_Poly::GetSignedArea() {
