@@ -75,6 +75,7 @@ ZR_Poly::ZR_Poly(const ZR_List<API_Coord>& points, bool close) { SetFromCoords(p
 
 ZR_Poly::ZR_Poly(std::span<const API_Coord> points)
     : nodes(static_cast<int32_t>(points.size()), [points](int32_t i) { return points[static_cast<std::size_t>(i)]; }),
+      arcs(ZR_ListDeferBlock{}),
       arcIndex(static_cast<int32_t>(points.size()), [](int32_t) { return int32_t{-1}; }) {
   const int32_t n = static_cast<int32_t>(points.size());
   if (nodes.GetCount() != n || arcIndex.GetCount() != n)
