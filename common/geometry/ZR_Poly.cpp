@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_PointOnEdge.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "host/gsroot/OutOfMemoryException.h"
@@ -333,24 +334,31 @@ void ZR_Poly::GetBox(ZR_Box& out) const {
     out = {0.0, 0.0, 0.0, 0.0};
     return;
   }
-  // Read through plain pointers, the end node of edge i stepped along instead of taken modulo n: the
-  // same nodes in the same order as edge by edge. The box is held in locals, which stay in registers
-  // along straight edges; an arc's widening is a call apart.
+  // Edge i ends at node (i + 1) mod n: the nodes are taken in that order, a run of straight edges at a
+  // time (their end nodes in stretches that do not wrap), each arc's bulges after its end node.
   const API_Coord* node = &nodes[0];
   const int32_t* arcOf = m > 0 ? &arcIndex[0] : nullptr;
-  double x0 = node[0].x, y0 = node[0].y, x1 = node[0].x, y1 = node[0].y;
-  for (int32_t i = 0, end = n > 1 ? 1 : 0; i < m; ++i, end = end + 1 == n ? 0 : end + 1) {
-    const API_Coord& p = node[end];
-    x0 = std::min(x0, p.x);
-    y0 = std::min(y0, p.y);
-    x1 = std::max(x1, p.x);
-    y1 = std::max(y1, p.y);
-    if (arcOf[i] >= 0) {
-      const ZR_Box widened = WidenedByArc({x0, y0, x1, y1}, arcs[arcOf[i]]);
-      x0 = widened.xMin, y0 = widened.yMin, x1 = widened.xMax, y1 = widened.yMax;
+  ZR_PointBox box(node[0]);
+  auto endNodes = [&box, node, n](int64_t from, int64_t to) {  // the end nodes of edges from..to-1
+    for (int64_t e = from; e < to;) {
+      const int64_t k = (e + 1) % n;
+      const int64_t stretch = std::min<int64_t>(to - e, n - k);
+      box.Add(node + k, static_cast<std::size_t>(stretch));
+      e += stretch;
     }
+  };
+  for (int32_t i = 0; i < m;) {
+    int32_t j = i;
+    while (j < m && arcOf[j] < 0)
+      ++j;
+    endNodes(i, j);
+    if (j == m)
+      break;
+    endNodes(j, j + 1);
+    box = ZR_PointBox(WidenedByArc(box.Box(), arcs[arcOf[j]]));
+    i = j + 1;
   }
-  out = {x0, y0, x1, y1};
+  out = box.Box();
 }
 
 double ZR_Poly::GetSignedArea() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/geometry/ClipSweep.h"
+#include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_PointOnEdge.h"
 #include "host/gsroot/OutOfMemoryException.h"
 
@@ -55,21 +56,19 @@ struct RingShape {
 RingShape ShapeOf(std::span<const API_Coord> ring) {
   const API_Coord o = ring[0];
   const std::size_t n = ring.size();
-  double x0 = o.x, y0 = o.y, x1 = o.x, y1 = o.y;
+  ZR_PointBox box(o);
   double twice = 0.0;
   if (n > 1) {
-    double ax = ring[1].x, ay = ring[1].y;
-    x0 = std::min(x0, ax), y0 = std::min(y0, ay), x1 = std::max(x1, ax), y1 = std::max(y1, ay);
-    ax -= o.x, ay -= o.y;
+    box.Add(ring[1]);
+    double ax = ring[1].x - o.x, ay = ring[1].y - o.y;
     for (std::size_t i = 2; i < n; ++i) {
-      double bx = ring[i].x, by = ring[i].y;
-      x0 = std::min(x0, bx), y0 = std::min(y0, by), x1 = std::max(x1, bx), y1 = std::max(y1, by);
-      bx -= o.x, by -= o.y;
+      box.Add(ring[i]);
+      const double bx = ring[i].x - o.x, by = ring[i].y - o.y;
       twice -= ax * by - ay * bx;
       ax = bx, ay = by;
     }
   }
-  return {{x0, y0, x1, y1}, twice};
+  return {box.Box(), twice};
 }
 
 // What the sweep tells of where its rings may meet: the least distance of an output vertex from what
@@ -94,11 +93,9 @@ public:
       return;
     const API_Coord origin = rounding_.origin;
     // Rounding a sum keeps the order of its terms: the moved box is the box moved.
-    ZR_Box box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (int32_t i = 0; i < count; ++i) {
-      const double x = points[i].x, y = points[i].y;
-      box = {std::min(box.xMin, x), std::min(box.yMin, y), std::max(box.xMax, x), std::max(box.yMax, y)};
-    }
+    ZR_PointBox raw(points[0]);
+    raw.Add(points + 1, static_cast<std::size_t>(count - 1));
+    ZR_Box box = raw.Box();
     box = {box.xMin + origin.x, box.yMin + origin.y, box.xMax + origin.x, box.yMax + origin.y};
     const double noise = rounding_.Noise(box);
     Ring ring;
@@ -1375,7 +1372,7 @@ public:
 
   // Picks the origin from the contributing nodes of both inputs and moves them.
   API_Coord Move() {
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    ZR_PointBox box(ZR_Box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
     for (const ZR_ClipSweep::ContourInput& contour : contours_) {
       if (!contour.contributes)
         continue;
@@ -1383,17 +1380,15 @@ public:
       // for outlines around the origin, in runs of nodes so that the test costs little.
       constexpr int32_t kRun = 64;
       for (int32_t first = 0; first < contour.count; first += kRun) {
-        const int32_t last = std::min(contour.count, first + kRun);
-        for (int32_t i = first; i < last; ++i) {
-          const API_Coord& p = contour.nodes[i];
-          x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-          x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
-        }
-        if (NoOrigin(x0, x1) && NoOrigin(y0, y1))
+        box.Add(contour.nodes + first, static_cast<std::size_t>(std::min(kRun, contour.count - first)));
+        const ZR_Box b = box.Box();
+        if (NoOrigin(b.xMin, b.xMax) && NoOrigin(b.yMin, b.yMax))
           return {0.0, 0.0};
       }
     }
-    const API_Coord origin{x0 <= x1 ? ExactOrigin(x0, x1) : 0.0, y0 <= y1 ? ExactOrigin(y0, y1) : 0.0};
+    const ZR_Box b = box.Box();
+    const API_Coord origin{b.xMin <= b.xMax ? ExactOrigin(b.xMin, b.xMax) : 0.0,
+                           b.yMin <= b.yMax ? ExactOrigin(b.yMin, b.yMax) : 0.0};
     if (origin.x == 0.0 && origin.y == 0.0)
       return origin;
     moved_.resize(contours_.size());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/geometry/ZR_HPoly.h"
+#include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_Poly.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
@@ -244,6 +245,46 @@ TEST(PolyBox, ArcsWidenTheBox) {
   empty.GetBox(box);
   EXPECT_EQ(box.xMin, 0.0);
   EXPECT_EQ(box.yMax, 0.0);
+}
+
+TEST(PolyBox, PointBoxKeepsTheBoundsOfThePlainMinAndMaxBitForBit) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<API_Coord>> runs = {
+      {{0.0, -0.0}, {-0.0, 0.0}, {0.0, -0.0}},  // of +0 and -0 a bound keeps the one it had
+      {{-0.0, 0.0}, {0.0, -0.0}},
+      {{1, 2}, {nan, 3}, {-1, nan}, {4, -5}},  // a NaN never replaces a number
+      {{nan, nan}, {1, 2}, {-3, 4}},           // a NaN bound stays NaN
+      {{-inf, 1}, {2, inf}, {3, -4}},
+      {{5, 5}},
+  };
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::vector<API_Coord>& run = runs[r];
+    for (const bool fromFirst : {true, false}) {
+      ZR_Box plain = fromFirst ? ZR_Box{run[0].x, run[0].y, run[0].x, run[0].y} : ZR_Box{inf, inf, -inf, -inf};
+      for (std::size_t i = fromFirst ? 1 : 0; i < run.size(); ++i) {
+        plain.xMin = std::min(plain.xMin, run[i].x);
+        plain.yMin = std::min(plain.yMin, run[i].y);
+        plain.xMax = std::max(plain.xMax, run[i].x);
+        plain.yMax = std::max(plain.yMax, run[i].y);
+      }
+      ZR_PointBox box = fromFirst ? ZR_PointBox(run[0]) : ZR_PointBox(ZR_Box{inf, inf, -inf, -inf});
+      if (fromFirst)
+        box.Add(run.data() + 1, run.size() - 1);
+      else
+        box.Add(run.data(), run.size());
+      const ZR_Box got = box.Box();
+      EXPECT_EQ(bits(got.xMin), bits(plain.xMin)) << r << fromFirst;
+      EXPECT_EQ(bits(got.yMin), bits(plain.yMin)) << r << fromFirst;
+      EXPECT_EQ(bits(got.xMax), bits(plain.xMax)) << r << fromFirst;
+      EXPECT_EQ(bits(got.yMax), bits(plain.yMax)) << r << fromFirst;
+    }
+  }
 }
 
 TEST(PolyBox, EveryNodeCountsOpenOrClosedAndOnlyArcsOfItsEdgesWiden) {
