@@ -21,7 +21,7 @@ public:
   ZR_HPoly& operator=(const ZR_HPoly&) = default;
 
   // One contour per run of records ending with a -1 record (the last run may end with the list); one
-  // empty contour when there is none.
+  // empty contour when there is none. Raises GS::OutOfMemoryException when a list cannot grow.
   void FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode);
 
   // The boolean operation (ZR_ClipOperation, ZR_PolygonClip.h) of this polygon, the subject, with the

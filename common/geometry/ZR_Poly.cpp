@@ -97,8 +97,10 @@ bool ZR_Poly::IsValidClosed() const {
 }
 
 void ZR_Poly::AppendNode(const API_Coord& p, int32_t arc) {
-  nodes.Insert(p, -1);
-  arcIndex.Insert(arc, -1);
+  // A list that cannot grow loses its elements, and the nodes and their arc indices would no longer
+  // pair up: running out of memory is raised, never left as a contour that indexes past its lists.
+  if (!nodes.Insert(p, -1) || !arcIndex.Insert(arc, -1))
+    throw GS::OutOfMemoryException();
 }
 
 namespace {
@@ -192,8 +194,9 @@ void ZR_Poly::FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode) {
       arc.SetFromThreePoints(from, at(i + 2), at(i + 1), nullptr);
       ++i;
     }
-    arcIndex[last] = arcs.GetCount();
-    arcs.Insert(arc, -1);
+    if (!arcs.Insert(arc, -1))
+      throw GS::OutOfMemoryException();
+    arcIndex[last] = arcs.GetCount() - 1;
   }
 
   int32_t n = nodes.GetCount();
@@ -236,7 +239,8 @@ void ZR_Poly::SegmentArcs(ZR_Poly& out, int32_t minimumSegments, double sagitta)
   const int32_t m = arcIndex.GetCount();
   if (minimumSegments < 0 || sagitta < 0.0 || n == 0)
     return;
-  out.nodes.Insert(nodes[0], -1);
+  if (!out.nodes.Insert(nodes[0], -1))
+    throw GS::OutOfMemoryException();
   for (int32_t i = 0; i < m; ++i) {
     if (arcIndex[i] < 0) {
       out.AppendNode(nodes[(i + 1) % n], -1);
@@ -267,7 +271,10 @@ void ZR_Poly::ToGdlPoints(ZR_List<ZR_CoordLong>& out, int32_t mode) const {
   if (n == 0 || mode < 0 || mode > 2)
     return;
   const int32_t point = mode == 1 ? kCodePointMode1 : kCodePoint;
-  auto append = [&out](const API_Coord& p, int32_t code) { out.Insert({p.x, p.y, code}, -1); };
+  auto append = [&out](const API_Coord& p, int32_t code) {
+    if (!out.Insert({p.x, p.y, code}, -1))
+      throw GS::OutOfMemoryException();
+  };
   append(nodes[0], point);
   bool lastEdgeIsArc = false;
   for (int32_t i = 0; i < m; ++i) {
@@ -303,7 +310,7 @@ void ZR_Poly::ToGdlPoints(ZR_List<ZR_CoordLong>& out, int32_t mode) const {
     last.code = kCodeEnd;
   } else if (lastEdgeIsArc) {
     const ZR_CoordLong copy = last;
-    out.Insert({copy.x, copy.y, kCodeEnd}, -1);
+    append({copy.x, copy.y}, kCodeEnd);
   } else {
     last.code = kCodeEnd;
   }

@@ -47,6 +47,8 @@ public:
   // A first point repeated at the end (within 1e-7) closes the contour; otherwise close decides.
   void SetFromCoords(const ZR_List<API_Coord>& points, bool close);
   void SetFromCoords3D(const ZR_List<API_Coord3D>& points, bool close);
+  // Raises GS::OutOfMemoryException when a list cannot grow (as do SegmentArcs, AppendArcPoints and
+  // ToGdlPoints): a contour is never left with arc indices past its arcs.
   void FromGdlPoints(const ZR_List<ZR_CoordLong>& points, int32_t mode);
   // The outer outline of the plan element of the head's type and index, read from the host and oriented
   // by Orient(orientation); holes are left out. False, with the contour empty, on a host error, for an

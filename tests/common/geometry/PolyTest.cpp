@@ -552,6 +552,51 @@ TEST(GdlPoints, ArcsRoundTripInEveryMode) {
   EXPECT_EQ(mode0[2].code, 3015);
 }
 
+TEST(GdlPoints, RunningOutOfMemoryRaisesAndNeverLeavesAContourIndexingPastItsArcs) {
+  // Every allocation of the arc round trip failed in turn: each step raises or gives its whole result,
+  // and nothing leaks. Before, a failed arc insert left an index one past the arc list.
+  ZR_Poly shape = Contour({{0, -1}, {0, 1}, {-2, 1}, {-2, -1}});
+  ZR_Arc arc{};
+  arc.SetFromPoints({0, -1}, {0, 1}, {0, 0}, false);
+  BendEdge(shape, 0, arc);
+  for (int32_t mode = 0; mode <= 2; ++mode) {
+    int32_t raised = 0;
+    for (int32_t k = 0;; ++k) {
+      const int64_t blocks = GSRootTesting::LiveBlockCount();
+      bool failed = false;
+      {
+        GSRootTesting::AllocationFailure failure(k, 1);
+        try {
+          ZR_List<ZR_CoordLong> points;
+          shape.ToGdlPoints(points, mode);
+          ASSERT_EQ(points[points.GetCount() - 1].code, -1) << mode << " " << k;
+          ZR_Poly back;
+          back.FromGdlPoints(points, mode);
+          ASSERT_EQ(back.GetNodeCount(), 4) << mode << " " << k;
+          ASSERT_EQ(back.arcs.GetCount(), 1) << mode << " " << k;
+          EXPECT_EQ(back.arcIndex[0], 0) << mode << " " << k;
+          EXPECT_NEAR(back.GetSignedArea(), shape.GetSignedArea(), 1e-9) << mode << " " << k;
+          ZR_Poly segmented;
+          back.SegmentArcs(segmented, 8, 0.0);
+          EXPECT_EQ(segmented.GetNodeCount(), segmented.GetEdgeCount()) << mode << " " << k;
+          EXPECT_GT(segmented.GetNodeCount(), 4) << mode << " " << k;
+          ZR_HPoly polygon;
+          polygon.FromGdlPoints(points, mode);
+          ASSERT_EQ(polygon.GetCount(), 1) << mode << " " << k;
+          EXPECT_EQ(polygon[0].arcs.GetCount(), 1) << mode << " " << k;
+        } catch (const GS::OutOfMemoryException&) {
+          ++raised;
+        }
+        failed = GSRootDetail::failCount == 0;
+      }
+      EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << mode << " " << k;
+      if (!failed)
+        break;
+    }
+    EXPECT_GT(raised, 0) << mode;
+  }
+}
+
 TEST(GdlPoints, LastArcEdgeGetsAnEndRecordInMode2) {
   ZR_Poly shape = Contour({{-2, 1}, {-2, -1}, {0, -1}, {0, 1}});
   ZR_Arc arc{};
