@@ -239,15 +239,16 @@ private:
 // without walking the tree. The node keeps its edge's ends and slope, so that a search down the tree
 // reads no edge record.
 struct OrderNode {
+  // What a search down the tree reads of a node comes first, within 64 bytes.
   OrderNode* left;
   OrderNode* right;
-  uint32_t priority;
+  uint64_t label;
   API_Coord bottom;
   API_Coord top;
   double dx;
+  uint32_t priority;
   OrderNode* parent;
   ClipEdge* edge;
-  uint64_t label;
 
   void Hold(ClipEdge* held) {
     edge = held;
