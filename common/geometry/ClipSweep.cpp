@@ -1685,6 +1685,15 @@ void Sweep::SortByPosition(EdgeList& edges) {
   const std::size_t n = edges.size();
   if (n < 2)
     return;
+  if (n == 2) {
+    // Two edges, the most common case (a lone local minimum or maximum): one comparison puts them in order.
+    ClipEdge* const a = edges[0];
+    ClipEdge* const b = edges[1];
+    const bool swap = Position(a) > Position(b);
+    edges[0] = swap ? b : a;
+    edges[1] = swap ? a : b;
+    return;
+  }
   if (n <= 8) {
     uint64_t keys[8];
     for (std::size_t i = 0; i < n; ++i) {
