@@ -263,15 +263,16 @@ private:
 // without walking the tree. The node keeps its edge's ends and slope, so that a search down the tree
 // reads no edge record.
 struct OrderNode {
+  // What a search down the tree reads of a node comes first, within 64 bytes.
   OrderNode* left;
   OrderNode* right;
-  uint32_t priority;
+  uint64_t label;
   API_Coord bottom;
   API_Coord top;
   double dx;
+  uint32_t priority;
   OrderNode* parent;
   ClipEdge* edge;
-  uint64_t label;
 
   void Hold(ClipEdge* held) {
     edge = held;
@@ -614,6 +615,7 @@ private:
   }
   void EvaluateDirtyPairs();
   [[gnu::always_inline]] bool EvaluatePair(ClipEdge* left);
+  [[gnu::always_inline]] bool EvaluatePairAt(ClipEdge* left, double xl, double xr);
   void TrimWakeUps();
   void Close(ClipEdge* left);
   // Whether a pair apart at the bottom of the scanbeam, beyond what rounding blurs, meets only at the top
@@ -1758,13 +1760,18 @@ void Sweep::EvaluateDirtyPairs() {
 }
 
 inline bool Sweep::EvaluatePair(ClipEdge* left) {
-  // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
-  // closes; until then it is left alone. Pairs that may touch within this scanbeam are close. Answers
-  // whether a wake-up was filed.
   const ClipEdge* right = left->next;
   if (!left->active || right == nullptr)
     return false;
-  const double gap = XAt(right, yb_) - XAt(left, yb_);
+  return EvaluatePairAt(left, XAt(left, yb_), XAt(right, yb_));
+}
+
+inline bool Sweep::EvaluatePairAt(ClipEdge* left, double xl, double xr) {
+  // A neighbour pair cannot touch below the height at which their gap, less both edges' rounding,
+  // closes; until then it is left alone. Pairs that may touch within this scanbeam are close. Answers
+  // whether a wake-up was filed. The edges' x at the boundary come from the caller.
+  const ClipEdge* right = left->next;
+  const double gap = xr - xl;
   const double margin = 4.0 * (left->xError + right->xError) + 4.0 * DBL_EPSILON * (std::fabs(gap) + 2.0);
   if (!(gap > margin)) {
     Close(left);
@@ -1819,6 +1826,15 @@ void Sweep::SortByPosition(EdgeList& edges) {
   const std::size_t n = edges.size();
   if (n < 2)
     return;
+  if (n == 2) {
+    // Two edges, the most common case (a lone local minimum or maximum): one comparison puts them in order.
+    ClipEdge* const a = edges[0];
+    ClipEdge* const b = edges[1];
+    const bool swap = Position(a) > Position(b);
+    edges[0] = swap ? b : a;
+    edges[1] = swap ? a : b;
+    return;
+  }
   if (n <= 8) {
     uint64_t keys[8];
     for (std::size_t i = 0; i < n; ++i) {
@@ -2563,13 +2579,17 @@ ClipEdge* Sweep::FollowBound(double yt) {
 void Sweep::LookAtFollowedBound(ClipEdge* succ) {
   // The next boundary's start for the bound FollowBound moved on: what the lists would have held is
   // that edge picked, and the pairs on both sides of it to look at.
+  // The edge starts at this boundary, and its neighbours neither start nor end here (nothing else
+  // happens here before the pairs are looked at): their x is along them, and the edge's is taken once.
   picked_.clear();
   succ->pickedAt = stamp_;
   picked_.push_back(succ);
   bool pushed = false;
-  if (succ->prev != nullptr)
-    pushed |= EvaluatePair(succ->prev);
-  pushed |= EvaluatePair(succ);
+  const double x = XAt(succ, yb_);
+  if (ClipEdge* prev = succ->prev; prev != nullptr)
+    pushed |= EvaluatePairAt(prev, prev->bottom.x + prev->dx * (yb_ - prev->bottom.y), x);
+  if (const ClipEdge* next = succ->next; next != nullptr)
+    pushed |= EvaluatePairAt(succ, x, next->bottom.x + next->dx * (yb_ - next->bottom.y));
   if (pushed)
     TrimWakeUps();
 }
