@@ -1228,7 +1228,7 @@ void Sweep::MeasurePlace() {
   StopIfBlurred();
 }
 
-void Sweep::MeasureEdge(const ClipEdge* edge, API_Coord place, double& clearance) {
+inline void Sweep::MeasureEdge(const ClipEdge* edge, API_Coord place, double& clearance) {
   // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
   // the least distance so far is measured itself (its rounding lies far within the margin asked for).
   // Across first: the edges of a table lie side by side, so most are far off in x.
