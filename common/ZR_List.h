@@ -7,7 +7,9 @@
 // Storage is in one of three states: a block with elements, an empty block (after construction and
 // Clear), or no block at all. Only a failed allocation, or copying a list that has none, leaves a list
 // without storage: it then has count 0, insertions into it do nothing, and SetSize or an assignment
-// gives it a block again.
+// gives it a block again. A list made with ZR_ListDeferBlock is an empty list whose empty block is taken
+// only when it first grows: it behaves as an empty block in every way but GetHandle, which answers null
+// until then (for lists that mostly stay empty, such as a straight contour's arcs).
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -44,10 +46,15 @@ inline bool BlockSize(int32_t n, std::size_t elementSize, GSSize& bytes) {
 
 }  // namespace ZR_ListDetail
 
+// Asks for a list whose empty block is taken when it first grows.
+struct ZR_ListDeferBlock {};
+
 template <typename T>
 class ZR_List {
 public:
   ZR_List() : storage_(BMAllocateHandle(0, ALLCLEAR, 0)) {}
+  // An empty list that takes its empty block only when it first grows (see above): nothing to fail.
+  explicit ZR_List(ZR_ListDeferBlock) : deferred_(true) {}
   // n elements, element i made in its slot from what make(i) returns (no copy is made), in one block of
   // their size that is not cleared first: every byte is written by the elements. Without storage when the
   // block cannot be had (or n is negative), as after a failed SetSize; what make raises passes on.
@@ -61,7 +68,8 @@ public:
   // Elements are read and written in place; the index is not checked.
   T& operator[](int32_t index) { return Data()[index]; }
   const T& operator[](int32_t index) const { return Data()[index]; }
-  // The host handle of the block, null when the list has no storage (for sorting it in place).
+  // The host handle of the block, null when the list has no storage or has not yet taken its deferred
+  // empty block (for sorting it in place: such a list has nothing to sort).
   GSHandle GetHandle() const { return storage_; }
 
   // Inserts a copy before the element at position; -1 (or any position outside 0..count) appends.
@@ -114,8 +122,11 @@ private:
   void DropStorage();
   // Deep copy into a list that has no storage.
   void CopyFrom(const ZR_List& source);
+  // Takes the deferred empty block; false when the list has no storage (or the block cannot be had).
+  bool TakeDeferredBlock();
 
   int32_t count_ = 0;
+  bool deferred_ = false;  // no block yet, but one is due: reads as an empty block
   GSHandle storage_ = nullptr;
 };
 
@@ -187,7 +198,7 @@ ZR_List<T>& ZR_List<T>::operator=(const ZR_List& source) {
 
 template <typename T>
 bool ZR_List<T>::Insert(T value, int32_t position) {
-  if (storage_ == nullptr)
+  if (storage_ == nullptr && !TakeDeferredBlock())
     return false;
   int32_t index = (position < 0 || position > count_) ? count_ : position;
   if (!Resize(count_ + 1))
@@ -236,6 +247,7 @@ bool ZR_List<T>::SetSize(int32_t n) {
   if (n < 0)
     n = 0;
   if (storage_ == nullptr) {
+    deferred_ = false;
     GSSize bytes = 0;
     if (!ZR_ListDetail::BlockSize(n, sizeof(T), bytes))
       return false;
@@ -263,7 +275,10 @@ bool ZR_List<T>::AppendMade(int32_t n, Make make) {
     n = 0;
   if (n > INT32_MAX - count_)
     return false;
+  if (deferred_ && n == 0)
+    return true;  // as an empty block: nothing to append
   if (storage_ == nullptr) {
+    deferred_ = false;
     GSSize bytes = 0;
     if (!ZR_ListDetail::BlockSize(n, sizeof(T), bytes))
       return false;
@@ -405,12 +420,15 @@ void ZR_List<T>::DropStorage() {
     BMKillHandle(&storage);
   }
   count_ = 0;
+  deferred_ = false;
 }
 
 template <typename T>
 void ZR_List<T>::CopyFrom(const ZR_List& source) {
-  if (source.storage_ == nullptr)
+  if (source.storage_ == nullptr) {
+    deferred_ = source.deferred_;  // a deferred block stays deferred in the copy
     return;
+  }
   storage_ = BMAllocateHandle(BMGetHandleSize(source.storage_), ALLCLEAR, 0);
   if (storage_ == nullptr || source.count_ == 0)
     return;
@@ -432,6 +450,15 @@ void ZR_List<T>::CopyFrom(const ZR_List& source) {
     DropStorage();
     throw;
   }
+}
+
+template <typename T>
+bool ZR_List<T>::TakeDeferredBlock() {
+  if (!deferred_)
+    return false;
+  deferred_ = false;
+  storage_ = BMAllocateHandle(0, ALLCLEAR, 0);
+  return storage_ != nullptr;
 }
 
 template <typename T>

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -54,11 +55,12 @@ enum VertexClass {
   kInternalMax = 14,           // IMX
 };
 
-// Horizontal state transitions: [state][2 · (exists − 1) + parity].
-constexpr int kNextHorizontalState[3][6] = {
-    {1, 2, 2, 1, 0, 0},
-    {0, 0, 0, 0, 2, 2},
-    {0, 0, 0, 0, 1, 1},
+// Horizontal state transitions: [state][2 · exists + parity]. A polygon without an edge there (exists
+// 0) keeps its state, so the step needs no test of whether it has one.
+constexpr int kNextHorizontalState[3][8] = {
+    {0, 0, 1, 2, 2, 1, 0, 0},
+    {1, 1, 0, 0, 0, 0, 2, 2},
+    {2, 2, 0, 0, 0, 0, 1, 1},
 };
 
 // What an edge visited at a boundary builds, by the operation's rule (0 difference or intersection,
@@ -100,6 +102,29 @@ constexpr std::array<std::array<uint8_t, 256>, 3> MakeBoundaryClasses() {
   return classes;
 }
 constexpr std::array<std::array<uint8_t, 256>, 3> kBoundaryClasses = MakeBoundaryClasses();
+
+// An allocator whose vectors leave new items unset when they grow by resize: for tables whose items are
+// all written before they are read, the clearing would be a pass over memory for nothing.
+template <class T>
+struct UnsetAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetAllocator<U>;
+  };
+  UnsetAllocator() = default;
+  template <class U>
+  UnsetAllocator(const UnsetAllocator<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+template <class T>
+using UnsetVector = std::vector<T, UnsetAllocator<T>>;
 
 struct ClipVertex {
   double x;
@@ -266,22 +291,35 @@ struct OrderNode {
 };
 
 // The active edge table's order as a balanced tree: positions in logarithmic time, and the search for
-// where a new bound goes without walking every edge before it.
+// where a new bound goes without walking every edge before it. While the table holds a few dozen edges
+// or fewer, a walk along it finds that place sooner, and keeping the tree (rotations at every insertion
+// and removal, on tests no branch predictor learns) costs more than it saves: the nodes then keep only
+// their edges and labels, and the tree is built from the table when it grows past that (and dropped
+// when it shrinks well below: a star's table is long only across its flat top and bottom).
 class OrderIndex {
 public:
-  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge) {
+  // Whether the nodes form the tree: FirstAfter and Last answer only then.
+  bool Tree() const { return tree_; }
+
+  // `first` is the table's first edge, the new one already linked in.
+  OrderNode* InsertAfter(OrderNode* before, ClipEdge* edge, const ClipEdge* first) {
     OrderNode* node = free_;
     if (node != nullptr)
       free_ = node->parent;
     else
       node = nodes_.New();
-    node->left = nullptr;
-    node->right = nullptr;
     node->priority = NextPriority();
-    node->parent = nullptr;
     node->label = 0;
     node->Hold(edge);
     ++count_;
+    if (!tree_) {
+      if (count_ > kTreeFrom)
+        Build(first);
+      return node;
+    }
+    node->left = nullptr;
+    node->right = nullptr;
+    node->parent = nullptr;
     if (root_ == nullptr) {
       root_ = node;
       return node;
@@ -304,19 +342,14 @@ public:
   }
 
   void Remove(OrderNode* node) {
-    while (node->left != nullptr || node->right != nullptr) {
-      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
-                             ? node->left
-                             : node->right;
-      RotateUp(child);
+    if (tree_) {
+      if (count_ <= kTreeBelow) {
+        tree_ = false;
+        root_ = nullptr;
+      } else {
+        Unlink(node);
+      }
     }
-    OrderNode* parent = node->parent;
-    if (parent == nullptr)
-      root_ = nullptr;
-    else if (parent->left == node)
-      parent->left = nullptr;
-    else
-      parent->right = nullptr;
     --count_;
     node->parent = free_;
     free_ = node;
@@ -352,6 +385,48 @@ public:
   }
 
 private:
+  void Unlink(OrderNode* node) {
+    while (node->left != nullptr || node->right != nullptr) {
+      OrderNode* child = node->right == nullptr || (node->left != nullptr && node->left->priority > node->right->priority)
+                             ? node->left
+                             : node->right;
+      RotateUp(child);
+    }
+    OrderNode* parent = node->parent;
+    if (parent == nullptr)
+      root_ = nullptr;
+    else if (parent->left == node)
+      parent->left = nullptr;
+    else
+      parent->right = nullptr;
+  }
+
+  // The tree over the table from its first edge, each node below the nearest one of a higher priority
+  // on either side (the one shape a treap of these priorities has), in one pass with a stack.
+  void Build(const ClipEdge* first) {
+    spine_.clear();
+    for (const ClipEdge* edge = first; edge != nullptr; edge = edge->next) {
+      OrderNode* node = edge->node;
+      OrderNode* below = nullptr;
+      while (!spine_.empty() && spine_.back()->priority < node->priority) {
+        below = spine_.back();
+        spine_.pop_back();
+      }
+      node->left = below;
+      node->right = nullptr;
+      if (below != nullptr)
+        below->parent = node;
+      if (spine_.empty()) {
+        node->parent = nullptr;
+      } else {
+        node->parent = spine_.back();
+        spine_.back()->right = node;
+      }
+      spine_.push_back(node);
+    }
+    root_ = spine_.empty() ? nullptr : spine_.front();
+    tree_ = true;
+  }
   static OrderNode* Leftmost(OrderNode* node) {
     while (node->left != nullptr)
       node = node->left;
@@ -387,7 +462,13 @@ private:
       g->right = x;
   }
 
+  // The tree is built once the table holds more than kTreeFrom edges, and dropped when it holds fewer
+  // than kTreeBelow again.
+  static constexpr int32_t kTreeFrom = 32;
+  static constexpr int32_t kTreeBelow = 16;
   RecordPool<OrderNode> nodes_;
+  bool tree_ = false;
+  std::vector<OrderNode*> spine_;  // the right spine while building
   OrderNode* root_ = nullptr;
   OrderNode* free_ = nullptr;  // removed nodes, chained through their parent
   int32_t count_ = 0;
@@ -550,6 +631,12 @@ private:
     return left->active && right != nullptr && left->lastOfBound && right->lastOfBound && left->top.y == yb_ &&
            right->top.y == yb_ && left->top.x == right->top.x;
   }
+  // Where an edge hands over to the next one of its bound: its top, infinity for a bound's last edge. A
+  // select of the bits, not a branch: which edges are last follows no pattern a predictor learns.
+  static double HandOverHeight(const ClipEdge* edge) {
+    const uint64_t last = uint64_t{0} - static_cast<uint64_t>(edge->lastOfBound);
+    return std::bit_cast<double>((std::bit_cast<uint64_t>(edge->top.y) & ~last) | (std::bit_cast<uint64_t>(HUGE_VAL) & last));
+  }
   static bool Ranked(const ClipEdge* edge) {
     return edge->bundleState[kAbove] == kBundleHead || edge->bundle[kAbove][kClip] || edge->bundle[kAbove][kSubject];
   }
@@ -588,11 +675,17 @@ private:
   RecordPool<ClipPolygonNode> nodes_;
   RecordPool<ClipVertex> vertices_;
 
-  std::vector<PendingBound> boundsByHeight_;  // in filing order until sorted
+  UnsetVector<PendingBound> boundsByHeight_;  // in filing order until sorted
   std::vector<ClipLocalMin> localMinima_;     // ascending y, one per distinct y
-  std::vector<double> scanbeams_;             // every distinct vertex height, ascending
-  std::vector<PendingBound> boundBuffer_;     // room for sorting the tables
-  std::vector<double> heightBuffer_;
+  UnsetVector<double> scanbeams_;             // every distinct vertex height, ascending
+  // The least and the greatest bound start, and the greatest bound top. Every vertex height lies
+  // between the least start and the greatest top, but those of vertices next to heights that are not
+  // numbers.
+  double boundMin_ = HUGE_VAL;
+  double boundStartMax_ = -HUGE_VAL;
+  double boundTopMax_ = -HUGE_VAL;
+  UnsetVector<PendingBound> boundBuffer_;     // room for sorting the tables
+  UnsetVector<double> heightBuffer_;
   std::vector<uint32_t> bucketStarts_;
   std::vector<ClipIntersection> intersections_;
   std::vector<ClipSortedEdge> sorted_;
@@ -701,7 +794,16 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
   // The same pass finds where bounds start. A kept vertex's nearest kept neighbours lie at the heights
   // of its own neighbours (a dropped vertex is level with both of its own), so it is compared with
   // those; a dropped vertex is never a start.
+  // The same pass files every vertex height for the scanbeam table; a contour with level runs has its
+  // heights filed again from its kept vertices alone.
   std::size_t total = 0;
+  std::size_t vertices = 0;
+  for (int32_t c = 0; c < count; ++c)
+    if (contours[c].contributes && contours[c].count > 0)
+      vertices += static_cast<std::size_t>(contours[c].count);
+  std::size_t filed = scanbeams_.size();
+  scanbeams_.resize(filed + vertices);
+  double* const heights = scanbeams_.data();
   keptCounts_.assign(static_cast<std::size_t>(count), 0);
   minimaEnds_.assign(2 * static_cast<std::size_t>(count), 0);
   forwardMinima_.clear();
@@ -714,7 +816,9 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
       int32_t dropped = 0;  // so far; few contours have any
       double before = v[n - 1].y;
       double at = v[0].y;
+      double* h = heights + filed;
       auto visit = [&](int32_t i, double after) __attribute__((always_inline)) {
+        h[i] = at;
         if (before >= at && after >= at) {
           if (before == at && after == at)
             ++dropped;
@@ -730,16 +834,22 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
         visit(i, v[i + 1].y);
       visit(n - 1, v[0].y);
       const int32_t kept = n - dropped;
+      if (dropped > 0) {
+        for (int32_t i = 0; i < n; ++i)
+          if (v[i == 0 ? n - 1 : i - 1].y != v[i].y || v[i + 1 == n ? 0 : i + 1].y != v[i].y)
+            *h++ = v[i].y;
+      }
+      filed += static_cast<std::size_t>(kept);
       keptCounts_[static_cast<std::size_t>(c)] = kept;
       total += static_cast<std::size_t>(kept);
     }
     minimaEnds_[2 * static_cast<std::size_t>(c)] = forwardMinima_.size();
     minimaEnds_[2 * static_cast<std::size_t>(c) + 1] = reverseMinima_.size();
   }
+  scanbeams_.resize(filed);
   ClipEdge* table = edges_.NewArray(total);
   edgeCount_ += total;
   std::size_t used = 0;
-  scanbeams_.reserve(scanbeams_.size() + total);
   boundsByHeight_.reserve(boundsByHeight_.size() + total);  // a bound has at least one edge
 
   // What every new edge of this input starts with.
@@ -758,17 +868,12 @@ void Sweep::BuildLocalMinima(const ContourInput* contours, int32_t count, int ty
     const int32_t n = contour.count;
     const API_Coord* v = contour.nodes;
     // A contour without horizontal runs keeps every vertex: it is read where it lies.
-    if (keptCounts_[static_cast<std::size_t>(c)] == n) {
-      for (int32_t i = 0; i < n; ++i)
-        scanbeams_.push_back(v[i].y);
-    } else {
+    if (keptCounts_[static_cast<std::size_t>(c)] != n) {
       scratch_.clear();
       for (int32_t i = 0; i < n; ++i) {
         const API_Coord& p = contour.nodes[i];
-        if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y) {
+        if (contour.nodes[i == 0 ? n - 1 : i - 1].y != p.y || contour.nodes[i + 1 == n ? 0 : i + 1].y != p.y)
           scratch_.push_back(p);
-          scanbeams_.push_back(p.y);
-        }
       }
       v = scratch_.data();
     }
@@ -827,7 +932,11 @@ int32_t Sweep::BuildBound(ClipEdge* e, const API_Coord* vertices, int32_t first,
     copyBlank(edge, offsetof(ClipEdge, output), sizeof(ClipEdge));
     if (last) {
       edge.lastOfBound = true;
-      boundsByHeight_.push_back({vertices[first].y, e->bottom.x, e->dx, e});
+      const double y = vertices[first].y;
+      boundsByHeight_.push_back({y, e->bottom.x, e->dx, e});
+      boundMin_ = std::min(boundMin_, y);
+      boundStartMax_ = std::max(boundStartMax_, y);
+      boundTopMax_ = std::max(boundTopMax_, top.y);
       boundSpan_ += top.y - e->bottom.y;
       return i + 1;
     }
@@ -855,7 +964,7 @@ double* MergeDistinct(const double* a, const double* aEnd, const double* b, cons
 // Outlines as drawn rise and fall in a few long runs (a star's contour once each way): when the heights
 // come in few monotone runs, those are merged, the last merge dropping repeated heights. Answers false,
 // with the heights in some order, when they do not (or hold a NaN).
-bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
+bool MergeRuns(UnsetVector<double>& heights, UnsetVector<double>& buffer) {
   constexpr std::size_t kMostRuns = 32;
   const std::size_t n = heights.size();
   double* h = heights.data();
@@ -901,50 +1010,60 @@ bool MergeRuns(std::vector<double>& heights, std::vector<double>& buffer) {
   return true;
 }
 
-// Sorts items stably by less, where key(item) is the first thing less compares and orders as less does.
-// Spread over as many buckets as items by key's place between the least and the greatest key, in the
-// order they come; then sorted by insertion (when a bucket is crowded, each bucket apart, a crowded one
-// by std::stable_sort). The bucket of a key never falls as the key rises, and equal keys share one, so
-// no item moves out of its bucket and the order is the one std::stable_sort gives. Answers false, with
-// the items untouched, when a key is not finite.
-template <class T, class Key, class Less>
-bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint32_t>& starts, Key key, Less less) {
-  constexpr std::size_t kCrowded = 48;
-  const std::size_t n = items.size();
-  double lo = DBL_MAX, hi = -DBL_MAX;
-  for (const T& item : items) {
-    const double k = key(item);
-    if (!std::isfinite(k))
-      return false;
-    lo = std::min(lo, k);
-    hi = std::max(hi, k);
-  }
+// Spreads items over as many buckets as items by key's place between lo and hi, in the order they come,
+// into out; starts[b] is then the end of bucket b. The bucket of a key never falls as the key rises, and
+// equal keys share one; keys below lo go to the first bucket, those above hi and those that are not
+// numbers to the last. Answers whether a bucket holds more than kCrowded items. lo and hi must be finite,
+// lo not above hi.
+constexpr std::size_t kCrowded = 48;
+template <class T, class Key>
+bool SpreadOverBuckets(const T* items, std::size_t n, T* out, std::vector<uint32_t>& starts, Key key, double lo,
+                       double hi) {
   const double buckets = static_cast<double>(n);
   double scale = buckets / (hi - lo);
   if (!(scale <= DBL_MAX))
     scale = 0.0;  // all keys equal, or too close for the division: one bucket
-  auto bucketOf = [lo, scale, n, buckets](double k) {
-    const double place = (k - lo) * scale;
-    return place < buckets ? static_cast<std::size_t>(place) : n - 1;
-  };
   // The bucket of each item is kept, so that it is worked out once.
   starts.assign(n + 1, 0);
   uint32_t* first = starts.data();
   const auto bucket = std::make_unique_for_overwrite<uint32_t[]>(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const std::size_t b = bucketOf(key(items[i]));
+    const double place = (key(items[i]) - lo) * scale;
+    const std::size_t b = place < buckets ? (place > 0.0 ? static_cast<std::size_t>(place) : 0) : n - 1;
     bucket[i] = static_cast<uint32_t>(b);
     ++first[b + 1];
   }
-  uint32_t crowd = 0;  // the most items in one bucket
+  // Every count at most kCrowded when their bits together are: one test instead of one a bucket.
+  uint32_t counts = 0;
   for (std::size_t b = 1; b <= n; ++b) {
-    crowd = std::max(crowd, first[b]);
+    counts |= first[b];
     first[b] += first[b - 1];
   }
-  buffer.resize(n);
-  T* out = buffer.data();
   for (std::size_t i = 0; i < n; ++i)
     out[first[bucket[i]]++] = items[i];  // first[b] becomes the end of bucket b
+  if (counts <= kCrowded)
+    return false;
+  for (std::size_t b = 0, begin = 0; b < n; begin = first[b++])
+    if (first[b] - begin > kCrowded)
+      return true;
+  return false;
+}
+
+// Sorts items stably by less, where key(item) is the first thing less compares and orders as less does,
+// and lo and hi are the least and the greatest key. Spread over buckets (SpreadOverBuckets), then sorted
+// by insertion (when a bucket is crowded, each bucket apart, a crowded one by std::stable_sort). No item
+// moves out of its bucket, so the order is the one std::stable_sort gives. Answers false, with the items
+// untouched, when lo or hi is not finite.
+template <class T, class Key, class Less>
+bool BucketSort(UnsetVector<T>& items, UnsetVector<T>& buffer, std::vector<uint32_t>& starts, Key key, Less less,
+                double lo, double hi) {
+  if (!std::isfinite(lo) || !std::isfinite(hi) || !(lo <= hi))
+    return false;
+  const std::size_t n = items.size();
+  buffer.resize(n);
+  T* out = buffer.data();
+  const bool crowded = SpreadOverBuckets(items.data(), n, out, starts, key, lo, hi);
+  const uint32_t* first = starts.data();
   auto insert = [out, &less](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin + 1; i < end; ++i) {
       if (!less(out[i], out[i - 1]))
@@ -958,7 +1077,7 @@ bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint3
       out[j] = moving;
     }
   };
-  if (crowd <= kCrowded) {
+  if (!crowded) {
     insert(0, n);
   } else {
     std::size_t begin = 0;
@@ -975,10 +1094,24 @@ bool BucketSort(std::vector<T>& items, std::vector<T>& buffer, std::vector<uint3
   return true;
 }
 
-void SortHeightBits(std::vector<double>& heights);
+void SortHeightBits(UnsetVector<double>& heights);
 
-// Sorts the heights and drops repeats (every distinct height once).
-void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std::vector<uint32_t>& starts) {
+// Writes the ascending heights from to..., each once and both zeros as one +0 (they compare equal, so
+// they are neighbours); answers the end.
+double* PutDistinct(const double* from, const double* end, double* to) {
+  double* kept = to;
+  for (; from != end; ++from) {
+    const double y = *from + 0.0;
+    if (kept == to || y != kept[-1])
+      *kept++ = y;
+  }
+  return kept;
+}
+
+// Sorts the heights, where lo and hi are about the least and the greatest (their place between them only
+// spreads the heights, see SpreadOverBuckets), and drops repeats (every distinct height once).
+void SortHeights(UnsetVector<double>& heights, UnsetVector<double>& buffer, std::vector<uint32_t>& starts, double lo,
+                 double hi) {
   const std::size_t n = heights.size();
   if (n < 512) {
     std::sort(heights.begin(), heights.end());
@@ -987,21 +1120,59 @@ void SortHeights(std::vector<double>& heights, std::vector<double>& buffer, std:
   }
   if (MergeRuns(heights, buffer))
     return;
-  if (!BucketSort(heights, buffer, starts, [](double y) { return y; }, std::less<double>()))
-    SortHeightBits(heights);
-  // Each height once, both zeros as one +0 (they compare equal, so they are neighbours).
   double* h = heights.data();
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    const double y = h[i] + 0.0;
-    if (kept == 0 || y != h[kept - 1])
-      h[kept++] = y;
+  if (std::isfinite(lo) && std::isfinite(hi) && lo <= hi) {
+    // Spread over buckets into a buffer, then written back in order by insertion, each height once. The
+    // heights that are not numbers are all in the last bucket.
+    const auto spread = std::make_unique_for_overwrite<double[]>(n);
+    const double* in = spread.get();
+    const bool crowded = SpreadOverBuckets(h, n, spread.get(), starts, [](double y) { return y; }, lo, hi);
+    bool numbers = true;
+    for (std::size_t i = starts[n - 2]; i < n; ++i)
+      numbers &= in[i] == in[i];
+    if (numbers) {
+      if (crowded)
+        for (std::size_t b = 0, begin = 0; b < n; begin = starts[b++])
+          if (starts[b] - begin > kCrowded)
+            std::sort(spread.get() + begin, spread.get() + starts[b]);
+      // No height moves out of its bucket, and each bucket's are at least those of the buckets before.
+      std::size_t kept = 1;
+      double last = in[0] + 0.0;
+      h[0] = last;
+      for (std::size_t i = 1; i < n; ++i) {
+        const double y = in[i];
+        if (last < y) {
+          last = y + 0.0;
+          h[kept++] = last;
+          continue;
+        }
+        if (!(y < last))
+          continue;  // a repeat of the last
+        // The greater ones move up one place; a repeat found below them moves them back.
+        std::size_t j = kept;
+        do {
+          h[j] = h[j - 1];
+          --j;
+        } while (j > 0 && y < h[j - 1]);
+        if (j > 0 && !(h[j - 1] < y)) {
+          for (; j < kept; ++j)
+            h[j] = h[j + 1];
+          continue;
+        }
+        h[j] = y + 0.0;
+        ++kept;
+      }
+      heights.resize(kept);
+      return;
+    }
+    std::copy(in, in + n, h);
   }
-  heights.resize(kept);
+  SortHeightBits(heights);
+  heights.resize(static_cast<std::size_t>(PutDistinct(h, h + n, h) - h));
 }
 
 // A radix sort on the heights' bits, for heights that are not all finite.
-void SortHeightBits(std::vector<double>& heights) {
+void SortHeightBits(UnsetVector<double>& heights) {
   const std::size_t n = heights.size();
   // Bits that order as the numbers do: negative heights reversed, positive ones above them.
   std::vector<uint64_t> keys(n), other(n);
@@ -1043,7 +1214,8 @@ void Sweep::BuildTables() {
     return a.dx < b.dx;
   };
   if (boundsByHeight_.size() < 512 ||
-      !BucketSort(boundsByHeight_, boundBuffer_, bucketStarts_, [](const PendingBound& b) { return b.y; }, filedBefore))
+      !BucketSort(boundsByHeight_, boundBuffer_, bucketStarts_, [](const PendingBound& b) { return b.y; }, filedBefore,
+                  boundMin_, boundStartMax_))
     std::stable_sort(boundsByHeight_.begin(), boundsByHeight_.end(), filedBefore);
   localMinima_.reserve(boundsByHeight_.size());
   for (std::size_t i = 0; i < boundsByHeight_.size(); ++i) {
@@ -1051,7 +1223,7 @@ void Sweep::BuildTables() {
       localMinima_.push_back({boundsByHeight_[i].y, i, 0});
     ++localMinima_.back().count;
   }
-  SortHeights(scanbeams_, heightBuffer_, bucketStarts_);
+  SortHeights(scanbeams_, heightBuffer_, bucketStarts_, boundMin_, boundTopMax_);
   ChooseEndings();
 }
 
@@ -1131,7 +1303,7 @@ void Sweep::AddVertex(ClipPolygonNode* node, double x, double y, int side) {
   NoteWrite(x, y);
 }
 
-double LeastGap(const std::vector<double>& heights) {
+double LeastGap(std::span<const double> heights) {
   double least = HUGE_VAL;
   if (heights.empty())
     return least;
@@ -1443,15 +1615,26 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
   // Labels are never 0 nor the greatest: the bounds of the stretch searched need no rank.
   uint64_t from = 0;
   uint64_t to = UINT64_MAX;
+  ClipEdge* start = aet_;  // the stretch's first edge
   for (const auto& [position, left] : positions_) {
     if (after(*left->node)) {
       to = position;
       break;
     }
     from = position + 1;
+    start = left->next;
   }
-  ClipEdge* cur = index_.FirstAfter(from, to, after);
-  ClipEdge* prev = cur != nullptr ? cur->prev : index_.Last();
+  ClipEdge* cur;
+  ClipEdge* prev;
+  if (index_.Tree()) {
+    cur = index_.FirstAfter(from, to, after);
+    prev = cur != nullptr ? cur->prev : index_.Last();
+  } else {
+    // The test holds at the stretch's last edge, if it has one.
+    prev = start != nullptr ? start->prev : nullptr;
+    for (cur = start; cur != nullptr && !after(*cur->node); cur = cur->next)
+      prev = cur;
+  }
 
   for (std::size_t b = 0; b < minimum.count; ++b) {
     ClipEdge* edge = bounds[b].bound;
@@ -1467,7 +1650,7 @@ void Sweep::InsertLocalMinimum(const ClipLocalMin& minimum) {
       aet_ = edge;
     if (cur != nullptr)
       cur->prev = edge;
-    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge);
+    index_.InsertAfter(prev != nullptr ? prev->node : nullptr, edge, aet_);
     Label(edge);
     Activate(edge);
     edge->shiftedAt = stamp_;
@@ -1606,7 +1789,7 @@ inline bool Sweep::EvaluatePair(ClipEdge* left) {
   }
   // Where an edge hands over to the next one of its bound, the pair changes and is looked at again,
   // before any boundary above: a wake-up above that height would be void by then.
-  if (y > std::min(left->lastOfBound ? HUGE_VAL : left->top.y, right->lastOfBound ? HUGE_VAL : right->top.y))
+  if (y > std::min(HandOverHeight(left), HandOverHeight(right)))
     return false;
   wakeUps_.push_back({y, left, left->pairVersion});
   std::push_heap(wakeUps_.begin(), wakeUps_.end());
@@ -1849,11 +2032,8 @@ void Sweep::VisitBoundaryEdge(ClipEdge* edge, double yb, int horizontal[2], doub
 
   parity_[kClip] ^= ac;
   parity_[kSubject] ^= as;
-  if (exists[kClip])
-    horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][((exists[kClip] - 1) << 1) + parity_[kClip]];
-  if (exists[kSubject])
-    horizontal[kSubject] =
-        kNextHorizontalState[horizontal[kSubject]][((exists[kSubject] - 1) << 1) + parity_[kSubject]];
+  horizontal[kClip] = kNextHorizontalState[horizontal[kClip]][(exists[kClip] << 1) + parity_[kClip]];
+  horizontal[kSubject] = kNextHorizontalState[horizontal[kSubject]][(exists[kSubject] << 1) + parity_[kSubject]];
 
   if (found < 16)
     return;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_PointOnEdge.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "host/gsroot/OutOfMemoryException.h"
@@ -75,6 +76,7 @@ ZR_Poly::ZR_Poly(const ZR_List<API_Coord>& points, bool close) { SetFromCoords(p
 
 ZR_Poly::ZR_Poly(std::span<const API_Coord> points)
     : nodes(static_cast<int32_t>(points.size()), [points](int32_t i) { return points[static_cast<std::size_t>(i)]; }),
+      arcs(ZR_ListDeferBlock{}),
       arcIndex(static_cast<int32_t>(points.size()), [](int32_t) { return int32_t{-1}; }) {
   const int32_t n = static_cast<int32_t>(points.size());
   if (nodes.GetCount() != n || arcIndex.GetCount() != n)
@@ -307,6 +309,24 @@ void ZR_Poly::ToGdlPoints(ZR_List<ZR_CoordLong>& out, int32_t mode) const {
   }
 }
 
+namespace {
+
+// The box widened by the arc's bulges: the extreme points of its circle that the arc passes through.
+[[gnu::noinline]] ZR_Box WidenedByArc(ZR_Box box, const ZR_Arc& arc) {
+  const double tol = ZR_POINT_EPS;
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 0.0, tol))
+    box.xMax = std::max(box.xMax, arc.centreX + arc.radius);
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_HALF_PI, tol))
+    box.yMax = std::max(box.yMax, arc.centreY + arc.radius);
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_PI, tol))
+    box.xMin = std::min(box.xMin, arc.centreX - arc.radius);
+  if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 3.0 * ZR_HALF_PI, tol))
+    box.yMin = std::min(box.yMin, arc.centreY - arc.radius);
+  return box;
+}
+
+}  // namespace
+
 void ZR_Poly::GetBox(ZR_Box& out) const {
   const int32_t n = nodes.GetCount();
   const int32_t m = arcIndex.GetCount();
@@ -314,26 +334,31 @@ void ZR_Poly::GetBox(ZR_Box& out) const {
     out = {0.0, 0.0, 0.0, 0.0};
     return;
   }
-  out = {nodes[0].x, nodes[0].y, nodes[0].x, nodes[0].y};
-  for (int32_t i = 0; i < m; ++i) {
-    const API_Coord& p = nodes[(i + 1) % n];
-    out.xMin = std::min(out.xMin, p.x);
-    out.yMin = std::min(out.yMin, p.y);
-    out.xMax = std::max(out.xMax, p.x);
-    out.yMax = std::max(out.yMax, p.y);
-    if (arcIndex[i] < 0)
-      continue;
-    const ZR_Arc& arc = arcs[arcIndex[i]];
-    const double tol = ZR_POINT_EPS;
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 0.0, tol))
-      out.xMax = std::max(out.xMax, arc.centreX + arc.radius);
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_HALF_PI, tol))
-      out.yMax = std::max(out.yMax, arc.centreY + arc.radius);
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, ZR_PI, tol))
-      out.xMin = std::min(out.xMin, arc.centreX - arc.radius);
-    if (ZR_AngleInRange(arc.beginAngle, arc.endAngle, 3.0 * ZR_HALF_PI, tol))
-      out.yMin = std::min(out.yMin, arc.centreY - arc.radius);
+  // Edge i ends at node (i + 1) mod n: the nodes are taken in that order, a run of straight edges at a
+  // time (their end nodes in stretches that do not wrap), each arc's bulges after its end node.
+  const API_Coord* node = &nodes[0];
+  const int32_t* arcOf = m > 0 ? &arcIndex[0] : nullptr;
+  ZR_PointBox box(node[0]);
+  auto endNodes = [&box, node, n](int64_t from, int64_t to) {  // the end nodes of edges from..to-1
+    for (int64_t e = from; e < to;) {
+      const int64_t k = (e + 1) % n;
+      const int64_t stretch = std::min<int64_t>(to - e, n - k);
+      box.Add(node + k, static_cast<std::size_t>(stretch));
+      e += stretch;
+    }
+  };
+  for (int32_t i = 0; i < m;) {
+    int32_t j = i;
+    while (j < m && arcOf[j] < 0)
+      ++j;
+    endNodes(i, j);
+    if (j == m)
+      break;
+    endNodes(j, j + 1);
+    box = ZR_PointBox(WidenedByArc(box.Box(), arcs[arcOf[j]]));
+    i = j + 1;
   }
+  out = box.Box();
 }
 
 double ZR_Poly::GetSignedArea() {

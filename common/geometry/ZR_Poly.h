@@ -30,8 +30,9 @@ public:
 
   ZR_Poly() = default;
   ZR_Poly(const ZR_List<API_Coord>& points, bool close);
-  // A closed contour of straight edges through the points, as they are, its lists made at their size;
-  // the clockwise flag as GetSignedArea sets it. Raises GS::OutOfMemoryException when memory fails.
+  // A closed contour of straight edges through the points, as they are, its lists made at their size
+  // (the arc list empty, its block taken when an arc is first added); the clockwise flag as
+  // GetSignedArea sets it. Raises GS::OutOfMemoryException when memory fails.
   explicit ZR_Poly(std::span<const API_Coord> points);
 
   // Empties the three lists, keeping their handles and the clockwise flag.

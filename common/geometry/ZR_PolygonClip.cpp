@@ -17,6 +17,7 @@
 #endif
 
 #include "common/geometry/ClipSweep.h"
+#include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_PointOnEdge.h"
 #include "host/gsroot/OutOfMemoryException.h"
 
@@ -47,28 +48,31 @@ struct Rounding {
 
 using Ring = std::vector<API_Coord>;
 
-// Twice the signed area, positive when the ring runs clockwise (as ZR_Poly::GetSignedArea), measured
-// from the ring's first point so that coordinates far from the origin keep their digits.
-double TwiceSignedArea(std::span<const API_Coord> ring) {
-  const API_Coord o = ring[0];
-  double twice = 0.0;
-  for (std::size_t i = 1; i + 1 < ring.size(); ++i) {
-    const double ax = ring[i].x - o.x, ay = ring[i].y - o.y;
-    const double bx = ring[i + 1].x - o.x, by = ring[i + 1].y - o.y;
-    twice -= ax * by - ay * bx;
-  }
-  return twice;
-}
+// A ring's box and twice its signed area (positive when the ring runs clockwise, as
+// ZR_Poly::GetSignedArea), the area measured from the ring's first point so that coordinates far from
+// the origin keep their digits. One pass: the box takes the points in ring order, the area its fan
+// terms in ring order.
+struct RingShape {
+  ZR_Box box;
+  double twice;
+};
 
-ZR_Box BoxOf(std::span<const API_Coord> ring) {
-  ZR_Box box{ring[0].x, ring[0].y, ring[0].x, ring[0].y};
-  for (const API_Coord& p : ring) {
-    box.xMin = std::min(box.xMin, p.x);
-    box.yMin = std::min(box.yMin, p.y);
-    box.xMax = std::max(box.xMax, p.x);
-    box.yMax = std::max(box.yMax, p.y);
+RingShape ShapeOf(std::span<const API_Coord> ring) {
+  const API_Coord o = ring[0];
+  const std::size_t n = ring.size();
+  ZR_PointBox box(o);
+  double twice = 0.0;
+  if (n > 1) {
+    box.Add(ring[1]);
+    double ax = ring[1].x - o.x, ay = ring[1].y - o.y;
+    for (std::size_t i = 2; i < n; ++i) {
+      box.Add(ring[i]);
+      const double bx = ring[i].x - o.x, by = ring[i].y - o.y;
+      twice -= ax * by - ay * bx;
+      ax = bx, ay = by;
+    }
   }
-  return box;
+  return {box.Box(), twice};
 }
 
 // What the sweep tells of where its rings may meet: the least distance of an output vertex from what
@@ -93,20 +97,22 @@ public:
       return;
     const API_Coord origin = rounding_.origin;
     // Rounding a sum keeps the order of its terms: the moved box is the box moved.
-    ZR_Box box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (int32_t i = 0; i < count; ++i) {
-      const double x = points[i].x, y = points[i].y;
-      box = {std::min(box.xMin, x), std::min(box.yMin, y), std::max(box.xMax, x), std::max(box.yMax, y)};
-    }
+    ZR_PointBox raw(points[0]);
+    raw.Add(points + 1, static_cast<std::size_t>(count - 1));
+    ZR_Box box = raw.Box();
     box = {box.xMin + origin.x, box.yMin + origin.y, box.xMax + origin.x, box.yMax + origin.y};
     const double noise = rounding_.Noise(box);
     Ring ring;
     ring.reserve(static_cast<std::size_t>(count));
-    for (int32_t i = 0; i < count; ++i) {
+    // The last point kept, held aside rather than read back from the ring.
+    API_Coord last{points[0].x + origin.x, points[0].y + origin.y};
+    ring.push_back(last);
+    for (int32_t i = 1; i < count; ++i) {
       const API_Coord p{points[i].x + origin.x, points[i].y + origin.y};
-      if (!ring.empty() && std::fabs(p.x - ring.back().x) <= noise && std::fabs(p.y - ring.back().y) <= noise)
+      if (std::fabs(p.x - last.x) <= noise && std::fabs(p.y - last.y) <= noise)
         continue;
       ring.push_back(p);
+      last = p;
     }
     while (ring.size() > 1 && std::fabs(ring.back().x - ring[0].x) <= noise &&
            std::fabs(ring.back().y - ring[0].y) <= noise)
@@ -1246,8 +1252,9 @@ void Convert(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeet
       return;
     Piece piece;
     piece.points = points;
-    piece.box = BoxOf(points);
-    const double twice = TwiceSignedArea(points);
+    const RingShape shape = ShapeOf(points);
+    piece.box = shape.box;
+    const double twice = shape.twice;
     const double noise = rounding.Noise(piece.box);
     if (std::fabs(twice) <= 2.0 * noise * ((piece.box.xMax - piece.box.xMin) + (piece.box.yMax - piece.box.yMin)))
       return;
@@ -1369,6 +1376,10 @@ double ExactOrigin(double lo, double hi) {
   return 0.0;
 }
 
+// Whether ExactOrigin gives 0 for the range and for every range that holds it (an empty range, lo
+// above hi, gives an origin once it holds a node, so it is not settled).
+bool NoOrigin(double lo, double hi) { return lo <= hi && !(lo > 0.0 && hi <= 2.0 * lo) && !(hi < 0.0 && lo >= 2.0 * hi); }
+
 // The sweep's inputs: every contour's nodes, moved by the origin when there is one.
 class SweepInputs {
 public:
@@ -1383,17 +1394,23 @@ public:
 
   // Picks the origin from the contributing nodes of both inputs and moves them.
   API_Coord Move() {
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    ZR_PointBox box(ZR_Box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
     for (const ZR_ClipSweep::ContourInput& contour : contours_) {
       if (!contour.contributes)
         continue;
-      for (int32_t i = 0; i < contour.count; ++i) {
-        const API_Coord& p = contour.nodes[i];
-        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      // A box that only grows cannot give an origin again once it has none: the scan stops there, as
+      // for outlines around the origin, in runs of nodes so that the test costs little.
+      constexpr int32_t kRun = 64;
+      for (int32_t first = 0; first < contour.count; first += kRun) {
+        box.Add(contour.nodes + first, static_cast<std::size_t>(std::min(kRun, contour.count - first)));
+        const ZR_Box b = box.Box();
+        if (NoOrigin(b.xMin, b.xMax) && NoOrigin(b.yMin, b.yMax))
+          return {0.0, 0.0};
       }
     }
-    const API_Coord origin{x0 <= x1 ? ExactOrigin(x0, x1) : 0.0, y0 <= y1 ? ExactOrigin(y0, y1) : 0.0};
+    const ZR_Box b = box.Box();
+    const API_Coord origin{b.xMin <= b.xMax ? ExactOrigin(b.xMin, b.xMax) : 0.0,
+                           b.yMin <= b.yMax ? ExactOrigin(b.yMin, b.yMax) : 0.0};
     if (origin.x == 0.0 && origin.y == 0.0)
       return origin;
     moved_.resize(contours_.size());

@@ -7,6 +7,7 @@
 
 #include "common/geometry/ClipSweep.h"
 #include "common/geometry/ZR_Box.h"
+#include "common/geometry/ZR_PointBox.h"
 #include "host/gsroot/OutOfMemoryException.h"
 
 namespace {
@@ -17,20 +18,11 @@ int32_t ReadCount(const Poly2D& poly) {
 }
 
 ZR_Box ContourBox(const Poly2D& poly) {
-  ZR_Box box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX};
+  ZR_PointBox box(ZR_Box{DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX});
   const int32_t n = ReadCount(poly);
-  for (int32_t i = 0; i < n; ++i) {
-    const API_Coord& p = poly.vertices[i];
-    if (p.x < box.xMin)
-      box.xMin = p.x;
-    if (p.y < box.yMin)
-      box.yMin = p.y;
-    if (p.x > box.xMax)
-      box.xMax = p.x;
-    if (p.y > box.yMax)
-      box.yMax = p.y;
-  }
-  return box;
+  if (n > 0)
+    box.Add(&poly.vertices[0], static_cast<std::size_t>(n));
+  return box.Box();
 }
 
 std::vector<ZR_ClipSweep::ContourInput> SweepInputs(const ZR_List<Poly2D>& list) {

@@ -408,6 +408,67 @@ TEST_F(ZR_ListTest, MakingUnderFailuresLeavesNothingBehind) {
   EXPECT_EQ(Texts(list), (std::vector<std::string>{"a", "e0", "b"}));
 }
 
+TEST_F(ZR_ListTest, DeferredBlockReadsAsAnEmptyBlockAndIsTakenWhenTheListFirstGrows) {
+  struct Case {
+    const char* name;
+    bool (*grow)(ZR_List<ZR_String>&);
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"insert", [](ZR_List<ZR_String>& l) { return l.Insert("a", 0); }, {"a"}},
+      {"set size", [](ZR_List<ZR_String>& l) { return l.SetSize(2); }, {"<none>", "<none>"}},
+      {"append made", [](ZR_List<ZR_String>& l) { return l.AppendMade(1, [](int32_t) { return ZR_String("m"); }); }, {"m"}},
+      {"insert into a copy",
+       [](ZR_List<ZR_String>& l) {
+         ZR_List<ZR_String> copy(l);
+         if (copy.GetHandle() != nullptr)
+           return false;
+         l = copy;
+         return l.Insert("c", -1);
+       },
+       {"c"}},
+  };
+  for (const Case& c : cases) {
+    const int64_t before = LiveBlockCount();
+    ZR_List<ZR_String> list{ZR_ListDeferBlock{}};
+    // Everything an empty block allows, and no block taken for it.
+    EXPECT_EQ(list.GetCount(), 0) << c.name;
+    EXPECT_EQ(list.GetHandle(), nullptr) << c.name;
+    int32_t index = 7;
+    EXPECT_FALSE(list.Find([](const ZR_String*, const void*) { return true; }, index, nullptr)) << c.name;
+    list.Clear();
+    list.Delete(0);
+    list.Reverse();
+    EXPECT_FALSE(list.Move(0, 1)) << c.name;
+    EXPECT_TRUE(list.AppendMade(0, [](int32_t) { return ZR_String("never"); })) << c.name;
+    ZR_SortList(list, [](const void*, const void*, void*) { return false; }, nullptr);
+    EXPECT_EQ(LiveBlockCount(), before) << c.name;
+    EXPECT_TRUE(c.grow(list)) << c.name;
+    EXPECT_EQ(Texts(list), c.expected) << c.name;
+    ExpectExactBlock(list);
+  }
+
+  // The block cannot be had when the list first grows: the list is then without storage, as after a
+  // block that could not grow, until SetSize gives it one.
+  ZR_List<int32_t> list{ZR_ListDeferBlock{}};
+  {
+    AllocationFailure failure;
+    EXPECT_FALSE(list.Insert(1, -1));
+  }
+  EXPECT_EQ(list.GetHandle(), nullptr);
+  EXPECT_FALSE(list.Insert(2, -1));
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_TRUE(list.SetSize(1));
+  EXPECT_EQ(Values(list), std::vector<int32_t>{0});
+  ExpectExactBlock(list);
+  // A list dropped to no storage and copied from a deferred one is deferred again.
+  ZR_List<int32_t> deferred{ZR_ListDeferBlock{}};
+  list = deferred;
+  EXPECT_EQ(list.GetHandle(), nullptr);
+  EXPECT_TRUE(list.Insert(3, -1));
+  EXPECT_EQ(Values(list), std::vector<int32_t>{3});
+}
+
 TEST_F(ZR_ListTest, FindCallsThePredicateUnderLock) {
   ZR_List<int32_t> list = ListOf<int32_t>({1, 3, 4, 5, 6});
   int32_t index = 0;

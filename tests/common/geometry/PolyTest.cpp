@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/geometry/ZR_HPoly.h"
+#include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_Poly.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
@@ -155,9 +156,45 @@ TEST(PolyBuild, ContourAndPolygonMadeInPlaceRaiseWhenMemoryFails) {
     if (!failed)
       break;
   }
-  // The polygon's block and the two lists of each contour that hold points; an arc list that fails is
-  // left without storage, as a default contour's is.
+  // The polygon's block and the two lists of each contour that hold points; the arc lists take no
+  // block until an arc is added, so they have nothing to fail.
   EXPECT_EQ(raised, 5);
+}
+
+TEST(PolyBuild, ContourMadeFromPointsTakesItsArcBlockWhenAnArcIsAdded) {
+  const std::vector<API_Coord> points = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+  const int64_t before = GSRootTesting::LiveBlockCount();
+  ZR_Poly made{std::span<const API_Coord>(points)};
+  EXPECT_EQ(GSRootTesting::LiveBlockCount() - before, 2);  // nodes and arc indices only
+  EXPECT_EQ(made.arcs.GetCount(), 0);
+  ZR_Poly copy = made;
+  ZR_Poly assigned = UnitSquare();
+  assigned = made;
+  EXPECT_EQ(GSRootTesting::LiveBlockCount() - before, 6);
+  // Bending the closing edge (node 3 to node 0) outward, counter-clockwise round (0.5, -0.5), widens
+  // the box to the right and below.
+  ZR_Arc arc{};
+  arc.SetFromPoints({0, -1}, {1, 0}, {0.5, -0.5}, false);
+  for (ZR_Poly* poly : {&made, &copy, &assigned}) {
+    BendEdge(*poly, 3, arc);
+    ASSERT_EQ(poly->arcs.GetCount(), 1);
+    EXPECT_NE(poly->arcs.GetHandle(), nullptr);
+    ZR_Box box;
+    poly->GetBox(box);
+    EXPECT_DOUBLE_EQ(box.xMin, -1.0);
+    EXPECT_DOUBLE_EQ(box.yMax, 1.0);
+    EXPECT_LT(box.yMin, -1.0);
+    EXPECT_DOUBLE_EQ(box.xMax, arc.centreX + arc.radius);
+    EXPECT_DOUBLE_EQ(box.yMin, arc.centreY - arc.radius);
+  }
+  EXPECT_EQ(GSRootTesting::LiveBlockCount() - before, 9);
+  // A builder run on a made contour adds its arcs as on any other.
+  ZR_Poly rebuilt{std::span<const API_Coord>(points)};
+  ZR_List<ZR_CoordLong> gdl;
+  made.ToGdlPoints(gdl, 0);
+  rebuilt.FromGdlPoints(gdl, 0);
+  EXPECT_EQ(rebuilt.arcs.GetCount(), 1);
+  EXPECT_EQ(rebuilt.GetEdgeCount(), 4);
 }
 
 TEST(PolyArea, SignAndFlagFollowOrientation) {
@@ -208,6 +245,82 @@ TEST(PolyBox, ArcsWidenTheBox) {
   empty.GetBox(box);
   EXPECT_EQ(box.xMin, 0.0);
   EXPECT_EQ(box.yMax, 0.0);
+}
+
+TEST(PolyBox, PointBoxKeepsTheBoundsOfThePlainMinAndMaxBitForBit) {
+  const double nan = std::nan("");
+  const double inf = HUGE_VAL;
+  const std::vector<std::vector<API_Coord>> runs = {
+      {{0.0, -0.0}, {-0.0, 0.0}, {0.0, -0.0}},  // of +0 and -0 a bound keeps the one it had
+      {{-0.0, 0.0}, {0.0, -0.0}},
+      {{1, 2}, {nan, 3}, {-1, nan}, {4, -5}},  // a NaN never replaces a number
+      {{nan, nan}, {1, 2}, {-3, 4}},           // a NaN bound stays NaN
+      {{-inf, 1}, {2, inf}, {3, -4}},
+      {{5, 5}},
+  };
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    const std::vector<API_Coord>& run = runs[r];
+    for (const bool fromFirst : {true, false}) {
+      ZR_Box plain = fromFirst ? ZR_Box{run[0].x, run[0].y, run[0].x, run[0].y} : ZR_Box{inf, inf, -inf, -inf};
+      for (std::size_t i = fromFirst ? 1 : 0; i < run.size(); ++i) {
+        plain.xMin = std::min(plain.xMin, run[i].x);
+        plain.yMin = std::min(plain.yMin, run[i].y);
+        plain.xMax = std::max(plain.xMax, run[i].x);
+        plain.yMax = std::max(plain.yMax, run[i].y);
+      }
+      ZR_PointBox box = fromFirst ? ZR_PointBox(run[0]) : ZR_PointBox(ZR_Box{inf, inf, -inf, -inf});
+      if (fromFirst)
+        box.Add(run.data() + 1, run.size() - 1);
+      else
+        box.Add(run.data(), run.size());
+      const ZR_Box got = box.Box();
+      EXPECT_EQ(bits(got.xMin), bits(plain.xMin)) << r << fromFirst;
+      EXPECT_EQ(bits(got.yMin), bits(plain.yMin)) << r << fromFirst;
+      EXPECT_EQ(bits(got.xMax), bits(plain.xMax)) << r << fromFirst;
+      EXPECT_EQ(bits(got.yMax), bits(plain.yMax)) << r << fromFirst;
+    }
+  }
+}
+
+TEST(PolyBox, EveryNodeCountsOpenOrClosedAndOnlyArcsOfItsEdgesWiden) {
+  struct Case {
+    const char* name;
+    std::vector<API_Coord> points;
+    bool close;
+    ZR_Box expected;
+  };
+  const Case cases[] = {
+      {"closed, extremes at the first and last nodes", {{-3, 5}, {0, 0}, {1, 1}, {4, -2}}, true, {-3, -2, 4, 5}},
+      {"open, extremes at the ends", {{-3, 5}, {0, 0}, {1, 1}, {4, -2}}, false, {-3, -2, 4, 5}},
+      {"open, two nodes", {{2, 7}, {-1, 3}}, false, {-1, 3, 2, 7}},
+  };
+  for (const Case& c : cases) {
+    ZR_List<API_Coord> list;
+    for (const API_Coord& p : c.points)
+      list.Insert(p, -1);
+    ZR_Poly poly;
+    poly.SetFromCoords(list, c.close);
+    ZR_Box box;
+    poly.GetBox(box);
+    EXPECT_EQ(box.xMin, c.expected.xMin) << c.name;
+    EXPECT_EQ(box.yMin, c.expected.yMin) << c.name;
+    EXPECT_EQ(box.xMax, c.expected.xMax) << c.name;
+    EXPECT_EQ(box.yMax, c.expected.yMax) << c.name;
+  }
+  // Arcs listed but not used by any edge do not widen the box.
+  ZR_Poly square = UnitSquare();
+  ZR_Arc far{};
+  far.SetFromPoints({10, 0}, {-10, 0}, {0, 0}, false);
+  square.arcs.Insert(far, -1);
+  ZR_Box box;
+  square.GetBox(box);
+  EXPECT_EQ(box.xMax, 1.0);
+  EXPECT_EQ(box.yMax, 1.0);
 }
 
 struct LocateCase {

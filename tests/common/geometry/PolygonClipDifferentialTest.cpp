@@ -648,7 +648,8 @@ TEST(PolygonClipDifferential, OutlinesOfManyBoundsWithSpreadCrowdedAndTiedHeight
   // (nearly every height in one crowded bucket), and combs of many teeth against an identical copy and a
   // copy moved by one tooth (hundreds of bounds starting at one height, tied in place and slope), and
   // the comb against a tiny star across the edge of a tooth (hundreds of edges passing every boundary,
-  // and the star's heights all in one crowded bucket).
+  // and the star's heights all in one crowded bucket), and teeth whose tips take heights in pairs a
+  // hair apart, each height met twice in no order (repeats of a height below the greatest met so far).
   Random random(2611);
   struct Case {
     std::string name;
@@ -660,12 +661,23 @@ TEST(PolygonClipDifferential, OutlinesOfManyBoundsWithSpreadCrowdedAndTiedHeight
   const Grid grid{0.37};
   const Ring comb = Comb(grid, 300, 40, false);
   const Ring tinyStar = UnevenStar(random, 19 * 0.37, 20.1, 200, 0.01);
+  auto tips = [&random](double shift) {
+    Ring ring;
+    for (int i = 0; i < 1200; ++i) {
+      const int level = static_cast<int>(random.Next() % 300);
+      ring.push_back({(i + shift) * 0.37, i % 2 == 0 ? 0.0 : 10.0 + 0.1 * (level / 2) + 0.001 * (level % 2)});
+    }
+    ring.push_back({1199.5 * 0.37, -1.0});
+    ring.push_back({shift * 0.37, -1.0});
+    return ring;
+  };
   const std::vector<Case> cases{
       {"uneven stars", {a}, {b}},
       {"uneven stars beside a far speck", {a}, {b, speck}},
       {"comb on itself", {comb}, {comb}},
       {"comb moved by one tooth", {comb}, Moved({comb}, 0.74, 0.0)},
       {"comb and a tiny star", {comb}, {tinyStar}},
+      {"tips of heights in pairs", {tips(0.0)}, {tips(0.5)}},
   };
   for (const double offset : {0.0, 1.3e6}) {
     for (const Case& c : cases) {
