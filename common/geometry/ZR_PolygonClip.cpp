@@ -12,10 +12,6 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "common/geometry/ClipSweep.h"
 #include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_PointOnEdge.h"
@@ -396,30 +392,13 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
                          RingVertices& vertices) {
   std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
   std::size_t total = 0;
-#if defined(__SSE2__)
-  // Both coordinates of a point go through one minimum and one maximum, which choose between equal
-  // values (0 and -0) as std::min and std::max below do: the same box bit for bit.
-  __m128d lo = _mm_set1_pd(HUGE_VAL), hi = _mm_set1_pd(-HUGE_VAL);
+  ZR_PointBox ringsBox(ZR_Box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
   for (const Ring& ring : rings) {
     total += ring.size();
-    for (const API_Coord& p : ring) {
-      const __m128d q = _mm_set_pd(p.y, p.x);
-      lo = _mm_min_pd(q, lo);  // per lane q < lo ? q : lo
-      hi = _mm_max_pd(q, hi);  // per lane q > hi ? q : hi
-    }
+    for (const API_Coord& p : ring)  // by pointer: the indexed loop costs two instructions a point more
+      ringsBox.Add(p);
   }
-  double low[2], high[2];
-  _mm_storeu_pd(low, lo);
-  _mm_storeu_pd(high, hi);
-  ZR_Box box{low[0], low[1], high[0], high[1]};
-#else
-  ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  for (const Ring& ring : rings) {
-    total += ring.size();
-    for (const API_Coord& p : ring)
-      box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
-  }
-#endif
+  const ZR_Box box = ringsBox.Box();
   if (total == 0)
     return false;
   const double noise = rounding.Noise(box);
