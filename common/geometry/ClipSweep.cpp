@@ -1402,7 +1402,7 @@ void Sweep::MeasurePlace() {
   StopIfBlurred();
 }
 
-void Sweep::MeasureEdge(const ClipEdge* edge, API_Coord place, double& clearance) {
+inline void Sweep::MeasureEdge(const ClipEdge* edge, API_Coord place, double& clearance) {
   // The distance to the edge's box is a cheap lower bound; only an edge whose box comes closer than
   // the least distance so far is measured itself (its rounding lies far within the margin asked for).
   // Across first: the edges of a table lie side by side, so most are far off in x.
@@ -1457,15 +1457,18 @@ void Sweep::MeasureGaps() {
   const double threshold =
       std::ldexp(std::max(std::fabs(scanbeams_.front()), std::fabs(scanbeams_.back())), -40);
   double counted = HUGE_VAL;
-  for (std::size_t i = 1; i < scanbeams_.size(); ++i) {
-    const double gap = scanbeams_[i] - scanbeams_[i - 1];
+  // The heights are held at hand: filing a close height could otherwise be taken to move them.
+  const double* const heights = scanbeams_.data();
+  const std::size_t heightCount = scanbeams_.size();
+  for (std::size_t i = 1; i < heightCount; ++i) {
+    const double gap = heights[i] - heights[i - 1];
     if (gap >= threshold) {
       counted = gap < counted ? gap : counted;
       continue;
     }
-    if (closeHeights_.empty() || closeHeights_.back() != scanbeams_[i - 1])
-      closeHeights_.push_back(scanbeams_[i - 1]);
-    closeHeights_.push_back(scanbeams_[i]);
+    if (closeHeights_.empty() || closeHeights_.back() != heights[i - 1])
+      closeHeights_.push_back(heights[i - 1]);
+    closeHeights_.push_back(heights[i]);
   }
   clearance_ = std::min(clearance_, counted);
   if (closeHeights_.empty())

@@ -391,13 +391,14 @@ void Insert(std::vector<Insertion>& insertions, std::vector<Ring>& rings, std::v
 bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeetings& meetings,
                          RingVertices& vertices) {
   std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
-  ZR_Box box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
   std::size_t total = 0;
+  ZR_PointBox ringsBox(ZR_Box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
   for (const Ring& ring : rings) {
     total += ring.size();
-    for (const API_Coord& p : ring)
-      box = {std::min(box.xMin, p.x), std::min(box.yMin, p.y), std::max(box.xMax, p.x), std::max(box.yMax, p.y)};
+    for (const API_Coord& p : ring)  // by pointer: the indexed loop costs two instructions a point more
+      ringsBox.Add(p);
   }
+  const ZR_Box box = ringsBox.Box();
   if (total == 0)
     return false;
   const double noise = rounding.Noise(box);
