@@ -206,8 +206,11 @@ public:
     }
     if (last_ == nullptr)
       return;
-    for (int32_t k = last_->start; k < last_->start + last_->count; ++k)
-      f(members_[static_cast<std::size_t>(k)]);
+    // The stretch in locals: the visitor's stores would otherwise make the slot be read again each time.
+    const int32_t* member = members_.data() + last_->start;
+    const int32_t* const end = member + last_->count;
+    for (; member != end; ++member)
+      f(*member);
   }
 
 private:
