@@ -39,6 +39,15 @@ void BendEdge(ZR_Poly& poly, int32_t edge, const ZR_Arc& arc) {
   poly.GetSignedArea();
 }
 
+// A D shape: the edge from (0, -1) to (0, 1) bulges to the right around the origin.
+ZR_Poly DShape() {
+  ZR_Poly shape = Contour({{0, -1}, {0, 1}, {-2, 1}, {-2, -1}});
+  ZR_Arc arc{};
+  arc.SetFromPoints({0, -1}, {0, 1}, {0, 0}, false);
+  BendEdge(shape, 0, arc);
+  return shape;
+}
+
 TEST(PolyBuild, RepeatedFirstPointClosesOtherwiseCloseDecides) {
   ZR_Poly closed = Contour({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 0}});
   EXPECT_EQ(closed.GetNodeCount(), 4);
@@ -529,11 +538,7 @@ TEST(GdlPoints, TriangleRoundTripsInEveryMode) {
 }
 
 TEST(GdlPoints, ArcsRoundTripInEveryMode) {
-  // A D shape: the edge from (0, -1) to (0, 1) bulges to the right around the origin.
-  ZR_Poly shape = Contour({{0, -1}, {0, 1}, {-2, 1}, {-2, -1}});
-  ZR_Arc arc{};
-  arc.SetFromPoints({0, -1}, {0, 1}, {0, 0}, false);
-  BendEdge(shape, 0, arc);
+  ZR_Poly shape = DShape();
   for (int32_t mode = 0; mode <= 2; ++mode) {
     ZR_List<ZR_CoordLong> points;
     shape.ToGdlPoints(points, mode);
@@ -555,10 +560,7 @@ TEST(GdlPoints, ArcsRoundTripInEveryMode) {
 TEST(GdlPoints, RunningOutOfMemoryRaisesAndNeverLeavesAContourIndexingPastItsArcs) {
   // Every allocation of the arc round trip failed in turn: each step raises or gives its whole result,
   // and nothing leaks. Before, a failed arc insert left an index one past the arc list.
-  ZR_Poly shape = Contour({{0, -1}, {0, 1}, {-2, 1}, {-2, -1}});
-  ZR_Arc arc{};
-  arc.SetFromPoints({0, -1}, {0, 1}, {0, 0}, false);
-  BendEdge(shape, 0, arc);
+  ZR_Poly shape = DShape();
   for (int32_t mode = 0; mode <= 2; ++mode) {
     int32_t raised = 0;
     for (int32_t k = 0;; ++k) {
