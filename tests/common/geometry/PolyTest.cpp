@@ -39,6 +39,29 @@ void BendEdge(ZR_Poly& poly, int32_t edge, const ZR_Arc& arc) {
   poly.GetSignedArea();
 }
 
+// Runs run(k) with the k-th allocation failed, for k = 0, 1, ... until a run meets no failure; answers
+// how many runs raised GS::OutOfMemoryException, and expects every run to free all it took.
+template <typename Run>
+int32_t RunWithEachAllocationFailed(Run run) {
+  int32_t raised = 0;
+  for (int32_t k = 0;; ++k) {
+    const int64_t blocks = GSRootTesting::LiveBlockCount();
+    bool failed = false;
+    {
+      GSRootTesting::AllocationFailure failure(k, 1);
+      try {
+        run(k);
+      } catch (const GS::OutOfMemoryException&) {
+        ++raised;
+      }
+      failed = GSRootDetail::failCount == 0;
+    }
+    EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << "allocation " << k;
+    if (!failed)
+      return raised;
+  }
+}
+
 // A D shape: the edge from (0, -1) to (0, 1) bulges to the right around the origin.
 ZR_Poly DShape() {
   ZR_Poly shape = Contour({{0, -1}, {0, 1}, {-2, 1}, {-2, -1}});
@@ -145,26 +168,12 @@ TEST(PolyArea, StraightContoursSumAsContoursWithArcsDoBitForBit) {
 TEST(PolyBuild, ContourAndPolygonMadeInPlaceRaiseWhenMemoryFails) {
   const std::vector<API_Coord> points = {{0, 0}, {2, 0}, {2, 1}, {0, 1}};
   const std::span<const API_Coord> span(points);
-  int32_t raised = 0;
-  for (int32_t k = 0;; ++k) {
-    const int64_t blocks = GSRootTesting::LiveBlockCount();
-    bool failed = false;
-    {
-      GSRootTesting::AllocationFailure failure(k, 1);
-      try {
-        const ZR_HPoly polygon(2, [span](int32_t) { return ZR_Poly(span); });
-        EXPECT_EQ(polygon.GetCount(), 2) << k;
-        EXPECT_EQ(polygon[1].GetNodeCount(), 4) << k;
-        EXPECT_FALSE(polygon[1].clockwise) << k;
-      } catch (const GS::OutOfMemoryException&) {
-        ++raised;
-      }
-      failed = GSRootDetail::failCount == 0;
-    }
-    EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << k;
-    if (!failed)
-      break;
-  }
+  const int32_t raised = RunWithEachAllocationFailed([span](int32_t k) {
+    const ZR_HPoly polygon(2, [span](int32_t) { return ZR_Poly(span); });
+    EXPECT_EQ(polygon.GetCount(), 2) << k;
+    EXPECT_EQ(polygon[1].GetNodeCount(), 4) << k;
+    EXPECT_FALSE(polygon[1].clockwise) << k;
+  });
   // The polygon's block and the two lists of each contour that hold points; the arc lists take no
   // block until an arc is added, so they have nothing to fail.
   EXPECT_EQ(raised, 5);
@@ -562,39 +571,25 @@ TEST(GdlPoints, RunningOutOfMemoryRaisesAndNeverLeavesAContourIndexingPastItsArc
   // and nothing leaks. Before, a failed arc insert left an index one past the arc list.
   ZR_Poly shape = DShape();
   for (int32_t mode = 0; mode <= 2; ++mode) {
-    int32_t raised = 0;
-    for (int32_t k = 0;; ++k) {
-      const int64_t blocks = GSRootTesting::LiveBlockCount();
-      bool failed = false;
-      {
-        GSRootTesting::AllocationFailure failure(k, 1);
-        try {
-          ZR_List<ZR_CoordLong> points;
-          shape.ToGdlPoints(points, mode);
-          ASSERT_EQ(points[points.GetCount() - 1].code, -1) << mode << " " << k;
-          ZR_Poly back;
-          back.FromGdlPoints(points, mode);
-          ASSERT_EQ(back.GetNodeCount(), 4) << mode << " " << k;
-          ASSERT_EQ(back.arcs.GetCount(), 1) << mode << " " << k;
-          EXPECT_EQ(back.arcIndex[0], 0) << mode << " " << k;
-          EXPECT_NEAR(back.GetSignedArea(), shape.GetSignedArea(), 1e-9) << mode << " " << k;
-          ZR_Poly segmented;
-          back.SegmentArcs(segmented, 8, 0.0);
-          EXPECT_EQ(segmented.GetNodeCount(), segmented.GetEdgeCount()) << mode << " " << k;
-          EXPECT_GT(segmented.GetNodeCount(), 4) << mode << " " << k;
-          ZR_HPoly polygon;
-          polygon.FromGdlPoints(points, mode);
-          ASSERT_EQ(polygon.GetCount(), 1) << mode << " " << k;
-          EXPECT_EQ(polygon[0].arcs.GetCount(), 1) << mode << " " << k;
-        } catch (const GS::OutOfMemoryException&) {
-          ++raised;
-        }
-        failed = GSRootDetail::failCount == 0;
-      }
-      EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << mode << " " << k;
-      if (!failed)
-        break;
-    }
+    const int32_t raised = RunWithEachAllocationFailed([&shape, mode](int32_t k) {
+      ZR_List<ZR_CoordLong> points;
+      shape.ToGdlPoints(points, mode);
+      ASSERT_EQ(points[points.GetCount() - 1].code, -1) << mode << " " << k;
+      ZR_Poly back;
+      back.FromGdlPoints(points, mode);
+      ASSERT_EQ(back.GetNodeCount(), 4) << mode << " " << k;
+      ASSERT_EQ(back.arcs.GetCount(), 1) << mode << " " << k;
+      EXPECT_EQ(back.arcIndex[0], 0) << mode << " " << k;
+      EXPECT_NEAR(back.GetSignedArea(), shape.GetSignedArea(), 1e-9) << mode << " " << k;
+      ZR_Poly segmented;
+      back.SegmentArcs(segmented, 8, 0.0);
+      EXPECT_EQ(segmented.GetNodeCount(), segmented.GetEdgeCount()) << mode << " " << k;
+      EXPECT_GT(segmented.GetNodeCount(), 4) << mode << " " << k;
+      ZR_HPoly polygon;
+      polygon.FromGdlPoints(points, mode);
+      ASSERT_EQ(polygon.GetCount(), 1) << mode << " " << k;
+      EXPECT_EQ(polygon[0].arcs.GetCount(), 1) << mode << " " << k;
+    });
     EXPECT_GT(raised, 0) << mode;
   }
 }
