@@ -40,8 +40,8 @@ public:
 #endif
   }
   void Add(const API_Coord* points, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-      Add(points[i]);
+    for (const API_Coord* const end = points + count; points != end; ++points)
+      Add(*points);
   }
 
   ZR_Box Box() const {

@@ -248,18 +248,14 @@ private:
   mutable const Slot* last_ = nullptr;
 };
 
-// Computed points of one place can differ in their last bits: points within rounding noise of each
-// other become one. And the sweep writes a vertex where an input vertex lies, but does not cut an output
-// edge that passes through a vertex of another contour (or of its own): a hole's corner on its outer
-// contour's edge, two outlines meeting corner to edge. Such a vertex is added to the edge it lies on
-// (within rounding noise), so that every place where contours meet is a vertex of each.
-// The vertices of rings that meet: for every ring point, a number that exactly the points equal to it
-// share (below `count`), so that the walks along the rings need not look points up by their bits.
 // A point met again along the rings: where, and the number of its first sighting.
 struct RingRepeat {
   std::size_t ring, index;
   int32_t first;
 };
+
+// The vertices of rings that meet: for every ring point, a number that exactly the points equal to it
+// share (below `count`), so that the walks along the rings need not look points up by their bits.
 struct RingVertices {
   std::vector<std::vector<int32_t>> ids;
   std::size_t count = 0;
@@ -389,8 +385,13 @@ void Insert(std::vector<Insertion>& insertions, std::vector<Ring>& rings, std::v
   }
 }
 
+// Computed points of one place can differ in their last bits: points within rounding noise of each
+// other become one. And the sweep writes a vertex where an input vertex lies, but does not cut an output
+// edge that passes through a vertex of another contour (or of its own): a hole's corner on its outer
+// contour's edge, two outlines meeting corner to edge. Such a vertex is added to the edge it lies on
+// (within rounding noise), so that every place where contours meet is a vertex of each.
 // Returns whether any point may now occur more than once among the rings (rings that meet); then
-// `vertices` numbers the rings' points.
+// `vertices` numbers the rings' points, or lists their repeats alone.
 bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, const SweepMeetings& meetings,
                          RingVertices& vertices) {
   std::vector<std::vector<int32_t>>& ids = vertices.ids;  // per ring point, its index among the points
@@ -398,8 +399,7 @@ bool AddTouchingVertices(std::vector<Ring>& rings, const Rounding& rounding, con
   ZR_PointBox ringsBox(ZR_Box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL});
   for (const Ring& ring : rings) {
     total += ring.size();
-    for (const API_Coord& p : ring)  // by pointer: the indexed loop costs two instructions a point more
-      ringsBox.Add(p);
+    ringsBox.Add(ring.data(), ring.size());
   }
   const ZR_Box box = ringsBox.Box();
   if (total == 0)
