@@ -1,3 +1,3 @@
 # The photograph of the session, in the host's home folder: a facade drawn in perspective by scripts/draw-facade.py.
-mkdir -p out/facade-straighten/home
-python3 scripts/draw-facade.py out/facade-straighten/home/facade.bmp 480 360 >/dev/null
+mkdir -p "${EXAMPLE_OUT:?}/home"
+python3 scripts/draw-facade.py "${EXAMPLE_OUT:?}/home/facade.bmp" 480 360 >/dev/null

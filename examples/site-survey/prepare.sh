@@ -1,3 +1,3 @@
 # The survey files where the session's file dialogs find them: the host's home folder.
-mkdir -p out/site-survey/home
-cp examples/site-survey/site.dxf examples/site-survey/site.txt out/site-survey/home/
+mkdir -p "${EXAMPLE_OUT:?}/home"
+cp examples/site-survey/site.dxf examples/site-survey/site.txt "${EXAMPLE_OUT:?}/home/"

@@ -135,8 +135,9 @@ public:
     for (const auto& [name, error] : options_.refusals)
       HostCore::RefuseOperation(name, error, INT32_MAX);
     if (!options_.home.empty()) {
-      std::error_code ignored;
-      fs::path home = fs::absolute(options_.home, ignored);
+      // The home is kept as the user gave it: a relative home makes every path the host writes under it
+      // (journal, project, dialogs) the same from one checkout or machine to the next.
+      fs::path home = fs::path(options_.home).lexically_normal();
       if (IO::FileSystem::SetHome(IO::Location::FromNative(home.string())) != NoError)
         throw Failure("cannot use " + options_.home + " as the host's home folder");
     }
