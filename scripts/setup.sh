@@ -3,6 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
+  ccache                  # keeps compiled objects between builds and clones
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev      # the stand-in host's project file
   libirrlicht-dev         # irrXML, the XML reader the add-ons are built on
