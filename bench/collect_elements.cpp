@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/lists/TakeoffSettings.h"

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
 
 namespace {

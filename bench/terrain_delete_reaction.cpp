@@ -18,10 +18,10 @@
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_ParamAccessor.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
-#include "host/core/Project.h"
+#include "host/core/library/Library.h"
+#include "host/core/project/Project.h"
 #include "host/io/IOTesting.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainReactions.h"

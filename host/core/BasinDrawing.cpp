@@ -1,4 +1,4 @@
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/BasinDrawing.h"
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 #include "host/api/APIParameters.h"
 #include "host/core/ContourDrawing.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 
 namespace HostCore {
 

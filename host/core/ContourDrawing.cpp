@@ -1,4 +1,4 @@
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/ContourDrawing.h"
 
 #include <algorithm>
@@ -9,8 +9,8 @@
 #include <string>
 
 #include "host/api/APIParameters.h"
-#include "host/core/Library.h"
-#include "host/core/LibraryStore.h"
+#include "host/core/library/Library.h"
+#include "host/core/library/LibraryStore.h"
 
 namespace HostCore {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/api/APICoord.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 namespace HostCore {
 

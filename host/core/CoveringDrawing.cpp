@@ -1,4 +1,4 @@
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/CoveringDrawing.h"
 
 #include <algorithm>
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/api/APIParameters.h"
-#include "host/core/Attributes.h"
-#include "host/core/Library.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/library/Library.h"
 #include "host/geometry/CellClip.h"
 
 namespace HostCore {

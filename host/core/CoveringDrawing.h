@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "host/api/APIElements.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 namespace HostCore {
 

@@ -1,5 +1,5 @@
 #include "host/core/HostCore.h"
-#include "host/core/Refusals.h"
+#include "host/core/script/Refusals.h"
 
 #include <map>
 #include <new>

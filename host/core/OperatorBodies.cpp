@@ -6,8 +6,8 @@
 
 #include "host/api/APIParameters.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/Views.h"
+#include "host/core/library/Library.h"
+#include "host/core/plan/Views.h"
 #include "host/geometry/SlopedBody.h"
 #include "host/gsroot/UniString.h"
 

@@ -1,4 +1,4 @@
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/PlateauDrawing.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/api/APIParameters.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/UniString.h"
 
 namespace HostCore {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "host/api/APIParameters.h"
-#include "host/core/DrawingHelpers.h"
-#include "host/core/Library.h"
+#include "host/core/plan/DrawingHelpers.h"
+#include "host/core/library/Library.h"
 
 namespace HostCore {
 

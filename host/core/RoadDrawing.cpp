@@ -1,4 +1,4 @@
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/RoadDrawing.h"
 
 #include <algorithm>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/api/APIParameters.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 
 namespace HostCore {
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "host/core/DrawingHelpers.h"
-#include "host/core/Library.h"
+#include "host/core/plan/DrawingHelpers.h"
+#include "host/core/library/Library.h"
 
 namespace HostCore {
 

@@ -5,7 +5,7 @@
 // per survey point with its level.
 #include <ostream>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 namespace HostCore {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/DrawingHelpers.h"
-#include "host/core/Library.h"
+#include "host/core/plan/DrawingHelpers.h"
+#include "host/core/library/Library.h"
 
 namespace HostCore {
 

@@ -4,7 +4,7 @@
 // the wall's listing ID at its start.
 #include <ostream>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 namespace HostCore {
 

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/ResourceManager.h"
 
 namespace HostShell {

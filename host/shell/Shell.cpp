@@ -11,12 +11,12 @@
 
 #include <unistd.h>
 
-#include "host/core/DrawingWindows.h"
+#include "host/core/plan/DrawingWindows.h"
 #include "host/core/HostCore.h"
-#include "host/core/PlanDrawing.h"
-#include "host/core/Project.h"
-#include "host/core/ProjectEvents.h"
-#include "host/core/Script.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/project/Project.h"
+#include "host/core/project/ProjectEvents.h"
+#include "host/core/script/Script.h"
 #include "host/io/FileSystem.h"
 #include "host/shell/AddonLibrary.h"
 

@@ -6,7 +6,7 @@
 #include "common/ZR_Language.h"
 #include "facade/commands/AlignmentPairs.h"
 #include "facade/commands/FacadeDialogs.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "tests/facade/RasterTestSupport.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"
 #include "tests/fuzz/support/ParameterRoundTrip.h"

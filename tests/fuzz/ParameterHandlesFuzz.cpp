@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "tests/fuzz/support/ParameterRoundTrip.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

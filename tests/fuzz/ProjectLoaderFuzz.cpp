@@ -15,7 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize) __attribute__((weak));

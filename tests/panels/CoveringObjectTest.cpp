@@ -16,7 +16,7 @@
 #include "panels/model/CoveringParams.h"
 #include "panels/model/PanelMatrix.h"
 #include "panels/shell/HostAccess.h"
-#include "host/core/PlanDrawing.h"
+#include "host/core/plan/PlanDrawing.h"
 #include "tests/panels/OutlineTestSupport.h"
 #include "tests/panels/PanelsSession.h"
 

@@ -5,9 +5,9 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
 #include "panels/shell/CoveringStrings.h"
-#include "host/core/Menus.h"
+#include "host/core/addons/Menus.h"
 #include "host/gsroot/ResourceManager.h"
-#include "host/core/ProjectEvents.h"
+#include "host/core/project/ProjectEvents.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {

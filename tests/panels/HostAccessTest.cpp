@@ -7,7 +7,7 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_Location.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {

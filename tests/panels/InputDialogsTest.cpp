@@ -1,7 +1,7 @@
 // The covering input dialogs, played by the scripted user against the host's dialog manager.
 #include "PanelsSession.h"
 
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "panels/dialogs/CoveringInputDialogs.h"
 
 namespace {

@@ -6,12 +6,12 @@
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/SearchPalette.h"
 #include "panels/model/CoveringParams.h"
 #include "panels/shell/HostAccess.h"
-#include "host/core/PlanDrawing.h"
+#include "host/core/plan/PlanDrawing.h"
 #include "tests/panels/PaletteSession.h"
 
 namespace {

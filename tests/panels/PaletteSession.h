@@ -7,7 +7,7 @@
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/glue/HostCalls.h"
 #include "panels/model/CoveringParams.h"
 #include "panels/shell/HostAccess.h"

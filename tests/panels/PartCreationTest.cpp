@@ -10,7 +10,7 @@
 #include "common/ZR_LibPart.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIAttributes.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "panels/parts/PartCreation.h"
 #include "panels/parts/PartScriptEdits.h"
 #include "tests/panels/PaletteSession.h"

@@ -14,7 +14,7 @@
 #include "common/ZR_Settings.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/io/FileSystem.h"
 
 class InProcessAddon : public ::testing::Test {

@@ -1,7 +1,7 @@
 // Operations about the add-on itself: staying loaded, its file and its resource module.
 #include <filesystem>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/gsroot/ResourceManager.h"
 #include "host/io/FileSystem.h"

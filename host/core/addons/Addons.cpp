@@ -1,4 +1,4 @@
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 
 #include <filesystem>
 #include <vector>

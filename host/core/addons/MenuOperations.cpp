@@ -2,10 +2,10 @@
 #include <map>
 #include <utility>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/Menus.h"
-#include "host/core/Script.h"
+#include "host/core/addons/Menus.h"
+#include "host/core/script/Script.h"
 #include "host/gsroot/ResourceManager.h"
 #include "host/gsroot/UniString.h"
 

@@ -8,9 +8,9 @@
 #include "host/api/APIErrors.h"
 #include "host/api/APIToolbox.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/LibraryStore.h"
-#include "host/core/Script.h"
+#include "host/core/library/Library.h"
+#include "host/core/library/LibraryStore.h"
+#include "host/core/script/Script.h"
 
 namespace HostCore {
 

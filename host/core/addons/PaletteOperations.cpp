@@ -2,9 +2,9 @@
 #include <map>
 #include <optional>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/Palettes.h"
+#include "host/core/addons/Palettes.h"
 
 namespace HostCore {
 

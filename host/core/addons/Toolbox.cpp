@@ -1,5 +1,5 @@
 // The toolbox item requests: "GTBX" reads the current tool, "STBX" makes a tool current.
-#include "host/core/Toolbox.h"
+#include "host/core/addons/Toolbox.h"
 
 #include "host/core/HostCore.h"
 

@@ -7,12 +7,12 @@
 #include <set>
 #include <vector>
 
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/ProfileDrawings.h"
-#include "host/core/Project.h"
-#include "host/core/ProjectReader.h"
+#include "host/core/plan/ProfileDrawings.h"
+#include "host/core/project/Project.h"
+#include "host/core/project/ProjectReader.h"
 #include "host/dg/DGHost.h"
 
 namespace HostCore {

@@ -1,12 +1,12 @@
 // The working units: part of the project (section "workingUnits"), read with "GPRF".
-#include "host/core/WorkingUnits.h"
+#include "host/core/attributes/WorkingUnits.h"
 
 #include <cstdint>
 
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
-#include "host/core/ProjectReader.h"
-#include "host/core/Script.h"
+#include "host/core/project/Project.h"
+#include "host/core/project/ProjectReader.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 
 namespace HostCore {

@@ -3,10 +3,10 @@
 #include <functional>
 #include <set>
 
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/MemoryManager.h"
 
 using HostCore::ElementDatabase;

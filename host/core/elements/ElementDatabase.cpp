@@ -1,14 +1,14 @@
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 #include <charconv>
 #include <cstring>
 
-#include "host/core/Addons.h"
-#include "host/core/Attributes.h"
+#include "host/core/addons/Addons.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/Project.h"
-#include "host/core/Views.h"
+#include "host/core/library/Library.h"
+#include "host/core/project/Project.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/UniString.h"
 
 namespace HostCore {

@@ -18,7 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/HostOperations.h"
-#include "host/core/ProjectReader.h"
+#include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/gsroot/UniString.h"
 
 namespace HostCore::ElementFields {

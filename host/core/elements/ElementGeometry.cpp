@@ -1,8 +1,8 @@
 // Element primitives, their enumeration to an add-on (HostElementEnumeratePrimitives) and 3D boxes.
-#include "host/core/ElementGeometry.h"
+#include "host/core/elements/ElementGeometry.h"
 
 #include "host/core/CoveringDrawing.h"
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/BasinDrawing.h"
 
 #include <algorithm>
@@ -12,8 +12,8 @@
 #include <numbers>
 
 #include "host/core/HostCore.h"
-#include "host/core/LibraryStore.h"
-#include "host/core/Views.h"
+#include "host/core/library/LibraryStore.h"
+#include "host/core/plan/Views.h"
 
 namespace HostCore {
 

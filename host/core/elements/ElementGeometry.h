@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 namespace HostCore {
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "host/core/ElementDatabase.h"
-#include "host/core/Library.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {

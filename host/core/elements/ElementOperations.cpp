@@ -4,12 +4,12 @@
 #include <cstring>
 #include <map>
 
-#include "host/core/Attributes.h"
-#include "host/core/DrawingWindows.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/plan/DrawingWindows.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/Views.h"
+#include "host/core/library/Library.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/MemoryManager.h"
 
 using HostCore::ElementDatabase;

@@ -1,11 +1,11 @@
 // "HDEE" and "DRWE": hiding an element from the plan and drawing it again. The hidden set belongs to
 // the undoable state, so undoing the step that hid an element shows it again.
-#include "host/core/HiddenElements.h"
+#include "host/core/elements/HiddenElements.h"
 
 #include <unordered_set>
 #include <string>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 
 namespace HostCore {

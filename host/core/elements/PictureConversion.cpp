@@ -9,7 +9,7 @@
 
 #include "host/api/APIPictures.h"
 #include "host/core/HostCore.h"
-#include "host/core/Pictures.h"
+#include "host/core/elements/Pictures.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace {

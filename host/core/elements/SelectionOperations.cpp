@@ -1,8 +1,8 @@
 // Selection, undoable steps and element notifications.
 #include <cstring>
 
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/UniString.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 
 namespace {

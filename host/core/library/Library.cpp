@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/LibraryStore.h"
-#include "host/core/Project.h"
+#include "host/core/library/Library.h"
+#include "host/core/library/LibraryStore.h"
+#include "host/core/project/Project.h"
 #include "host/gsroot/ResourceManager.h"
-#include "host/core/ProjectReader.h"
+#include "host/core/project/ProjectReader.h"
 #include "host/gsroot/CodePage.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"

@@ -12,9 +12,9 @@
 #include <optional>
 
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/LibraryStore.h"
-#include "host/core/Project.h"
+#include "host/core/library/Library.h"
+#include "host/core/library/LibraryStore.h"
+#include "host/core/project/Project.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
 

@@ -8,8 +8,8 @@
 #include "host/api/APILibrary.h"
 #include "host/api/HostOperations.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/LibraryStore.h"
+#include "host/core/library/Library.h"
+#include "host/core/library/LibraryStore.h"
 #include "host/io/Location.h"
 
 namespace HostCore {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/UniString.h"
 
 namespace HostCore {

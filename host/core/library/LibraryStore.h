@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/APILibrary.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 
 namespace HostCore::LibraryStore {
 

@@ -6,9 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/APILibrary.h"
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/LibraryStore.h"
+#include "host/core/library/LibraryStore.h"
 #include "host/gsroot/ResourceManager.h"
 
 namespace {

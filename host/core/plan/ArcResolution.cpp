@@ -4,9 +4,9 @@
 #include "host/api/APIErrors.h"
 #include "host/api/APIWorkingUnits.h"
 #include "host/core/HostCore.h"
-#include "host/core/WorkingUnits.h"
-#include "host/core/Project.h"
-#include "host/core/ProjectReader.h"
+#include "host/core/attributes/WorkingUnits.h"
+#include "host/core/project/Project.h"
+#include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
 

@@ -1,4 +1,4 @@
-#include "host/core/DrawingWindows.h"
+#include "host/core/plan/DrawingWindows.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "host/api/APIErrors.h"
-#include "host/core/DrawingHelpers.h"
+#include "host/core/plan/DrawingHelpers.h"
 #include "host/core/HostCore.h"
-#include "host/core/Pictures.h"
-#include "host/core/Project.h"
-#include "host/core/TextLineLength.h"
-#include "host/core/Views.h"
+#include "host/core/elements/Pictures.h"
+#include "host/core/project/Project.h"
+#include "host/core/plan/TextLineLength.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
 

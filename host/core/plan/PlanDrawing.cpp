@@ -1,7 +1,7 @@
-#include "host/core/DrawingHelpers.h"
-#include "host/core/PlanDrawing.h"
+#include "host/core/plan/DrawingHelpers.h"
+#include "host/core/plan/PlanDrawing.h"
 
-#include "host/core/HiddenElements.h"
+#include "host/core/elements/HiddenElements.h"
 
 #include "host/core/ContourDrawing.h"
 #include "host/core/CoveringDrawing.h"
@@ -20,11 +20,11 @@
 #include <numbers>
 #include <sstream>
 
-#include "host/core/ElementGeometry.h"
-#include "host/core/Model3D.h"
-#include "host/core/Pictures.h"
-#include "host/core/Project.h"
-#include "host/core/Views.h"
+#include "host/core/elements/ElementGeometry.h"
+#include "host/core/quantities/Model3D.h"
+#include "host/core/elements/Pictures.h"
+#include "host/core/project/Project.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/UniString.h"
 
 namespace HostCore {

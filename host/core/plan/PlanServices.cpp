@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "host/api/APIElements.h"
-#include "host/core/Addons.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/addons/Addons.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/LibraryStore.h"
-#include "host/core/Script.h"
+#include "host/core/library/LibraryStore.h"
+#include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {

@@ -1,8 +1,8 @@
-#include "host/core/ProfileDrawings.h"
+#include "host/core/plan/ProfileDrawings.h"
 
 #include <cmath>
 
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 
 namespace HostCore {
 

@@ -7,7 +7,7 @@
 // where a vertex's third number makes the edge to the next vertex of its contour an arc of that turn.
 #include <nlohmann/json.hpp>
 
-#include "host/core/ProjectReader.h"
+#include "host/core/project/ProjectReader.h"
 #include "host/vectorimage/VectorImage.h"
 
 namespace HostCore {

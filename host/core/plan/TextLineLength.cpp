@@ -9,7 +9,7 @@
 #include "host/api/APIErrors.h"
 #include "host/api/APITextLine.h"
 #include "host/core/HostCore.h"
-#include "host/core/TextLineLength.h"
+#include "host/core/plan/TextLineLength.h"
 
 namespace HostCore {
 

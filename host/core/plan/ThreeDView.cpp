@@ -17,11 +17,11 @@
 #include "host/api/APIDatabase.h"
 #include "host/api/APIErrors.h"
 #include "host/api/APIRendering.h"
-#include "host/core/ElementDatabase.h"
-#include "host/core/ElementGeometry.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/elements/ElementGeometry.h"
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
-#include "host/core/ProjectReader.h"
+#include "host/core/project/Project.h"
+#include "host/core/project/ProjectReader.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {

@@ -1,7 +1,7 @@
 // Stories, windows and databases, rebuild and save: the requests "GSTO", "CSTO", "GDAT", "CDAT",
 // "GWIN", "GSDI", "GEDI", "GIED", "GDBI", "CHWD", "RBLD", "SAVE", "CABO", "ISSG" and "GZOM", the project's
 // "stories" and "windows" sections, and the script's `zoom` line.
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 
 #include <cmath>
 #include <cstring>
@@ -10,14 +10,14 @@
 #include <set>
 #include <tuple>
 
-#include "host/core/DrawingWindows.h"
-#include "host/core/ElementDatabase.h"
-#include "host/core/ElementGeometry.h"
+#include "host/core/plan/DrawingWindows.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/elements/ElementGeometry.h"
 #include "host/core/HostCore.h"
-#include "host/core/Model3D.h"
-#include "host/core/Project.h"
-#include "host/core/ProjectReader.h"
-#include "host/core/Script.h"
+#include "host/core/quantities/Model3D.h"
+#include "host/core/project/Project.h"
+#include "host/core/project/ProjectReader.h"
+#include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/UniString.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace {

@@ -7,9 +7,9 @@
 
 #include "host/api/APIElements.h"
 #include "host/api/APIErrors.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 
 #include <map>
 

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/core/ProjectReader.h"
+#include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
 

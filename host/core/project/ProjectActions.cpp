@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "host/api/HostOperations.h"
-#include "host/core/DrawingWindows.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/plan/DrawingWindows.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/ProjectEvents.h"
-#include "host/core/Script.h"
-#include "host/core/Views.h"
+#include "host/core/project/ProjectEvents.h"
+#include "host/core/script/Script.h"
+#include "host/core/plan/Views.h"
 
 namespace HostCore {
 

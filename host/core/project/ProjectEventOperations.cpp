@@ -1,9 +1,9 @@
 // Project events: installing handlers and sending events to them.
 #include <vector>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/ProjectEvents.h"
+#include "host/core/project/ProjectEvents.h"
 
 namespace HostCore {
 

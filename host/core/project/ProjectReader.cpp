@@ -1,4 +1,4 @@
-#include "host/core/ProjectReader.h"
+#include "host/core/project/ProjectReader.h"
 
 #include <cmath>
 

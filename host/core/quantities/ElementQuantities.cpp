@@ -22,10 +22,10 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/ring.hpp>
 
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Model3D.h"
+#include "host/core/quantities/Model3D.h"
 #include "host/gsroot/MemoryManager.h"
 
 using HostCore::ElementDatabase;

@@ -1,7 +1,7 @@
 // The 3D model of meshes and slabs, and the operations that read it: Host3DGetElementInfo and
 // Host3DGetComponent. The operators act with the bodies OperatorBodies.cpp gives them; those without a
 // body there leave the target unchanged.
-#include "host/core/Model3D.h"
+#include "host/core/quantities/Model3D.h"
 
 #include <bit>
 #include <cmath>
@@ -16,12 +16,12 @@
 #include "host/api/APIAttributes.h"
 #include "host/api/APIErrors.h"
 #include "host/api/APIParameters.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/OperatorBodies.h"
-#include "host/core/Views.h"
-#include "host/core/LibraryStore.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/plan/Views.h"
+#include "host/core/library/LibraryStore.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "host/gsroot/Guid.h"
 
 namespace HostCore {

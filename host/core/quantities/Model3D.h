@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/geometry/Solid3D.h"
 
 namespace HostCore {

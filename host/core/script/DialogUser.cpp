@@ -5,10 +5,10 @@
 #include <charconv>
 #include <optional>
 
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
-#include "host/core/Palettes.h"
-#include "host/core/Script.h"
+#include "host/core/addons/Palettes.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 
 namespace HostCore {

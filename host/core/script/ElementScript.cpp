@@ -2,9 +2,9 @@
 //   select none | select all [type] | select [add] <type> <index> [<type> <index> ...] | select guid <GUID> ...
 //   undo | redo
 // Each user action first closes whatever undoable step an add-on left open.
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 
 namespace HostCore {
 

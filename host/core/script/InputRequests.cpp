@@ -12,13 +12,13 @@
 #include <cstring>
 
 #include "host/core/CoveringDrawing.h"
-#include "host/core/ElementDatabase.h"
-#include "host/core/HiddenElements.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/elements/HiddenElements.h"
 #include "host/core/HostCore.h"
-#include "host/core/ProjectReader.h"
+#include "host/core/project/ProjectReader.h"
 #include "host/core/RetainingWallDrawing.h"
-#include "host/core/Script.h"
-#include "host/core/Views.h"
+#include "host/core/script/Script.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore {

@@ -1,4 +1,4 @@
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 
 #include <charconv>
 #include <cmath>

@@ -19,9 +19,9 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/HostOperations.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace HostCore::Ops {

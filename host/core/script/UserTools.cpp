@@ -21,13 +21,13 @@
 #include <numbers>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Pictures.h"
-#include "host/core/Library.h"
-#include "host/core/Script.h"
-#include "host/core/Toolbox.h"
-#include "host/core/Views.h"
+#include "host/core/elements/Pictures.h"
+#include "host/core/library/Library.h"
+#include "host/core/script/Script.h"
+#include "host/core/addons/Toolbox.h"
+#include "host/core/plan/Views.h"
 #include "host/io/FileSystem.h"
 
 namespace HostCore {

@@ -15,7 +15,7 @@
 #include "common/ZR_Location.h"
 #include "common/ZR_Settings.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"

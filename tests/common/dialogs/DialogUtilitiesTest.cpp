@@ -7,7 +7,7 @@
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_ResourceScope.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/gsroot/ResourceManager.h"
 #include "host/api/HostOperations.h"
 

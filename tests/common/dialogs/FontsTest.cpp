@@ -5,7 +5,7 @@
 #include "common/ZR_Fonts.h"
 #include "common/ZR_Dialogs.h"
 #include "host/api/APIElements.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 
 namespace {
 

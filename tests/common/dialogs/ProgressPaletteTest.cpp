@@ -3,7 +3,7 @@
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Progress.h"
 #include "host/core/HostCore.h"
-#include "host/core/Palettes.h"
+#include "host/core/addons/Palettes.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "DialogSession.h"
 
 #include "common/ZR_Progress.h"
-#include "host/core/Palettes.h"
+#include "host/core/addons/Palettes.h"
 #include "host/gsroot/Clock.h"
 
 namespace {

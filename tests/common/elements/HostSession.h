@@ -2,10 +2,10 @@
 // Common-library code run against the host in one process: a fresh session with the table installed.
 #include <gtest/gtest.h>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 
 class HostSession : public ::testing::Test {
 protected:

@@ -10,10 +10,10 @@
 
 #include "host/core/HostCore.h"
 #include "common/ZR_LibPart.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/dg/DGHost.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/io/FileSystem.h"
 
 namespace {

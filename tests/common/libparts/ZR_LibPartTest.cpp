@@ -11,8 +11,8 @@
 #include "common/ZR_LibPart.h"
 #include "common/ZR_ParamAccessor.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
-#include "host/core/Toolbox.h"
+#include "host/core/library/Library.h"
+#include "host/core/addons/Toolbox.h"
 #include "host/io/FileSystem.h"
 #include "host/io/IOTesting.h"
 

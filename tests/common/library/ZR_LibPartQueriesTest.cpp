@@ -9,7 +9,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/io/IOTesting.h"
 
 namespace {

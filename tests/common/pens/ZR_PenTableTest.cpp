@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/glue/HostCalls.h"

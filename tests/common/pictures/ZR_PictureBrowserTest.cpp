@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/MemoryManager.h"

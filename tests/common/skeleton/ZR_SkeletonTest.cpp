@@ -11,8 +11,8 @@
 #include "host/api/APIAttributes.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
-#include "host/core/Project.h"
+#include "host/core/library/Library.h"
+#include "host/core/project/Project.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/IOTesting.h"
 

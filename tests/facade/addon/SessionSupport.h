@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/shell/Shell.h"
 #include "tests/support/AddonSession.h"

@@ -2,7 +2,7 @@
 // and every message of the command's failures with the host's memory back where it started.
 #include <cmath>
 
-#include "host/core/Pictures.h"
+#include "host/core/elements/Pictures.h"
 #include "host/io/IOTesting.h"
 #include "tests/facade/addon/SessionSupport.h"
 

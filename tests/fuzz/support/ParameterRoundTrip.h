@@ -2,7 +2,7 @@
 // A parameter handle the host made must survive its own description form and a deep copy unchanged.
 #include <string>
 
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 inline void CheckParameterRoundTrip(GSHandle params) {

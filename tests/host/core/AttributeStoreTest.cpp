@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/glue/AddonExports.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "host/gsroot/SessionStop.h"

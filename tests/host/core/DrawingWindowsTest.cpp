@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/DrawingWindows.h"
+#include "host/core/plan/DrawingWindows.h"
 #include "host/core/HostCore.h"
 #include "host/io/Location.h"
 #include "tests/host/core/ElementFixture.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "host/core/ElementDatabase.h"
-#include "host/core/Project.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/project/Project.h"
 #include "tests/host/core/ElementFixture.h"
 
 namespace {

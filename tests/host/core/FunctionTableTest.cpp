@@ -48,7 +48,7 @@ TEST_F(FunctionTable, UnknownRequestCodesAreRefusedAndJournalled) {
 
 }  // namespace
 
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 
 TEST(Script, AnswersAreTakenInOrderAndMissingOnesStopTheSession) {
   HostCore::ResetSession();

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
-#include "host/core/Project.h"
-#include "host/core/Script.h"
-#include "host/core/Toolbox.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/library/Library.h"
+#include "host/core/project/Project.h"
+#include "host/core/script/Script.h"
+#include "host/core/addons/Toolbox.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/Location.h"
 

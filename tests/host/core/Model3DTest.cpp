@@ -6,9 +6,9 @@
 
 #include "ElementFixture.h"
 #include "host/core/HostCore.h"
-#include "host/core/Library.h"
-#include "host/core/Project.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/library/Library.h"
+#include "host/core/project/Project.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "ElementFixture.h"
 #include "host/api/APIErrors.h"
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/glue/HostCalls.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "ElementFixture.h"
 #include "host/api/APIInput.h"
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "host/glue/HostCalls.h"
 
 namespace {

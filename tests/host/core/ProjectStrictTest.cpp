@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "tests/host/core/ElementFixture.h"
 
 namespace {

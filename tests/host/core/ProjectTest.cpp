@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 
 TEST(Project, Base64RoundTripsEveryLengthAndRejectsBrokenText) {
   std::string bytes;

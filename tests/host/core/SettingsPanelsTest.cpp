@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "host/api/APIToolSettings.h"
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
-#include "host/core/Script.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "tests/host/core/ElementFixture.h"
 

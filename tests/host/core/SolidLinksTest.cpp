@@ -2,9 +2,9 @@
 #include <string>
 
 #include "ElementFixture.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
-#include "host/core/Script.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/script/Script.h"
 #include "tests/host/core/ElementFixture.h"
 
 namespace {

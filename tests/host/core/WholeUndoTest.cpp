@@ -7,10 +7,10 @@
 #include <cstring>
 #include <functional>
 
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "tests/host/core/ElementFixture.h"
 
 namespace {

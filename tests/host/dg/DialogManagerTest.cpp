@@ -240,7 +240,7 @@ GSErrCode RecordPaletteMessage(int32_t referenceId, int32_t message, intptr_t) {
 }  // namespace
 
 #include "host/core/InProcessHost.h"
-#include "host/core/Palettes.h"
+#include "host/core/addons/Palettes.h"
 
 namespace {
 

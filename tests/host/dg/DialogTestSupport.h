@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/ResourceManager.h"

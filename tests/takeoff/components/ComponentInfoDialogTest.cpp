@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/components/ComponentInfoDialog.h"
 #include "tests/takeoff/components/EditorFixture.h"

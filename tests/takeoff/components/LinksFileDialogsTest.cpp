@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/ZR_Location.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/io/IOErrors.h"
 #include "takeoff/components/LinksFileDialogs.h"

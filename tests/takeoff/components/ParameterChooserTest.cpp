@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/api/APIParameters.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/components/ParameterChooser.h"

@@ -5,7 +5,7 @@
 // drawing.
 #include <cstdint>
 
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 
 struct HatchedProfile {
   int16_t concrete = 0;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "common/ZR_Location.h"
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
-#include "host/core/Library.h"
-#include "host/core/Script.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/library/Library.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/UniString.h"
 #include "takeoff/components/ComponentChooser.h"

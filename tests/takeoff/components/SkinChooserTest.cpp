@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/dg/WinGDI.h"
 #include "host/gsroot/MemoryManager.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "host/api/APIErrors.h"
-#include "host/core/Library.h"
-#include "host/core/Script.h"
+#include "host/core/library/Library.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/glue/AddonResources.h"
 #include "host/io/FileSystem.h"

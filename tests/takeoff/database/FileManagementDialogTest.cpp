@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "host/core/Library.h"
-#include "host/core/Script.h"
+#include "host/core/library/Library.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/glue/AddonResources.h"
 #include "host/io/FileSystem.h"

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/NameDialogs.h"

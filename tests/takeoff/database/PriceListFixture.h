@@ -11,7 +11,7 @@
 
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/glue/AddonResources.h"
 #include "host/io/FileSystem.h"
 #include "takeoff/database/CurrentDatabase.h"

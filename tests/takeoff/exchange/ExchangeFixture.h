@@ -7,8 +7,8 @@
 #include <string>
 
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
-#include "host/core/Views.h"
+#include "host/core/script/Script.h"
+#include "host/core/plan/Views.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 

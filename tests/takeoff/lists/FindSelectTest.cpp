@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "common/ZR_Elements.h"
-#include "host/core/Attributes.h"
-#include "host/core/ElementDatabase.h"
-#include "host/core/Script.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/lists/FindSelect.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"

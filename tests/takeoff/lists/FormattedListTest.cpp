@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/core/DrawingWindows.h"
+#include "host/core/plan/DrawingWindows.h"
 #include "takeoff/lists/windows/FormattedList.h"
 #include "takeoff/lists/windows/ListWindows.h"
 #include "tests/takeoff/lists/ListWindowsFixture.h"

@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Attributes.h"
-#include "host/core/Script.h"
-#include "host/core/Views.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/script/Script.h"
+#include "host/core/plan/Views.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/lists/ListSettingsDialog.h"

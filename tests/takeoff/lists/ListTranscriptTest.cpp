@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/DrawingWindows.h"
+#include "host/core/plan/DrawingWindows.h"
 #include "takeoff/lists/windows/ListWindows.h"
 #include "tests/takeoff/lists/ListWindowsFixture.h"
 

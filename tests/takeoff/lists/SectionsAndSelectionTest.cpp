@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/ZR_LibPart.h"
-#include "host/core/Library.h"
-#include "host/core/Project.h"
-#include "host/core/Script.h"
+#include "host/core/library/Library.h"
+#include "host/core/project/Project.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/FileSystem.h"

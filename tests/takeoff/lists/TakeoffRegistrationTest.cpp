@@ -3,7 +3,7 @@
 
 #include "common/ZR_LibPart.h"
 #include "host/api/HostOperations.h"
-#include "host/core/Addons.h"
+#include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
 #include "host/gsroot/ResourceManager.h"
 #include "takeoff/lists/SettingsParts.h"

@@ -6,7 +6,7 @@
 #include "common/ZR_Elements.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "takeoff/lists/TakeoffLayers.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"
 

@@ -7,7 +7,7 @@
 
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/HostCore.h"
 #include "takeoff/quantities/ElementMeasuring.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"

@@ -9,7 +9,7 @@
 
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/quantities/ComponentLinks.h"

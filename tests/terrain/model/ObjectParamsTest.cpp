@@ -8,8 +8,8 @@
 
 #include "common/ZR_Elements.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
-#include "host/core/Views.h"
+#include "host/core/library/Library.h"
+#include "host/core/plan/Views.h"
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ToolEnvironment.h"

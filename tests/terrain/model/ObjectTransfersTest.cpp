@@ -8,9 +8,9 @@
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Fonts.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/gsroot/Guid.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ParamClasses.h"

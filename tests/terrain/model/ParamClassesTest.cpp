@@ -10,7 +10,7 @@
 #include <string>
 
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "terrain/model/ParamClasses.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "TerrainProject.h"
 #include "common/ZR_LibPart.h"
 #include "host/core/HostCore.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"
 #include "terrain/model/ToolEnvironment.h"
 

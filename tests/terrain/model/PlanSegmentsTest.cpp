@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "TerrainProject.h"
-#include "host/core/Project.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/project/Project.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "terrain/model/PlanSegments.h"
 
 namespace {

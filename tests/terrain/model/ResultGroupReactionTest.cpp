@@ -1,5 +1,5 @@
 #include "TerrainProject.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ResultGroupReaction.h"
 

@@ -1,6 +1,6 @@
 #include "TerrainProject.h"
-#include "host/core/Attributes.h"
-#include "host/core/Views.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/plan/Views.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ResultGroups.h"

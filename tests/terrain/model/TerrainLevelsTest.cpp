@@ -3,7 +3,7 @@
 
 #include "TerrainProject.h"
 #include "host/core/HostCore.h"
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "terrain/model/MeshModel.h"
 
 namespace {

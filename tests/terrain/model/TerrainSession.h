@@ -11,7 +11,7 @@
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/glue/HostCalls.h"
 
 inline std::filesystem::path MadePartsFolder() {

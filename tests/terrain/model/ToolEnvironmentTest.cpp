@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "host/core/InProcessHost.h"
-#include "host/core/Library.h"
-#include "host/core/Toolbox.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/library/Library.h"
+#include "host/core/addons/Toolbox.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/ToolEnvironment.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "host/core/ElementDatabase.h"
-#include "host/core/Model3D.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/quantities/Model3D.h"
 #include "tests/support/AddonSession.h"
 #include "tests/support/BodyPlan.h"
 

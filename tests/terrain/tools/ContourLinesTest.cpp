@@ -8,8 +8,8 @@
 #include <regex>
 #include <set>
 
-#include "host/core/PlanDrawing.h"
-#include "host/core/Refusals.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/script/Refusals.h"
 #include "terrain/model/TerrainReactions.h"
 #include "terrain/tools/ContourLines.h"
 #include "tests/terrain/tools/TerrainOnSite.h"

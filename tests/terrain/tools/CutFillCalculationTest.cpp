@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Refusals.h"
+#include "host/core/script/Refusals.h"
 #include "common/ZR_Elements.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ElementTag.h"

@@ -8,8 +8,8 @@
 
 #include "common/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
-#include "host/core/PlanDrawing.h"
-#include "host/core/Refusals.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/script/Refusals.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ResultGroups.h"
 #include "terrain/tools/CutFillCalculation.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "ToolsSession.h"
-#include "host/core/WorkingUnits.h"
+#include "host/core/attributes/WorkingUnits.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/DxfReader.h"
 #include "terrain/tools/TextPointFile.h"

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "common/ZR_ParamAccessor.h"
-#include "host/core/PlanDrawing.h"
-#include "host/core/Refusals.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/script/Refusals.h"
 #include "host/dg/DGHost.h"
 #include "terrain/model/ResultGroups.h"
 #include "terrain/tools/CutFillCalculation.h"

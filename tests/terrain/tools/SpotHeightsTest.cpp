@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "common/ZR_ParamAccessor.h"
-#include "host/core/PlanDrawing.h"
-#include "host/core/Project.h"
-#include "host/core/Refusals.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/project/Project.h"
+#include "host/core/script/Refusals.h"
 #include "host/dg/DGHost.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/tools/SpotHeights.h"

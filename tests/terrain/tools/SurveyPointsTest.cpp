@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "host/core/PlanDrawing.h"
+#include "host/core/plan/PlanDrawing.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/tools/SurveyPoints.h"
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainMesh.h"

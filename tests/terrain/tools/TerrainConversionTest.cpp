@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "host/dg/DGHost.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 #include "terrain/model/BaseLP.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "host/dg/DGHost.h"
 #include "terrain/model/BaseLP.h"
 #include "terrain/model/TerrainReactions.h"

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "common/ZR_ParamAccessor.h"
-#include "host/core/Library.h"
-#include "host/core/Model3D.h"
-#include "host/core/PlanDrawing.h"
-#include "host/core/Views.h"
+#include "host/core/library/Library.h"
+#include "host/core/quantities/Model3D.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/plan/Views.h"
 #include "tests/terrain/model/TerrainSession.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/AddonLayers.h"

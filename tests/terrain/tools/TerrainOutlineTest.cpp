@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainOutline.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/ZR_Elements.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainStartup.h"
 #include "terrain/tools/SurveyPoints.h"

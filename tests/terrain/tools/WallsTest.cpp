@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/ZR_ParamAccessor.h"
-#include "host/core/PlanDrawing.h"
-#include "host/core/Views.h"
-#include "host/core/Refusals.h"
+#include "host/core/plan/PlanDrawing.h"
+#include "host/core/plan/Views.h"
+#include "host/core/script/Refusals.h"
 #include "host/dg/DGHost.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ResultGroups.h"

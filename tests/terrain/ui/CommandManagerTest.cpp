@@ -7,7 +7,7 @@
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Elements.h"
 #include "common/ZR_Location.h"
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"

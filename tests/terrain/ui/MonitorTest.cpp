@@ -3,8 +3,8 @@
 // group follows the deletion of its result, undone by one step.
 #include <map>
 
-#include "host/core/ElementDatabase.h"
-#include "host/core/Script.h"
+#include "host/core/elements/ElementDatabase.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "tests/terrain/model/TerrainProject.h"
 #include "terrain/model/TerrainMonitor.h"

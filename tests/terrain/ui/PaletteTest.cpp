@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "host/core/Views.h"
+#include "host/core/plan/Views.h"
 #include "terrain/model/Preferences.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/ZR_LibPart.h"
 #include "host/api/APILibrary.h"
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/io/FileSystem.h"
 #include "tests/terrain/model/TerrainProject.h"
 #include "terrain/model/ObjectRelinking.h"

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/api/APIAttributes.h"
-#include "host/core/Attributes.h"
+#include "host/core/attributes/Attributes.h"
 #include "host/gsroot/UniString.h"
 #include "common/ZR_Input.h"
 #include "terrain/ui/DefaultSettingsDlg.h"

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/core/Library.h"
+#include "host/core/library/Library.h"
 #include "host/io/FileSystem.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/dialogs/ContentsOrderDialog.h"

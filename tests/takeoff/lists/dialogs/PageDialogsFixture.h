@@ -8,7 +8,7 @@
 #include "common/ZR_Fonts.h"
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
-#include "host/core/Script.h"
+#include "host/core/script/Script.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/lists/TakeoffSettings.h"

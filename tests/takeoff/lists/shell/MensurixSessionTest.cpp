@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "host/core/Project.h"
+#include "host/core/project/Project.h"
 #include "host/shell/Shell.h"
 #include "tests/support/AddonSession.h"
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/api/APIErrors.h"
-#include "host/core/DrawingWindows.h"
-#include "host/core/ElementDatabase.h"
+#include "host/core/plan/DrawingWindows.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/dg/DGHost.h"
 #include "takeoff/lists/ExportCommands.h"
 #include "takeoff/lists/TakeoffShell.h"
