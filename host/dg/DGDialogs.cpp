@@ -359,6 +359,322 @@ int16_t SelectInView(Dialog& dialog, ItemState& state, int16_t item, const std::
   return Send(dialog.state.dialId, DG_MSG_CHANGE, item);
 }
 
+// One dialog step of the scripted user on one item: what the step names and where it lands. Each verb
+// is one member below and one row of the verb table, so a new verb is a member and a row.
+struct Step {
+  int16_t dialId;
+  Dialog& dialog;
+  int16_t item;
+  std::string where;
+  ItemState* state;  // null for the close box
+  ItemKind kind;
+  const std::string& verb;
+  const std::vector<std::string>& words;
+  std::size_t& at;
+  int32_t line;
+  int16_t Tab();
+  int16_t Click();
+  int16_t Set();
+  int16_t MultiSelect();
+  int16_t DoubleClick();
+  int16_t Select();
+  int16_t RowClick();
+  int16_t MoveRow();
+  int16_t Pointer();
+  int16_t Choose();
+  int16_t Text();
+};
+
+int16_t Step::Tab() {
+  const std::string text = Argument(words, at++, line, "a page number");
+  int32_t page = 0;
+  if (kind != ItemKind::TabControl)
+    Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") is not a tab control");
+  if (!ParseNumber(text, page) || page < 1 || page > static_cast<int32_t>(state->pageIds.size()))
+    Stop(LinePrefix(line) + where + " has no page " + text);
+  Journal(DialogName(dialog) + " tab " + std::to_string(item) + " " + text);
+  if (state->value == page)
+    return 0;
+  state->value = page;
+  return Send(dialId, DG_MSG_CHANGE, item);
+}
+
+int16_t Step::Click() {
+  if (state != nullptr && !IsClickable(kind))
+    Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") cannot be clicked");
+  Journal(DialogName(dialog) + " " + verb + " " + std::to_string(item));
+  const ItemDefinition* d = state != nullptr ? &state->definition : nullptr;
+  // A click lands where a `pointer` step left the pointer over this item, else just inside it.
+  if (dialog.mouse.item != item || dialog.mouse.dialog != dialId)
+    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(d ? d->x + 1 : 0),
+                                  static_cast<int16_t>(d ? d->y + 1 : 0), 0};
+  dialog.mouse.modifiers = verb == "modclick" ? DG_MOD_OPTION : 0;
+  if (kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::PushCheck) {
+    SetLong(dialog, *state, state->value != 0 ? 0 : 1);
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
+  if (kind == ItemKind::Radio || kind == ItemKind::IconRadio) {
+    if (state->value != 0)
+      return 0;  // already selected: nothing changes
+    int16_t previous = 0;
+    for (const ItemState& other : dialog.state.items)
+      if ((other.definition.kind == ItemKind::Radio || other.definition.kind == ItemKind::IconRadio) &&
+          other.definition.group == state->definition.group && other.value != 0)
+        previous = other.definition.number;
+    SetLong(dialog, *state, 1);
+    return Send(dialId, DG_MSG_CHANGE, item, previous);
+  }
+  return Send(dialId, DG_MSG_CLICK, item);
+}
+
+int16_t Step::Set() {
+  std::string text = Argument(words, at++, line, "a value");
+  double value = 0.0;
+  if (!ParseNumber(text, value))
+    Stop(LinePrefix(line) + "\"" + text + "\" is not a number");
+  Journal(DialogName(dialog) + " set " + std::to_string(item) + " " + text);
+  switch (kind) {
+    case ItemKind::Integer: case ItemKind::Real: {
+      // A number field does not take what lies outside its limits: the value typed is refused and
+      // the one there stays.
+      const bool limited = kind == ItemKind::Real ? state->hasDoubleLimits : state->hasLongLimits;
+      const double low = kind == ItemKind::Real ? state->minDouble : state->minLong;
+      const double high = kind == ItemKind::Real ? state->maxDouble : state->maxLong;
+      if (limited && (value < low || value > high)) {
+        Journal(DialogName(dialog) + " item " + std::to_string(item) + " refuses " + text);
+        return 0;
+      }
+      double previous = state->real;
+      if (kind == ItemKind::Real) SetDouble(*state, value); else SetLong(dialog, *state, static_cast<int32_t>(value));
+      return Send(dialId, DG_MSG_CHANGE, item, reinterpret_cast<DGMessageData>(&previous));
+    }
+    case ItemKind::PopUp:
+      if (value < 1 || value > static_cast<double>(state->popUp.entries.size()))
+        Stop(LinePrefix(line) + where + " has no entry " + text);
+      SetLong(dialog, *state, static_cast<int32_t>(value));
+      return Send(dialId, DG_MSG_CHANGE, item);
+    case ItemKind::UserControl: {
+      // A user control (a pen or unit pop-up) reports the pick while it is tracked and then as a change;
+      // owners listen to one or the other.
+      SetLong(dialog, *state, static_cast<int32_t>(value));
+      const int16_t answer = Send(dialId, DG_MSG_TRACK, item);
+      if (answer != 0 || TheManager().open.count(dialId) == 0)
+        return answer;
+      return Send(dialId, DG_MSG_CHANGE, item);
+    }
+    case ItemKind::ScrollBar:
+      SetLong(dialog, *state, static_cast<int32_t>(value));
+      return Send(dialId, DG_MSG_TRACK, item);
+    case ItemKind::Bar:
+      // A slider dragged to the value: it reports the value where it was let go.
+      SetLong(dialog, *state, static_cast<int32_t>(value));
+      return Send(dialId, DG_MSG_CHANGE, item);
+    default:
+      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no value");
+  }
+}
+
+int16_t Step::MultiSelect() {
+  // The user selects several rows of a multi-selection list box at once (rows K,L,...; 0 none).
+  std::string text = Argument(words, at++, line, "rows");
+  if (kind != ItemKind::ListBox || !state->definition.multiSelection)
+    Stop(LinePrefix(line) + where + " is not a multi-selection list box");
+  std::vector<int16_t> rows;
+  for (std::size_t from = 0; from <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', from), text.size());
+    int32_t row = 0;
+    if (!ParseNumber(text.substr(from, comma - from), row) || row < 0 ||
+        row > static_cast<int32_t>(state->list.rows.size()))
+      Stop(LinePrefix(line) + where + " has no rows " + text);
+    rows.push_back(static_cast<int16_t>(row));
+    from = comma + 1;
+  }
+  Journal(DialogName(dialog) + " multiselect " + std::to_string(item) + " " + text);
+  state->list.multiple.clear();
+  state->list.selected = 0;
+  for (int16_t row : rows)
+    ListSelect(state->definition, state->list, row);
+  return Send(dialId, DG_MSG_CHANGE, item);
+}
+
+int16_t Step::DoubleClick() {
+  std::string text = Argument(words, at++, line, "an item number");
+  int32_t entry = 0;
+  if (kind != ItemKind::ListView)
+    Stop(LinePrefix(line) + where + " is not a list view");
+  if (!ParseNumber(text, entry) || entry < 1 || entry > static_cast<int32_t>(state->listView.entries.size()))
+    Stop(LinePrefix(line) + where + " has no item " + text);
+  // A double click selects the item first, as the first of its clicks would.
+  if (state->listView.selected != entry) {
+    const int16_t answer = SelectInView(dialog, *state, item, text, line);
+    if (answer != 0 || Find(dialId) == nullptr)
+      return answer;
+  }
+  Journal(DialogName(dialog) + " doubleclick " + std::to_string(item) + " " + text);
+  return Send(dialId, DG_MSG_DOUBLECLICK, item, static_cast<DGMessageData>(entry));
+}
+
+int16_t Step::Select() {
+  if (kind == ItemKind::TreeView || kind == ItemKind::ListView)
+    return SelectInView(dialog, *state, item, Argument(words, at++, line, "an entry"), line);
+  std::string text = Argument(words, at++, line, "an entry number");
+  int32_t entry = 0;
+  if (kind == ItemKind::ListBox) {
+    if (!ParseNumber(text, entry) || entry < 0 || entry > static_cast<int32_t>(state->list.rows.size()))
+      Stop(LinePrefix(line) + where + " has no row " + text);
+    Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
+    // A plain click selects only the row clicked, also in a list that keeps several.
+    state->list.multiple.clear();
+    ListSelect(state->definition, state->list, static_cast<int16_t>(entry));
+    return Send(dialId, DG_MSG_CHANGE, item);
+  }
+  if (kind != ItemKind::PopUp)
+    Stop(LinePrefix(line) + where + " is not a pop-up");
+  if (!ParseNumber(text, entry) || entry < 1 ||
+      entry > static_cast<int32_t>(state->popUp.entries.size()))
+    Stop(LinePrefix(line) + where + " has no entry " + text);
+  Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
+  SetLong(dialog, *state, entry);
+  return Send(dialId, DG_MSG_CHANGE, item);
+}
+
+int16_t Step::RowClick() {
+  std::string rowText = Argument(words, at++, line, "a row number");
+  std::string xText = Argument(words, at++, line, "a position");
+  int32_t row = 0, x = 0;
+  if (kind != ItemKind::ListBox)
+    Stop(LinePrefix(line) + where + " is not a list");
+  if (!ParseNumber(rowText, row) || row < 1 || row > static_cast<int32_t>(state->list.rows.size()))
+    Stop(LinePrefix(line) + where + " has no row " + rowText);
+  if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width)
+    Stop(LinePrefix(line) + where + " is not " + xText + " pixels wide");
+  Journal(DialogName(dialog) + " rowclick " + std::to_string(item) + " " + rowText + " " + xText);
+  const int16_t rowHeight = state->list.rowHeight > 0 ? state->list.rowHeight : 16;
+  DGListClickData click{static_cast<int16_t>(row), static_cast<int16_t>(x),
+                        static_cast<int16_t>((row - 1) * rowHeight + rowHeight / 2)};
+  state->list.selected = click.row;
+  dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(state->definition.x + click.h),
+                                static_cast<int16_t>(state->definition.y + click.v), 0};
+  return Send(dialId, DG_MSG_CLICK, item, reinterpret_cast<DGMessageData>(&click));
+}
+
+int16_t Step::MoveRow() {
+  const std::string rowText = Argument(words, at++, line, "a row number");
+  const std::string toText = Argument(words, at++, line, "a new position");
+  const std::string xText = Argument(words, at++, line, "a position");
+  int32_t row = 0, to = 0, x = 0;
+  if (kind != ItemKind::ListBox)
+    Stop(LinePrefix(line) + where + " is not a list");
+  const auto count = static_cast<int32_t>(state->list.rows.size());
+  if (!ParseNumber(rowText, row) || row < 1 || row > count)
+    Stop(LinePrefix(line) + where + " has no row " + rowText);
+  if (!ParseNumber(toText, to) || to < 1 || to > count)
+    Stop(LinePrefix(line) + where + " has no position " + toText);
+  if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width)
+    Stop(LinePrefix(line) + where + " is not " + xText + " pixels wide");
+  Journal(DialogName(dialog) + " moverow " + std::to_string(item) + " " + rowText + " " + toText + " " + xText);
+  const int16_t rowHeight = state->list.rowHeight > 0 ? state->list.rowHeight : 16;
+  DGListClickData pointer{static_cast<int16_t>(row), static_cast<int16_t>(x),
+                          static_cast<int16_t>((row - 1) * rowHeight + rowHeight / 2)};
+  bool grabbed = false;
+  if (DGIsMessageEnabled(dialId, item, DG_MSG_MOUSEMOVE)) {
+    grabbed = Send(dialId, DG_MSG_MOUSEMOVE, item, reinterpret_cast<DGMessageData>(&pointer)) == 1;
+    state = FindItem(dialId, item);
+    if (state == nullptr)
+      return 0;
+  } else {
+    const int16_t tab = DGListGetTabAt(dialId, item, pointer.h);
+    grabbed = tab >= 1 && DGListGetTabItemIcon(dialId, item, pointer.row, tab) == DG_LIST_DRAGICON;
+  }
+  if (!grabbed) {
+    Journal(DialogName(dialog) + " item " + std::to_string(item) + " cannot drag row " + rowText + " there");
+    return 0;
+  }
+  ListMoveRow(state->list, static_cast<std::size_t>(row - 1), static_cast<std::size_t>(to - 1));
+  state->list.multiple.clear();
+  ListSelect(state->definition, state->list, static_cast<int16_t>(to));
+  return Send(dialId, DG_MSG_CHANGE, item, static_cast<DGMessageData>(to));
+}
+
+int16_t Step::Pointer() {
+  // The pointer moves to (x, y) from the item's top left corner and rests there: the item hears of the
+  // move when it asked to (DG_MSG_MOUSEMOVE, msgData the DGMousePosData), then the dialog idles
+  // (DG_MSG_IDLE) when it asked to.
+  const std::string xText = Argument(words, at++, line, "a position");
+  const std::string yText = Argument(words, at++, line, "a position");
+  int32_t x = 0, y = 0;
+  if (state == nullptr)
+    Stop(LinePrefix(line) + "the pointer moves over an item");
+  if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width || !ParseNumber(yText, y) || y < 0 ||
+      y >= state->definition.height)
+    Stop(LinePrefix(line) + where + " has no point " + xText + " " + yText);
+  Journal(DialogName(dialog) + " pointer " + std::to_string(item) + " " + xText + " " + yText);
+  ResetCursor();  // the cursor a dialog showed holds only where it showed it
+  dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(state->definition.x + x),
+                                static_cast<int16_t>(state->definition.y + y), 0};
+  if (DGIsMessageEnabled(dialId, item, DG_MSG_MOUSEMOVE)) {
+    DGMousePosData moved = dialog.mouse;
+    Send(dialId, DG_MSG_MOUSEMOVE, item, reinterpret_cast<DGMessageData>(&moved));  // 1: handled; never closes
+  }
+  Dialog* still = Find(dialId);
+  if (still != nullptr && still->idle)
+    return Send(dialId, DG_MSG_IDLE, 0);
+  return 0;
+}
+
+int16_t Step::Choose() {
+  std::string text = Argument(words, at++, line, "an entry number");
+  int32_t entry = 0;
+  if (kind != ItemKind::PushMenu)
+    Stop(LinePrefix(line) + where + " is not a push menu");
+  if (!ParseNumber(text, entry) || entry < 1 ||
+      entry > static_cast<int32_t>(state->definition.entryIcons.size()))
+    Stop(LinePrefix(line) + where + " has no entry " + text);
+  Journal(DialogName(dialog) + " choose " + std::to_string(item) + " " + text);
+  state->pushSelected = static_cast<int16_t>(entry);
+  state->pushChecked = true;
+  return Send(dialId, DG_MSG_CHANGE, item);
+}
+
+int16_t Step::Text() {
+  std::string utf8 = Argument(words, at++, line, "a text");
+  if (kind != ItemKind::Edit)
+    Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
+  std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
+  Journal(DialogName(dialog) + " text " + std::to_string(item) + " \"" + utf8 + "\"");
+  if (state->definition.multiLine)
+    for (std::size_t pos = text.find("\\n"); pos != std::string::npos; pos = text.find("\\n", pos + 2))
+      text.replace(pos, 2, "\r\n");
+  if (state->definition.filtersCharacters) {
+    // Typed one character at a time: the dialog may refuse each.
+    const std::string name = DialogName(dialog);
+    std::string kept;
+    for (char c : text) {
+      if (Send(dialId, DG_MSG_FILTERCHAR, item, static_cast<DGMessageData>(static_cast<unsigned char>(c))) != 0)
+        Journal(name + " item " + std::to_string(item) + " refuses '" + std::string(1, c) + "'");
+      else
+        kept.push_back(c);
+    }
+    text = kept;
+  }
+  DGSetItemText(dialId, item, text.c_str());
+  return Send(dialId, DG_MSG_CHANGE, item);
+}
+
+// The verbs of a dialog step. The close box takes only the first three (a tab step on it is refused as on
+// any item that is no tab control).
+struct StepVerb {
+  const char* verb;
+  int16_t (Step::*perform)();
+};
+constexpr StepVerb kStepVerbs[] = {
+    {"tab", &Step::Tab},           {"click", &Step::Click},     {"modclick", &Step::Click},
+    {"set", &Step::Set},           {"multiselect", &Step::MultiSelect}, {"doubleclick", &Step::DoubleClick},
+    {"select", &Step::Select},     {"rowclick", &Step::RowClick},       {"moverow", &Step::MoveRow},
+    {"pointer", &Step::Pointer},   {"choose", &Step::Choose},           {"text", &Step::Text},
+};
+constexpr std::size_t kCloseBoxVerbs = 3;
+
 // One step; answers the closing item the callback gave (0: the dialog stays open).
 int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<std::string>& words,
                     std::size_t& at, int32_t line) {
@@ -369,275 +685,16 @@ int16_t PerformStep(int16_t dialId, const std::string& verb, const std::vector<s
   if (state != nullptr && (!state->visible || !state->enabled))
     Stop(LinePrefix(line) + where + " is " + (state->visible ? "disabled" : "hidden"));
   const ItemKind kind = state != nullptr ? state->definition.kind : ItemKind::Button;
-
-  if (verb == "tab") {
-    const std::string text = Argument(words, at++, line, "a page number");
-    int32_t page = 0;
-    if (kind != ItemKind::TabControl)
-      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") is not a tab control");
-    if (!ParseNumber(text, page) || page < 1 || page > static_cast<int32_t>(state->pageIds.size()))
-      Stop(LinePrefix(line) + where + " has no page " + text);
-    Journal(DialogName(dialog) + " tab " + std::to_string(item) + " " + text);
-    if (state->value == page)
-      return 0;
-    state->value = page;
-    return Send(dialId, DG_MSG_CHANGE, item);
-  }
-
-  if (verb == "click" || verb == "modclick") {
-    if (state != nullptr && !IsClickable(kind))
-      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") cannot be clicked");
-    Journal(DialogName(dialog) + " " + verb + " " + std::to_string(item));
-    const ItemDefinition* d = state != nullptr ? &state->definition : nullptr;
-    // A click lands where a `pointer` step left the pointer over this item, else just inside it.
-    if (dialog.mouse.item != item || dialog.mouse.dialog != dialId)
-      dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(d ? d->x + 1 : 0),
-                                    static_cast<int16_t>(d ? d->y + 1 : 0), 0};
-    dialog.mouse.modifiers = verb == "modclick" ? DG_MOD_OPTION : 0;
-    if (kind == ItemKind::CheckBox || kind == ItemKind::IconCheckBox || kind == ItemKind::PushCheck) {
-      SetLong(dialog, *state, state->value != 0 ? 0 : 1);
-      return Send(dialId, DG_MSG_CHANGE, item);
-    }
-    if (kind == ItemKind::Radio || kind == ItemKind::IconRadio) {
-      if (state->value != 0)
-        return 0;  // already selected: nothing changes
-      int16_t previous = 0;
-      for (const ItemState& other : dialog.state.items)
-        if ((other.definition.kind == ItemKind::Radio || other.definition.kind == ItemKind::IconRadio) &&
-            other.definition.group == state->definition.group && other.value != 0)
-          previous = other.definition.number;
-      SetLong(dialog, *state, 1);
-      return Send(dialId, DG_MSG_CHANGE, item, previous);
-    }
-    return Send(dialId, DG_MSG_CLICK, item);
+  Step step{dialId, dialog, item, where, state, kind, verb, words, at, line};
+  for (std::size_t v = 0; v < std::size(kStepVerbs); ++v) {
+    if (verb != kStepVerbs[v].verb)
+      continue;
+    if (state == nullptr && v >= kCloseBoxVerbs)
+      break;
+    return (step.*kStepVerbs[v].perform)();
   }
   if (state == nullptr)
     Stop(LinePrefix(line) + "the close box can only be clicked");
-  if (verb == "set") {
-    std::string text = Argument(words, at++, line, "a value");
-    double value = 0.0;
-    if (!ParseNumber(text, value))
-      Stop(LinePrefix(line) + "\"" + text + "\" is not a number");
-    Journal(DialogName(dialog) + " set " + std::to_string(item) + " " + text);
-    switch (kind) {
-      case ItemKind::Integer: case ItemKind::Real: {
-        // A number field does not take what lies outside its limits: the value typed is refused and
-        // the one there stays.
-        const bool limited = kind == ItemKind::Real ? state->hasDoubleLimits : state->hasLongLimits;
-        const double low = kind == ItemKind::Real ? state->minDouble : state->minLong;
-        const double high = kind == ItemKind::Real ? state->maxDouble : state->maxLong;
-        if (limited && (value < low || value > high)) {
-          Journal(DialogName(dialog) + " item " + std::to_string(item) + " refuses " + text);
-          return 0;
-        }
-        double previous = state->real;
-        if (kind == ItemKind::Real) SetDouble(*state, value); else SetLong(dialog, *state, static_cast<int32_t>(value));
-        return Send(dialId, DG_MSG_CHANGE, item, reinterpret_cast<DGMessageData>(&previous));
-      }
-      case ItemKind::PopUp:
-        if (value < 1 || value > static_cast<double>(state->popUp.entries.size()))
-          Stop(LinePrefix(line) + where + " has no entry " + text);
-        SetLong(dialog, *state, static_cast<int32_t>(value));
-        return Send(dialId, DG_MSG_CHANGE, item);
-      case ItemKind::UserControl: {
-        // A user control (a pen or unit pop-up) reports the pick while it is tracked and then as a change;
-        // owners listen to one or the other.
-        SetLong(dialog, *state, static_cast<int32_t>(value));
-        const int16_t answer = Send(dialId, DG_MSG_TRACK, item);
-        if (answer != 0 || TheManager().open.count(dialId) == 0)
-          return answer;
-        return Send(dialId, DG_MSG_CHANGE, item);
-      }
-      case ItemKind::ScrollBar:
-        SetLong(dialog, *state, static_cast<int32_t>(value));
-        return Send(dialId, DG_MSG_TRACK, item);
-      case ItemKind::Bar:
-        // A slider dragged to the value: it reports the value where it was let go.
-        SetLong(dialog, *state, static_cast<int32_t>(value));
-        return Send(dialId, DG_MSG_CHANGE, item);
-      default:
-        Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no value");
-    }
-  }
-  if (verb == "select" && (kind == ItemKind::TreeView || kind == ItemKind::ListView))
-    return SelectInView(dialog, *state, item, Argument(words, at++, line, "an entry"), line);
-  if (verb == "multiselect") {
-    // The user selects several rows of a multi-selection list box at once (rows K,L,...; 0 none).
-    std::string text = Argument(words, at++, line, "rows");
-    if (kind != ItemKind::ListBox || !state->definition.multiSelection)
-      Stop(LinePrefix(line) + where + " is not a multi-selection list box");
-    std::vector<int16_t> rows;
-    for (std::size_t from = 0; from <= text.size();) {
-      const std::size_t comma = std::min(text.find(',', from), text.size());
-      int32_t row = 0;
-      if (!ParseNumber(text.substr(from, comma - from), row) || row < 0 ||
-          row > static_cast<int32_t>(state->list.rows.size()))
-        Stop(LinePrefix(line) + where + " has no rows " + text);
-      rows.push_back(static_cast<int16_t>(row));
-      from = comma + 1;
-    }
-    Journal(DialogName(dialog) + " multiselect " + std::to_string(item) + " " + text);
-    state->list.multiple.clear();
-    state->list.selected = 0;
-    for (int16_t row : rows)
-      ListSelect(state->definition, state->list, row);
-    return Send(dialId, DG_MSG_CHANGE, item);
-  }
-  if (verb == "doubleclick") {
-    std::string text = Argument(words, at++, line, "an item number");
-    int32_t entry = 0;
-    if (kind != ItemKind::ListView)
-      Stop(LinePrefix(line) + where + " is not a list view");
-    if (!ParseNumber(text, entry) || entry < 1 || entry > static_cast<int32_t>(state->listView.entries.size()))
-      Stop(LinePrefix(line) + where + " has no item " + text);
-    // A double click selects the item first, as the first of its clicks would.
-    if (state->listView.selected != entry) {
-      const int16_t answer = SelectInView(dialog, *state, item, text, line);
-      if (answer != 0 || Find(dialId) == nullptr)
-        return answer;
-    }
-    Journal(DialogName(dialog) + " doubleclick " + std::to_string(item) + " " + text);
-    return Send(dialId, DG_MSG_DOUBLECLICK, item, static_cast<DGMessageData>(entry));
-  }
-  if (verb == "select") {
-    std::string text = Argument(words, at++, line, "an entry number");
-    int32_t entry = 0;
-    if (kind == ItemKind::ListBox) {
-      if (!ParseNumber(text, entry) || entry < 0 || entry > static_cast<int32_t>(state->list.rows.size()))
-        Stop(LinePrefix(line) + where + " has no row " + text);
-      Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
-      // A plain click selects only the row clicked, also in a list that keeps several.
-      state->list.multiple.clear();
-      ListSelect(state->definition, state->list, static_cast<int16_t>(entry));
-      return Send(dialId, DG_MSG_CHANGE, item);
-    }
-    if (kind != ItemKind::PopUp)
-      Stop(LinePrefix(line) + where + " is not a pop-up");
-    if (!ParseNumber(text, entry) || entry < 1 ||
-        entry > static_cast<int32_t>(state->popUp.entries.size()))
-      Stop(LinePrefix(line) + where + " has no entry " + text);
-    Journal(DialogName(dialog) + " select " + std::to_string(item) + " " + text);
-    SetLong(dialog, *state, entry);
-    return Send(dialId, DG_MSG_CHANGE, item);
-  }
-  if (verb == "rowclick") {
-    std::string rowText = Argument(words, at++, line, "a row number");
-    std::string xText = Argument(words, at++, line, "a position");
-    int32_t row = 0, x = 0;
-    if (kind != ItemKind::ListBox)
-      Stop(LinePrefix(line) + where + " is not a list");
-    if (!ParseNumber(rowText, row) || row < 1 || row > static_cast<int32_t>(state->list.rows.size()))
-      Stop(LinePrefix(line) + where + " has no row " + rowText);
-    if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width)
-      Stop(LinePrefix(line) + where + " is not " + xText + " pixels wide");
-    Journal(DialogName(dialog) + " rowclick " + std::to_string(item) + " " + rowText + " " + xText);
-    const int16_t rowHeight = state->list.rowHeight > 0 ? state->list.rowHeight : 16;
-    DGListClickData click{static_cast<int16_t>(row), static_cast<int16_t>(x),
-                          static_cast<int16_t>((row - 1) * rowHeight + rowHeight / 2)};
-    state->list.selected = click.row;
-    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(state->definition.x + click.h),
-                                  static_cast<int16_t>(state->definition.y + click.v), 0};
-    return Send(dialId, DG_MSG_CLICK, item, reinterpret_cast<DGMessageData>(&click));
-  }
-  if (verb == "moverow") {
-    const std::string rowText = Argument(words, at++, line, "a row number");
-    const std::string toText = Argument(words, at++, line, "a new position");
-    const std::string xText = Argument(words, at++, line, "a position");
-    int32_t row = 0, to = 0, x = 0;
-    if (kind != ItemKind::ListBox)
-      Stop(LinePrefix(line) + where + " is not a list");
-    const auto count = static_cast<int32_t>(state->list.rows.size());
-    if (!ParseNumber(rowText, row) || row < 1 || row > count)
-      Stop(LinePrefix(line) + where + " has no row " + rowText);
-    if (!ParseNumber(toText, to) || to < 1 || to > count)
-      Stop(LinePrefix(line) + where + " has no position " + toText);
-    if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width)
-      Stop(LinePrefix(line) + where + " is not " + xText + " pixels wide");
-    Journal(DialogName(dialog) + " moverow " + std::to_string(item) + " " + rowText + " " + toText + " " + xText);
-    const int16_t rowHeight = state->list.rowHeight > 0 ? state->list.rowHeight : 16;
-    DGListClickData pointer{static_cast<int16_t>(row), static_cast<int16_t>(x),
-                            static_cast<int16_t>((row - 1) * rowHeight + rowHeight / 2)};
-    bool grabbed = false;
-    if (DGIsMessageEnabled(dialId, item, DG_MSG_MOUSEMOVE)) {
-      grabbed = Send(dialId, DG_MSG_MOUSEMOVE, item, reinterpret_cast<DGMessageData>(&pointer)) == 1;
-      state = FindItem(dialId, item);
-      if (state == nullptr)
-        return 0;
-    } else {
-      const int16_t tab = DGListGetTabAt(dialId, item, pointer.h);
-      grabbed = tab >= 1 && DGListGetTabItemIcon(dialId, item, pointer.row, tab) == DG_LIST_DRAGICON;
-    }
-    if (!grabbed) {
-      Journal(DialogName(dialog) + " item " + std::to_string(item) + " cannot drag row " + rowText + " there");
-      return 0;
-    }
-    ListMoveRow(state->list, static_cast<std::size_t>(row - 1), static_cast<std::size_t>(to - 1));
-    state->list.multiple.clear();
-    ListSelect(state->definition, state->list, static_cast<int16_t>(to));
-    return Send(dialId, DG_MSG_CHANGE, item, static_cast<DGMessageData>(to));
-  }
-  if (verb == "pointer") {
-    // The pointer moves to (x, y) from the item's top left corner and rests there: the item hears of the
-    // move when it asked to (DG_MSG_MOUSEMOVE, msgData the DGMousePosData), then the dialog idles
-    // (DG_MSG_IDLE) when it asked to.
-    const std::string xText = Argument(words, at++, line, "a position");
-    const std::string yText = Argument(words, at++, line, "a position");
-    int32_t x = 0, y = 0;
-    if (state == nullptr)
-      Stop(LinePrefix(line) + "the pointer moves over an item");
-    if (!ParseNumber(xText, x) || x < 0 || x >= state->definition.width || !ParseNumber(yText, y) || y < 0 ||
-        y >= state->definition.height)
-      Stop(LinePrefix(line) + where + " has no point " + xText + " " + yText);
-    Journal(DialogName(dialog) + " pointer " + std::to_string(item) + " " + xText + " " + yText);
-    ResetCursor();  // the cursor a dialog showed holds only where it showed it
-    dialog.mouse = DGMousePosData{dialId, item, static_cast<int16_t>(state->definition.x + x),
-                                  static_cast<int16_t>(state->definition.y + y), 0};
-    if (DGIsMessageEnabled(dialId, item, DG_MSG_MOUSEMOVE)) {
-      DGMousePosData moved = dialog.mouse;
-      Send(dialId, DG_MSG_MOUSEMOVE, item, reinterpret_cast<DGMessageData>(&moved));  // 1: handled; never closes
-    }
-    Dialog* still = Find(dialId);
-    if (still != nullptr && still->idle)
-      return Send(dialId, DG_MSG_IDLE, 0);
-    return 0;
-  }
-  if (verb == "choose") {
-    std::string text = Argument(words, at++, line, "an entry number");
-    int32_t entry = 0;
-    if (kind != ItemKind::PushMenu)
-      Stop(LinePrefix(line) + where + " is not a push menu");
-    if (!ParseNumber(text, entry) || entry < 1 ||
-        entry > static_cast<int32_t>(state->definition.entryIcons.size()))
-      Stop(LinePrefix(line) + where + " has no entry " + text);
-    Journal(DialogName(dialog) + " choose " + std::to_string(item) + " " + text);
-    state->pushSelected = static_cast<int16_t>(entry);
-    state->pushChecked = true;
-    return Send(dialId, DG_MSG_CHANGE, item);
-  }
-  if (verb == "text") {
-    std::string utf8 = Argument(words, at++, line, "a text");
-    if (kind != ItemKind::Edit)
-      Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
-    std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
-    Journal(DialogName(dialog) + " text " + std::to_string(item) + " \"" + utf8 + "\"");
-    if (state->definition.multiLine)
-      for (std::size_t pos = text.find("\\n"); pos != std::string::npos; pos = text.find("\\n", pos + 2))
-        text.replace(pos, 2, "\r\n");
-    if (state->definition.filtersCharacters) {
-      // Typed one character at a time: the dialog may refuse each.
-      const std::string name = DialogName(dialog);
-      std::string kept;
-      for (char c : text) {
-        if (Send(dialId, DG_MSG_FILTERCHAR, item, static_cast<DGMessageData>(static_cast<unsigned char>(c))) != 0)
-          Journal(name + " item " + std::to_string(item) + " refuses '" + std::string(1, c) + "'");
-        else
-          kept.push_back(c);
-      }
-      text = kept;
-    }
-    DGSetItemText(dialId, item, text.c_str());
-    return Send(dialId, DG_MSG_CHANGE, item);
-  }
   Stop(LinePrefix(line) + "unknown dialog step \"" + verb + "\"");
 }
 
