@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "facade/raster/PixelMask.h"
-#include "tests/facade/ReferencePointInPolygon.h"
+#include "tests/facade/geometry/ReferencePointInPolygon.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "panels/model/CoveringContext.h"
 #include "tests/common/ParamList.h"
-#include "tests/panels/PanelWalk.h"
+#include "tests/panels/layout/PanelWalk.h"
 
 namespace {
 

@@ -20,17 +20,27 @@ function(selvo_add_all_subdirectories)
   endforeach()
 endfunction()
 
-# selvo_test(NAME name SOURCES_DIR dir LIBS ...): one GoogleTest executable from every .cpp in dir
-# (not its subfolders), registered with CTest case by case.
+# selvo_test(NAME name SOURCES_DIR dir [RECURSE] LIBS ...): one GoogleTest executable from every .cpp in
+# dir (with RECURSE also in its subfolders, less those that build a test of their own), registered with
+# CTest case by case.
 function(selvo_test)
-  cmake_parse_arguments(T "" "NAME;SOURCES_DIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(T "RECURSE" "NAME;SOURCES_DIR" "LIBS" ${ARGN})
   if(SELVO_FUZZ)
     return()  # a fuzzing build makes the fuzz targets only
   endif()
   if(NOT T_SOURCES_DIR)
     set(T_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${T_SOURCES_DIR}/*.cpp)
+  if(T_RECURSE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_SOURCES_DIR}/*.cpp)
+    file(GLOB_RECURSE own_lists ${T_SOURCES_DIR}/*/CMakeLists.txt)
+    foreach(list_file ${own_lists})
+      get_filename_component(own_dir ${list_file} DIRECTORY)
+      list(FILTER sources EXCLUDE REGEX "^${own_dir}/")
+    endforeach()
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${T_SOURCES_DIR}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -9,7 +9,7 @@
 #include "facade/raster/PixelMask.h"
 #include "facade/raster/Rectification.h"
 #include "tests/facade/RasterTestSupport.h"
-#include "tests/facade/ReferencePointInPolygon.h"
+#include "tests/facade/geometry/ReferencePointInPolygon.h"
 
 using namespace FacadeTest;
 

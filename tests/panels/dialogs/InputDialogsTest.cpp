@@ -1,5 +1,5 @@
 // The covering input dialogs, played by the scripted user against the host's dialog manager.
-#include "PanelsSession.h"
+#include "tests/panels/PanelsSession.h"
 
 #include "host/core/library/Library.h"
 #include "panels/dialogs/CoveringInputDialogs.h"

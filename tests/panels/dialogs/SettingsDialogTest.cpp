@@ -1,6 +1,6 @@
 // The covering settings dialog and the lamp settings dialog, played by the scripted user against the
 // host's dialog manager with the add-on's own library.
-#include "PanelsSession.h"
+#include "tests/panels/PanelsSession.h"
 
 #include <cmath>
 #include <numbers>

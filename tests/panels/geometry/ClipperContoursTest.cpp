@@ -1,6 +1,6 @@
 // Outline point lists, clipper contours and element outlines.
-#include "OutlineTestSupport.h"
-#include "PanelsSession.h"
+#include "tests/panels/OutlineTestSupport.h"
+#include "tests/panels/PanelsSession.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "OutlineTestSupport.h"
+#include "tests/panels/OutlineTestSupport.h"
 #include "panels/geometry/ClipperContours.h"
 #include "panels/geometry/OutlineOffset.h"
 #include "panels/geometry/OutlinePoints.h"

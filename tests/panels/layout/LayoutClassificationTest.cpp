@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "OutlineTestSupport.h"
+#include "tests/panels/OutlineTestSupport.h"
 #include "panels/geometry/ClipperContours.h"
 #include "panels/layout/CellArrays.h"
 #include "panels/layout/FootprintClassification.h"

@@ -183,7 +183,7 @@ TEST(CoveringRecords, TransferRecordsCarryTheirFieldsBothWays) {
 
 }  // namespace
 
-#include "PanelsSession.h"
+#include "tests/panels/PanelsSession.h"
 #include "panels/shell/HostAccess.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The covering add-on's frame: start-up, menu, palette and its dispatcher, messages, project events and
 // languages, driven as the host drives it.
-#include "PanelsSession.h"
+#include "tests/panels/PanelsSession.h"
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"

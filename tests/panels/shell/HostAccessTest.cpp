@@ -1,5 +1,5 @@
 // The panel add-on's own host functions against the host in this process.
-#include "PanelsSession.h"
+#include "tests/panels/PanelsSession.h"
 
 #include <cmath>
 #include <cstdio>
