@@ -1,7 +1,7 @@
 #include <functional>
 #include <string>
 
-#include "ElementFixture.h"
+#include "tests/host/core/ElementFixture.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/project/Project.h"

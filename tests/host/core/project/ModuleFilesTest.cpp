@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ElementFixture.h"
+#include "tests/host/core/ElementFixture.h"
 #include "host/api/APIErrors.h"
 #include "host/core/HostCore.h"
 #include "host/core/script/Script.h"

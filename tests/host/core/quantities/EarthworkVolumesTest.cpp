@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-#include "ElementFixture.h"
+#include "tests/host/core/ElementFixture.h"
 #include "host/api/APIParameters.h"
 #include "host/api/APIQuantities.h"
 #include "host/core/HostCore.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <set>
 
-#include "ElementFixture.h"
+#include "tests/host/core/ElementFixture.h"
 #include "host/core/HostCore.h"
 #include "host/core/library/Library.h"
 #include "host/core/project/Project.h"

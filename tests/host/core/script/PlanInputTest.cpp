@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ElementFixture.h"
+#include "tests/host/core/ElementFixture.h"
 #include "host/api/APIInput.h"
 #include "host/core/HostCore.h"
 #include "host/core/script/Script.h"
