@@ -19,11 +19,11 @@
 #include "facade/commands/PicturePipeline.h"
 #include "facade/commands/ReferencePoints.h"
 #include "facade/geometry/Boundary.h"
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 #include "host/api/APIPalette.h"
 #include "host/glue/AddonExports.h"
 #include "host/gsroot/OutOfMemoryException.h"
-#include "survey/services/SurveyServices.h"
+#include "common/services/SurveyServices.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"

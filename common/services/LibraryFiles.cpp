@@ -1,4 +1,4 @@
-#include "stairs/services/LibraryFiles.h"
+#include "common/services/LibraryFiles.h"
 
 #include "host/glue/HostCalls.h"
 

@@ -1,6 +1,6 @@
 // Opening the main tool palette, apart from the other services: it runs the add-on's own menu-text
 // update, which only an add-on (not every program linking the services) defines.
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 
 #include "host/glue/HostCalls.h"
 

@@ -1,4 +1,4 @@
-#include "survey/services/SurveyServices.h"
+#include "common/services/SurveyServices.h"
 
 #include "common/ZR_AddOn.h"
 #include "common/ZR_Language.h"

@@ -16,7 +16,7 @@
 #include "facade/geometry/Boundary.h"
 #include "facade/raster/PixelMask.h"
 #include "facade/raster/Rectification.h"
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 #include "host/glue/HostCalls.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "common/ZR_Language.h"
 #include "common/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 #include "host/glue/HostCalls.h"
 #include "host/dg/DG.h"
 

@@ -11,7 +11,7 @@
 #include "facade/raster/Levels.h"
 #include "host/api/APIPictures.h"
 #include "host/glue/HostCalls.h"
-#include "survey/services/SurveyServices.h"
+#include "common/services/SurveyServices.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "facade/FacadeMessages.h"
 #include "facade/commands/FacadeDialogs.h"
 #include "facade/commands/PicturePipeline.h"
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 #include "host/glue/HostCalls.h"
-#include "survey/services/SurveyServices.h"
+#include "common/services/SurveyServices.h"
 
 namespace {
 

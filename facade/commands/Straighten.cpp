@@ -17,7 +17,7 @@
 #include "facade/raster/Rectification.h"
 #include "host/api/APIPictures.h"
 #include "host/glue/HostCalls.h"
-#include "stairs/services/LibraryFiles.h"
+#include "common/services/LibraryFiles.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "freeform/services/FreeFormServices.h"
+#include "common/services/FreeFormServices.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/glue/HostCalls.h"
