@@ -18,7 +18,7 @@
 #include <deque>
 #include <vector>
 
-#include "common/ZR_Explode.h"
+#include "common/elements/ZR_Explode.h"
 #include "host/api/APIPrimitives.h"
 #include "terrain/tools/Basins.h"
 #include "tests/support/SplitMix.h"

@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/gsroot/MemoryManager.h"
 #include "panels/geometry/ClipperContours.h"
 #include "panels/layout/FootprintClassification.h"

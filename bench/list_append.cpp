@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APICoord.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/TakeoffStrings.h"

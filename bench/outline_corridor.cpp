@@ -18,7 +18,7 @@
 #include <random>
 #include <vector>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "terrain/model/ElementTag.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_File.h"
+#include "common/files/ZR_File.h"
 #include "terrain/tools/DxfReader.h"
 #include "terrain/tools/PointFileReader.h"
 

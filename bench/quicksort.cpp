@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 
 namespace {
 

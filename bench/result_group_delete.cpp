@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/project/Project.h"

@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/api/HostOperations.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "common/xml/ZR_XML.h"
 #include "takeoff/database/PriceList.h"
 

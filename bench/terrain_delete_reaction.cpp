@@ -16,8 +16,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"

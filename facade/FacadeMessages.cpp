@@ -1,7 +1,7 @@
 #include "facade/FacadeMessages.h"
 
-#include "common/ZR_Language.h"
-#include "common/ZR_String.h"
+#include "common/addon/ZR_Language.h"
+#include "common/text/ZR_String.h"
 #include "host/glue/HostCalls.h"
 
 void FacadeShowMessage(int32_t n) {

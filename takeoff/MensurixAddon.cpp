@@ -1,5 +1,5 @@
 // The take-off add-on's library: its four entry points, over the shell of takeoff/lists.
-#include "common/ZR_AddOn.h"
+#include "common/addon/ZR_AddOn.h"
 #include "host/glue/AddonExports.h"
 #include "takeoff/lists/TakeoffShell.h"
 

@@ -1,4 +1,4 @@
-#include "common/ToolboxPalette.h"
+#include "common/addon/ToolboxPalette.h"
 
 #include "host/api/APIPalette.h"
 #include "host/dg/DG.h"

@@ -1,3 +1,3 @@
-#include "common/ZR_AddOn.h"
+#include "common/addon/ZR_AddOn.h"
 
 ZR_AddOnConfig ZR_AddOn;

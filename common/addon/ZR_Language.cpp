@@ -1,11 +1,11 @@
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 
 #include <cstring>
 #include <string>
 
-#include "common/ZR_File.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_Settings.h"
+#include "common/files/ZR_File.h"
+#include "common/files/ZR_Location.h"
+#include "common/addon/ZR_Settings.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "host/gsroot/ResourceManager.h"

@@ -12,8 +12,8 @@
 // base, which fall back to the English list base + 1 entry by entry.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 constexpr uint16_t ZR_CustomLanguageValue = 8;
 constexpr uint16_t ZR_NoExtendedLanguage = 65535;

@@ -1,13 +1,13 @@
-#include "common/ZR_Settings.h"
+#include "common/addon/ZR_Settings.h"
 
 #include <climits>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "common/ZR_AddOn.h"
-#include "common/ZR_File.h"
-#include "common/ZR_Location.h"
+#include "common/addon/ZR_AddOn.h"
+#include "common/files/ZR_File.h"
+#include "common/files/ZR_Location.h"
 #include "host/api/APIErrors.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "host/io/File.h"

@@ -8,8 +8,8 @@
 // CR LF; then every byte has its two 4-bit halves swapped. A table without entries is an empty file.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 
 struct ZR_Setting {

@@ -1,10 +1,10 @@
-#include "common/ZR_AboutDialog.h"
+#include "common/dialogs/ZR_AboutDialog.h"
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Elements.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
 
 namespace {
 

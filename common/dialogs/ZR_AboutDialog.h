@@ -3,8 +3,8 @@
 // Info dialog with product line, version and build date) and that Info dialog.
 #include <cstdint>
 
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 
 // What the About dialog is handed.
 struct ZR_AboutData {

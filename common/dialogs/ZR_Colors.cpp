@@ -1,4 +1,4 @@
-#include "common/ZR_Colors.h"
+#include "common/dialogs/ZR_Colors.h"
 
 #include "host/dg/DG.h"
 #include "host/dg/UC.h"

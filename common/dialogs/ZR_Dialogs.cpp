@@ -1,10 +1,10 @@
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 
 #include <cstring>
 #include <vector>
 
-#include "common/ZR_Language.h"
-#include "common/ZR_ResourceScope.h"
+#include "common/addon/ZR_Language.h"
+#include "common/addon/ZR_ResourceScope.h"
 #include "host/api/APIAttributes.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/CodePage.h"

@@ -4,8 +4,8 @@
 // and the open-file dialog.
 #include <cstdint>
 
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
 
 // Runs modal dialog resId with the add-on's resource module active for the run; stores the closing item

@@ -1,4 +1,4 @@
-#include "common/ZR_Fonts.h"
+#include "common/dialogs/ZR_Fonts.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // once), the default font of the host's text settings, and the font pop-up of the settings dialogs.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIAttributes.h"
 
 // Filled by ZR_LoadFontList at initialisation, freed at unload (ZR_FreeFontList).

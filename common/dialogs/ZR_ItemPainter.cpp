@@ -1,4 +1,4 @@
-#include "common/ZR_ItemPainter.h"
+#include "common/dialogs/ZR_ItemPainter.h"
 
 #include <cstdlib>
 

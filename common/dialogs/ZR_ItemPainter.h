@@ -2,8 +2,8 @@
 // Drawing in a dialog's user item (colour swatches, patterns, frames) on the item's drawing context.
 #include <cstdint>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_String.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
 
 struct ZR_Rect16 {

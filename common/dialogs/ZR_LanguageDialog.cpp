@@ -1,10 +1,10 @@
-#include "common/ZR_LanguageDialog.h"
+#include "common/dialogs/ZR_LanguageDialog.h"
 
 #include <cstring>
 
-#include "common/ZR_AddOn.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_AddOn.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
 
 namespace {
 

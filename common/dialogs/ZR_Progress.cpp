@@ -1,7 +1,7 @@
-#include "common/ZR_Progress.h"
+#include "common/dialogs/ZR_Progress.h"
 
-#include "common/ZR_Language.h"
-#include "common/ZR_ResourceScope.h"
+#include "common/addon/ZR_Language.h"
+#include "common/addon/ZR_ResourceScope.h"
 #include "host/api/APIPalette.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"

@@ -4,8 +4,8 @@
 // number of steps each) before opening; at most one progress window is current at a time.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 class ZR_Progress {
 public:

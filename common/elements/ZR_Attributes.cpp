@@ -1,4 +1,4 @@
-#include "common/ZR_Attributes.h"
+#include "common/elements/ZR_Attributes.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 
 
 #include <cfloat>
 #include <cstring>
 
-#include "common/ZR_Language.h"
-#include "common/ZR_Progress.h"
+#include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/dg/WinShell.h"
 
 

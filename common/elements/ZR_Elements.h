@@ -6,9 +6,9 @@
 // could not be had.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "host/glue/HostCalls.h"
 
 constexpr GSErrCode ZR_ERR_NOMEMORY = -7003;

@@ -1,4 +1,4 @@
-#include "common/ZR_Explode.h"
+#include "common/elements/ZR_Explode.h"
 
 #include <cmath>
 #include <cstring>

@@ -4,7 +4,7 @@
 // lists. Only one collector exists at a time: it registers itself as the one the callback fills.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/glue/HostCalls.h"
 

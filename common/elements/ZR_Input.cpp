@@ -1,4 +1,4 @@
-#include "common/ZR_Input.h"
+#include "common/elements/ZR_Input.h"
 
 #include <cstring>
 

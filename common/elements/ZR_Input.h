@@ -4,7 +4,7 @@
 // answer is handed back unchanged (APIERR_CANCEL when the user cancelled).
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/glue/HostCalls.h"
 
 using ZR_FeedbackCallback = int32_t (*)(const API_Coord3D* cursor);

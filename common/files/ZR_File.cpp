@@ -1,4 +1,4 @@
-#include "common/ZR_File.h"
+#include "common/files/ZR_File.h"
 
 #include <bit>
 #include <memory>

@@ -5,7 +5,7 @@
 // Numbers and length-prefixed texts are stored little-endian, byte by byte.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 
 namespace IO {

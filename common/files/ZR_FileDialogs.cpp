@@ -1,9 +1,9 @@
 #include "common/files/ZR_FileDialogs.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ResourceScope.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/addon/ZR_ResourceScope.h"
 #include "host/dg/DG.h"
 #include "host/io/Location.h"
 

@@ -4,9 +4,9 @@
 // changes no output when not.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/FileDialog.h"
 
 // One file type offered by the save-as-library-part dialog.

@@ -2,9 +2,9 @@
 // Lists a folder's files or subfolders through the host's folder enumeration, optionally descending.
 // Neither call empties the output; entries are appended in the host's order, a subfolder's entries
 // right after the entry that leads to them.
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 
 namespace IO {
 class Folder;

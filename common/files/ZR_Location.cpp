@@ -1,4 +1,4 @@
-#include "common/ZR_Location.h"
+#include "common/files/ZR_Location.h"
 
 #include <string>
 

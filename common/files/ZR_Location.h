@@ -1,7 +1,7 @@
 #pragma once
 // A file-system location held as path text. Stored and older paths use '\' separators, the host's
 // native ones '/': every operation here takes the last of either as the separator.
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 namespace IO {
 class Location;

@@ -2,7 +2,7 @@
 // A polygon with holes: contour 0 is the outer contour, every further contour a hole. Copies are deep.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Poly.h"
 #include "host/gsroot/OutOfMemoryException.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The host's polygon record from a point list.
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/geometry/Polygon2DData.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Points between a placed object's own coordinates and the plan: the object's position, rotation
 // angle and mirror flag, at scale 1. The points' codes are kept.
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_Box.h"
 #include "common/geometry/ZR_Geometry.h"

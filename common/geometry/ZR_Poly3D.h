@@ -1,6 +1,6 @@
 #pragma once
 // A 3D polyline.
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APICoord.h"
 
 class ZR_Poly3D : public ZR_List<API_Coord3D> {};

@@ -1,10 +1,10 @@
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 
 #include <cstring>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
 

@@ -6,8 +6,8 @@
 // section that is not usable: a definition missing, a section not found.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
 #include "host/glue/HostCalls.h"
 
 // One section of a library part: the host's 12-byte header, the default sizes A and B (for the

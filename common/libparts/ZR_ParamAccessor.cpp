@@ -1,11 +1,11 @@
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 
-#include "common/ZR_ParamCells.h"
+#include "common/libparts/ZR_ParamCells.h"
 #include "host/gsroot/CodePage.h"
 
 namespace {

@@ -9,8 +9,8 @@
 // A direction of 1 writes the caller's value into the parameter; any other value reads it.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APICoord.h"
 #include "host/api/APIParameters.h"

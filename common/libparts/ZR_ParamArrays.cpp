@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_ParamCells.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamCells.h"
 
 template <typename T>
 bool ZR_ParamAccessor::TransferNumberArray(ZR_List<T>& list, int32_t& dim1, int32_t& dim2, const char* name,

@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIParameters.h"
 #include "host/gsroot/MemoryManager.h"
 

@@ -3,7 +3,7 @@
 // has it. Each record keeps the index the host read it under (head.index).
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIAttributes.h"
 
 // The pen answered when the table is empty or no pen has the colour.

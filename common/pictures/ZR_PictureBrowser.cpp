@@ -1,9 +1,9 @@
 #include "common/pictures/ZR_PictureBrowser.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
 #include "common/files/ZR_FolderEnumeration.h"
 #include "host/dg/DG.h"
 #include "host/gsroot/MemoryManager.h"

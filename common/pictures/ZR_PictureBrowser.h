@@ -4,8 +4,8 @@
 // pictures drawn as thumbnails. A picture is known by its library-part index and its name.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
 
 // One picture: its file's base name, the host's index of it among the library items, and its format

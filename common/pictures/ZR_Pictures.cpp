@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/ZR_File.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/files/ZR_File.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 

@@ -1,8 +1,8 @@
 #include "common/services/FreeFormServices.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_MenuHandlers.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/addon/ZR_MenuHandlers.h"
 #include "host/glue/HostCalls.h"
 
 GSErrCode FreeFormRegisterWithHost() {

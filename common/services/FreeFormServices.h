@@ -3,7 +3,7 @@
 // interface, opening the main tool palette, closing a secondary palette, deleting one element.
 #include <cstdint>
 
-#include "common/ToolboxPalette.h"
+#include "common/addon/ToolboxPalette.h"
 #include "host/dg/DG.h"
 #include "host/gsroot/GSTypes.h"
 

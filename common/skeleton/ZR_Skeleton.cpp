@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/files/ZR_Location.h"
 #include "host/api/APIAttributes.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"

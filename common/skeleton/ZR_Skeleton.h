@@ -4,10 +4,10 @@
 // picture drawn into a dialog's user item.
 #include <cstdint>
 
-#include "common/ZR_LibPart.h"
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "host/api/APIAddon.h"
 #include "host/api/APILibrary.h"

@@ -1,4 +1,4 @@
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace ZR_ListDetail {

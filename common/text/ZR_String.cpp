@@ -1,4 +1,4 @@
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 #include <cfloat>
 #include <charconv>

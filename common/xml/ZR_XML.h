@@ -4,8 +4,8 @@
 // become nodes; comments, CDATA, processing instructions and the declaration are dropped.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 struct ZR_XML_Attribute {
   ZR_String name;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_List.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Arc.h"
 #include "facade/FacadeErrors.h"
 #include "facade/FacadeMessages.h"

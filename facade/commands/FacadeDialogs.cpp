@@ -2,9 +2,9 @@
 
 #include <iterator>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_String.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/text/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "common/services/FreeFormServices.h"
 #include "host/glue/HostCalls.h"

@@ -5,9 +5,9 @@
 // their item texts from 32550 (+ language offset) each time they open.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/gsroot/GSTypes.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "common/files/ZR_FileDialogs.h"
 
 // The values the dialogs read and write, shared with the commands.

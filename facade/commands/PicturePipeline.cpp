@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_List.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/text/ZR_List.h"
 #include "facade/FacadeErrors.h"
 #include "facade/FacadeMessages.h"
 #include "facade/commands/FacadeDialogs.h"

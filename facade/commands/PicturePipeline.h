@@ -8,7 +8,7 @@
 // give it back also when the host's out-of-memory exception ends a command midway.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "facade/raster/BmpImage.h"
 #include "host/api/APIElements.h"
 #include "host/gsroot/GSTypes.h"

@@ -5,12 +5,12 @@
 #include <cstring>
 #include <functional>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_List.h"
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_String.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
+#include "common/addon/ZR_Language.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/text/ZR_String.h"
 #include "facade/FacadeMessages.h"
 #include "facade/commands/FacadeDialogs.h"
 #include "facade/commands/PicturePipeline.h"

@@ -4,8 +4,8 @@
 // file's picture format and registered as a library item.
 #include <cmath>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Location.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/files/ZR_Location.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "facade/FacadeErrors.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_File.h"
-#include "common/ZR_String.h"
+#include "common/files/ZR_File.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "host/io/File.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/CoveringInputDialogs.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"

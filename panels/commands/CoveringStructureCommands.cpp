@@ -2,9 +2,9 @@
 // "C_Structure"), the settings of selected ones, or the display settings of one selected covering.
 #include <cmath>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/APIErrors.h"
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/CoveringInputDialogs.h"

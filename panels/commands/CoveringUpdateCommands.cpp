@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "host/api/APIErrors.h"
 #include "host/dg/DG.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
 #include "panels/shell/CoveringStrings.h"
 

@@ -5,8 +5,8 @@
 // it closes with OK.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 
 struct PanelCreationDlg {
   int16_t dialogId = 32502;

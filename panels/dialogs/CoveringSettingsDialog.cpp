@@ -4,11 +4,11 @@
 #include <cstring>
 #include <numbers>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_ItemPainter.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_ItemPainter.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/DG.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"

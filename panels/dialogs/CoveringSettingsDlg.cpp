@@ -1,7 +1,7 @@
 #include "panels/dialogs/CoveringSettingsDlg.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "panels/shell/CoveringShell.h"
 #include "panels/model/CoveringContext.h"

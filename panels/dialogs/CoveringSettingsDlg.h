@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/dg/DG.h"
 #include "host/gsroot/MemoryManager.h"

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Fonts.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Fonts.h"
 #include "host/dg/DG.h"
 #include "panels/shell/CoveringStrings.h"
 

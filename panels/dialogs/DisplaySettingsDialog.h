@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "panels/model/CoveringRecords.h"
 
 // Reads (direction 0) or writes (1) all eleven display fields with the covering's parameters; false at

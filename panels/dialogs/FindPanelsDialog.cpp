@@ -1,8 +1,8 @@
 #include "panels/dialogs/FindPanelsDialog.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_ItemPainter.h"
-#include "common/ZR_LibPart.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_ItemPainter.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/DG.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"

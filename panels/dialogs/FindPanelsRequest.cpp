@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Attributes.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Attributes.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/model/CoveringParams.h"
 #include "panels/shell/CoveringShell.h"

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIElements.h"
 #include "panels/model/CoveringRecords.h"

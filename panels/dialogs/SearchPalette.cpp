@@ -1,6 +1,6 @@
 #include "panels/dialogs/SearchPalette.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
 

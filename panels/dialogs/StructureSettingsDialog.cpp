@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"

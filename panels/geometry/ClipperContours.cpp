@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_ElementPolygon.h"
 #include "common/geometry/ZR_Segment2D.h"

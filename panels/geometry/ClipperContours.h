@@ -4,7 +4,7 @@
 // fills and polylines read as point lists with every contour clockwise.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APICoord.h"
 #include "host/api/APIElements.h"

@@ -3,7 +3,7 @@
 // record read back as an outline point list.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/geometry/Polygon2DData.h"
 

@@ -4,7 +4,7 @@
 // entry.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 

@@ -2,7 +2,7 @@
 // The covering add-on's contour record for polygon clipping and the contour tests.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APICoord.h"
 
 struct Poly2D {

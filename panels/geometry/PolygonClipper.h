@@ -4,7 +4,7 @@
 // counter-clockwise and holes clockwise, at least three vertices, the first not repeated.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "panels/geometry/Poly2D.h"
 
 enum ClipOperation : int32_t {

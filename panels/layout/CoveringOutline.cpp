@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/glue/HostCalls.h"
 #include "panels/geometry/ClipperContours.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The check of a covering's outline.
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 
 // True when the outline cannot be covered: a contour crosses itself, or a hole does not lie whole inside

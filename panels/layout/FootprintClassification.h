@@ -2,7 +2,7 @@
 // A footprint (a panel, support or beam rectangle) against the covering outline.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APICoord.h"
 #include "panels/geometry/Poly2D.h"
 

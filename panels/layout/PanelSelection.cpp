@@ -7,7 +7,7 @@
 #include "panels/layout/PanelNumbering.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/model/CoveringParams.h"
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "panels/dialogs/FindPanelsDialog.h"
 #include "panels/dialogs/SearchPalette.h"
 #include "panels/shell/CoveringShell.h"

@@ -1,10 +1,10 @@
 #include "panels/model/CoveringContext.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/glue/HostCalls.h"
 #include "panels/model/CoveringParamNames.h"
-#include "common/ZR_Input.h"
+#include "common/elements/ZR_Input.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "panels/geometry/OutlinePoints.h"
 #include "panels/shell/CoveringShell.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
 #include "common/pictures/ZR_Pictures.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIInput.h"

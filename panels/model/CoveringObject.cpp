@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/glue/HostCalls.h"
 #include "panels/geometry/ClipperContours.h"

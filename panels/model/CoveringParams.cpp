@@ -5,7 +5,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/api/APIParameters.h"
 #include "panels/layout/CellArrays.h"
 #include "panels/model/CoveringParamNames.h"

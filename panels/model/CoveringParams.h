@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/text/ZR_String.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APICoord.h"
 #include "host/api/APIElements.h"

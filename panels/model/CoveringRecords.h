@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 // Covering kinds: the defaults differ between floors and ceilings.
 constexpr int32_t CoveringFloor = 0;

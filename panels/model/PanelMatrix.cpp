@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "panels/model/CoveringContext.h"
 
 int32_t PanelMatrixLayout::PanelNumber(int32_t i, int32_t j) const {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Attributes.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Attributes.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "common/files/ZR_FileDialogs.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIAttributes.h"

@@ -2,11 +2,11 @@
 // The library-part lookups and section edits of the "CREATE PANEL" and "CREATE MODULE" commands.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "panels/dialogs/CoveringInputDialogs.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Checks of the part-creation command on what the user selected.
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 
 // The fill that trims a new module: one contour (no hole) of at least four sides. `points` is the

@@ -1,5 +1,5 @@
 // The covering add-on's library: its configuration for the common library and its four entry points.
-#include "common/ZR_AddOn.h"
+#include "common/addon/ZR_AddOn.h"
 #include "host/glue/AddonExports.h"
 #include "panels/shell/CoveringShell.h"
 

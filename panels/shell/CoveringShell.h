@@ -3,7 +3,7 @@
 // handler, the project events, the tool palette with its command dispatcher, and the status messages.
 #include <cstdint>
 
-#include "common/ToolboxPalette.h"
+#include "common/addon/ToolboxPalette.h"
 #include "host/api/APIAddon.h"
 #include "host/dg/DG.h"
 

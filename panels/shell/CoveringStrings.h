@@ -2,7 +2,7 @@
 // The covering add-on's string lists (base ids; each language adds its offset) and their reading.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 constexpr int16_t CoveringMenuList = 32500;        // the menu: name, then its three items
 constexpr int16_t CoveringPaletteMenuTexts = 32510; // "Open ...", "Close ... Palette", "Language"

@@ -3,18 +3,18 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/addon/ZR_Language.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APILibrary.h"
 #include "host/api/APIToolbox.h"
 #include "common/library/ZR_LibPartQueries.h"
 #include "common/skeleton/ZR_Skeleton.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
 #include <vector>
 #include "host/dg/DG.h"
 #include "host/io/Location.h"

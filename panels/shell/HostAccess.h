@@ -5,9 +5,9 @@
 // rotated-rectangle rubber band and the cursor set of a point input.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/text/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/APIElements.h"

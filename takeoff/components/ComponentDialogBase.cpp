@@ -3,8 +3,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/files/ZR_Location.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 

@@ -4,8 +4,8 @@
 // detail items of the selected component. The dialogs work on the take-off model itself.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/PriceList.h"
 

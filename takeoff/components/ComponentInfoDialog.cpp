@@ -1,6 +1,6 @@
 #include "takeoff/components/ComponentInfoDialog.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/TakeoffStrings.h"

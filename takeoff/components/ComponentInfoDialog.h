@@ -3,7 +3,7 @@
 // tree, its fields, and the link's formula and skip condition.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/quantities/ComponentLinks.h"
 

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"

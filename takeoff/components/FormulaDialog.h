@@ -4,8 +4,8 @@
 // the link's skip condition.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/gsroot/GSTypes.h"
 #include "takeoff/quantities/ComponentLinks.h"

@@ -4,7 +4,7 @@
 // check that a formula can be evaluated before the dialog accepts it.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 

@@ -1,10 +1,10 @@
 #include "takeoff/components/LinksFileDialogs.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "common/files/ZR_FolderEnumeration.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
-#include "common/ZR_Location.h"
+#include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/TakeoffStrings.h"

@@ -2,9 +2,9 @@
 // The name a page's links are saved under: a "Mensur_" file beside the add-on.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "takeoff/quantities/ComponentLinks.h"
 

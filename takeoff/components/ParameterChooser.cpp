@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/api/APIParameters.h"
 #include "host/dg/DG.h"
 #include "takeoff/lists/TakeoffStrings.h"

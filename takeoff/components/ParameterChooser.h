@@ -3,8 +3,8 @@
 // descriptions; OK answers the chosen one's name.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 
 struct CParameterChooser {

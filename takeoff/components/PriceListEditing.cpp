@@ -1,9 +1,9 @@
 // The rules behind the editor's Save and Delete: whether an entry may be stored under its code, the
 // questions before an entry is replaced or deleted, and the writing of the file after every accepted
 // change.
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
 #include "takeoff/components/PriceListEditor.h"
 #include "takeoff/components/ReplaceDialogs.h"
 #include "takeoff/database/CurrentDatabase.h"

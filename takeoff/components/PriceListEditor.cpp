@@ -1,6 +1,6 @@
 #include "takeoff/components/PriceListEditor.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "takeoff/lists/TakeoffShell.h"
 #include "takeoff/lists/TakeoffStrings.h"
 #include "takeoff/database/CurrentDatabase.h"

@@ -3,7 +3,7 @@
 // hatch also as the polygon it covers, for the skin chooser's outlines.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APICoord.h"
 #include "host/geometry/Polygon2DData.h"
 #include "host/vectorimage/VectorImage.h"

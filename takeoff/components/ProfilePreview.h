@@ -4,8 +4,8 @@
 // selected one in red.
 #include <cstdint>
 
-#include "common/ZR_ItemPainter.h"
-#include "common/ZR_List.h"
+#include "common/dialogs/ZR_ItemPainter.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Arc.h"
 #include "host/api/APICoord.h"
 #include "host/api/APIToolSettings.h"

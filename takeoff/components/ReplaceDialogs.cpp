@@ -1,6 +1,6 @@
 #include "takeoff/components/ReplaceDialogs.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/TakeoffStrings.h"

@@ -3,7 +3,7 @@
 // (replace it or not), and the search of components by a piece of their description.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "takeoff/database/PriceList.h"
 
 class TakeoffData;

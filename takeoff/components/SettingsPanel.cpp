@@ -5,8 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ResourceScope.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/addon/ZR_ResourceScope.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGTabPages.h"
 #include "host/glue/HostCalls.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIWorkingUnits.h"
 #include "host/api/HostOperations.h"

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
 #include "common/files/ZR_FolderEnumeration.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIAddon.h"

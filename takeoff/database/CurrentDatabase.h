@@ -4,8 +4,8 @@
 // error alert.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 
 // The default database of the current language: its name ("INTL_Default_DB") and file name (".txt");

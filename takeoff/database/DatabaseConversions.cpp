@@ -10,7 +10,7 @@
 #include "takeoff/exchange/Recognisers.h"
 #include "takeoff/lists/TakeoffLayers.h"
 #include "takeoff/quantities/TakeoffData.h"
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "takeoff/database/FileManagementDialog.h"
 #include <algorithm>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
 #include "host/io/Folder.h"
 #include "host/io/Location.h"

@@ -3,8 +3,8 @@
 // buttons that make a file current, rename it, duplicate it or create an empty one.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/database/PriceList.h"
 
 // Its record doubles as the progress dialog of the reads and writes it starts (items 6 and 7).

@@ -2,9 +2,9 @@
 // result as a new database file. Error 9 is their one message; every cancel ends them silently.
 #include "takeoff/database/ImportCommands.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
 #include "common/files/ZR_FileDialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"

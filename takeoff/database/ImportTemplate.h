@@ -3,8 +3,8 @@
 // lines (rows), and every cell of a row says which component field its column fills.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 // What a cell's column becomes.
 enum ImportCellKind : int32_t {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_ItemPainter.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_ItemPainter.h"
+#include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/database/PriceList.h"

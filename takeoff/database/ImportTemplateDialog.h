@@ -4,8 +4,8 @@
 // line part of a record, and a field pop-up under each cell says which field of a component it fills.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/UC.h"
 
 class CPriceList;

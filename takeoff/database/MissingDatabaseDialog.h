@@ -3,8 +3,8 @@
 // the user picks another database file or creates an empty one in the missing file's place.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 struct MissingDatabaseData {
   int16_t dialogId = 0;   // while open

@@ -1,8 +1,8 @@
 #include "takeoff/database/NameDialogs.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"

@@ -3,8 +3,8 @@
 // imported price list with the switch that makes it current, and the choice of an import's price column.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 struct NameDialogData {
   int16_t dialogId = 0;

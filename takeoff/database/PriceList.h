@@ -3,9 +3,9 @@
 // those codes, and the document through which every database file, import and export passes.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Progress.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/dialogs/ZR_Progress.h"
+#include "common/text/ZR_String.h"
 #include "common/xml/ZR_XML.h"
 #include "takeoff/database/ImportTemplate.h"
 #include "takeoff/exchange/ExchangeRecords.h"

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/ZR_File.h"
+#include "common/files/ZR_File.h"
 #include "host/dg/DG.h"
 #include "host/io/File.h"
 #include "host/io/FileSystem.h"

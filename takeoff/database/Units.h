@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/UC.h"
 
 class CUdm {

@@ -2,7 +2,7 @@
 // price items.
 #include <utility>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/ExportRows.h"
 #include "takeoff/exchange/Recognisers.h"

@@ -4,8 +4,8 @@
 // the price items of an ACCA file and the folders and items of a MASTRO2k archive.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 // One unit of an STR file (and of the STR export, which numbers them itself).
 class CSTRUdm {

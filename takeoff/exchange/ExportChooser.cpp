@@ -1,7 +1,7 @@
 // The choice of an export's target file, which fixes an outside export's format by the type chosen, the
 // outside formats' file types both choosers offer, and the cells a multi-line text takes in a table.
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
 #include "common/files/ZR_FileDialogs.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/OutsideFileTypes.h"

@@ -4,7 +4,7 @@
 // its chapter list.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 // The first chapter of the model whose code is exactly that text; null when none.

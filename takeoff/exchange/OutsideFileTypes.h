@@ -3,7 +3,7 @@
 // them: STR, ACCA and MASTRO2k for both, FileMaker for export only.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/HostOperations.h"
 #include "host/dg/FileDialog.h"
 

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/ExportRows.h"
 #include "takeoff/exchange/Recognisers.h"

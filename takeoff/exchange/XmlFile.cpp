@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/gsroot/CodePage.h"
 #include "host/io/File.h"
 #include "host/io/Location.h"

@@ -2,8 +2,8 @@
 // Reading an outside XML price list into memory as text of the add-on's code page.
 #include <string>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 
 // The whole file in a new handle one byte longer than the file, that byte zero. False, with no handle,

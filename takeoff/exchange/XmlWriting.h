@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "common/xml/ZR_XML.h"
 
 // "<name>"

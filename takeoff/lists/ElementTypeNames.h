@@ -3,7 +3,7 @@
 // element-quantity text print it.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 // The curtain-wall type names (entries 37 to 41, + language offset).
 constexpr int16_t TakeoffCurtainWallList = 32540;

@@ -1,7 +1,7 @@
 #include "takeoff/lists/ExportCommands.h"
 
-#include "common/ZR_Language.h"
-#include "common/ZR_Progress.h"
+#include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/ExportDialogs.h"
 #include "takeoff/lists/TakeoffSettings.h"

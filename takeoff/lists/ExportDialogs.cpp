@@ -1,7 +1,7 @@
 #include "takeoff/lists/ExportDialogs.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/TakeoffStrings.h"

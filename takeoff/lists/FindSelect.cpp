@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIErrors.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIGuid.h"
 

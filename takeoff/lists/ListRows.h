@@ -3,8 +3,8 @@
 // list build, and a pair of integers of the group records.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 class CListInfo {
 public:

@@ -1,9 +1,9 @@
 #include "takeoff/lists/ListSettingsDialog.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/files/ZR_FileDialogs.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIAttributes.h"

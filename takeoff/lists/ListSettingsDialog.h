@@ -5,9 +5,9 @@
 // from library parts and the current items saved as such a part.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIDatabase.h"
 #include "takeoff/lists/TakeoffSettings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"

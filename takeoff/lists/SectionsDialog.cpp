@@ -1,6 +1,6 @@
 #include "takeoff/lists/SectionsDialog.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/api/APIDatabase.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"

@@ -3,7 +3,7 @@
 // windows with a mark each; OK makes the marked ones the windows a list takes its elements from.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "takeoff/quantities/QuantityRecords.h"
 
 constexpr int16_t SectionsDialogId = 32525;

@@ -3,7 +3,7 @@
 // quantity name of the unit table converts to, and whether a new list closes the open list windows.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "takeoff/database/Units.h"
 #include "takeoff/lists/TakeoffSettings.h"
 

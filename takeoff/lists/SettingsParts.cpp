@@ -1,7 +1,7 @@
 #include "takeoff/lists/SettingsParts.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_LibPart.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/APIElements.h"
 #include "host/glue/HostCalls.h"
 #include "takeoff/database/CurrentDatabase.h"

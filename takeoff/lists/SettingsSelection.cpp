@@ -1,7 +1,7 @@
 #include "takeoff/lists/SettingsSelection.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_LibPart.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APILibrary.h"

@@ -4,8 +4,8 @@
 // list settings dialog.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
 
 constexpr int16_t SettingsSelectionDialogId = 32512;

@@ -5,9 +5,9 @@
 // them between a parameter list and the settings record, in either direction, and never owns the list.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/database/Units.h"
 #include "takeoff/lists/TakeoffSettings.h"
 

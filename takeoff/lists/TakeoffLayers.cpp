@@ -1,6 +1,6 @@
 #include "takeoff/lists/TakeoffLayers.h"
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/glue/HostCalls.h"
 
 ZR_List<API_LayerType> TakeoffLayerTable;

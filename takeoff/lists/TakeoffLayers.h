@@ -3,8 +3,8 @@
 // the add-on-wide progress window the database steps use when they are given no dialog to show it in.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Progress.h"
+#include "common/text/ZR_List.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/api/APIAttributes.h"
 
 extern ZR_List<API_LayerType> TakeoffLayerTable;

@@ -1,7 +1,7 @@
 #include "takeoff/lists/TakeoffSettings.h"
 
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/addon/ZR_Language.h"
 #include "takeoff/lists/TakeoffStrings.h"
 
 CTakeoffSettings TakeoffSettings{CTakeoffSettings::StaticData{}};

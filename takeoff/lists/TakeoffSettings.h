@@ -5,8 +5,8 @@
 // every settings dialog works on a copy and assigns it back when the user confirms.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 // Column indices of the nine list column titles.
 enum TakeoffColumn : int32_t {

@@ -3,8 +3,8 @@
 // palette's buttons reach.
 #include <cstdint>
 
-#include "common/ToolboxPalette.h"
-#include "common/ZR_Location.h"
+#include "common/addon/ToolboxPalette.h"
+#include "common/files/ZR_Location.h"
 #include "host/api/APIAddon.h"
 #include "host/gsroot/GSTypes.h"
 

@@ -2,7 +2,7 @@
 // The take-off add-on's string lists: each is addressed as base + the language offset.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 constexpr int16_t TakeoffErrorList = 32520;   // error messages, entries 1..22
 constexpr int16_t TakeoffMainList = 32525;    // the main list: labels, step texts, column titles

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/gsroot/GSTypes.h"
 

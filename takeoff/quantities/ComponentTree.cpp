@@ -1,5 +1,5 @@
-#include "common/ZR_Language.h"
-#include "common/ZR_Progress.h"
+#include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/dg/DG.h"
 #include "takeoff/lists/ListRows.h"
 #include "takeoff/lists/TakeoffLayers.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/api/APIDatabase.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"

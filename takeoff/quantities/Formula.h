@@ -3,8 +3,8 @@
 // This core makes no host call and keeps no state: the operands' values come from a FormulaOperands.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 
 // The state of a computed value.
 enum CFormulaNumEnum : int32_t { NumValid = 0, NumUndefined = 1, NumInfinite = 2, NumZero = 3 };

@@ -4,8 +4,8 @@
 // kind keys, and the element-kind switches of the list settings.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/quantities/MepVariations.h"
 
 constexpr int32_t QuantityListCount = 16;

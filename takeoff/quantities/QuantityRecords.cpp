@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/glue/HostCalls.h"
 #include "takeoff/database/Units.h"
 #include "takeoff/lists/TakeoffSettings.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIQuantities.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/api/APIDatabase.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/database/Units.h"

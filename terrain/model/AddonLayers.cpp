@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Attributes.h"
+#include "common/elements/ZR_Attributes.h"
 #include "host/glue/HostCalls.h"
 
 AddonLayers TheAddonLayers;

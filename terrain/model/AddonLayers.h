@@ -3,8 +3,8 @@
 // showing the layers of elements around an edit with the user's settings restored afterwards.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/gsroot/GSTypes.h"
 

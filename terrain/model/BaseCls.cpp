@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "common/geometry/ZR_Poly.h"
 #include "terrain/model/FramePolygons.h"
 #include "terrain/model/ParamClasses.h"

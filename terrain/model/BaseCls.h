@@ -5,8 +5,8 @@
 // of one command or reaction; it opens no undoable step and shows no message.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/ElementTag.h"

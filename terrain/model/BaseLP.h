@@ -10,9 +10,9 @@
 // The objects never own the parameter handle they are attached to.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/text/ZR_String.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIGuid.h"

@@ -1,6 +1,6 @@
 // The command manager's preference operations: the records to and from the preferences part and file.
-#include "common/ZR_Fonts.h"
-#include "common/ZR_LibPart.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/CommandSettings.h"
 #include "terrain/model/ErrorMessages.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 
 namespace L = ElementTagLayout;
 

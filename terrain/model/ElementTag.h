@@ -4,7 +4,7 @@
 // fixed text slots; version 1 a 54-byte legacy block. Both are written byte by byte.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/Guid.h"
 

@@ -1,7 +1,7 @@
 #include "terrain/model/ErrorMessages.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
 
 void ReportCommandError(int32_t status, int16_t alertKind) {
   if (status < 1 || status > TerrainErrorCount)

@@ -5,7 +5,7 @@
 // parameters, where the scripts cut away what lies outside the terrain.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "common/geometry/ZR_Poly.h"
 #include "host/api/APICoord.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/glue/HostCalls.h"
 
 namespace {

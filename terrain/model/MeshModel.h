@@ -5,7 +5,7 @@
 // serves one measurement; it is built on the stack right before it and destroyed right after.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "common/geometry/ZR_Poly3D.h"
 #include "host/api/APIElements.h"

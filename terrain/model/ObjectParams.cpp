@@ -1,5 +1,5 @@
 // The parameter-class operations that work on a placed object's own parameters, read from its memo.
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ParamClasses.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/APILibrary.h"
 #include "host/api/HostOperations.h"

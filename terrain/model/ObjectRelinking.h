@@ -5,7 +5,7 @@
 // element of the add-on; before a save after a downgrade the contour parts' names are made again.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 void RelinkUpgrade();
 void RelinkDowngrade();

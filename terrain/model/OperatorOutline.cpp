@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_Poly.h"
 #include "common/geometry/ZR_Segment2D.h"

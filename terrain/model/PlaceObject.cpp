@@ -7,9 +7,9 @@
 #include <string>
 #include <tuple>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/ToolEnvironment.h"

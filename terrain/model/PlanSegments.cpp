@@ -4,7 +4,7 @@
 #include <cmath>
 #include <functional>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIWorkingUnits.h"

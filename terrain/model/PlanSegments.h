@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "host/api/APIElements.h"
 

@@ -1,10 +1,10 @@
 #include "terrain/model/Preferences.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_File.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/files/ZR_File.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"
 

@@ -9,9 +9,9 @@
 //   and then dim1 x dim2 integers, doubles or strings. Any other kind has only the kind and the name.
 #include <cstdint>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 
 // One stored parameter: its kind, name and the value of its kind (cells row by row).

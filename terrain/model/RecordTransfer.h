@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "common/ZR_Fonts.h"
+#include "common/dialogs/ZR_Fonts.h"
 #include "terrain/model/BaseLP.h"
 
 namespace RecordTransfer {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ParamClasses.h"

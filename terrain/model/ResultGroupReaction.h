@@ -6,7 +6,7 @@
 // terrains the remaining plateaus cut are refitted.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 
 class ResultGroupReaction {

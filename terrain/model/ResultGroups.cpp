@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ParamClasses.h"

@@ -5,8 +5,8 @@
 // through its solid links. None of these operations opens an undoable step.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 
 // A member's role from its operator text: "result" 3, "fill" 2, anything else (the cut) 1.

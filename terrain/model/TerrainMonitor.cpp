@@ -1,7 +1,7 @@
 #include "terrain/model/TerrainMonitor.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/BaseLP.h"
 #include "terrain/model/ElementTag.h"

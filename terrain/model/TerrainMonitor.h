@@ -6,7 +6,7 @@
 // undoable step, stopping at the first reaction that fails.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "host/api/APISelection.h"
 #include "terrain/model/TerrainReactions.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "terrain/model/BaseLP.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ResultGroups.h"

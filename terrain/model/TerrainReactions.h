@@ -4,7 +4,7 @@
 // and answer true; each is declared here once and filled in where its tool lands.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "host/api/APISelection.h"
 

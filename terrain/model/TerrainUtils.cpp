@@ -6,7 +6,7 @@
 #include <limits>
 #include <utility>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
 
 bool SelfEditFlag = false;

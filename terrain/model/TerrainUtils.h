@@ -5,8 +5,8 @@
 // elements, fills from contours and point numbers.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "common/geometry/ZR_Poly.h"
 #include "host/glue/HostCalls.h"
 

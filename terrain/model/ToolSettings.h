@@ -8,7 +8,7 @@
 // writing. Constructors and Clear set every number to 0 and every text to "".
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIAttributes.h"
 
 // Built-in values that several records share.

@@ -6,8 +6,8 @@
 // "GD3_BASIN" tagged with kind 12 and linked to its terrain.
 #include <cstdint>
 
-#include "common/ZR_Explode.h"
-#include "common/ZR_List.h"
+#include "common/elements/ZR_Explode.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"

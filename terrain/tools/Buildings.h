@@ -4,7 +4,7 @@
 // "GD3_BUILDING" tagged with kind 9 and linked to its terrain.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"

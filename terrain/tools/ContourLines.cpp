@@ -6,9 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "terrain/model/TerrainReactions.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/TerrainUtils.h"

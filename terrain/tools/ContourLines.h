@@ -5,7 +5,7 @@
 // again after another tool changed the terrain, and removes the user's copies of it.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/api/APIQuantities.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/TerrainUtils.h"

@@ -5,7 +5,7 @@
 // fill body added. The results go to the terrain's contour-line object.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/ParamClasses.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <map>
 
-#include "common/ZR_Attributes.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Progress.h"
+#include "common/elements/ZR_Attributes.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/api/HostOperations.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/ElementTag.h"

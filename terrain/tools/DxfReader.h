@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "terrain/model/ToolSettings.h"
 #include "terrain/tools/PointFileReader.h"
 

@@ -6,7 +6,7 @@
 // the fill). All three carry a tag of kind 7 naming each other and the terrain.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"

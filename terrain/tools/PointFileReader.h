@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/ZR_File.h"
-#include "common/ZR_String.h"
+#include "common/files/ZR_File.h"
+#include "common/text/ZR_String.h"
 #include "terrain/model/ToolSettings.h"
 
 // At most this many points are offered by one reading of a file, and at most this many accepted.

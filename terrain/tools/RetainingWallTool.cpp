@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "host/api/APIInput.h"
 #include "host/api/HostOperations.h"

@@ -4,7 +4,7 @@
 // line so that its foot follows the terrain vertex by vertex.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APICoord.h"
 #include "terrain/model/BaseCls.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Fonts.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/APIDatabase.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ParamClasses.h"

@@ -6,7 +6,7 @@
 // Data update of a section carries the levels the user changed in it back into its road.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"

@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ParamClasses.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
 #include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "common/geometry/ZR_Segment2D.h"

@@ -7,7 +7,7 @@
 // the far edge ("latosinistro": the left one when set) takes the levels of the other.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"

@@ -6,11 +6,11 @@
 #include <limits>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Progress.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/dg/DG.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/ParamClasses.h"

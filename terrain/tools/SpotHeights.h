@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "common/geometry/ZR_Poly.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/ToolEnvironment.h"

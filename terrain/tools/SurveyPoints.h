@@ -6,7 +6,7 @@
 // and constraint lines follow moved points and go with deleted ones.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/CommandSettings.h"
 #include "terrain/model/TerrainReactions.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Segment3D.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/CommandSettings.h"

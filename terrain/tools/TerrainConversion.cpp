@@ -1,7 +1,7 @@
 #include "terrain/tools/TerrainConversion.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"

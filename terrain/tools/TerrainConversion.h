@@ -4,7 +4,7 @@
 // back into plain meshes.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 
 // The mesh conversion dialog as the conversion runs it: true when the user chose "Convert".

@@ -4,7 +4,7 @@
 // monitor runs these inside its undoable step, after the objects' own reactions.
 #include <cstring>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/api/HostOperations.h"
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/AddonLayers.h"

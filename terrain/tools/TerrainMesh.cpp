@@ -4,8 +4,8 @@
 #include <cfloat>
 #include <cstring>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_String.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/BaseLP.h"

@@ -6,7 +6,7 @@
 // failure and shows nothing.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/ToolSettings.h"
 

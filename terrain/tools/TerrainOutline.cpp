@@ -5,9 +5,9 @@
 #include <numbers>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Input.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/elements/ZR_Input.h"
+#include "common/addon/ZR_Language.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "common/geometry/ZR_Poly.h"
 #include "common/geometry/ZR_Segment2D.h"

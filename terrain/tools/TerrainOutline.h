@@ -5,9 +5,9 @@
 // outline away from the drawn edge by more than half the corridor angle.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Progress.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/dialogs/ZR_Progress.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIInput.h"
 #include "terrain/model/CommandSettings.h"

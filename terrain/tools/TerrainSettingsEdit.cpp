@@ -1,8 +1,8 @@
 // The terrain settings dialog on terrains that exist: the defaults, or the selected terrains.
 #include <algorithm>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainMesh.h"
 #include "terrain/ui/TerrainTexts.h"

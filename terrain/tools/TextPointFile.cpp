@@ -3,9 +3,9 @@
 #include <cmath>
 #include <string>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Progress.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/ToolEnvironment.h"

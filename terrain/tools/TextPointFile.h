@@ -6,8 +6,8 @@
 // accepted line.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "terrain/tools/PointFileReader.h"
 
 struct TextFilePoint {

@@ -3,9 +3,9 @@
 // layer opened for the build, a memo freed on every exit, and small element-record chores.
 #include <cstring>
 
-#include "common/ZR_Language.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_String.h"
+#include "common/addon/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/AddonLayers.h"

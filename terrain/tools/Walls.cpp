@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"

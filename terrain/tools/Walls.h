@@ -4,7 +4,7 @@
 // linked to its terrain (the terrain and its companion slab cut into the wall).
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/CommandSettings.h"

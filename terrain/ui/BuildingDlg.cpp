@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "terrain/ui/CommandManager.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The palette command Calculate (item 20): the cut-and-fill calculation of the one selected terrain,
 // inside one undoable step.
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/tools/CutFillCalculation.h"
 #include "terrain/ui/CommandManager.h"
 #include "terrain/ui/TerrainTexts.h"

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"

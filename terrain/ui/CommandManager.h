@@ -6,8 +6,8 @@
 // events.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_Location.h"
+#include "common/text/ZR_List.h"
+#include "common/files/ZR_Location.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/CommandSettings.h"
 #include "terrain/model/ParamClasses.h"

@@ -2,7 +2,7 @@
 // what to do; the dialogs are the contour-line tool's.
 #include <algorithm>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ToolEnvironment.h"
 #include "terrain/tools/ContourLines.h"
 #include "terrain/tools/DxfReader.h"

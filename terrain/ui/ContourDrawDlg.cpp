@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 
 namespace {
 constexpr int16_t kAltitudesFrame = 6, kAltitudeLabel = 7, kAltitude = 8, kPointsFrame = 9, kHotspotPen = 11,

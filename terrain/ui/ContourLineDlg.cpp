@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 
 namespace {
 constexpr int16_t kAltitudesFrame = 6, kFirstLabel = 7, kFirst = 8, kFinalLabel = 9, kFinal = 10,

@@ -1,6 +1,6 @@
 #include "terrain/ui/DxfOptionsDlg.h"
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 
 namespace {
 constexpr int16_t kLayersLabel = 7;

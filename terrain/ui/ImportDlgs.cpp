@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/tools/TextPointFile.h"
 #include "terrain/ui/DxfOptionsDlg.h"
 

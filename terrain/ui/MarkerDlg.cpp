@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Fonts.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Fonts.h"
 
 namespace {
 constexpr int16_t kViewFrame = 6, kFirstType = 7, kLastType = 13, kMarkerSize = 15, kTextPen = 17,

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ResultGroups.h"
 #include "terrain/tools/Basins.h"
 #include "terrain/tools/Plateaus.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 
 class CommandManager;

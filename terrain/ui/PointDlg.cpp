@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 
 namespace {
 constexpr int16_t kAltitudeLabel = 7;

@@ -1,8 +1,8 @@
 #include "terrain/ui/PointPalette.h"
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_ResourceScope.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_ResourceScope.h"
 #include "host/api/APIPalette.h"
 #include "host/api/HostOperations.h"
 #include "host/glue/HostCalls.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Fonts.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Fonts.h"
 
 namespace {
 constexpr int16_t kGraphicFrame = 6, kBottomLevel = 7, kLeaderLineType = 20, kGridLineType = 23, kFont = 27,

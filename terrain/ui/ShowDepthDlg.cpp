@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_ItemPainter.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_ItemPainter.h"
 #include "terrain/model/ErrorMessages.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "terrain/ui/CommandManager.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "terrain/ui/CommandManager.h"
 
 namespace {

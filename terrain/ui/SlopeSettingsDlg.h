@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "terrain/ui/ToolDialog.h"
 
 class SlopeSettingsDlg : public ToolDialog {

@@ -1,6 +1,6 @@
 // The palette commands of survey points (item 4) and outlines (item 6): they read the selection, choose
 // the tool's operation and hand the tools the point palette and the settings dialogs.
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/ToolEnvironment.h"

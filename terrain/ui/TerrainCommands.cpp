@@ -2,7 +2,7 @@
 // terrain settings dialog is the builder's.
 #include <algorithm>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainConversion.h"

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
 
 namespace {
 constexpr int16_t kPlanFrame = 6;

@@ -1,9 +1,9 @@
 #include "terrain/ui/TerrainPalette.h"
 
-#include "common/ZR_AboutDialog.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_MenuHandlers.h"
+#include "common/dialogs/ZR_AboutDialog.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
+#include "common/addon/ZR_MenuHandlers.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/APIPalette.h"
 #include "host/api/HostOperations.h"

@@ -7,7 +7,7 @@
 // value handed to the palette manager.
 #include <cstdint>
 
-#include "common/ToolboxPalette.h"
+#include "common/addon/ToolboxPalette.h"
 #include "host/dg/DG.h"
 
 constexpr int16_t TerrainPaletteId = 32400;

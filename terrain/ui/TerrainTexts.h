@@ -3,7 +3,7 @@
 // offset to them).
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 
 constexpr const char* TerrainAddOnName = "Glendomar";
 constexpr const char* TerrainProductText = "Glendomar 3.0";  // the version text of the Info and language dialogs

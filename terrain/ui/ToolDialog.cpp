@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/ui/TerrainTexts.h"
 

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
 
 class ToolDialog {

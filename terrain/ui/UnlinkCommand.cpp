@@ -1,7 +1,7 @@
 // The palette command Unlink from terrain (item 21): the selected objects lose their terrain, contour-line
 // objects are deleted, and selected terrains become plain meshes again, all in one undo step.
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/BaseLP.h"
 #include "terrain/model/ErrorMessages.h"

@@ -1,8 +1,8 @@
 // The palette commands that work on objects already placed: Data update (item 24) re-runs the update of
 // one kind of selected object against its terrain, and Edit X-Y / Edit Z (item 23) switches the edit
 // mode of the selected linked objects.
-#include "common/ZR_Elements.h"
-#include "common/ZR_Language.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/addon/ZR_Language.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/BaseLP.h"
 #include "terrain/model/ResultGroups.h"

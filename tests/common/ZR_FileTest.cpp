@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "common/ZR_File.h"
-#include "common/ZR_Location.h"
+#include "common/files/ZR_File.h"
+#include "common/files/ZR_Location.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
 #include "host/io/IOErrors.h"

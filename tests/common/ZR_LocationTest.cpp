@@ -3,7 +3,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/ZR_Location.h"
+#include "common/files/ZR_Location.h"
 #include "host/io/Folder.h"
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"

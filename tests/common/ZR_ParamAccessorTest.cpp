@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "tests/common/ParamList.h"
 #include "host/gsroot/MemoryManager.h"
 

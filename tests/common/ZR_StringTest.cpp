@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
 

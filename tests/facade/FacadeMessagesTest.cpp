@@ -1,7 +1,7 @@
 // The facade's messages reach the host's report window and an alert, in the language in force.
 #include <gtest/gtest.h>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "facade/FacadeMessages.h"
 #include "host/core/HostCore.h"
 #include "host/dg/DGHost.h"

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "common/ZR_File.h"
+#include "common/files/ZR_File.h"
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"
 #include "tests/fuzz/support/FuzzCheck.h"

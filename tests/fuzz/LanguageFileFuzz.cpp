@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/ZR_AddOn.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_List.h"
+#include "common/addon/ZR_AddOn.h"
+#include "common/addon/ZR_Language.h"
+#include "common/text/ZR_List.h"
 #include "host/core/InProcessHost.h"
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"

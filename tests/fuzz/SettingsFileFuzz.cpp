@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/ZR_Settings.h"
+#include "common/addon/ZR_Settings.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 namespace {

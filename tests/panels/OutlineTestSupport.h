@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Geometry.h"
 #include "panels/geometry/Poly2D.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_AddOn.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Settings.h"
+#include "common/addon/ZR_AddOn.h"
+#include "common/addon/ZR_Language.h"
+#include "common/addon/ZR_Settings.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"

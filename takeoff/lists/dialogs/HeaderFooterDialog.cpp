@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Fonts.h"
-#include "common/ZR_ItemPainter.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/dialogs/ZR_ItemPainter.h"
 #include "host/dg/WinGDI.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/TakeoffStrings.h"

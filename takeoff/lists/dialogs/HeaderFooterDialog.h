@@ -4,7 +4,7 @@
 // with a one-line preview. It works on a copy of the band; the caller takes the copy back on OK.
 #include <cstdint>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
 #include "takeoff/lists/TakeoffSettings.h"
 

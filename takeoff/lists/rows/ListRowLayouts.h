@@ -3,8 +3,8 @@
 // detail, subtotal and grand-total rows where the settings ask for them.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/lists/ListRows.h"
 
 class TakeoffData;

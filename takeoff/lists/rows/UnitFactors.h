@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "common/ZR_String.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 class UnitFactors {

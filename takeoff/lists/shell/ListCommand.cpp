@@ -1,6 +1,6 @@
 #include "takeoff/lists/shell/ListCommand.h"
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/lists/ExportCommands.h"
 #include "takeoff/lists/ListSettingsDialog.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/api/APIErrors.h"
 #include "host/glue/HostCalls.h"
 #include "takeoff/database/CurrentDatabase.h"

@@ -5,7 +5,7 @@
 // (message 3 through `ListWindowCallback`), which only frees the slot.
 #include <cstdint>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIDatabase.h"
 #include "host/gsroot/GSTypes.h"
 

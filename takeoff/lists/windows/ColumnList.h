@@ -6,8 +6,8 @@
 // shares the spare width among its columns.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/lists/windows/ListBase.h"
 
 // What a column of the list shows.

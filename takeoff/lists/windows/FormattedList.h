@@ -6,8 +6,8 @@
 // that are paginated and drawn.
 #include <cstdint>
 
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "takeoff/lists/windows/ListBase.h"
 
 enum LineKind : int32_t {

@@ -7,9 +7,9 @@
 #include <numbers>
 #include <string>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Fonts.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/pictures/ZR_Pictures.h"
 #include "common/pens/ZR_PenTable.h"
 #include "host/api/APIDatabase.h"

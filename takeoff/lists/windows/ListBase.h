@@ -8,9 +8,9 @@
 // (millimetres) are divided by 10; a text box width handed to the host is length * 1000 / scale.
 #include <cstdint>
 
-#include "common/ZR_Explode.h"
-#include "common/ZR_List.h"
-#include "common/ZR_String.h"
+#include "common/elements/ZR_Explode.h"
+#include "common/text/ZR_List.h"
+#include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "takeoff/lists/ListRows.h"
 

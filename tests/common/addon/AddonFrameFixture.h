@@ -8,9 +8,9 @@
 #include <sstream>
 #include <string>
 
-#include "common/ZR_AddOn.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Settings.h"
+#include "common/addon/ZR_AddOn.h"
+#include "common/addon/ZR_Language.h"
+#include "common/addon/ZR_Settings.h"
 #include "host/core/InProcessHost.h"
 #include "host/io/FileSystem.h"
 #include "host/io/IOErrors.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "common/ZR_MenuHandlers.h"
+#include "common/addon/ZR_MenuHandlers.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 

@@ -1,6 +1,6 @@
 #include "AddonFrameFixture.h"
 
-#include "common/ToolboxPalette.h"
+#include "common/addon/ToolboxPalette.h"
 #include "host/dg/DG.h"
 
 namespace {

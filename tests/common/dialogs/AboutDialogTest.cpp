@@ -1,6 +1,6 @@
 #include "DialogSession.h"
 
-#include "common/ZR_AboutDialog.h"
+#include "common/dialogs/ZR_AboutDialog.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "common/ZR_AddOn.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
-#include "common/ZR_Settings.h"
+#include "common/addon/ZR_AddOn.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
+#include "common/addon/ZR_Settings.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DG.h"

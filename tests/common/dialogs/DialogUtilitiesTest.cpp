@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/ZR_Colors.h"
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_ResourceScope.h"
+#include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/addon/ZR_ResourceScope.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/gsroot/ResourceManager.h"
 #include "host/api/HostOperations.h"

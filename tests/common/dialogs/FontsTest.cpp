@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/api/APIElements.h"
 #include "host/core/attributes/Attributes.h"
 

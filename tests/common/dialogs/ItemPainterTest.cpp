@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/ZR_ItemPainter.h"
+#include "common/dialogs/ZR_ItemPainter.h"
 #include "host/dg/WinGDI.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "DialogSession.h"
 
-#include "common/ZR_LanguageDialog.h"
+#include "common/dialogs/ZR_LanguageDialog.h"
 
 namespace {
 

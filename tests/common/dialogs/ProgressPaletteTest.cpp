@@ -1,7 +1,7 @@
 #include "DialogSession.h"
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Progress.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/core/HostCore.h"
 #include "host/core/addons/Palettes.h"
 

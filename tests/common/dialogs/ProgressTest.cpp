@@ -1,6 +1,6 @@
 #include "DialogSession.h"
 
-#include "common/ZR_Progress.h"
+#include "common/dialogs/ZR_Progress.h"
 #include "host/core/addons/Palettes.h"
 #include "host/gsroot/Clock.h"
 

@@ -1,6 +1,6 @@
 // A palette used while the add-on waits for a click in the plan: the script's palette steps reach the
 // palette's callback before the click, and the add-on may cancel the input from there.
-#include "common/ZR_Input.h"
+#include "common/elements/ZR_Input.h"
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"
 #include "host/gsroot/ResourceManager.h"

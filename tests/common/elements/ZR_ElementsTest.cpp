@@ -1,6 +1,6 @@
 #include <cfloat>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/gsroot/MemoryManager.h"
 #include "tests/common/elements/HostSession.h"
 

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/ZR_Explode.h"
+#include "common/elements/ZR_Explode.h"
 #include "tests/common/elements/HostSession.h"
 
 namespace {

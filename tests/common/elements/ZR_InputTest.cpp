@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "common/ZR_Input.h"
+#include "common/elements/ZR_Input.h"
 #include "tests/common/elements/HostSession.h"
 
 namespace {

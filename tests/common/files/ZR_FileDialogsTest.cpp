@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/core/HostCore.h"
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/core/library/Library.h"
 #include "host/dg/DGHost.h"
 #include "host/core/InProcessHost.h"

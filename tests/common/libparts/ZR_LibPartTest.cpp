@@ -7,9 +7,9 @@
 #include <fstream>
 #include <string>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/core/addons/Toolbox.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "facade/commands/AlignmentPairs.h"
 #include "facade/commands/FacadeDialogs.h"
 #include "host/core/script/Script.h"

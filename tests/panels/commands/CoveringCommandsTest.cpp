@@ -12,14 +12,14 @@
 #include <tuple>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/elements/HiddenElements.h"
 #include "host/core/plan/PlanDrawing.h"
 #include "host/core/plan/Views.h"
 #include "host/dg/DGHost.h"
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"
 #include "panels/dialogs/FindPanelsDialog.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/core/script/Script.h"
 #include "host/glue/HostCalls.h"
 #include "panels/dialogs/SearchPalette.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "panels/dialogs/CoveringSettingsDlg.h"
 
 namespace {

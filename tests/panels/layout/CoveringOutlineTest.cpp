@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "panels/geometry/OutlinePoints.h"
 #include "panels/layout/CoveringOutline.h"
 #include "tests/panels/OutlineTestSupport.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/glue/HostCalls.h"
 #include "panels/model/CoveringParamNames.h"
 #include "panels/model/CoveringParams.h"

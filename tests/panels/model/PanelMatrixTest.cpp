@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "panels/model/PanelMatrix.h"
 #include "tests/common/ParamList.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/APIErrors.h"
 #include "host/api/APILibrary.h"
 #include "host/glue/HostCalls.h"

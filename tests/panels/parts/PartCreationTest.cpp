@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIAttributes.h"
 #include "host/core/attributes/Attributes.h"

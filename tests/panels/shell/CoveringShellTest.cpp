@@ -2,8 +2,8 @@
 // languages, driven as the host drives it.
 #include "tests/panels/PanelsSession.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "panels/shell/CoveringStrings.h"
 #include "host/core/addons/Menus.h"
 #include "host/gsroot/ResourceManager.h"

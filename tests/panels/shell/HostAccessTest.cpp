@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_Location.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/files/ZR_Location.h"
 #include "host/core/attributes/Attributes.h"
 #include "panels/shell/HostAccess.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Dialogs.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "host/core/library/Library.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Location.h"
+#include "common/files/ZR_Location.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/io/IOErrors.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Location.h"
+#include "common/files/ZR_Location.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/library/Library.h"

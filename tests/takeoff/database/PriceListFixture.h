@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/glue/AddonResources.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_List.h"
+#include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "host/api/HostOperations.h"
 #include "takeoff/database/PriceList.h"

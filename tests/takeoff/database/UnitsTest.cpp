@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/dg/UC.h"
 #include "takeoff/database/Units.h"

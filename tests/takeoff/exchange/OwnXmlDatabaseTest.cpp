@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "takeoff/database/PriceList.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 

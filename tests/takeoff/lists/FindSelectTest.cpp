@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/script/Script.h"

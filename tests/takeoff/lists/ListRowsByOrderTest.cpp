@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/api/HostOperations.h"
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/MemoryManager.h"

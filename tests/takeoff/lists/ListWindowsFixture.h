@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
 #include "host/core/HostCore.h"

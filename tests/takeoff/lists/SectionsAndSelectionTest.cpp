@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/core/library/Library.h"
 #include "host/core/project/Project.h"
 #include "host/core/script/Script.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DG.h"

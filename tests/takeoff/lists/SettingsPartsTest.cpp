@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "takeoff/lists/ListSettingsDialog.h"
 #include "takeoff/lists/SettingsSelection.h"
 #include "takeoff/lists/SettingsDialog.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/lists/SettingsTransfer.h"
 #include "tests/common/ParamList.h"

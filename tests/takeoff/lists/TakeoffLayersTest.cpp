@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/ZR_Attributes.h"
+#include "common/elements/ZR_Attributes.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/lists/TakeoffLayers.h"
 

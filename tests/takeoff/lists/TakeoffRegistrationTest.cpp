@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/HostOperations.h"
 #include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/lists/ListRows.h"
 #include "takeoff/lists/TakeoffSettings.h"

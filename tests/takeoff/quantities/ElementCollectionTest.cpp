@@ -2,8 +2,8 @@
 // layer choices.
 #include <vector>
 
-#include "common/ZR_Attributes.h"
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Attributes.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
 #include "host/core/plan/Views.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Language.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
 #include "terrain/model/ElementTag.h"

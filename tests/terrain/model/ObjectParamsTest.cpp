@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/core/plan/Views.h"

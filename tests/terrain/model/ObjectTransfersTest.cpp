@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_Fonts.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/dialogs/ZR_Fonts.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"

@@ -3,7 +3,7 @@
 #include <fstream>
 
 #include "TerrainProject.h"
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/core/HostCore.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"

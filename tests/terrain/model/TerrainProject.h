@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "TerrainSession.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/glue/HostCalls.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/dg/DGHost.h"
 #include "host/api/APIPrimitives.h"
 #include "host/core/plan/PlanDrawing.h"

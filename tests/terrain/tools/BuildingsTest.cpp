@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/api/HostOperations.h"
 #include "host/core/plan/PlanDrawing.h"
 #include "host/core/script/Refusals.h"

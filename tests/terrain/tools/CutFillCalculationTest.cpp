@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/core/script/Refusals.h"
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ParamClasses.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/CutFillCalculation.h"

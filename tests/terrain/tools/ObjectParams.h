@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "common/ZR_ParamAccessor.h"
-#include "common/ZR_Elements.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/glue/HostCalls.h"
 
 struct ObjectParams {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
 #include "host/core/plan/PlanDrawing.h"
 #include "host/core/script/Refusals.h"

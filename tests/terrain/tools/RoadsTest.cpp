@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Fonts.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/api/APIAttributes.h"
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "common/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/library/Library.h"
 #include "host/core/quantities/Model3D.h"
 #include "host/core/plan/PlanDrawing.h"

@@ -4,9 +4,9 @@
 
 #include <fstream>
 
-#include "common/ZR_Dialogs.h"
-#include "common/ZR_Elements.h"
-#include "common/ZR_Location.h"
+#include "common/dialogs/ZR_Dialogs.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/files/ZR_Location.h"
 #include "host/core/plan/Views.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"

@@ -4,8 +4,8 @@
 #include <fstream>
 
 #include "TerrainShellSession.h"
-#include "common/ZR_Attributes.h"
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Attributes.h"
+#include "common/elements/ZR_Elements.h"
 #include "host/core/script/Refusals.h"
 #include "host/core/plan/Views.h"
 #include "terrain/model/ElementTag.h"

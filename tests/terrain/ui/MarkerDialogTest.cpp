@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TerrainShellSession.h"
-#include "common/ZR_Fonts.h"
+#include "common/dialogs/ZR_Fonts.h"
 #include "host/gsroot/UniString.h"
 #include "terrain/ui/MarkerDlg.h"
 

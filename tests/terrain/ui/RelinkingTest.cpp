@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/ZR_LibPart.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/APILibrary.h"
 #include "host/core/library/Library.h"
 #include "host/io/FileSystem.h"

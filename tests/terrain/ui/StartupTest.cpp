@@ -2,9 +2,9 @@
 // menu with its first use, the language and the palette's opening, hiding and showing.
 #include "TerrainShellSession.h"
 
-#include "common/ZR_Elements.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/elements/ZR_Elements.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "terrain/model/ElementTag.h"
 
 namespace {

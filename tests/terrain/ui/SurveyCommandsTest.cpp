@@ -3,7 +3,7 @@
 // outline drawn around them.
 #include "TerrainShellSession.h"
 
-#include "common/ZR_Elements.h"
+#include "common/elements/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/SurveyPoints.h"
 #include "terrain/ui/PointPalette.h"

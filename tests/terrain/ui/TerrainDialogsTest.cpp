@@ -8,7 +8,7 @@
 #include "host/api/APIAttributes.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/gsroot/UniString.h"
-#include "common/ZR_Input.h"
+#include "common/elements/ZR_Input.h"
 #include "terrain/ui/DefaultSettingsDlg.h"
 #include "terrain/ui/DxfOptionsDlg.h"
 #include "terrain/ui/MeshConversionDlg.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Language.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DG.h"

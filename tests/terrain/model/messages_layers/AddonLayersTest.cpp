@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "common/ZR_Attributes.h"
+#include "common/elements/ZR_Attributes.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/InProcessHost.h"
 #include "terrain/model/AddonLayers.h"

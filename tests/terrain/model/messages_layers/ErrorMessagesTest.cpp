@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "common/ZR_Language.h"
-#include "common/ZR_Location.h"
+#include "common/addon/ZR_Language.h"
+#include "common/files/ZR_Location.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/script/Script.h"
 #include "host/dg/DG.h"

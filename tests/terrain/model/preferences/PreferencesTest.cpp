@@ -9,10 +9,10 @@
 #include <sstream>
 #include <string>
 
-#include "common/ZR_Fonts.h"
-#include "common/ZR_Language.h"
-#include "common/ZR_LibPart.h"
-#include "common/ZR_ParamAccessor.h"
+#include "common/dialogs/ZR_Fonts.h"
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
