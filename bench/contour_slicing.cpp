@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "host/core/ContourDrawing.h"
+#include "host/parts/terrain/ContourDrawing.h"
 
 namespace {
 

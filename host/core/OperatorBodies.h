@@ -1,7 +1,7 @@
 #pragma once
-// The bodies with which operator elements act on a target, in one place: slabs as prisms, the terrain
-// add-on's plateau and road objects (cut and fill) from their parameters. Library parts' scripts are not run
-// here, so any other placed object has no body and leaves the target unchanged.
+// The bodies with which operator elements act on a target, in one place: slabs as prisms, placed objects
+// by their part's entry in the part table (host/parts/PartTable.h). Library parts' scripts are not run
+// here, so a placed object whose part has no body there leaves the target unchanged.
 #include <string>
 #include <vector>
 

@@ -1,9 +1,8 @@
 // Element primitives, their enumeration to an add-on (HostElementEnumeratePrimitives) and 3D boxes.
 #include "host/core/elements/ElementGeometry.h"
 
-#include "host/core/CoveringDrawing.h"
 #include "host/core/plan/DrawingHelpers.h"
-#include "host/core/BasinDrawing.h"
+#include "host/parts/PartTable.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -147,8 +146,8 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
       }
       break;
     default:
-      if (IsBasinBuilderElement(e)) {
-        out = BasinBuilderPrimitives(e);  // drawn in plan coordinates already
+      if (const PartEntry* part = FindPartEntry(e); part != nullptr && part->symbol != nullptr) {
+        out = part->symbol(e);  // drawn in plan coordinates already
       } else if (IsLibraryPartType(r.header.typeID) && Provider()) {
         double a = 0, b = 0;
         std::vector<StoredPrimitive> symbol = Provider()(r.object.libInd, a, b);
@@ -164,7 +163,7 @@ std::vector<StoredPrimitive> ElementPrimitives(const StoredElement& e) {
 }
 
 bool ElementBox3D(const StoredElement& e, API_Box3D& box) {
-  if (CoveringElementBox(e, box)) {
+  if (const PartEntry* part = FindPartEntry(e); part != nullptr && part->box3D != nullptr && part->box3D(e, box)) {
     double story = 0.0;
     Views::StoryLevel(e.record.header.story, story);
     box.zMin += story;

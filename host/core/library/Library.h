@@ -5,7 +5,7 @@
 // resources/<add-on>/library/). The stand-in does not run GDL scripts, so the file holds the part's
 // description as JSON:
 //   {
-//     "name": "GD3_ROAD",                      // optional; the file name without ".gsm" otherwise
+//     "name": "SIGN",                          // optional; the file name without ".gsm" otherwise
 //     "type": "object",                        // window, door, text, object, lamp, zone, label
 //     "identity": "{GUID}-{GUID}",             // the part's own identity
 //     "subtype": "{GUID}-{GUID}",              // the identity of the subtype it belongs to, or ""

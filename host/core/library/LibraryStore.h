@@ -1,6 +1,7 @@
 #pragma once
 // The library's own records, shared by the files of the library area (search and parameters in
-// Library.cpp, sections and creation in LibraryCreation.cpp). Nothing outside host/core/ includes it.
+// Library.cpp, sections and creation in LibraryCreation.cpp) and with the part table (host/parts/).
+// Nothing else includes it.
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -23,7 +24,7 @@ struct Section {
 
 struct Part {
   std::string name;      // UTF-8
-  std::string fileName;  // "GD3_PREFS.gsm"
+  std::string fileName;  // "<name>.gsm"
   API_LibTypeID type = API_LibType_Object;
   std::string identity;
   std::string subtype;

@@ -2,15 +2,7 @@
 #include "host/core/plan/PlanDrawing.h"
 
 #include "host/core/elements/HiddenElements.h"
-
-#include "host/core/ContourDrawing.h"
-#include "host/core/CoveringDrawing.h"
-#include "host/core/PlateauDrawing.h"
-#include "host/core/BasinDrawing.h"
-#include "host/core/SpotHeightDrawing.h"
-#include "host/core/WallDrawing.h"
-#include "host/core/RoadDrawing.h"
-#include "host/core/RetainingWallDrawing.h"
+#include "host/parts/PartTable.h"
 
 #include <algorithm>
 #include <array>
@@ -270,8 +262,8 @@ std::string DrawPlanSvg(int16_t story) {
     }
     if (IsPlacedPart(e->record.header.typeID))
       sheet.Add(e->record.object.pos);
-    if (API_Box3D box{}; CoveringElementBox(*e, box) || PlateauOutlineBox(*e, box) ||
-                                RoadBandBox(*e, box) || RetainingWallBox(*e, box)) {
+    const PartEntry* part = FindPartEntry(*e);
+    if (API_Box3D box{}; part != nullptr && part->planBox != nullptr && part->planBox(*e, box)) {
       sheet.Add({box.xMin, box.yMin});
       sheet.Add({box.xMax, box.yMax});
     }
@@ -314,10 +306,7 @@ std::string DrawPlanSvg(int16_t story) {
       out << "  <g id=\"" << APIGuidToGSGuid(r.header.guid).ToString() << "\" class=\"type" << t << "\">\n";
       if (t == APIElem::Picture)
         PictureImage(out, e, w);
-      if (DrawCoveringElement(out, e, w) || DrawStructureElement(out, e, w) || DrawContourElement(out, e, w) ||
-          DrawPlateauElement(out, e, w) || DrawBasinElement(out, e, w) || DrawBuildingElement(out, e, w) ||
-          DrawRoadElement(out, e, w) || DrawSpotHeightElement(out, e, w) ||
-          DrawWallElement(out, e, w) || DrawRetainingWallElement(out, e, w)) {
+      if (const PartEntry* part = FindPartEntry(e); part != nullptr && part->draw != nullptr && part->draw(out, e, w)) {
         out << "  </g>\n";
         continue;
       }

@@ -11,15 +11,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/core/CoveringDrawing.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/elements/HiddenElements.h"
 #include "host/core/HostCore.h"
 #include "host/core/project/ProjectReader.h"
-#include "host/core/RetainingWallDrawing.h"
 #include "host/core/script/Script.h"
 #include "host/core/plan/Views.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/parts/PartTable.h"
 
 namespace HostCore {
 
@@ -105,14 +104,24 @@ API_Neig PickAt(double x, double y, const API_NeigFilter* filter) {
     int32_t inIndex = 1;
     switch (r.header.typeID) {
       case APIElem::Hotspot: if (Near(r.hotspot.pos, x, y)) here = 1; break;
-      case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp:
-        // A plateau or road picking its obstacles offers their nodes as hotspots.
-        if (int32_t node = 0; ObstacleNodeAt(*db.Find(ref), {x, y}, kPickTolerance, node)) { here = 1; inIndex = node; }
-        else if (Near(r.object.pos, x, y)) here = 2;
-        // A click on a covering's panel names the covering and, as the sub-element, the panel's display
-        // number (its drawn shape in plan.svg holds the point).
-        else if (int32_t shown = 0; CoveringPanelAt(*db.Find(ref), {x, y}, shown)) { here = 3; inIndex = shown; }
+      case APIElem::Window: case APIElem::Door: case APIElem::Object: case APIElem::Lamp: {
+        // The part's own hotspots (its row's hotspotAt, e.g. obstacle nodes offered while they are
+        // picked), its origin, then its sub-element under the point (subElementAt, e.g. a covering's
+        // panel by its display number: its drawn shape in plan.svg holds the point).
+        const StoredElement& e = *db.Find(ref);
+        const PartEntry* part = FindPartEntry(e);
+        int32_t number = 0;
+        if (part != nullptr && part->hotspotAt != nullptr && part->hotspotAt(e, {x, y}, kPickTolerance, number)) {
+          here = 1;
+          inIndex = number;
+        } else if (Near(r.object.pos, x, y)) {
+          here = 2;
+        } else if (part != nullptr && part->subElementAt != nullptr && part->subElementAt(e, {x, y}, number)) {
+          here = 3;
+          inIndex = number;
+        }
         break;
+      }
       case APIElem::Line:
         if (Near(r.line.begC, x, y)) here = 3;
         else if (Near(r.line.endC, x, y)) { here = 3; inIndex = 2; }

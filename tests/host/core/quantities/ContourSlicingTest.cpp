@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "host/core/ContourDrawing.h"
+#include "host/parts/terrain/ContourDrawing.h"
 
 namespace {
 

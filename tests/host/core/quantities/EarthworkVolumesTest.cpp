@@ -1,7 +1,9 @@
-// Volumes of terrain meshes under the terrain add-on's plateau objects (a cut body subtracted with
-// upward extrusion, a fill body added), as the host's element quantities answer them.
+// Volumes of terrain meshes under the terrain add-on's plateau and road objects (a cut body subtracted
+// with upward extrusion, a fill body added; host/parts/terrain/EarthworkBodies.cpp), as the host's
+// element quantities answer them.
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <random>
 #include <string>
@@ -10,6 +12,7 @@
 #include "host/api/APIParameters.h"
 #include "host/api/APIQuantities.h"
 #include "host/core/HostCore.h"
+#include "host/core/library/Library.h"
 #include "host/geometry/Solid3D.h"
 #include "tests/support/BodyPlan.h"
 
@@ -63,6 +66,18 @@ struct Plateau {
 
 class EarthworkVolumes : public ElementTest {
 protected:
+  // The terrain add-on's part of that name, its library added to the session when it is not in it yet:
+  // an object acts on the mesh with the bodies its part's row of the part table builds.
+  static int32_t TerrainPart(const char* name) {
+    if (HostCore::FindLibraryPart(name) == 0) {
+      std::string error;
+      EXPECT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/terrain/library",
+                                             error))
+          << error;
+    }
+    return HostCore::FindLibraryPart(name);
+  }
+
   // A mesh over the outline corners with level points, at mesh level 0 and the given skirt depth.
   static API_Element Mesh(const std::vector<API_Coord3D>& corners, const std::vector<API_Coord3D>& points, double skirt) {
     std::vector<API_Coord> plan;
@@ -107,7 +122,8 @@ protected:
     }
     API_ElementMemo memo{};
     memo.params = HandleOf(pars);
-    API_Element made = Create(Object(at.x, at.y), &memo);
+    API_Element made =
+        Create(Object(at.x, at.y, TerrainPart(plateau.sloped ? "GD3_SLOPED_PLATEAU" : "GD3_PLATEAU")), &memo);
     HostElementMemoFree(&memo);
     return made;
   }
@@ -434,7 +450,7 @@ protected:
                                      NumberPar("slope_DX_fill", road.rightFill)};
     API_ElementMemo memo{};
     memo.params = HandleOf(pars);
-    API_Element made = Create(Object(at.x, at.y), &memo);
+    API_Element made = Create(Object(at.x, at.y, TerrainPart("GD3_ROAD")), &memo);
     HostElementMemoFree(&memo);
     return made;
   }

@@ -1,4 +1,4 @@
-#include "host/core/RetainingWallDrawing.h"
+#include "host/parts/terrain/RetainingWallDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "host/core/plan/DrawingHelpers.h"
-#include "host/core/ContourDrawing.h"
+#include "host/parts/terrain/ContourDrawing.h"
 
 #include <algorithm>
 #include <bit>

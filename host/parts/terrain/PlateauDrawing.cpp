@@ -1,5 +1,5 @@
 #include "host/core/plan/DrawingHelpers.h"
-#include "host/core/PlateauDrawing.h"
+#include "host/parts/terrain/PlateauDrawing.h"
 
 #include <algorithm>
 #include <cmath>

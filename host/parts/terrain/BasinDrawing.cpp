@@ -1,5 +1,5 @@
 #include "host/core/plan/DrawingHelpers.h"
-#include "host/core/BasinDrawing.h"
+#include "host/parts/terrain/BasinDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "host/api/APIParameters.h"
-#include "host/core/ContourDrawing.h"
+#include "host/parts/terrain/ContourDrawing.h"
 #include "host/core/library/Library.h"
 
 namespace HostCore {

@@ -1,5 +1,5 @@
 #include "host/core/plan/DrawingHelpers.h"
-#include "host/core/CoveringDrawing.h"
+#include "host/parts/panels/CoveringDrawing.h"
 
 #include <algorithm>
 #include <cmath>

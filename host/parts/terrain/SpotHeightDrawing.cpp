@@ -1,4 +1,4 @@
-#include "host/core/SpotHeightDrawing.h"
+#include "host/parts/terrain/SpotHeightDrawing.h"
 
 #include <algorithm>
 #include <cstdio>

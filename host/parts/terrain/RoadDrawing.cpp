@@ -1,5 +1,5 @@
 #include "host/core/plan/DrawingHelpers.h"
-#include "host/core/RoadDrawing.h"
+#include "host/parts/terrain/RoadDrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/core/WallDrawing.h"
+#include "host/parts/terrain/WallDrawing.h"
 
 #include <algorithm>
 #include <cmath>
