@@ -24,7 +24,7 @@
 #include "host/core/project/Project.h"
 #include "host/io/IOTesting.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainMesh.h"
 

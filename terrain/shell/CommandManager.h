@@ -9,8 +9,8 @@
 #include "common/ZR_List.h"
 #include "common/ZR_Location.h"
 #include "host/api/APIElements.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 // An element with the tag kind it carries.
 struct ElemData {

@@ -1,4 +1,4 @@
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 #include "common/ZR_Language.h"
 

@@ -9,10 +9,10 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
 #include "common/ZR_LibPart.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terrain/model/TerrainStartup.h"
+#include "terrain/ui/TerrainStartup.h"
 
 #include "common/ZR_AboutDialog.h"
 #include "common/ZR_Fonts.h"
@@ -9,11 +9,11 @@
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/TerrainMonitor.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/PointPalette.h"
-#include "terrain/ui/TerrainPalette.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/ui/palettes/PointPalette.h"
+#include "terrain/shell/TerrainPalette.h"
+#include "terrain/shell/TerrainTexts.h"
 
 bool TerrainFirstUseFlag = true;
 bool TerrainLanguageAsked = false;

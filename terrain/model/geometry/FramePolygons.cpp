@@ -1,4 +1,4 @@
-#include "terrain/model/FramePolygons.h"
+#include "terrain/model/geometry/FramePolygons.h"
 
 #include <cmath>
 

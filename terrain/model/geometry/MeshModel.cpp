@@ -1,4 +1,4 @@
-#include "terrain/model/MeshModel.h"
+#include "terrain/model/geometry/MeshModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "terrain/model/PlanSegments.h"
+#include "terrain/model/geometry/PlanSegments.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 
 bool BaseLP::TransferShort(int16_t& value, int32_t number, int16_t direction) {
   return accessor.TransferShort(value, ParamName(number), direction);

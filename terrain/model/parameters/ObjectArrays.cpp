@@ -2,7 +2,7 @@
 // holds which list, in which array layout, and how an object is loaded with its links and unlinked.
 #include <algorithm>
 
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

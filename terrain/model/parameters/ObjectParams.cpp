@@ -1,7 +1,7 @@
 // The parameter-class operations that work on a placed object's own parameters, read from its memo.
 #include "common/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

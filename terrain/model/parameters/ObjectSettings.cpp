@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/RecordTransfer.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/parameters/RecordTransfer.h"
 
 namespace {
 

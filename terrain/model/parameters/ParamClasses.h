@@ -7,8 +7,8 @@
 // every parameter first and stores the values into the record only when all were read.
 #include <cstdint>
 
-#include "terrain/model/BaseLP.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/parameters/BaseLP.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // Roads and road longitudinal sections ("GD3_ROAD"), numbers 39-63.
 class RoadLP : public BaseIDLP {

@@ -3,7 +3,7 @@
 // parts spell them ("rigth", "heigth", "straigth" included).
 #include <cstddef>
 
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/RecordTransfer.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/parameters/RecordTransfer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/ZR_Fonts.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 
 namespace RecordTransfer {
 

@@ -2,7 +2,7 @@
 #include <span>
 #include <vector>
 
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

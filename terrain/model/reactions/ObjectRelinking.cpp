@@ -1,4 +1,4 @@
-#include "terrain/model/ObjectRelinking.h"
+#include "terrain/model/reactions/ObjectRelinking.h"
 
 #include <cctype>
 #include <cstring>
@@ -16,9 +16,9 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/Location.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terrain/model/ResultGroupReaction.h"
+#include "terrain/model/reactions/ResultGroupReaction.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "common/ZR_Elements.h"
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
 
 namespace {

@@ -1,14 +1,14 @@
-#include "terrain/model/TerrainMonitor.h"
+#include "terrain/model/reactions/TerrainMonitor.h"
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
 #include "host/api/HostOperations.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ResultGroupReaction.h"
+#include "terrain/model/reactions/ResultGroupReaction.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/tools/Roads.h"
+#include "terrain/tools/objects/Roads.h"
 
 TerrainMonitor TheTerrainMonitor;
 

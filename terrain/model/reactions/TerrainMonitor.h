@@ -9,7 +9,7 @@
 #include "common/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "host/api/APISelection.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 
 // The dependent kinds in the order the monitor calls them. The default calls the tools' reactions;
 // tests put a recording double in its place.

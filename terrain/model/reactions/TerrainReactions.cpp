@@ -1,13 +1,13 @@
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 
 #include <cmath>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
 #include "common/ZR_ParamAccessor.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
 
 const API_Element* ParentLookup::Find(const API_Guid& guid) const {

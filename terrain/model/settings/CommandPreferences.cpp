@@ -2,10 +2,10 @@
 #include "common/ZR_Fonts.h"
 #include "common/ZR_LibPart.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/CommandSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/Preferences.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/settings/Preferences.h"
 
 namespace {
 

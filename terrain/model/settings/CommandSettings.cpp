@@ -1,4 +1,4 @@
-#include "terrain/model/CommandSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
 
 int16_t CommandSettings::GetShortSetting(int16_t kind, int16_t item) const {
   switch (kind) {

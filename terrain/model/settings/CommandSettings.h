@@ -5,7 +5,7 @@
 // on. Kinds 13 and 14 address the one spot-height record; kind 16 a record that no command reads.
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 class CommandSettings {
 public:

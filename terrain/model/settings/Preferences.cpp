@@ -1,4 +1,4 @@
-#include "terrain/model/Preferences.h"
+#include "terrain/model/settings/Preferences.h"
 
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_File.h"

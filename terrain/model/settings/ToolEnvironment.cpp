@@ -1,4 +1,4 @@
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 
 #include <cstring>
 

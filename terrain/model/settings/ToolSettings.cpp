@@ -1,4 +1,4 @@
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 #include <cstddef>
 

@@ -1,4 +1,4 @@
-#include "terrain/tools/Basins.h"
+#include "terrain/tools/objects/Basins.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,11 +17,11 @@
 #include "common/geometry/ZR_PolygonClip.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

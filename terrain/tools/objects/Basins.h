@@ -10,8 +10,8 @@
 #include "common/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 constexpr int32_t kBasinChangeCount = 11;
 

@@ -1,4 +1,4 @@
-#include "terrain/tools/Buildings.h"
+#include "terrain/tools/objects/Buildings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,11 +7,11 @@
 #include "common/ZR_Language.h"
 #include "common/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

@@ -13,15 +13,15 @@
 #include "host/api/APIInput.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/MeshModel.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/geometry/MeshModel.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
-#include "terrain/tools/RetainingWalls.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/tools/objects/RetainingWalls.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

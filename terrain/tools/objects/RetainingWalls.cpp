@@ -1,4 +1,4 @@
-#include "terrain/tools/RetainingWalls.h"
+#include "terrain/tools/objects/RetainingWalls.h"
 
 #include <algorithm>
 #include <cmath>

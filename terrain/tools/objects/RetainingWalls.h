@@ -59,8 +59,8 @@ void MergeNearPoints(ZR_List<API_Coord3D>& points);
 
 #include "common/geometry/ZR_Box.h"
 #include "host/api/APIElements.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // The zoom box of the front window; on failure the box is empty (minimum above maximum) and the host's
 // error is answered.

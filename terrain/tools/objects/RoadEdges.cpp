@@ -4,7 +4,7 @@
 
 #include "common/geometry/ZR_Arc.h"
 #include "common/geometry/ZR_Segment2D.h"
-#include "terrain/tools/Roads.h"
+#include "terrain/tools/objects/Roads.h"
 
 namespace {
 

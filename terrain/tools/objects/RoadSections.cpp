@@ -1,4 +1,4 @@
-#include "terrain/tools/RoadSections.h"
+#include "terrain/tools/objects/RoadSections.h"
 
 #include <algorithm>
 
@@ -7,13 +7,13 @@
 #include "common/ZR_LibPart.h"
 #include "host/api/APIDatabase.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
-#include "terrain/tools/Roads.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/tools/objects/Roads.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/TerrainPalette.h"
+#include "terrain/shell/TerrainPalette.h"
 
 API_Guid PendingSectionLink{};
 

@@ -10,8 +10,8 @@
 #include "common/geometry/ZR_Geometry.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // The road geometry a section receives: the edge lines in plan coordinates as the road stores them
 // (right line in stored order, stored levels) and the road edges in the road object's own system.

@@ -1,4 +1,4 @@
-#include "terrain/tools/Roads.h"
+#include "terrain/tools/objects/Roads.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,15 +11,15 @@
 #include "common/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
-#include "terrain/tools/Plateaus.h"
-#include "terrain/tools/RoadSections.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/tools/objects/Plateaus.h"
+#include "terrain/tools/objects/RoadSections.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "common/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/CommandSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // One solid-operation operator of a terrain, as the road update records it.
 struct RoadOperData {

@@ -1,4 +1,4 @@
-#include "terrain/tools/Sidewalks.h"
+#include "terrain/tools/objects/Sidewalks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,14 +10,14 @@
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroups.h"
-#include "terrain/model/ToolEnvironment.h"
-#include "terrain/tools/RetainingWalls.h"
-#include "terrain/tools/Roads.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroups.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/tools/objects/RetainingWalls.h"
+#include "terrain/tools/objects/Roads.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

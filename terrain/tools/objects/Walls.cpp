@@ -1,14 +1,14 @@
-#include "terrain/tools/Walls.h"
+#include "terrain/tools/objects/Walls.h"
 
 #include <algorithm>
 
 #include "common/ZR_Elements.h"
 #include "common/ZR_LibPart.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
-#include "terrain/tools/RetainingWalls.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/tools/objects/RetainingWalls.h"
 #include "terrain/tools/ToolSteps.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
 #include "terrain/tools/CutFillCalculation.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

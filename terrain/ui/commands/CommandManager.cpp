@@ -1,4 +1,4 @@
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 #include <cstring>
 
@@ -11,13 +11,13 @@
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ObjectRelinking.h"
+#include "terrain/model/reactions/ObjectRelinking.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ContourLines.h"
-#include "terrain/ui/DefaultSettingsDlg.h"
-#include "terrain/ui/TerrainPalette.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/ui/dialogs/terrain/DefaultSettingsDlg.h"
+#include "terrain/shell/TerrainPalette.h"
+#include "terrain/shell/TerrainTexts.h"
 
 int32_t TerrainLastStatus = 0;
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "common/ZR_Elements.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ContourLines.h"
 #include "terrain/tools/DxfReader.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/model/PlanSegments.h"
-#include "terrain/ui/ContourDrawDlg.h"
-#include "terrain/ui/ContourLineDlg.h"
-#include "terrain/ui/ShowDepthDlg.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/model/geometry/PlanSegments.h"
+#include "terrain/ui/dialogs/terrain/ContourDrawDlg.h"
+#include "terrain/ui/dialogs/terrain/ContourLineDlg.h"
+#include "terrain/ui/dialogs/terrain/ShowDepthDlg.h"
 
 namespace {
 

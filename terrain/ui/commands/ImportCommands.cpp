@@ -2,11 +2,11 @@
 // 2's push menu) and a DXF file (item 3). Both ask for the file until one of the right extension is
 // chosen, read it with the user's options, and create nothing before the results are confirmed.
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/DxfReader.h"
 #include "terrain/tools/TextPointFile.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/ImportDlgs.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/ui/dialogs/terrain/ImportDlgs.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // plateaus and roads added and removed.
 #include <algorithm>
 
-#include "terrain/tools/RetainingWalls.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/ObjectCommands.h"
-#include "terrain/ui/ObstacleDlg.h"
+#include "terrain/tools/objects/RetainingWalls.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/ui/commands/ObjectCommands.h"
+#include "terrain/ui/dialogs/objects/ObstacleDlg.h"
 
 namespace ObjectCommand {
 

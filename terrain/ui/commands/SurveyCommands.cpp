@@ -3,13 +3,13 @@
 #include "common/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/SurveyPoints.h"
 #include "terrain/tools/TerrainOutline.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/OutlineDlg.h"
-#include "terrain/ui/PointDlg.h"
-#include "terrain/ui/PointPalette.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/ui/dialogs/terrain/OutlineDlg.h"
+#include "terrain/ui/dialogs/terrain/PointDlg.h"
+#include "terrain/ui/palettes/PointPalette.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainConversion.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/MeshConversionDlg.h"
-#include "terrain/ui/TerrainDlg.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/ui/dialogs/terrain/MeshConversionDlg.h"
+#include "terrain/ui/dialogs/terrain/TerrainDlg.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 #include "common/ZR_Elements.h"
 #include "common/ZR_Language.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ResultGroups.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/reactions/ResultGroups.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/TerrainConversion.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

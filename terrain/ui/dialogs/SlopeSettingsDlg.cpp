@@ -1,9 +1,9 @@
-#include "terrain/ui/SlopeSettingsDlg.h"
+#include "terrain/ui/dialogs/SlopeSettingsDlg.h"
 
 #include <cmath>
 
 #include "common/ZR_Dialogs.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 // Entries of the dialog text list.

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "common/ZR_String.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class SlopeSettingsDlg : public ToolDialog {
 public:

@@ -1,10 +1,10 @@
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 #include <string>
 
 #include "common/ZR_Dialogs.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 bool ToolDialog::RunDialog(int16_t resId) {
   return ZR_ModalDialog(resId, &ToolDialog::Callback, reinterpret_cast<DGUserData>(this), nullptr);

@@ -1,4 +1,4 @@
-#include "terrain/ui/PointPalette.h"
+#include "terrain/ui/palettes/PointPalette.h"
 
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
@@ -6,9 +6,9 @@
 #include "host/api/APIPalette.h"
 #include "host/api/HostOperations.h"
 #include "host/glue/HostCalls.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 PointPalette ThePointPalette;
 

@@ -6,7 +6,7 @@
 
 #include "host/api/APIErrors.h"
 #include "host/dg/DG.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 struct PointPalette {
   static constexpr int16_t ResourceId = 32401;

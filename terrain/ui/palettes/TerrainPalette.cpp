@@ -1,4 +1,4 @@
-#include "terrain/ui/TerrainPalette.h"
+#include "terrain/shell/TerrainPalette.h"
 
 #include "common/ZR_AboutDialog.h"
 #include "common/ZR_Language.h"
@@ -8,8 +8,8 @@
 #include "host/api/APIPalette.h"
 #include "host/api/HostOperations.h"
 #include "host/glue/HostCalls.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 ToolboxPalette TerrainPalette;
 

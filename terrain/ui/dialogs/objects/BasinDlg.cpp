@@ -1,4 +1,4 @@
-#include "terrain/ui/BasinDlg.h"
+#include "terrain/ui/dialogs/objects/BasinDlg.h"
 
 #include <cstring>
 

@@ -5,8 +5,8 @@
 // those values.
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class BasinDlg : public ToolDialog {
 public:

@@ -1,11 +1,11 @@
-#include "terrain/ui/BuildingDlg.h"
+#include "terrain/ui/dialogs/objects/BuildingDlg.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 constexpr int16_t kBuildingFrame = 7, kTop = 9, kAltitude = 10, kRelative = 11;

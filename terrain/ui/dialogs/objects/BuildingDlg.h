@@ -6,8 +6,8 @@
 // what the user changed is written, each with its change flag (one per building item 0 to 13).
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class BuildingDlg : public ToolDialog {
 public:

@@ -1,4 +1,4 @@
-#include "terrain/ui/DiggingDlg.h"
+#include "terrain/ui/dialogs/objects/DiggingDlg.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 // obstacles and the listing attributes.
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/SlopeSettingsDlg.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/SlopeSettingsDlg.h"
 
 class DiggingDlg : public SlopeSettingsDlg {
 public:

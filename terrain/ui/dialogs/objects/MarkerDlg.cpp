@@ -1,4 +1,4 @@
-#include "terrain/ui/MarkerDlg.h"
+#include "terrain/ui/dialogs/objects/MarkerDlg.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // style, what the text shows (altitude, code or both), the map of spot heights on a grid, and the layer.
 // The spot-height tool runs it for survey points, before placing spot heights on a terrain (the map is
 // offered then) and on the settings of selected spot heights.
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class MarkerDlg : public ToolDialog {
 public:

@@ -1,11 +1,11 @@
-#include "terrain/ui/ObstacleDlg.h"
+#include "terrain/ui/dialogs/objects/ObstacleDlg.h"
 
 #include <cmath>
 #include <cstring>
 
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 constexpr int16_t kWallFrame = 7, kHeight = 9, kThickness = 11, kLeftAngle = 13, kRightAngle = 15, kView3DFrame = 17,

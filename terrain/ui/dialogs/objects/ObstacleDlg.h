@@ -1,8 +1,8 @@
 #pragma once
 // The retaining-wall dialog (32517): the wall's height, thickness and slope angles, its 3D pen,
 // resolution and material, its 2D pen and fill, listing ID and layer, and "delete primitives".
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class ObstacleDlg : public ToolDialog {
 public:

@@ -1,8 +1,8 @@
-#include "terrain/ui/RoadDlg.h"
+#include "terrain/ui/dialogs/objects/RoadDlg.h"
 
 #include <cstring>
 
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 constexpr int16_t kRoadFrame = 7, kWidthIcon = 8, kWidth = 9, kLeftText = 11, kRightText = 16;

@@ -3,8 +3,8 @@
 // extensions, the 3D model, the plan view, the obstacles and the listing attributes.
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/SlopeSettingsDlg.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/SlopeSettingsDlg.h"
 
 class RoadDlg : public SlopeSettingsDlg {
 public:

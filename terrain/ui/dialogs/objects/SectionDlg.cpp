@@ -1,4 +1,4 @@
-#include "terrain/ui/SectionDlg.h"
+#include "terrain/ui/dialogs/objects/SectionDlg.h"
 
 #include <cstring>
 #include <string>

@@ -6,8 +6,8 @@
 // written with its change flag (one per section item 0 to 16).
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class SectionDlg : public ToolDialog {
 public:

@@ -1,9 +1,9 @@
-#include "terrain/ui/SideWalkDlg.h"
+#include "terrain/ui/dialogs/objects/SideWalkDlg.h"
 
 #include <cstring>
 
 #include "common/ZR_Dialogs.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 constexpr int16_t kFrame = 7, kWidthIcon = 8, kWidth = 9, kThickness = 11, kModelFrame = 12, kResolution = 14,

@@ -1,8 +1,8 @@
 #pragma once
 // The sidewalk dialog (32515): the width (the command's), thickness, resolution and three linked
 // materials, the 2D and 3D view, listing ID, layer and "delete primitives".
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class SideWalkDlg : public ToolDialog {
 public:

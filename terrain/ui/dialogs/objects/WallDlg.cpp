@@ -1,10 +1,10 @@
-#include "terrain/ui/WallDlg.h"
+#include "terrain/ui/dialogs/objects/WallDlg.h"
 
 #include <cstring>
 
 #include "common/ZR_Colors.h"
 #include "common/ZR_Dialogs.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 constexpr int16_t kWallFrame = 7, kHeight = 9, kThickness = 11, kLeft = 12, kMiddle = 13, kRight = 14;

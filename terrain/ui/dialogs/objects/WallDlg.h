@@ -5,8 +5,8 @@
 // only what the user changed is written, each with its change flag (one per wall item 0 to 11).
 #include <cstdint>
 
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class WallDlg : public ToolDialog {
 public:

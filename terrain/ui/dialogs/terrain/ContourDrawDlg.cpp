@@ -1,4 +1,4 @@
-#include "terrain/ui/ContourDrawDlg.h"
+#include "terrain/ui/dialogs/terrain/ContourDrawDlg.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // The drawn-contour dialog (32507): the altitude, the survey points' pen, the constraint lines' pen and
 // line type, and the layer of contour lines drawn as survey points and constraint lines. On OK only the
 // items that differ are written, each with its flag (altitude, hotspot pen, line pen, line type, layer).
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class ContourDrawDlg : public ToolDialog {
 public:

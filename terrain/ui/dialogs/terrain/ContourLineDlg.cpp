@@ -1,4 +1,4 @@
-#include "terrain/ui/ContourLineDlg.h"
+#include "terrain/ui/dialogs/terrain/ContourLineDlg.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // The contour-line dialog (32506): the altitude range and equidistance, the optional primary contours,
 // where the lines show, pen, line type and layer. On OK only the items that differ are written, each
 // with its change flag (flags by item number; flag 11 stands for the primary-contour step).
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class ContourLineDlg : public ToolDialog {
 public:

@@ -1,6 +1,6 @@
-#include "terrain/ui/DefaultSettingsDlg.h"
+#include "terrain/ui/dialogs/terrain/DefaultSettingsDlg.h"
 
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 constexpr int16_t kCapture = 13;

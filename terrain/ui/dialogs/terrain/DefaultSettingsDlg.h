@@ -2,7 +2,7 @@
 // The default settings dialog (32521): "Capture settings" stores the current settings of every tool as
 // the defaults of the next start, "Restore settings" replaces them by the stored defaults; either closes
 // the dialog at once. It edits no record of its own.
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class DefaultSettingsDlg : public ToolDialog {
 public:

@@ -1,4 +1,4 @@
-#include "terrain/ui/DxfOptionsDlg.h"
+#include "terrain/ui/dialogs/terrain/DxfOptionsDlg.h"
 
 #include "common/ZR_Dialogs.h"
 

@@ -5,7 +5,7 @@
 // minimum segment length, and the code, number and pen of the imported points. The layer marks are
 // written to the reader as they are clicked; everything else only on OK.
 #include "terrain/tools/DxfReader.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class DxfOptionsDlg : public ToolDialog {
 public:

@@ -1,11 +1,11 @@
-#include "terrain/ui/ImportDlgs.h"
+#include "terrain/ui/dialogs/terrain/ImportDlgs.h"
 
 #include <string>
 
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Language.h"
 #include "terrain/tools/TextPointFile.h"
-#include "terrain/ui/DxfOptionsDlg.h"
+#include "terrain/ui/dialogs/terrain/DxfOptionsDlg.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "terrain/tools/PointFileReader.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class TextPointFileReader;
 

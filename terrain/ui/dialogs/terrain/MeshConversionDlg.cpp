@@ -1,4 +1,4 @@
-#include "terrain/ui/MeshConversionDlg.h"
+#include "terrain/ui/dialogs/terrain/MeshConversionDlg.h"
 
 void MeshConversionDlg::Size(int16_t& width, int16_t& height) const {
   width = 460;

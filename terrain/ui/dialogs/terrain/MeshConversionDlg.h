@@ -2,7 +2,7 @@
 // The mesh conversion dialog (32527): asked before a mesh the add-on did not make becomes one of its
 // terrains. With the generic-result flag two lines say that the result may be a plain mesh or a terrain.
 // It edits no record; OK reads "Convert".
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class MeshConversionDlg : public ToolDialog {
 public:

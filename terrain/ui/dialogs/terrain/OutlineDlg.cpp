@@ -1,4 +1,4 @@
-#include "terrain/ui/OutlineDlg.h"
+#include "terrain/ui/dialogs/terrain/OutlineDlg.h"
 
 #include <cstring>
 

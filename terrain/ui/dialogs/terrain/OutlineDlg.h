@@ -2,8 +2,8 @@
 // The outline settings dialog (32502): the outline's type (polygon or rectangle), the search corridor
 // (width and angle) and the fill's look and listing attributes. On OK only the items the user changed
 // are written to the settings, each with its flag, so that an existing outline can take exactly those.
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class OutlineDlg : public ToolDialog {
 public:

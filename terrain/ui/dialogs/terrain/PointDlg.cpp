@@ -1,4 +1,4 @@
-#include "terrain/ui/PointDlg.h"
+#include "terrain/ui/dialogs/terrain/PointDlg.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 // The point settings dialog (32508): altitude, code and running number, pen and layer of survey points.
 // On OK only what the user changed is written, each with its flag, so an edit of existing points can
 // apply exactly those fields.
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class PointDlg : public ToolDialog {
 public:

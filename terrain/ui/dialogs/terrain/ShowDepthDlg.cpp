@@ -1,4 +1,4 @@
-#include "terrain/ui/ShowDepthDlg.h"
+#include "terrain/ui/dialogs/terrain/ShowDepthDlg.h"
 
 #include <cstring>
 

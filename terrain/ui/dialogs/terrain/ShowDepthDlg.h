@@ -2,8 +2,8 @@
 // The show-depth dialog (32519): the depth colouring of a contour-line object, four levels from the
 // highest down to the lowest (the two middle ones optional), each with a colour and a pen, the depth
 // pen, the layer, and whether the colouring shows in 3D.
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class ShowDepthDlg : public ToolDialog {
 public:

@@ -1,4 +1,4 @@
-#include "terrain/ui/TerrainDlg.h"
+#include "terrain/ui/dialogs/terrain/TerrainDlg.h"
 
 #include <cstring>
 

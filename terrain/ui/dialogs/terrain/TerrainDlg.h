@@ -1,8 +1,8 @@
 #pragma once
 // The terrain settings dialog (32503): the mesh's plan, section, model and listing attributes. On OK
 // only the items the user changed are written, each with its flag (flags indexed by item number).
-#include "terrain/model/ToolSettings.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/model/settings/ToolSettings.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 class TerrainDlg : public ToolDialog {
 public:

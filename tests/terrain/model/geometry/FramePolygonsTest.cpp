@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "common/geometry/ZR_PolygonClip.h"
-#include "terrain/model/FramePolygons.h"
+#include "terrain/model/geometry/FramePolygons.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <random>
 #include <vector>
 
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "host/core/project/Project.h"
 #include "host/core/attributes/WorkingUnits.h"
-#include "terrain/model/PlanSegments.h"
+#include "terrain/model/geometry/PlanSegments.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TerrainSession.h"
+#include "tests/terrain/model/TerrainSession.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +11,8 @@
 #include "host/core/library/Library.h"
 #include "host/core/plan/Views.h"
 #include "host/gsroot/MemoryManager.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 
 namespace {
 

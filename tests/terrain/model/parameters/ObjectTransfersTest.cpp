@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TerrainSession.h"
+#include "tests/terrain/model/TerrainSession.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "host/core/library/Library.h"
 #include "host/gsroot/Guid.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

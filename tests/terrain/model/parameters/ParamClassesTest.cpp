@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TerrainSession.h"
+#include "tests/terrain/model/TerrainSession.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,7 @@
 
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

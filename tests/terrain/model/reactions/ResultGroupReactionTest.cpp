@@ -1,7 +1,7 @@
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "host/core/attributes/Attributes.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroupReaction.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroupReaction.h"
 
 namespace {
 

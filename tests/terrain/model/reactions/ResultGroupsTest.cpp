@@ -1,9 +1,9 @@
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/plan/Views.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/reactions/ResultGroups.h"
 
 namespace {
 

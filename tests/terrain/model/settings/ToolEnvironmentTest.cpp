@@ -5,7 +5,7 @@
 #include "host/core/addons/Toolbox.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/gsroot/MemoryManager.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 
 namespace {
 

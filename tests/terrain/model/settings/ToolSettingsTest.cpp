@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "terrain/model/CommandSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "host/api/APIPrimitives.h"
 #include "host/core/plan/PlanDrawing.h"
 #include "host/core/script/Refusals.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/tools/Basins.h"
-#include "terrain/ui/ObjectCommands.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/tools/objects/Basins.h"
+#include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "terrain/tools/RetainingWalls.h"
+#include "terrain/tools/objects/RetainingWalls.h"
 
 namespace {
 

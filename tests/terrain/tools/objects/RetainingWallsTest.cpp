@@ -11,10 +11,10 @@
 #include "host/core/script/Refusals.h"
 #include "host/dg/DGHost.h"
 #include "host/api/HostOperations.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/tools/TerrainMesh.h"
-#include "terrain/tools/RetainingWalls.h"
-#include "terrain/ui/ObjectCommands.h"
+#include "terrain/tools/objects/RetainingWalls.h"
+#include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 

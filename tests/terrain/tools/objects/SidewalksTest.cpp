@@ -12,10 +12,10 @@
 #include "host/core/plan/PlanDrawing.h"
 #include "host/core/script/Refusals.h"
 #include "host/dg/DGHost.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/tools/CutFillCalculation.h"
-#include "terrain/tools/Sidewalks.h"
-#include "terrain/ui/ObjectCommands.h"
+#include "terrain/tools/objects/Sidewalks.h"
+#include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 

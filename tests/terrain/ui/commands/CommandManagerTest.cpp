@@ -1,6 +1,6 @@
 // The command manager's shared operations and project events, and the settings dialog frame with its
 // point code fields.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include <fstream>
 
@@ -11,7 +11,7 @@
 #include "terrain/model/AddonLayers.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/ToolDialog.h"
+#include "terrain/ui/dialogs/ToolDialog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // again...", and DXF files written by another program placed as survey points (and constraint lines).
 #include <fstream>
 
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 #include "common/ZR_Attributes.h"
 #include "common/ZR_Elements.h"
 #include "host/core/script/Refusals.h"
@@ -11,7 +11,7 @@
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/SurveyPoints.h"
 #include "terrain/tools/TextPointFile.h"
-#include "terrain/ui/ImportDlgs.h"
+#include "terrain/ui/dialogs/terrain/ImportDlgs.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "host/core/library/Library.h"
 #include "host/io/FileSystem.h"
 #include "tests/terrain/model/TerrainProject.h"
-#include "terrain/model/ObjectRelinking.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/model/reactions/ObjectRelinking.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // The Point and Outline commands through the palette, the dialogs and the host: survey points placed by
 // clicks with what the point palette shows, the selected points edited through the point settings, and an
 // outline drawn around them.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include "common/ZR_Elements.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/SurveyPoints.h"
-#include "terrain/ui/PointPalette.h"
+#include "terrain/ui/palettes/PointPalette.h"
 
 namespace {
 

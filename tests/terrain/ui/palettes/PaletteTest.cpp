@@ -1,11 +1,11 @@
 // The toolbox palette: its dispatcher against a recording command manager, the push menu, the compact
 // layout of a section window, the palette manager's messages, and the default settings button.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include <map>
 
 #include "host/core/plan/Views.h"
-#include "terrain/model/Preferences.h"
+#include "terrain/model/settings/Preferences.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/Preferences.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/settings/Preferences.h"
 
 namespace fs = std::filesystem;
 

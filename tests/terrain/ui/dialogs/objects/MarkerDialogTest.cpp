@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 #include "common/ZR_Fonts.h"
 #include "host/gsroot/UniString.h"
-#include "terrain/ui/MarkerDlg.h"
+#include "terrain/ui/dialogs/objects/MarkerDlg.h"
 
 namespace {
 

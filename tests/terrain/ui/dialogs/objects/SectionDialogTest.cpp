@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 #include "common/ZR_Fonts.h"
 #include "host/gsroot/UniString.h"
-#include "terrain/ui/SectionDlg.h"
+#include "terrain/ui/dialogs/objects/SectionDlg.h"
 
 namespace {
 

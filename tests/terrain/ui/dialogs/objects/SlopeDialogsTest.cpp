@@ -1,13 +1,13 @@
 // The road and plateau settings dialogs: what they show, what OK writes back and flags, which controls
 // the user may change and their texts in other languages.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include <string>
 #include <vector>
 
 #include "host/gsroot/UniString.h"
-#include "terrain/ui/DiggingDlg.h"
-#include "terrain/ui/RoadDlg.h"
+#include "terrain/ui/dialogs/objects/DiggingDlg.h"
+#include "terrain/ui/dialogs/objects/RoadDlg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The wall settings dialog: the position radios from the stored text, what OK writes back and flags,
 // and the delete option only where walls are made from drawn lines.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include <string>
 #include <vector>
 
-#include "terrain/ui/WallDlg.h"
+#include "terrain/ui/dialogs/objects/WallDlg.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 #include "host/gsroot/UniString.h"
-#include "terrain/ui/BasinDlg.h"
-#include "terrain/ui/ObstacleDlg.h"
-#include "terrain/ui/SideWalkDlg.h"
+#include "terrain/ui/dialogs/objects/BasinDlg.h"
+#include "terrain/ui/dialogs/objects/ObstacleDlg.h"
+#include "terrain/ui/dialogs/objects/SideWalkDlg.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The contour-line dialog (32506) and the show-depth dialog (32519), played as the user fills them in.
 #include <vector>
 
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 #include "host/gsroot/UniString.h"
-#include "terrain/ui/ContourLineDlg.h"
-#include "terrain/ui/ShowDepthDlg.h"
+#include "terrain/ui/dialogs/terrain/ContourLineDlg.h"
+#include "terrain/ui/dialogs/terrain/ShowDepthDlg.h"
 
 namespace {
 

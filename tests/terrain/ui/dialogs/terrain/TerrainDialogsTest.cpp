@@ -1,6 +1,6 @@
 // The point input palette and the settings dialogs of survey points, DXF import, outlines and terrains:
 // what they show, what OK writes (and flags), what Cancel keeps, and their texts in other languages.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include <cmath>
 #include <cstring>
@@ -9,13 +9,13 @@
 #include "host/core/attributes/Attributes.h"
 #include "host/gsroot/UniString.h"
 #include "common/ZR_Input.h"
-#include "terrain/ui/DefaultSettingsDlg.h"
-#include "terrain/ui/DxfOptionsDlg.h"
-#include "terrain/ui/MeshConversionDlg.h"
-#include "terrain/ui/OutlineDlg.h"
-#include "terrain/ui/PointDlg.h"
-#include "terrain/ui/PointPalette.h"
-#include "terrain/ui/TerrainDlg.h"
+#include "terrain/ui/dialogs/terrain/DefaultSettingsDlg.h"
+#include "terrain/ui/dialogs/terrain/DxfOptionsDlg.h"
+#include "terrain/ui/dialogs/terrain/MeshConversionDlg.h"
+#include "terrain/ui/dialogs/terrain/OutlineDlg.h"
+#include "terrain/ui/dialogs/terrain/PointDlg.h"
+#include "terrain/ui/palettes/PointPalette.h"
+#include "terrain/ui/dialogs/terrain/TerrainDlg.h"
 
 namespace {
 
