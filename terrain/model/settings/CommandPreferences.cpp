@@ -102,7 +102,7 @@ void CommandSettings::LoadPreferences() {
 }
 
 void CommandSettings::InitDefaults() {
-  contourDrawSettings = {0.0, 10, 9, 1, ToolDefaults::Layer};
+  contourDrawSettings = {{}, 0.0, 10, 9, 1, ToolDefaults::Layer};
   GSHandle params = nullptr;
   int32_t index = FindPrefsPart(false);
   if (index == -1 || !ZR_GetLibPartParams(index, &params, nullptr, nullptr, nullptr)) {

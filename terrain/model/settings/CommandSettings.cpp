@@ -110,7 +110,7 @@ void CommandSettings::SetSharedPens(int16_t& show, int16_t& pen, int16_t& lineTy
 }
 
 void CommandSettings::SetBuiltInDefaults(const char* defaultFontName) {
-  contourDrawSettings = {0.0, 10, 9, 1, ToolDefaults::Layer};
+  contourDrawSettings = {{}, 0.0, 10, 9, 1, ToolDefaults::Layer};
 
   pointSettings.pen2D = 10;
   pointSettings.layer = ToolDefaults::Layer;
@@ -139,7 +139,7 @@ void CommandSettings::SetBuiltInDefaults(const char* defaultFontName) {
 
   // The general record's obstacle outline (0, 10, 5) differs from the road's and the plateau's (1, 3,
   // 5) until SetSharedPens or the preferences make them alike.
-  generalSettings = {0, 0, 10, 5, 3.0, 6.0, 0.5, 77, 0.01, 10.0};
+  generalSettings = {{}, 0, 0, 10, 5, 3.0, 6.0, 0.5, 77, 0.01, 10.0};
 
   unusedSettings = UnusedToolSettings{};
   unusedSettings.layer = ToolDefaults::Layer;

@@ -4,125 +4,7 @@
 
 namespace {
 
-// One accessor item: its number and the field that holds it.
-template <typename Record, typename Value>
-struct Item {
-  int16_t item;
-  Value Record::*field;
-};
-
-template <typename Record, typename Value, std::size_t N>
-Value Get(const Record& record, const Item<Record, Value> (&items)[N], int16_t item) {
-  for (const auto& entry : items)
-    if (entry.item == item)
-      return record.*entry.field;
-  return Value{};
-}
-
-template <typename Record, typename Value, std::size_t N>
-void Set(Record& record, const Item<Record, Value> (&items)[N], int16_t item, Value value) {
-  for (const auto& entry : items)
-    if (entry.item == item) {
-      record.*entry.field = value;
-      return;
-    }
-}
-
 constexpr API_RGBColor Rgb(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
-
-using G = GeneralSettings;
-constexpr Item<G, int16_t> kGeneralShorts[] = {
-    {0, &G::deleteSources}, {1, &G::obstacleShow2D}, {2, &G::obstaclePen}, {3, &G::obstacleLineType}, {7, &G::paintMaterial}};
-constexpr Item<G, double> kGeneralDoubles[] = {
-    {4, &G::sidewalkWidth}, {5, &G::roadWidth}, {6, &G::retainingThickness}, {8, &G::unstoredValue}, {9, &G::cameraValue}};
-
-using Pt = PointSettings;
-constexpr Item<Pt, int16_t> kPointShorts[] = {{0, &Pt::pen2D}, {1, &Pt::layer}};
-
-using C = ConstraintSettings;
-constexpr Item<C, int16_t> kConstraintShorts[] = {{0, &C::pen2D}, {1, &C::lineType}, {2, &C::layer}};
-
-using O = OutlineSettings;
-constexpr Item<O, int16_t> kOutlineShorts[] = {{0, &O::pen2D},    {1, &O::fillPen},  {2, &O::fillBkgPen},
-                                               {3, &O::fillType}, {4, &O::lineType}, {5, &O::layer}};
-
-using T = TerrainSettings;
-constexpr Item<T, int16_t> kTerrainShorts[] = {
-    {0, &T::lineType},     {1, &T::contourPen},    {2, &T::ridgePen},        {3, &T::triangles2D},  {4, &T::fillType},
-    {5, &T::fillPen},      {6, &T::fillBkgPen},    {7, &T::fillContourPen},  {8, &T::topMaterial},  {9, &T::sideMaterial},
-    {10, &T::bottomMaterial}, {11, &T::triangles3D}, {13, &T::layer}};
-
-using CL = ContourLineSettings;
-constexpr Item<CL, int16_t> kContourShorts[] = {
-    {3, &CL::layer},     {4, &CL::lineType},  {5, &CL::pen},           {6, &CL::show2D},         {7, &CL::show3D},
-    {8, &CL::showSections}, {9, &CL::mainLines}, {10, &CL::mainPen},   {12, &CL::useDepthLevel1}, {13, &CL::useDepthLevel2},
-    {22, &CL::depthPen}, {23, &CL::depthColour2}, {24, &CL::depthColour4}, {25, &CL::depthColour3}, {26, &CL::depthColour1}};
-constexpr Item<CL, double> kContourDoubles[] = {{0, &CL::minAltitude}, {1, &CL::maxAltitude}, {2, &CL::step},
-                                                {14, &CL::depthMin},   {15, &CL::depthLevel1}, {16, &CL::depthLevel2},
-                                                {17, &CL::depthMax}};
-
-using CD = ContourDrawSettings;
-constexpr Item<CD, int16_t> kContourDrawShorts[] = {{1, &CD::hotspotPen}, {2, &CD::linePen}, {3, &CD::lineType}, {4, &CD::layer}};
-
-using D = DiggingSettings;
-constexpr Item<D, int16_t> kDiggingShorts[] = {
-    {0, &D::sloped},      {2, &D::layer},   {6, &D::topMaterial}, {7, &D::fillMaterial},    {8, &D::cutMaterial},
-    {10, &D::resolution}, {11, &D::show2D}, {12, &D::pen2D},      {13, &D::pen3D},          {14, &D::obstacleShow2D},
-    {15, &D::obstaclePen}, {16, &D::obstacleLineType}};
-constexpr Item<D, double> kDiggingDoubles[] = {{1, &D::level}, {3, &D::cutAngle},      {4, &D::fillAngle},
-                                               {9, &D::slope}, {17, &D::cutExtension}, {18, &D::fillExtension}};
-
-using R = RoadSettings;
-constexpr Item<R, int16_t> kRoadShorts[] = {
-    {0, &R::layer},   {6, &R::material}, {7, &R::fillMaterial}, {8, &R::cutMaterial},     {9, &R::resolution},
-    {10, &R::show2D}, {11, &R::pen2D},   {12, &R::pen3D},       {13, &R::obstacleShow2D}, {14, &R::obstaclePen},
-    {15, &R::obstacleLineType}};
-constexpr Item<R, double> kRoadDoubles[] = {{1, &R::leftCutAngle},  {2, &R::rightCutAngle},  {3, &R::leftFillAngle},
-                                            {4, &R::rightFillAngle}, {16, &R::cutExtension}, {17, &R::fillExtension}};
-
-using S = SectionSettings;
-constexpr Item<S, int16_t> kSectionShorts[] = {
-    {0, &S::layer},     {2, &S::straightPen}, {3, &S::curvePen}, {4, &S::terrainPen}, {5, &S::leaderLineType},
-    {6, &S::leaderPen}, {7, &S::gridLineType}, {8, &S::gridPen}, {11, &S::textPen},   {12, &S::showPlan},
-    {13, &S::showLeft}, {14, &S::showRight},  {15, &S::flipLeft}, {16, &S::flipRight}};
-constexpr Item<S, double> kSectionDoubles[] = {{1, &S::bottomLevel}, {10, &S::textSize}};
-
-using P = PaintSettings;
-constexpr Item<P, int16_t> kPaintShorts[] = {{0, &P::show2D}, {1, &P::layer}, {4, &P::resolution}, {5, &P::showName}};
-
-using W = WallSettings;
-constexpr Item<W, int16_t> kWallShorts[] = {{0, &W::pen3D},      {1, &W::material}, {4, &W::fillType}, {5, &W::fillPen},
-                                            {6, &W::fillBkgPen}, {7, &W::pen2D},    {8, &W::layer},    {11, &W::resolution}};
-constexpr Item<W, double> kWallDoubles[] = {{2, &W::thickness}, {10, &W::height}};
-constexpr Item<W, ZR_String> kWallTexts[] = {{3, &W::side}, {9, &W::name}};
-
-using B = BuildingSettings;
-constexpr Item<B, int16_t> kBuildingShorts[] = {{0, &B::pen3D},   {1, &B::material},   {2, &B::showRoof},
-                                                {4, &B::roofMaterial}, {5, &B::fillType}, {6, &B::fillPen},
-                                                {7, &B::fillBkgPen},   {8, &B::pen2D},    {9, &B::layer},
-                                                {12, &B::resolution}};
-constexpr Item<B, double> kBuildingDoubles[] = {{3, &B::roofAngle}, {11, &B::height}, {13, &B::buildingHeight}};
-
-using SW = SideWalkSettings;
-constexpr Item<SW, int16_t> kSideWalkShorts[] = {{0, &SW::layer},      {2, &SW::material}, {3, &SW::fillMaterial},
-                                                 {4, &SW::cutMaterial}, {5, &SW::resolution}, {7, &SW::show2D},
-                                                 {8, &SW::pen2D},       {9, &SW::pen3D},      {10, &SW::leftSide}};
-
-using BS = BasinSettings;
-constexpr Item<BS, int16_t> kBasinShorts[] = {{0, &BS::pen3D},   {1, &BS::material},   {2, &BS::pen2D},
-                                              {3, &BS::lineType}, {4, &BS::fillType},  {5, &BS::fillPen},
-                                              {6, &BS::fillBkgPen}, {7, &BS::showFill}, {8, &BS::layer}};
-
-using M = MarkerSettings;
-constexpr Item<M, int16_t> kMarkerShorts[] = {{0, &M::choice},  {1, &M::layer},     {2, &M::markerType}, {4, &M::markerPen},
-                                              {6, &M::textPen}, {9, &M::italic},    {10, &M::showLevel}, {11, &M::showCode}};
-constexpr Item<M, double> kMarkerDoubles[] = {{3, &M::markerSize}, {5, &M::angle}, {8, &M::textSize}, {12, &M::stepX}, {13, &M::stepY}};
-
-using Ob = ObstacleSettings;
-constexpr Item<Ob, int16_t> kObstacleShorts[] = {{3, &Ob::pen3D},    {4, &Ob::resolution}, {5, &Ob::material},
-                                                 {6, &Ob::pen2D},    {7, &Ob::fillType},   {8, &Ob::fillPen},
-                                                 {9, &Ob::fillBkgPen}, {11, &Ob::layer}};
-constexpr Item<Ob, double> kObstacleDoubles[] = {{0, &Ob::height}, {1, &Ob::leftAngle}, {2, &Ob::rightAngle}};
 
 // Items of the kind-16 record, in the order of its arrays.
 constexpr int16_t kUnusedShortItems[] = {1, 5, 6, 7};
@@ -138,19 +20,14 @@ int32_t Slot(const int16_t (&items)[N], int16_t item) {
 
 const char* TextOf(const ZR_String& text) { return text.GetText(); }
 
+// The accessors' base adds no bytes: the records the preferences and the objects store keep their size.
+static_assert(sizeof(ConstraintSettings) == 3 * sizeof(int16_t));
+static_assert(sizeof(ContourDrawSettings) == sizeof(double) + 4 * sizeof(int16_t));
+
 }  // namespace
-
-// --- GeneralSettings ---------------------------------------------------------------------------------
-
-int16_t GeneralSettings::GetShort(int16_t item) const { return Get(*this, kGeneralShorts, item); }
-void GeneralSettings::SetShort(int16_t item, int16_t value) { Set(*this, kGeneralShorts, item, value); }
-double GeneralSettings::GetDouble(int16_t item) const { return Get(*this, kGeneralDoubles, item); }
-void GeneralSettings::SetDouble(int16_t item, double value) { Set(*this, kGeneralDoubles, item, value); }
 
 // --- PointSettings -----------------------------------------------------------------------------------
 
-int16_t PointSettings::GetShort(int16_t item) const { return Get(*this, kPointShorts, item); }
-void PointSettings::SetShort(int16_t item, int16_t value) { Set(*this, kPointShorts, item, value); }
 const char* PointSettings::GetText(int16_t item) const { return item == 2 ? TextOf(code) : ""; }
 int32_t PointSettings::GetLong(int16_t item) const { return item == 3 ? nextNumber : 0; }
 void PointSettings::Clear() { *this = PointSettings{}; }
@@ -160,21 +37,12 @@ int32_t PointSettings::WrapNumber(int64_t number) {
   return static_cast<int32_t>(wrapped < 0 ? wrapped + 100000 : wrapped);
 }
 
-// --- ConstraintSettings ------------------------------------------------------------------------------
-
-int16_t ConstraintSettings::GetShort(int16_t item) const { return Get(*this, kConstraintShorts, item); }
-void ConstraintSettings::SetShort(int16_t item, int16_t value) { Set(*this, kConstraintShorts, item, value); }
-
 // --- OutlineSettings ---------------------------------------------------------------------------------
 
-int16_t OutlineSettings::GetShort(int16_t item) const { return Get(*this, kOutlineShorts, item); }
-void OutlineSettings::SetShort(int16_t item, int16_t value) { Set(*this, kOutlineShorts, item, value); }
 void OutlineSettings::Clear() { *this = OutlineSettings{}; }
 
 // --- TerrainSettings ---------------------------------------------------------------------------------
 
-int16_t TerrainSettings::GetShort(int16_t item) const { return Get(*this, kTerrainShorts, item); }
-void TerrainSettings::SetShort(int16_t item, int16_t value) { Set(*this, kTerrainShorts, item, value); }
 const char* TerrainSettings::GetText(int16_t item) const { return item == 12 ? TextOf(name) : ""; }
 void TerrainSettings::Clear() { *this = TerrainSettings{}; }
 
@@ -197,11 +65,6 @@ void TerrainSettings::SetDefaults() {
 
 // --- ContourLineSettings -----------------------------------------------------------------------------
 
-int16_t ContourLineSettings::GetShort(int16_t item) const { return Get(*this, kContourShorts, item); }
-void ContourLineSettings::SetShort(int16_t item, int16_t value) { Set(*this, kContourShorts, item, value); }
-double ContourLineSettings::GetDouble(int16_t item) const { return Get(*this, kContourDoubles, item); }
-void ContourLineSettings::SetDouble(int16_t item, double value) { Set(*this, kContourDoubles, item, value); }
-
 API_RGBColor& ContourLineSettings::GetColour(API_RGBColor& out, int16_t item) const {
   out = item >= 18 && item <= 21 ? colours[item - 18] : API_RGBColor{0.0, 0.0, 0.0};
   return out;
@@ -215,10 +78,10 @@ void ContourLineSettings::SetColour(int16_t item, API_RGBColor colour) {
 void ContourLineSettings::Clear() { *this = ContourLineSettings{}; }
 
 void ContourLineSettings::CopyChanged(const uint8_t flags[27], const ContourLineSettings& source) {
-  for (const auto& item : kContourDoubles)
+  for (const auto& item : ContourLineSettings::kDoubles)
     if (flags[item.item] != 0)
       this->*item.field = source.*item.field;
-  for (const auto& item : kContourShorts)
+  for (const auto& item : ContourLineSettings::kShorts)
     if (item.item > 4 && flags[item.item] != 0)
       this->*item.field = source.*item.field;
   if (flags[11] != 0)
@@ -262,17 +125,8 @@ void ContourLineSettings::SetDefaults() {
   depthColour4 = 121;
 }
 
-// --- ContourDrawSettings -----------------------------------------------------------------------------
-
-int16_t ContourDrawSettings::GetShort(int16_t item) const { return Get(*this, kContourDrawShorts, item); }
-void ContourDrawSettings::SetShort(int16_t item, int16_t value) { Set(*this, kContourDrawShorts, item, value); }
-
 // --- DiggingSettings ---------------------------------------------------------------------------------
 
-int16_t DiggingSettings::GetShort(int16_t item) const { return Get(*this, kDiggingShorts, item); }
-void DiggingSettings::SetShort(int16_t item, int16_t value) { Set(*this, kDiggingShorts, item, value); }
-double DiggingSettings::GetDouble(int16_t item) const { return Get(*this, kDiggingDoubles, item); }
-void DiggingSettings::SetDouble(int16_t item, double value) { Set(*this, kDiggingDoubles, item, value); }
 void DiggingSettings::Clear() { *this = DiggingSettings{}; }
 
 void DiggingSettings::SetDefaults() {
@@ -299,10 +153,6 @@ void DiggingSettings::SetDefaults() {
 
 // --- RoadSettings ------------------------------------------------------------------------------------
 
-int16_t RoadSettings::GetShort(int16_t item) const { return Get(*this, kRoadShorts, item); }
-void RoadSettings::SetShort(int16_t item, int16_t value) { Set(*this, kRoadShorts, item, value); }
-double RoadSettings::GetDouble(int16_t item) const { return Get(*this, kRoadDoubles, item); }
-void RoadSettings::SetDouble(int16_t item, double value) { Set(*this, kRoadDoubles, item, value); }
 void RoadSettings::Clear() { *this = RoadSettings{}; }
 
 void RoadSettings::SetDefaults() {
@@ -328,10 +178,6 @@ void RoadSettings::SetDefaults() {
 
 // --- SectionSettings ---------------------------------------------------------------------------------
 
-int16_t SectionSettings::GetShort(int16_t item) const { return Get(*this, kSectionShorts, item); }
-void SectionSettings::SetShort(int16_t item, int16_t value) { Set(*this, kSectionShorts, item, value); }
-double SectionSettings::GetDouble(int16_t item) const { return Get(*this, kSectionDoubles, item); }
-void SectionSettings::SetDouble(int16_t item, double value) { Set(*this, kSectionDoubles, item, value); }
 void SectionSettings::Clear() { *this = SectionSettings{}; }
 
 void SectionSettings::SetDefaults(const char* defaultFontName) {
@@ -367,8 +213,6 @@ void SectionSettings::CopyChanged(const uint8_t* flags, SectionSettings& target,
 
 // --- PaintSettings -----------------------------------------------------------------------------------
 
-int16_t PaintSettings::GetShort(int16_t item) const { return Get(*this, kPaintShorts, item); }
-void PaintSettings::SetShort(int16_t item, int16_t value) { Set(*this, kPaintShorts, item, value); }
 void PaintSettings::SetText(int16_t item, const char* text) {
   if (item == 2)
     name = text != nullptr ? text : "";
@@ -376,24 +220,6 @@ void PaintSettings::SetText(int16_t item, const char* text) {
 void PaintSettings::Clear() { *this = PaintSettings{}; }
 
 // --- WallSettings ------------------------------------------------------------------------------------
-
-int16_t WallSettings::GetShort(int16_t item) const { return Get(*this, kWallShorts, item); }
-void WallSettings::SetShort(int16_t item, int16_t value) { Set(*this, kWallShorts, item, value); }
-double WallSettings::GetDouble(int16_t item) const { return Get(*this, kWallDoubles, item); }
-void WallSettings::SetDouble(int16_t item, double value) { Set(*this, kWallDoubles, item, value); }
-
-const char* WallSettings::GetText(int16_t item) const {
-  for (const auto& entry : kWallTexts)
-    if (entry.item == item)
-      return TextOf(this->*entry.field);
-  return "";
-}
-
-void WallSettings::SetText(int16_t item, const char* text) {
-  for (const auto& entry : kWallTexts)
-    if (entry.item == item)
-      this->*entry.field = text != nullptr ? text : "";
-}
 
 void WallSettings::Clear() { *this = WallSettings{}; }
 
@@ -414,10 +240,6 @@ void WallSettings::SetDefaults() {
 
 // --- BuildingSettings --------------------------------------------------------------------------------
 
-int16_t BuildingSettings::GetShort(int16_t item) const { return Get(*this, kBuildingShorts, item); }
-void BuildingSettings::SetShort(int16_t item, int16_t value) { Set(*this, kBuildingShorts, item, value); }
-double BuildingSettings::GetDouble(int16_t item) const { return Get(*this, kBuildingDoubles, item); }
-void BuildingSettings::SetDouble(int16_t item, double value) { Set(*this, kBuildingDoubles, item, value); }
 void BuildingSettings::Clear() { *this = BuildingSettings{}; }
 
 void BuildingSettings::SetDefaults() {
@@ -439,8 +261,6 @@ void BuildingSettings::SetDefaults() {
 
 // --- SideWalkSettings --------------------------------------------------------------------------------
 
-int16_t SideWalkSettings::GetShort(int16_t item) const { return Get(*this, kSideWalkShorts, item); }
-void SideWalkSettings::SetShort(int16_t item, int16_t value) { Set(*this, kSideWalkShorts, item, value); }
 void SideWalkSettings::SetText(int16_t item, const char* text) {
   if (item == 1)
     name = text != nullptr ? text : "";
@@ -472,8 +292,6 @@ void SideWalkSettings::SetDefaults() {
 
 // --- BasinSettings -----------------------------------------------------------------------------------
 
-int16_t BasinSettings::GetShort(int16_t item) const { return Get(*this, kBasinShorts, item); }
-void BasinSettings::SetShort(int16_t item, int16_t value) { Set(*this, kBasinShorts, item, value); }
 void BasinSettings::Clear() { *this = BasinSettings{}; }
 
 void BasinSettings::SetDefaults() {
@@ -492,10 +310,6 @@ void BasinSettings::SetDefaults() {
 
 // --- MarkerSettings ----------------------------------------------------------------------------------
 
-int16_t MarkerSettings::GetShort(int16_t item) const { return Get(*this, kMarkerShorts, item); }
-void MarkerSettings::SetShort(int16_t item, int16_t value) { Set(*this, kMarkerShorts, item, value); }
-double MarkerSettings::GetDouble(int16_t item) const { return Get(*this, kMarkerDoubles, item); }
-void MarkerSettings::SetDouble(int16_t item, double value) { Set(*this, kMarkerDoubles, item, value); }
 void MarkerSettings::Clear() { *this = MarkerSettings{}; }
 
 void MarkerSettings::SetDefaults(const char* defaultFontName) {
@@ -517,18 +331,14 @@ void MarkerSettings::SetDefaults(const char* defaultFontName) {
 
 // --- ObstacleSettings --------------------------------------------------------------------------------
 
-int16_t ObstacleSettings::GetShort(int16_t item) const { return Get(*this, kObstacleShorts, item); }
-void ObstacleSettings::SetShort(int16_t item, int16_t value) { Set(*this, kObstacleShorts, item, value); }
-double ObstacleSettings::GetDouble(int16_t item) const { return Get(*this, kObstacleDoubles, item); }
 void ObstacleSettings::CopyChanged(const uint8_t flags[12], const ObstacleSettings& source) {
-  for (const auto& item : kObstacleDoubles)
+  for (const auto& item : ObstacleSettings::kDoubles)
     if (flags[item.item] != 0)
       this->*item.field = source.*item.field;
-  for (const auto& item : kObstacleShorts)
+  for (const auto& item : ObstacleSettings::kShorts)
     if (item.item != 3 && item.item != 11 && flags[item.item] != 0)
       this->*item.field = source.*item.field;
 }
-void ObstacleSettings::SetDouble(int16_t item, double value) { Set(*this, kObstacleDoubles, item, value); }
 void ObstacleSettings::Clear() { *this = ObstacleSettings{}; }
 
 void ObstacleSettings::SetDefaults() {

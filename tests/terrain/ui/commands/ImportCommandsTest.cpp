@@ -25,7 +25,7 @@ protected:
     settings.layer = 1;
     settings.code = "PT";
     settings.nextNumber = 99999;
-    TheCommandManager().constraintSettings = ConstraintSettings{4, 5, 1};
+    TheCommandManager().constraintSettings = ConstraintSettings{.lineType = 4, .pen2D = 5, .layer = 1};
   }
 
   void WriteFile(const std::string& name, const std::string& bytes) {
