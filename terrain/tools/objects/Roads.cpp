@@ -326,7 +326,7 @@ bool RoadCls::BuildRoadEdges() {
   return true;
 }
 
-bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Element* existing,
+bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupPlan& plan, const API_Element* existing,
                      const std::function<void(const API_Coord&)>& moved, const StripMemberMaker& makeMember,
                      API_Element made[3]) {
   if (tool.leftEdge.GetCount() == 0)
@@ -335,7 +335,7 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Ele
   defaults.header.typeID = APIElem::Object;
   if (HostElementGetDefaults(&defaults, nullptr) != NoError)
     return false;
-  const int32_t libInd = ZR_FindLibPart(spec.part, ZR_LibPartTypeObject);
+  const int32_t libInd = ZR_FindLibPart(plan.part, ZR_LibPartTypeObject);
   MemoHolder params;
   double a = 0.0, b = 0.0;
   int32_t count = 0;
@@ -350,9 +350,9 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Ele
     result.header.index = 0;
   } else {
     result = defaults;
-    result.header.layer = spec.layer;
-    result.object.pen = spec.pen;
-    CopyIdText(result, spec.name);
+    result.header.layer = plan.layer;
+    result.object.pen = plan.pen;
+    CopyIdText(result, plan.name);
     result.object.angle = 0.0;
     result.object.xRatio = result.object.yRatio = 1.0;
     result.object.reflected = false;
@@ -369,7 +369,7 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Ele
   result.header.story = tool.source.header.story;
   result.object.level = -ZR_GetStoryLevel(tool.source.header.story);
   result.object.pos = origin;
-  const int16_t resultLayer = existing != nullptr ? existing->header.layer : spec.layer;
+  const int16_t resultLayer = existing != nullptr ? existing->header.layer : plan.layer;
   API_Element cut = result;
   API_Element fill = result;
 
@@ -389,11 +389,11 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Ele
   // A group that cannot be tied together goes again whole, as a plateau's does.
   const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
   for (API_Element* member : {&cut, &fill, &result})
-    if (!StoreResultLinks(*member, r, c, f, static_cast<int16_t>(spec.kind)) ||
+    if (!StoreResultLinks(*member, r, c, f, static_cast<int16_t>(plan.kind)) ||
         ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
       return fail({&cut, &fill, &result});
   ElementTag groupTag;
-  if (!WriteResultTags(groupTag, spec.kind, cut, fill, result, tool.source, existing != nullptr) ||
+  if (!WriteResultTags(groupTag, plan.kind, cut, fill, result, tool.source, existing != nullptr) ||
       !tool.LinkCutAndFill(c, f))
     return fail({&cut, &fill, &result});
   SelfEditFlag = false;
@@ -434,7 +434,7 @@ bool CreateObservedObject(API_Element& element, API_ElementMemo& memo) {
 
 bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstacleCounts,
                            ZR_List<ZR_CoordLong>* obstacleNodes) {
-  const StripGroupSpec spec{kRoadPart, Kind, settings.layer, settings.pen3D, settings.name};
+  const StripGroupPlan plan{kRoadPart, Kind, settings.layer, settings.pen3D, settings.name};
   auto moveObstacles = [obstacleNodes](const API_Coord& origin) {
     if (obstacleNodes != nullptr)
       for (int32_t i = 0; i < obstacleNodes->GetCount(); ++i) {
@@ -443,7 +443,7 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
       }
   };
   return PlaceStripGroup(
-      *this, spec, existing, moveObstacles,
+      *this, plan, existing, moveObstacles,
       [&](API_Element& element, API_ElementMemo& memo, int16_t layer, const char* role) {
         return CreateGroupObject(element, memo, layer, role, obstacleCounts, obstacleNodes);
       },

@@ -120,7 +120,7 @@ private:
 
 // What sets a road's group apart from a sidewalk's when it is placed: the library part of the three
 // objects, their tag kind, and a new result object's layer, pen and listing ID.
-struct StripGroupSpec {
+struct StripGroupPlan {
   const char* part;
   int32_t kind;
   int16_t layer;
@@ -135,7 +135,7 @@ using StripMemberMaker = std::function<bool(API_Element&, API_ElementMemo&, int1
 // in that order, each by makeMember; then they are tied together by their links and tags and the terrain
 // undergoes the cut and the fill. existing is a result object whose record the new result takes (a
 // strip re-made), null for a new one. A failure deletes the members made; made gets cut, fill, result.
-bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupSpec& spec, const API_Element* existing,
+bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupPlan& plan, const API_Element* existing,
                      const std::function<void(const API_Coord&)>& moved, const StripMemberMaker& makeMember,
                      API_Element made[3]);
 // Writes the parameters that `write` puts into a member's memo into every member of the member's group

@@ -310,9 +310,9 @@ void SideWalkCls::LevelFarEdge() {
 bool SideWalkCls::PlaceObjects(const API_Element* existing, bool levelFarEdge) {
   if (existing == nullptr)
     settings.leftSide = side;
-  const StripGroupSpec spec{kSidewalkPart, Kind, settings.layer, settings.pen3D, settings.name};
+  const StripGroupPlan plan{kSidewalkPart, Kind, settings.layer, settings.pen3D, settings.name};
   return PlaceStripGroup(
-      *this, spec, existing,
+      *this, plan, existing,
       [&](const API_Coord&) {
         if (levelFarEdge)
           LevelFarEdge();

@@ -33,10 +33,10 @@ constexpr int32_t kTerrainKind = 4;
 
 }  // namespace
 
-bool ReadSelection(CommandManager& manager, std::span<const ListSpec> lists, Selection& selection) {
-  for (const ListSpec& spec : lists) {
+bool ReadSelection(CommandManager& manager, std::span<const SelectionList> lists, Selection& selection) {
+  for (const SelectionList& source : lists) {
     bool ok = false;
-    switch (spec.list) {
+    switch (source.list) {
       case List::Terrains:
         ok = manager.CollectSelectedTagged(kTerrainKind, APIElem::Mesh, false, true, selection.terrains, true);
         break;
@@ -47,8 +47,8 @@ bool ReadSelection(CommandManager& manager, std::span<const ListSpec> lists, Sel
         ok = ZR_ReadSelectedElements(selection.polylines, true, APIElem::PolyLine, false, true, 0);
         break;
       case List::Tagged:
-        ok = spec.kind > 0 && spec.kind < kKinds &&
-             manager.CollectSelectedTagged(spec.kind, APIElem::Object, false, true, selection.tagged[spec.kind], true);
+        ok = source.kind > 0 && source.kind < kKinds &&
+             manager.CollectSelectedTagged(source.kind, APIElem::Object, false, true, selection.tagged[source.kind], true);
         break;
       case List::Sections:
         ok = ZR_ReadSelectedElements(selection.sections, true, APIElem::Object, false, true, 0) &&
@@ -106,7 +106,7 @@ public:
 
 constexpr int32_t kPlateauKind = DiggingCls::Kind;
 
-constexpr ListSpec kPlateauLists[] = {{List::Terrains}, {List::Fills}, {List::Tagged, kPlateauKind}};
+constexpr SelectionList kPlateauLists[] = {{List::Terrains}, {List::Fills}, {List::Tagged, kPlateauKind}};
 
 constexpr Rule kPlateauRules[] = {
     {"only plateaus",
@@ -161,7 +161,7 @@ public:
 
 constexpr int32_t kRoadKind = RoadCls::Kind;
 
-constexpr ListSpec kRoadLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kRoadKind}};
+constexpr SelectionList kRoadLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kRoadKind}};
 
 constexpr Rule kRoadRules[] = {
     {"only roads",
@@ -216,7 +216,7 @@ public:
 
 constexpr int32_t kSidewalkKind = SideWalkCls::Kind;
 
-constexpr ListSpec kSidewalkLists[] = {
+constexpr SelectionList kSidewalkLists[] = {
     {List::Terrains}, {List::Fills}, {List::Polylines}, {List::Tagged, kSidewalkKind}};
 
 constexpr Rule kSidewalkRules[] = {
@@ -273,7 +273,7 @@ public:
   }
 };
 
-constexpr ListSpec kSectionLists[] = {{List::Tagged, kRoadKind}, {List::Sections}};
+constexpr SelectionList kSectionLists[] = {{List::Tagged, kRoadKind}, {List::Sections}};
 
 constexpr Rule kSectionRules[] = {
     {"one road",
@@ -317,7 +317,7 @@ public:
 
 constexpr int32_t kBasinKind = BasinCls::Kind;
 
-constexpr ListSpec kBasinLists[] = {{List::Terrains}, {List::Tagged, kBasinKind}};
+constexpr SelectionList kBasinLists[] = {{List::Terrains}, {List::Tagged, kBasinKind}};
 
 constexpr Rule kBasinRules[] = {
     {"only basins",
@@ -369,7 +369,7 @@ public:
 
 constexpr int32_t kBuildingKind = BuildingCls::Kind;
 
-constexpr ListSpec kBuildingLists[] = {
+constexpr SelectionList kBuildingLists[] = {
     {List::Terrains}, {List::Polylines}, {List::Fills}, {List::Tagged, kBuildingKind}};
 
 constexpr Rule kBuildingRules[] = {
@@ -428,7 +428,7 @@ public:
 constexpr int32_t kLevelMarkerKind = MarkerCls::LevelKind;
 constexpr int32_t kPointMarkerKind = MarkerCls::PointKind;
 
-constexpr ListSpec kSpotHeightLists[] = {
+constexpr SelectionList kSpotHeightLists[] = {
     {List::Terrains}, {List::Tagged, kLevelMarkerKind}, {List::Tagged, kPointMarkerKind}};
 
 constexpr Rule kSpotHeightRules[] = {
@@ -473,7 +473,7 @@ public:
 
 constexpr int32_t kWallKind = WallCls::Kind;
 
-constexpr ListSpec kWallLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kWallKind}};
+constexpr SelectionList kWallLists[] = {{List::Terrains}, {List::Polylines}, {List::Tagged, kWallKind}};
 
 constexpr Rule kWallRules[] = {
     {"only walls",

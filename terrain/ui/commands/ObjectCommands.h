@@ -21,7 +21,8 @@ enum class List : uint8_t {
   Tagged,     // K(kind): objects tagged with the kind
   Sections,   // O: objects that are road longitudinal sections
 };
-struct ListSpec {
+// One list a command reads: what the list holds, and for tagged objects their tag kind.
+struct SelectionList {
   List list;
   int32_t kind = 0;
 };
@@ -54,12 +55,12 @@ struct Shape {
   // With nothing selected; answers a status, reported only when reportDefaults is set.
   int32_t (*defaults)(CommandManager&);
   bool reportDefaults;
-  std::span<const ListSpec> lists;
+  std::span<const SelectionList> lists;
   std::span<const Rule> rules;
 };
 
 // Reads the selection into the lists the shape names; false when the selection cannot be read.
-bool ReadSelection(CommandManager& manager, std::span<const ListSpec> lists, Selection& selection);
+bool ReadSelection(CommandManager& manager, std::span<const SelectionList> lists, Selection& selection);
 // The status of the first rule that holds; 52 when none does.
 int32_t RunRules(CommandManager& manager, std::span<const Rule> rules, Selection& selection);
 // The whole command: selection count (negative: 10), defaults, lists (unreadable: 10), rules; the

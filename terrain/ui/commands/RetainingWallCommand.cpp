@@ -28,7 +28,7 @@ constexpr int32_t kWallKind = ObstacleCls::Kind;
 constexpr int32_t kPlateauKind = 7;
 constexpr int32_t kRoadKind = 6;
 
-constexpr ListSpec kRetainingWallLists[] = {
+constexpr SelectionList kRetainingWallLists[] = {
     {List::Terrains}, {List::Tagged, kPlateauKind}, {List::Tagged, kRoadKind}, {List::Tagged, kWallKind}, {List::Polylines}};
 
 template <typename Act>

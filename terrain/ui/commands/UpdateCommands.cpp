@@ -32,7 +32,7 @@ constexpr int32_t kStatusNoRule = 52;
 constexpr int32_t kWall = WallCls::Kind, kMarker = MarkerCls::LevelKind, kBasin = BasinCls::Kind, kRoad = 6,
                   kPlateau = DiggingCls::Kind, kSidewalk = SideWalkCls::Kind, kRetainingWall = 15, kBuilding = BuildingCls::Kind;
 
-constexpr ListSpec kUpdateLists[] = {
+constexpr SelectionList kUpdateLists[] = {
     {List::Terrains},          {List::Tagged, kWall},     {List::Tagged, kMarker},   {List::Tagged, kBasin},
     {List::Tagged, kRoad},     {List::Sections},          {List::Tagged, kPlateau},  {List::Tagged, kSidewalk},
     {List::Tagged, kRetainingWall}, {List::Tagged, kBuilding}, {List::Tagged, 8}};
