@@ -20,7 +20,7 @@
 
 #include "common/elements/ZR_Explode.h"
 #include "host/api/APIPrimitives.h"
-#include "terrain/tools/Basins.h"
+#include "terrain/tools/objects/Basins.h"
 #include "tests/support/SplitMix.h"
 
 namespace {

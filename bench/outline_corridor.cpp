@@ -23,7 +23,7 @@
 #include "host/core/InProcessHost.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/TerrainOutline.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "host/io/IOTesting.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ResultGroupReaction.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/reactions/ResultGroupReaction.h"
+#include "terrain/model/reactions/ResultGroups.h"
 
 namespace {
 

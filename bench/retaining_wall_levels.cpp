@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "terrain/tools/RetainingWalls.h"
+#include "terrain/tools/objects/RetainingWalls.h"
 
 namespace {
 

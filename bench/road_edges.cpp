@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "SiteTerrain.h"
-#include "terrain/tools/Roads.h"
+#include "terrain/tools/objects/Roads.h"
 
 namespace {
 

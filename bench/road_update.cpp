@@ -29,9 +29,9 @@
 #include "host/core/library/Library.h"
 #include "host/core/project/Project.h"
 #include "host/io/IOTesting.h"
-#include "terrain/tools/Roads.h"
+#include "terrain/tools/objects/Roads.h"
 #include "terrain/tools/TerrainMesh.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 

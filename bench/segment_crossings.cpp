@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "terrain/model/PlanSegments.h"
+#include "terrain/model/geometry/PlanSegments.h"
 
 namespace {
 

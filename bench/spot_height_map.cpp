@@ -9,7 +9,7 @@
 
 #include "SiteTerrain.h"
 #include "common/geometry/ZR_Poly.h"
-#include "terrain/model/CommandSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
 #include "terrain/tools/SpotHeights.h"
 
 namespace {

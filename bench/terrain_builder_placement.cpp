@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "host/core/InProcessHost.h"
-#include "terrain/model/CommandSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/TerrainBuilder.h"
 

@@ -1,6 +1,6 @@
 // The terrains' reaction to a deletion (TerrainEditReaction with code 5) on projects of 10^4 and 10^5
 // elements: terrains with their companion slabs and objects of the nine following kinds, each tagged
-// with its terrain, one terrain deleted. The reaction finds its objects as specified: one scan of every
+// with its terrain, one terrain deleted. It measures the reaction as it finds its objects: one scan of every
 // object per tag kind, and for each object a scan of the terrains for its own; for each terrain a scan
 // of the slabs for its companion. Against the same findings through a lookup by tag kind: one pass over
 // the objects filing each by its kind, and the terrains and slabs kept by GUID. Both read the elements
@@ -24,7 +24,7 @@
 #include "host/core/project/Project.h"
 #include "host/io/IOTesting.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainMesh.h"
 

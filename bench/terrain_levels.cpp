@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CgalLevels.h"
-#include "terrain/model/MeshModel.h"
+#include "terrain/model/geometry/MeshModel.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The terrain add-on's library: its configuration for the common library and its four entry points.
 #include "common/addon/ZR_AddOn.h"
 #include "host/glue/AddonExports.h"
-#include "terrain/model/TerrainStartup.h"
+#include "terrain/ui/TerrainStartup.h"
 
 namespace {
 const bool configured = (ZR_AddOn = ZR_AddOnConfig{"Glendomar", "Glendomar_30"}, true);

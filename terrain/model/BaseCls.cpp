@@ -4,8 +4,8 @@
 
 #include "common/elements/ZR_Elements.h"
 #include "common/geometry/ZR_Poly.h"
-#include "terrain/model/FramePolygons.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/geometry/FramePolygons.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
 
 namespace {

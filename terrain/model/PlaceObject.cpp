@@ -12,7 +12,7 @@
 #include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 
 namespace {
 

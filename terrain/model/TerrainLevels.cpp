@@ -1,7 +1,7 @@
 // The terrain's levels under a tool object's geometry: each request is one measurement on a MeshModel of
 // its own.
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/MeshModel.h"
+#include "terrain/model/geometry/MeshModel.h"
 
 bool BaseCls::ApplyTerrainLevels(ZR_List<ZR_Coord3DLong>& nodes) {
   MeshModel model;

@@ -9,10 +9,10 @@
 #include "common/elements/ZR_Elements.h"
 #include "common/addon/ZR_Language.h"
 #include "common/libparts/ZR_LibPart.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

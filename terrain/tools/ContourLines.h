@@ -9,9 +9,9 @@
 #include "common/geometry/ZR_Segment2D.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ParamClasses.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/parameters/ParamClasses.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 constexpr int32_t kContourChangeCount = 27;
 

@@ -7,8 +7,8 @@
 #include "host/api/APIQuantities.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 

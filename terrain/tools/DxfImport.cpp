@@ -13,7 +13,7 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/DxfReader.h"
 #include "terrain/tools/TerrainOutline.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

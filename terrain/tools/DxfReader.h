@@ -12,7 +12,7 @@
 #include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
 #include "common/text/ZR_String.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 #include "terrain/tools/PointFileReader.h"
 
 // One layer of the file's ENTITIES section.

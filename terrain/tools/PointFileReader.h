@@ -10,7 +10,7 @@
 
 #include "common/files/ZR_File.h"
 #include "common/text/ZR_String.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // At most this many points are offered by one reading of a file, and at most this many accepted.
 constexpr int32_t kPointFileMaxPoints = 3000;

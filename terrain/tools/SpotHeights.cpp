@@ -13,12 +13,12 @@
 #include "common/dialogs/ZR_Progress.h"
 #include "host/dg/DG.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/TerrainOutline.h"
 #include "terrain/tools/ToolSteps.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

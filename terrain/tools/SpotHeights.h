@@ -12,8 +12,8 @@
 #include "common/geometry/ZR_Poly.h"
 #include "host/api/APIElements.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 constexpr int32_t kMarkerChangeCount = 14;
 // The level written where none can be given (outside the terrain, or not measurable).

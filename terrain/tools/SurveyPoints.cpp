@@ -9,10 +9,10 @@
 #include "common/addon/ZR_Language.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/ErrorMessages.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/TerrainReactions.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/reactions/TerrainReactions.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // What the point tool needs of the user interface: the point-input palette and the point settings
 // dialog. The Point command hands in the add-on's own; tests hand in a scripted one.

@@ -12,7 +12,7 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainMesh.h"
 #include "terrain/tools/TerrainOutline.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

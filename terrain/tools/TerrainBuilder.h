@@ -9,8 +9,8 @@
 #include "common/text/ZR_List.h"
 #include "common/geometry/ZR_Segment3D.h"
 #include "host/api/APIElements.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // The terrain settings dialog as the builder runs it: true when the user confirmed; changed gets one
 // flag per item the user changed.

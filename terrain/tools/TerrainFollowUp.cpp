@@ -8,15 +8,15 @@
 #include "host/api/HostOperations.h"
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ResultGroups.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/ResultGroups.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/TerrainMesh.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainPalette.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainPalette.h"
 
 namespace {
 

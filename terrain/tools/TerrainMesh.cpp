@@ -8,10 +8,10 @@
 #include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/CommandManager.h"
+#include "terrain/shell/CommandManager.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // The settings onto the mesh record (layer, pens, fills, materials, triangle displays, ID text) and back.
 void WriteTerrainSettings(const TerrainSettings& settings, API_Element& mesh);

@@ -13,7 +13,7 @@
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 OutlineInputState TheOutlineInput;
 

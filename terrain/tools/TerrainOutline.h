@@ -10,8 +10,8 @@
 #include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIInput.h"
-#include "terrain/model/CommandSettings.h"
-#include "terrain/model/ToolSettings.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/model/settings/ToolSettings.h"
 
 // What the outline dialog gives back after OK.
 struct OutlineDialogResult {

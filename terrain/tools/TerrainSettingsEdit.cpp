@@ -5,7 +5,7 @@
 #include "common/addon/ZR_Language.h"
 #include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainMesh.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

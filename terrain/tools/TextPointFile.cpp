@@ -8,9 +8,9 @@
 #include "common/dialogs/ZR_Progress.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/TerrainOutline.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "host/api/APIElements.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/ui/TerrainTexts.h"
+#include "terrain/shell/TerrainTexts.h"
 
 namespace ToolSteps {
 

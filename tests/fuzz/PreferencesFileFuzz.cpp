@@ -10,7 +10,7 @@
 #include "host/core/library/Library.h"
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"
-#include "terrain/model/Preferences.h"
+#include "terrain/model/settings/Preferences.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 #include <vector>
 
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "common/geometry/ZR_Poly.h"
 #include "terrain/model/BaseCls.h"
 

@@ -2,12 +2,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "common/libparts/ZR_LibPart.h"
 #include "host/core/HostCore.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"
-#include "terrain/model/ToolEnvironment.h"
+#include "terrain/model/settings/ToolEnvironment.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/BaseCls.h"
 #include "host/geometry/Regularize.h"

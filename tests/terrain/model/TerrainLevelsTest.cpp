@@ -1,10 +1,10 @@
 // The terrain's height under plan positions, measured through the host's 3D model.
 #include <cmath>
 
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "host/core/HostCore.h"
 #include "host/core/plan/Views.h"
-#include "terrain/model/MeshModel.h"
+#include "terrain/model/geometry/MeshModel.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "TerrainSession.h"
+#include "tests/terrain/model/TerrainSession.h"
 #include "common/elements/ZR_Elements.h"
 #include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/attributes/Attributes.h"
@@ -17,7 +17,7 @@
 #include "host/gsroot/MemoryManager.h"
 #include "terrain/model/BaseCls.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/ResultGroups.h"
+#include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/TerrainUtils.h"
 
 class TerrainProject : public ::testing::Test {

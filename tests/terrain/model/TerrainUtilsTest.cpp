@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "terrain/model/TerrainUtils.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "TerrainProject.h"
+#include "tests/terrain/model/TerrainProject.h"
 #include "common/geometry/ZR_Poly.h"
 #include "terrain/model/BaseCls.h"
-#include "terrain/model/FramePolygons.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/geometry/FramePolygons.h"
+#include "terrain/model/parameters/ParamClasses.h"
 
 namespace {
 

@@ -161,8 +161,9 @@ TEST_F(GlendomarLanguages, EveryPaletteCommandRunsInEachLanguageWithThatLanguage
     ASSERT_EQ(shown.titles.size(), english.titles.size());
     for (std::size_t i = 0; i < shown.titles.size(); ++i) {
       EXPECT_EQ(shown.titles[i].first, english.titles[i].first) << i;
-      if (english.titles[i].second != "Glendomar")
+      if (english.titles[i].second != "Glendomar") {
         EXPECT_NE(shown.titles[i].second, english.titles[i].second) << "dialog " << shown.titles[i].first;
+      }
     }
     // No label is an English text that this language does not share.
     const std::set<std::string> own = Texts(language.suffix);

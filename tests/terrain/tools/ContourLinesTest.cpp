@@ -10,7 +10,7 @@
 
 #include "host/core/plan/PlanDrawing.h"
 #include "host/core/script/Refusals.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/tools/ContourLines.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 

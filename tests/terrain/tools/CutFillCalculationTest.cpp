@@ -6,7 +6,7 @@
 
 #include "host/core/script/Refusals.h"
 #include "common/elements/ZR_Elements.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/CutFillCalculation.h"
 #include "tests/terrain/tools/TerrainOnSite.h"

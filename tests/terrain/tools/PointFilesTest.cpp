@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "ToolsSession.h"
+#include "tests/terrain/tools/ToolsSession.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/DxfReader.h"

@@ -11,7 +11,7 @@
 #include "host/core/project/Project.h"
 #include "host/core/script/Refusals.h"
 #include "host/dg/DGHost.h"
-#include "terrain/model/ParamClasses.h"
+#include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/tools/SpotHeights.h"
 #include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"

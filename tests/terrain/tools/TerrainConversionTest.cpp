@@ -11,13 +11,13 @@
 #include "host/core/plan/Views.h"
 #include "host/dg/DGHost.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
-#include "terrain/model/BaseLP.h"
+#include "terrain/model/parameters/BaseLP.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainBuilder.h"
 #include "terrain/tools/TerrainConversion.h"
 #include "terrain/tools/TerrainMesh.h"
-#include "terrain/ui/MeshConversionDlg.h"
-#include "terrain/ui/TerrainDlg.h"
+#include "terrain/ui/dialogs/terrain/MeshConversionDlg.h"
+#include "terrain/ui/dialogs/terrain/TerrainDlg.h"
 
 namespace {
 

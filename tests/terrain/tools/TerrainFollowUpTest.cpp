@@ -8,8 +8,8 @@
 
 #include "host/core/plan/Views.h"
 #include "host/dg/DGHost.h"
-#include "terrain/model/BaseLP.h"
-#include "terrain/model/TerrainReactions.h"
+#include "terrain/model/parameters/BaseLP.h"
+#include "terrain/model/reactions/TerrainReactions.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "tests/terrain/model/TerrainSession.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/MeshModel.h"
+#include "terrain/model/geometry/MeshModel.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainMesh.h"
 

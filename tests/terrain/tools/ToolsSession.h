@@ -10,7 +10,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/script/Script.h"
 #include "terrain/model/ElementTag.h"
-#include "terrain/model/TerrainStartup.h"
+#include "terrain/ui/TerrainStartup.h"
 #include "terrain/tools/SurveyPoints.h"
 #include "tests/terrain/ui/TerrainShellSession.h"
 

@@ -7,10 +7,10 @@
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "tests/terrain/model/TerrainProject.h"
-#include "terrain/model/TerrainMonitor.h"
-#include "terrain/model/TerrainStartup.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainPalette.h"
+#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/ui/TerrainStartup.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainPalette.h"
 
 namespace {
 

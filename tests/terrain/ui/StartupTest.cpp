@@ -1,6 +1,6 @@
 // The terrain add-on's frame as the host drives it: check environment, registration, initialise, the
 // menu with its first use, the language and the palette's opening, hiding and showing.
-#include "TerrainShellSession.h"
+#include "tests/terrain/ui/TerrainShellSession.h"
 
 #include "common/elements/ZR_Elements.h"
 #include "common/libparts/ZR_LibPart.h"

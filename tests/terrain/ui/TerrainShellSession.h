@@ -21,11 +21,11 @@
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
 #include "tests/support/InProcessAddon.h"
-#include "terrain/model/TerrainMonitor.h"
-#include "terrain/model/TerrainStartup.h"
+#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/ui/TerrainStartup.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/ui/CommandManager.h"
-#include "terrain/ui/TerrainPalette.h"
+#include "terrain/shell/CommandManager.h"
+#include "terrain/shell/TerrainPalette.h"
 
 class TerrainShellSession : public InProcessAddon {
 protected:

@@ -1,0 +1,23 @@
+# cmake -DFOLDER=<dir> -DFORBIDDEN=<prefix;prefix...> -P CheckIncludes.cmake
+# Fails, naming every offending line, when a source or header in FOLDER or a folder below it includes a
+# file under one of the FORBIDDEN prefixes (written from the repository root, as every include is).
+if(NOT IS_DIRECTORY "${FOLDER}")
+  message(FATAL_ERROR "no folder ${FOLDER}")
+endif()
+file(GLOB_RECURSE files "${FOLDER}/*.h" "${FOLDER}/*.cpp")
+set(offences "")
+foreach(file ${files})
+  file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+  foreach(line ${lines})
+    foreach(prefix ${FORBIDDEN})
+      string(FIND "${line}" "\"${prefix}" quoted)
+      string(FIND "${line}" "<${prefix}" angled)
+      if(quoted GREATER_EQUAL 0 OR angled GREATER_EQUAL 0)
+        string(APPEND offences "\n  ${file}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  message(FATAL_ERROR "${FOLDER} includes what is above it:${offences}")
+endif()
