@@ -14,9 +14,9 @@
 #include "host/io/Location.h"
 #include "takeoff/database/MissingDatabaseDialog.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

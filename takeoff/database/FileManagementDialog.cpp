@@ -9,7 +9,7 @@
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/ImportCommands.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

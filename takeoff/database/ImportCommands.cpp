@@ -12,7 +12,7 @@
 #include "takeoff/database/ImportTemplateDialog.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/exchange/OutsideFileTypes.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

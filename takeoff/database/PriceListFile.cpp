@@ -8,7 +8,7 @@
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 int32_t TakeoffDatabaseOrigin = OriginOwn;

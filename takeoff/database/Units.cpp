@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 UnitPopupData TheUnitPopup;

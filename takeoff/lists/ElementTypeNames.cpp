@@ -1,7 +1,7 @@
 #include "takeoff/lists/ElementTypeNames.h"
 
 #include "host/api/HostOperations.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/MepVariations.h"
 
 ZR_String ElementTypeName(int32_t elementType, int32_t variation) {

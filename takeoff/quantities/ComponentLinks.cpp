@@ -4,7 +4,7 @@
 
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "common/ZR_Progress.h"
 #include "host/dg/DG.h"
 #include "takeoff/lists/ListRows.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/ElementMeasuring.h"
 

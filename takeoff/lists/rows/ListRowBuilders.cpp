@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "takeoff/lists/ElementTypeNames.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "takeoff/lists/ElementTypeNames.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
 

@@ -10,7 +10,7 @@
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/FileManagementDialog.h"
 #include "takeoff/database/ImportCommands.h"
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/TakeoffEntry.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/lists/ListRows.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 
