@@ -36,8 +36,8 @@ void ListDatabaseFiles(bool withExtension, const ZR_String* excluded, ZR_List<ZR
 // shows nothing.
 void TakeoffShowError(int32_t n, int16_t alertKind);
 
-// The project-event handler: opened (4) restores the project's reference, before save (8) stores it.
-GSErrCode TakeoffHandleProjectEvent(int32_t event);
+// The library item type of the add-on's own data files (the embedded default databases).
+constexpr int32_t kDatabaseFileType = 1;
 
 // The project text and the database's file name of a stored reference block (the bytes up to the first
 // zero, or all of them). The file name is a plain name of the data folder, ".txt" given to a name

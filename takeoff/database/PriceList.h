@@ -8,8 +8,8 @@
 #include "common/ZR_String.h"
 #include "common/xml/ZR_XML.h"
 #include "takeoff/database/ImportTemplate.h"
-#include "takeoff/exchange/ExchangeRecords.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ExchangeRecords.h"
+#include "takeoff/database/ListRows.h"
 
 class TakeoffData;
 class CUData;

@@ -1,4 +1,4 @@
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include <algorithm>
 
 #include "common/ZR_Dialogs.h"
@@ -7,7 +7,7 @@
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/ImportCommands.h"
+#include "takeoff/exchange/ImportCommands.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"

@@ -1,6 +1,6 @@
 // The import commands: choose the file or files, read them into one document, convert and save the
 // result as a new database file. Error 9 is their one message; every cancel ends them silently.
-#include "takeoff/database/ImportCommands.h"
+#include "takeoff/exchange/ImportCommands.h"
 
 #include "common/ZR_Dialogs.h"
 #include "common/ZR_Language.h"
@@ -8,7 +8,7 @@
 #include "common/files/ZR_FileDialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include "takeoff/database/ImportTemplateDialog.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/exchange/OutsideFileTypes.h"

@@ -1,7 +1,7 @@
 #include "common/ZR_Language.h"
 #include "common/ZR_Progress.h"
 #include "host/dg/DG.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ListRows.h"
 #include "takeoff/shell/TakeoffLayers.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"

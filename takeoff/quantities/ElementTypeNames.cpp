@@ -1,4 +1,4 @@
-#include "takeoff/lists/ElementTypeNames.h"
+#include "takeoff/quantities/ElementTypeNames.h"
 
 #include "host/api/HostOperations.h"
 #include "takeoff/shell/TakeoffStrings.h"

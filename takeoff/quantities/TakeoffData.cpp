@@ -142,3 +142,21 @@ void TakeoffData::SortQuantitiesByKind(int32_t counts[24]) {
     }
   }
 }
+
+double TakeoffData::ConvertToUnit(double value, const ZR_String& unit) const {
+  int32_t index = -1;
+  const ZR_String key = unit.GetLength() < 0 ? ZR_String("") : unit;
+  if (!units.Find(NameEqualsNoCase, index, &key))
+    return value;
+  const double factor = UnitFactor(units[index].code);
+  return factor != 1.0 ? value * factor : value;
+}
+
+ZR_String FormatQuantityText(double value, const ZR_String& unit, int32_t status, int32_t decimals) {
+  const double converted = TakeoffModel.ConvertToUnit(value, unit);
+  if (status == QuantityUndefined)
+    return ZR_String("****");
+  if (status == QuantityInfinite)
+    return ZR_String("INF");
+  return ZR_String::FormatDouble(converted, decimals);
+}

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "takeoff/lists/ElementTypeNames.h"
+#include "takeoff/quantities/ElementTypeNames.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/rows/UnitFactors.h"

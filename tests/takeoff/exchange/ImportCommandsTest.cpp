@@ -8,8 +8,8 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
-#include "takeoff/database/ImportCommands.h"
+#include "takeoff/exchange/FileManagementDialog.h"
+#include "takeoff/exchange/ImportCommands.h"
 #include "takeoff/TakeoffEntry.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/ZR_Language.h"
 #include "host/core/InProcessHost.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ListRows.h"
 #include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
