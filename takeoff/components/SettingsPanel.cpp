@@ -23,7 +23,7 @@
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/Formula.h"
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/MepVariations.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 #include "takeoff/quantities/QuantityRecords.h"
 #include "takeoff/quantities/TakeoffData.h"

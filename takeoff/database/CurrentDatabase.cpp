@@ -109,6 +109,19 @@ void ListDatabaseFiles(bool withExtension, const ZR_String* excluded, ZR_List<ZR
   }
 }
 
+namespace {
+
+const ZR_String* registeredDatabaseName = nullptr;
+
+}  // namespace
+
+const ZR_String& CurrentDatabaseName() {
+  static const ZR_String none("");
+  return registeredDatabaseName != nullptr ? *registeredDatabaseName : none;
+}
+
+void RegisterCurrentDatabaseName(const ZR_String* name) { registeredDatabaseName = name; }
+
 void TakeoffShowError(int32_t n, int16_t alertKind) {
   if (n < 1 || n > 22)
     return;

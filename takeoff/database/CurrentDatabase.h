@@ -18,6 +18,11 @@ bool IsDefaultDatabaseName(const ZR_String& name);
 bool IsDefaultDatabaseFileName(const ZR_String& fileName);
 bool IsDefaultDatabasePath(const ZR_String& path);
 
+// The current database's name (a path in the data folder, or a default's name; "" before one is open).
+// The take-off model holds it and registers it here, so that the checks of this layer can read it.
+const ZR_String& CurrentDatabaseName();
+void RegisterCurrentDatabaseName(const ZR_String* name);
+
 // A folder can be opened at the path (nothing is created); the folder exists or was made.
 bool FolderExists(const ZR_String& path);
 bool CreateFolder(const ZR_String& path);

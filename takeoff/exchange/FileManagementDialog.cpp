@@ -196,3 +196,34 @@ int16_t FileManagementDialog(FileManagementData& data) {
   ZR_ModalDialog(FileManagementDialogId, &Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result;
 }
+
+// --- Progress in the dialog's items ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kProgressTextItem = 6;
+constexpr int16_t kProgressBarItem = 7;
+
+class DialogItemsProgressDisplay final : public DatabaseProgressDisplay {
+public:
+  void Start(int16_t dialogId, const ZR_String& text, int32_t barMaximum) override {
+    DGSetItemText(dialogId, kProgressTextItem, text.GetText());
+    DGSetItemMaxLong(dialogId, kProgressBarItem, barMaximum);
+    DGSetItemValLong(dialogId, kProgressBarItem, 0);
+    DGShowItem(dialogId, kProgressTextItem);
+    DGShowItem(dialogId, kProgressBarItem);
+  }
+  void Show(int16_t dialogId, int32_t barValue) override { DGSetItemValLong(dialogId, kProgressBarItem, barValue); }
+  void End(int16_t dialogId) override {
+    DGSetItemValLong(dialogId, kProgressBarItem, 0);
+    DGHideItem(dialogId, kProgressTextItem);
+    DGHideItem(dialogId, kProgressBarItem);
+  }
+};
+
+}  // namespace
+
+DatabaseProgressDisplay& DialogItemsProgress() {
+  static DialogItemsProgressDisplay display;
+  return display;
+}

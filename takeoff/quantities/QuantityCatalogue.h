@@ -6,7 +6,7 @@
 
 #include "common/ZR_List.h"
 #include "common/ZR_String.h"
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/MepVariations.h"
 
 constexpr int32_t QuantityListCount = 16;
 

@@ -6,6 +6,7 @@
 #include "host/api/APIDatabase.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
+#include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/Units.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/ComponentLinks.h"
@@ -14,6 +15,13 @@
 TakeoffData TakeoffModel;
 ComponentLinkLists TakeoffLinks;
 TakeoffData::MeasureElementProc TakeoffData::measureElement = &MeasureElementOfType;
+
+namespace {
+
+// The database layer's checks read the current database's name from the model.
+const bool databaseNameRegistered = (RegisterCurrentDatabaseName(&TakeoffModel.databaseName), true);
+
+}  // namespace
 
 void TakeoffData::StripDescriptionQuotes() {
   for (int32_t i = 0; i < components.GetCount(); ++i) {
