@@ -11,7 +11,7 @@
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/InProcessHost.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 #include "takeoff/quantities/TakeoffData.h"
 

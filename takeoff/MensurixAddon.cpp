@@ -1,7 +1,8 @@
-// The take-off add-on's library: its four entry points, over the shell of takeoff/lists.
+// The take-off add-on's library: its four entry points, over the entry glue beside it.
 #include "common/addon/ZR_AddOn.h"
 #include "host/glue/AddonExports.h"
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/TakeoffEntry.h"
+#include "takeoff/shell/TakeoffShell.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "takeoff/components/ReplaceDialogs.h"
 #include "takeoff/components/SettingsPanel.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/files/ZR_Location.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

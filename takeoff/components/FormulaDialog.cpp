@@ -15,7 +15,7 @@
 #include "takeoff/components/ProfileImage.h"
 #include "takeoff/components/SkinChooser.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/api/APIParameters.h"
 #include "host/dg/DG.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "takeoff/components/ReplaceDialogs.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

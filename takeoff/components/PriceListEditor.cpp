@@ -1,8 +1,8 @@
 #include "takeoff/components/PriceListEditor.h"
 
 #include "common/dialogs/ZR_Dialogs.h"
-#include "takeoff/lists/TakeoffShell.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffShell.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/quantities/TakeoffData.h"
 

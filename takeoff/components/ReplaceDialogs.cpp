@@ -3,7 +3,7 @@
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "host/geometry/HatchPolygon.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/components/ProfileImage.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

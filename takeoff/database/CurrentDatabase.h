@@ -18,6 +18,11 @@ bool IsDefaultDatabaseName(const ZR_String& name);
 bool IsDefaultDatabaseFileName(const ZR_String& fileName);
 bool IsDefaultDatabasePath(const ZR_String& path);
 
+// The current database's name (a path in the data folder, or a default's name; "" before one is open).
+// The take-off model holds it and registers it here, so that the checks of this layer can read it.
+const ZR_String& CurrentDatabaseName();
+void RegisterCurrentDatabaseName(const ZR_String* name);
+
 // A folder can be opened at the path (nothing is created); the folder exists or was made.
 bool FolderExists(const ZR_String& path);
 bool CreateFolder(const ZR_String& path);
@@ -36,8 +41,8 @@ void ListDatabaseFiles(bool withExtension, const ZR_String* excluded, ZR_List<ZR
 // shows nothing.
 void TakeoffShowError(int32_t n, int16_t alertKind);
 
-// The project-event handler: opened (4) restores the project's reference, before save (8) stores it.
-GSErrCode TakeoffHandleProjectEvent(int32_t event);
+// The library item type of the add-on's own data files (the embedded default databases).
+constexpr int32_t kDatabaseFileType = 1;
 
 // The project text and the database's file name of a stored reference block (the bytes up to the first
 // zero, or all of them). The file name is a plain name of the data folder, ".txt" given to a name

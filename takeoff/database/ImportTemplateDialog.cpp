@@ -9,7 +9,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 FieldPopupEntry FieldPopupTable[FieldPopupCount];
 int32_t FieldPopupServed = 0;

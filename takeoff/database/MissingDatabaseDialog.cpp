@@ -6,7 +6,7 @@
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

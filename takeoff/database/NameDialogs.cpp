@@ -6,8 +6,7 @@
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/lists/TakeoffStrings.h"
-#include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 
@@ -132,8 +131,8 @@ bool CheckDatabaseName(NameCheckKind kind, const ZR_String& typed, const ZR_List
     TakeoffShowError(18, -1);
     return false;
   }
-  const ZR_String currentBase = ZR_Location(TakeoffModel.databaseName.GetText()).GetBaseName();
-  if (kind != NameCheckKind::Rename && TakeoffModel.databaseName.GetLength() > 0 &&
+  const ZR_String currentBase = ZR_Location(CurrentDatabaseName().GetText()).GetBaseName();
+  if (kind != NameCheckKind::Rename && CurrentDatabaseName().GetLength() > 0 &&
       ZR_String::EqualNoCase(name.GetText(), currentBase.GetText())) {
     TakeoffShowError(22, -1);
     return false;

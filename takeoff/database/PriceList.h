@@ -8,8 +8,8 @@
 #include "common/text/ZR_String.h"
 #include "common/xml/ZR_XML.h"
 #include "takeoff/database/ImportTemplate.h"
-#include "takeoff/exchange/ExchangeRecords.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ExchangeRecords.h"
+#include "takeoff/database/ListRows.h"
 
 class TakeoffData;
 class CUData;
@@ -88,11 +88,23 @@ bool ElementHeadEquals(const void* element, const void* key);
 // other type.
 int32_t ElementKindIndex(int32_t elementType, int32_t variation);
 
-// Progress shown inside a dialog: item 6 the step text, item 7 the bar.
+// How a dialog shows a document's progress. The document only reports its steps; the dialog's owner
+// draws them, so that reading and writing price lists never reaches the dialog manager.
+class DatabaseProgressDisplay {
+public:
+  virtual ~DatabaseProgressDisplay() = default;
+  // A step begins: its text and its bar's maximum (already clipped to what the bar can show).
+  virtual void Start(int16_t dialogId, const ZR_String& text, int32_t barMaximum) = 0;
+  virtual void Show(int16_t dialogId, int32_t barValue) = 0;
+  virtual void End(int16_t dialogId) = 0;
+};
+
+// Progress shown inside a dialog, drawn by its display (none: only counted).
 struct DatabaseProgressDialog {
   int16_t dialogId = 0;
   int32_t maximum = 0;
   int32_t current = 0;
+  DatabaseProgressDisplay* display = nullptr;
 };
 
 // Document kinds.

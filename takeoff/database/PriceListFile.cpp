@@ -3,12 +3,11 @@
 #include <string>
 
 #include "common/files/ZR_File.h"
-#include "host/dg/DG.h"
 #include "host/io/File.h"
 #include "host/io/FileSystem.h"
 #include "host/io/Location.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 int32_t TakeoffDatabaseOrigin = OriginOwn;
@@ -22,9 +21,6 @@ constexpr int32_t kReadingEntry = 12;
 constexpr int32_t kInterpretationEntry = 13;
 constexpr int32_t kCreationEntry = 14;
 constexpr int32_t kWritingEntry = 140;
-// Items of a dialog that shows the progress.
-constexpr int16_t kProgressTextItem = 6;
-constexpr int16_t kProgressBarItem = 7;
 
 // The next line from position on: LF, CR, or CR LF ends it, as does the end of the data.
 ZR_String NextLine(const std::string& data, std::size_t& position) {
@@ -390,12 +386,9 @@ void CPriceList::StartProgress(int32_t steps, int32_t textEntry) {
   if (progressDialog != nullptr) {
     progressDialog->maximum = steps;
     progressDialog->current = 0;
-    const int16_t dial = progressDialog->dialogId;
-    DGSetItemText(dial, kProgressTextItem, TakeoffString(TakeoffMainList, textEntry).GetText());
-    DGSetItemMaxLong(dial, kProgressBarItem, steps < 32767 ? steps : 32767);
-    DGSetItemValLong(dial, kProgressBarItem, 0);
-    DGShowItem(dial, kProgressTextItem);
-    DGShowItem(dial, kProgressBarItem);
+    if (progressDialog->display != nullptr)
+      progressDialog->display->Start(progressDialog->dialogId, TakeoffString(TakeoffMainList, textEntry),
+                                     steps < 32767 ? steps : 32767);
   }
   if (progressPalette != nullptr) {
     progressPalette->phaseNames.Insert(TakeoffString(TakeoffMainList, textEntry), -1);
@@ -409,7 +402,8 @@ void CPriceList::StepProgress(int32_t& counter, bool advance) {
     progressDialog->current = counter;
     const int32_t maximum = progressDialog->maximum;
     const int32_t shown = maximum > 32767 ? static_cast<int32_t>(static_cast<int64_t>(counter) * 32767 / maximum) : counter;
-    DGSetItemValLong(progressDialog->dialogId, kProgressBarItem, shown);
+    if (progressDialog->display != nullptr)
+      progressDialog->display->Show(progressDialog->dialogId, shown);
     if (advance)
       ++counter;
   }
@@ -422,9 +416,8 @@ void CPriceList::StepProgress(int32_t& counter, bool advance) {
 
 void CPriceList::EndProgress() {
   if (progressDialog != nullptr) {
-    DGSetItemValLong(progressDialog->dialogId, kProgressBarItem, 0);
-    DGHideItem(progressDialog->dialogId, kProgressTextItem);
-    DGHideItem(progressDialog->dialogId, kProgressBarItem);
+    if (progressDialog->display != nullptr)
+      progressDialog->display->End(progressDialog->dialogId);
   }
   if (progressPalette != nullptr)
     progressPalette->Close();

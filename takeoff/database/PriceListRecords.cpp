@@ -5,8 +5,8 @@
 
 #include "host/api/APIElements.h"
 #include "host/api/HostOperations.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/MepVariations.h"
 
 Comp::Comp(const ZR_String& code, const ZR_String& description, const ZR_String& brief, const ZR_String& unit,
            double price)

@@ -1,10 +1,10 @@
-// The tab-separated inputs besides the own database file: the three files of an ArchiCAD database, an
-// outside price list read through an import template, and the component-link files.
+// The tab-separated inputs besides the own database file: the three files of an ArchiCAD database and an
+// outside price list read through an import template. The component-link files are read and written
+// beside the links themselves (takeoff/quantities/ComponentLinks.cpp).
 #include <cmath>
 
 #include "takeoff/database/ImportTemplate.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/quantities/ComponentLinks.h"
 
 void CImportTemplate::Clear() {
   for (int32_t r = 0; r < RowLimit; ++r) {
@@ -187,28 +187,4 @@ void CPriceList::FinishTemplateRecords() {
   }
   if (record.brief.GetLength() <= 0)
     record.brief = ClipToFirstLine(record.description, 32);
-}
-
-void CPriceList::ParseLinkLine() {
-  const int32_t n = fields.GetCount();
-  if (n < 2 || targetLinks == nullptr || targetLinkKeys == nullptr)
-    return;
-  targetLinkKeys->Insert(fields[0], -1);
-  ZR_String texts[CUData::FieldCount];
-  for (int32_t f = 0; f < CUData::FieldCount; ++f)
-    texts[f] = f + 1 < n ? fields[f + 1] : ZR_String("");
-  texts[CUData::PriceText] = texts[CUData::PriceText].ReplaceChar(',', '.');
-  targetLinks->Insert(CUData(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7], texts[8]), -1);
-}
-
-void CPriceList::AddLinkLines() {
-  lines.Clear();
-  if (targetLinks == nullptr)
-    return;
-  for (int32_t i = 0; i < targetLinks->GetCount(); ++i) {
-    ZR_String line = linkPrefix;
-    for (int32_t f = 0; f < CUData::FieldCount; ++f)
-      line += "\t" + (*targetLinks)[i].Get(static_cast<CUData::Field>(f));
-    lines.Insert(line + "\r\n", -1);
-  }
 }

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "takeoff/lists/TakeoffStrings.h"
-#include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 UnitPopupData TheUnitPopup;
 
@@ -61,23 +60,6 @@ ZR_String UnitCodeName(int32_t code) { return TakeoffString(TakeoffUnitList, cod
 
 ZR_String CUdm::GetUnitText() const { return UnitCodeName(code >= 1 && code < UnitCodeCount ? code : 0); }
 
-double TakeoffData::ConvertToUnit(double value, const ZR_String& unit) const {
-  int32_t index = -1;
-  const ZR_String key = unit.GetLength() < 0 ? ZR_String("") : unit;
-  if (!units.Find(NameEqualsNoCase, index, &key))
-    return value;
-  const double factor = UnitFactor(units[index].code);
-  return factor != 1.0 ? value * factor : value;
-}
-
-ZR_String FormatQuantityText(double value, const ZR_String& unit, int32_t status, int32_t decimals) {
-  const double converted = TakeoffModel.ConvertToUnit(value, unit);
-  if (status == QuantityUndefined)
-    return ZR_String("****");
-  if (status == QuantityInfinite)
-    return ZR_String("INF");
-  return ZR_String::FormatDouble(converted, decimals);
-}
 
 double RoundViaText(double value, int32_t decimals) {
   return ZR_String::ToDouble(ZR_String::FormatDouble(value, decimals).GetText());

@@ -31,9 +31,6 @@ ZR_String UnitCodeName(int32_t code);
 constexpr int32_t QuantityUndefined = 1;
 constexpr int32_t QuantityInfinite = 2;
 
-// A quantity for lists and exports: converted for the unit text through the take-off model, "****"
-// when undefined, "INF" when infinite, else with decimals digits (the general form when negative).
-ZR_String FormatQuantityText(double value, const ZR_String& unit, int32_t status, int32_t decimals);
 // The value as its text with decimals digits reads back.
 double RoundViaText(double value, int32_t decimals);
 

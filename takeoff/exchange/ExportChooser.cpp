@@ -5,8 +5,8 @@
 #include "common/files/ZR_FileDialogs.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/OutsideFileTypes.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

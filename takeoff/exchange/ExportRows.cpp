@@ -1,7 +1,7 @@
 #include "takeoff/exchange/ExportRows.h"
 
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 const CFather* FindExportChapter(const ZR_String& code) {
   for (int32_t i = 0; i < TakeoffModel.chapters.GetCount(); ++i)

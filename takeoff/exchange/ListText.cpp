@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "takeoff/exchange/Recognisers.h"
 #include "takeoff/exchange/TreeWalk.h"
 #include "takeoff/exchange/XmlWriting.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/ExportRows.h"
 #include "takeoff/exchange/XmlWriting.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

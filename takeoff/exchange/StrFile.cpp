@@ -10,8 +10,8 @@
 #include "takeoff/exchange/TreeWalk.h"
 #include "takeoff/exchange/XmlFile.h"
 #include "takeoff/exchange/XmlWriting.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 

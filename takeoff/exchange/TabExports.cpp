@@ -1,9 +1,9 @@
 // The take-off as tab-separated text: the measured components with their prices and comments (kind 9),
 // and the measured quantities of every listed element under a header per element type (kind 6).
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/ElementTypeNames.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/quantities/ElementTypeNames.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "common/dialogs/ZR_Progress.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/ExportDialogs.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

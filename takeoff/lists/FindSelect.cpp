@@ -12,8 +12,8 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 

@@ -15,8 +15,8 @@
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsSelection.h"
 #include "takeoff/lists/SettingsTransfer.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/ContentsOrderDialog.h"
 #include "takeoff/quantities/TakeoffData.h"
 

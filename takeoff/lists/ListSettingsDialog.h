@@ -9,7 +9,7 @@
 #include "common/files/ZR_Location.h"
 #include "common/text/ZR_String.h"
 #include "host/api/APIDatabase.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
 
 constexpr int16_t ListSettingsDialogId = 32504;

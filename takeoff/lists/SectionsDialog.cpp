@@ -6,7 +6,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

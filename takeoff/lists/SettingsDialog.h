@@ -5,7 +5,7 @@
 
 #include "common/text/ZR_List.h"
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 constexpr int16_t SettingsDialogId = 32505;
 

@@ -6,7 +6,7 @@
 #include "host/glue/HostCalls.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/lists/SettingsTransfer.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // writing them back after a settings dialog is confirmed.
 #include <cstdint>
 
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 // The settings part's name and the add-on name the damaged-preferences alert shows.

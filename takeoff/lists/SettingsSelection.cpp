@@ -10,7 +10,7 @@
 #include "host/io/Location.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/SettingsParts.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/libparts/ZR_ParamAccessor.h"
 #include "common/text/ZR_String.h"
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 // Parameter names by index; "???" beyond the end. Indices 0-2 of the settings and first-page tables
 // are the host's size parameters "A", "B", "ZZYZX", never transferred.

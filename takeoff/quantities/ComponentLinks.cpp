@@ -4,7 +4,8 @@
 
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/database/PriceList.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {
@@ -113,4 +114,30 @@ bool RefreshElementLinks(const API_Elem_Head& head, const ComponentCodeIndex* in
   }
   BMKillHandle(&userData.dataHdl);
   return ok;
+}
+
+// --- Component-link files: one line per link, its element key first -------------------------------------
+
+void CPriceList::ParseLinkLine() {
+  const int32_t n = fields.GetCount();
+  if (n < 2 || targetLinks == nullptr || targetLinkKeys == nullptr)
+    return;
+  targetLinkKeys->Insert(fields[0], -1);
+  ZR_String texts[CUData::FieldCount];
+  for (int32_t f = 0; f < CUData::FieldCount; ++f)
+    texts[f] = f + 1 < n ? fields[f + 1] : ZR_String("");
+  texts[CUData::PriceText] = texts[CUData::PriceText].ReplaceChar(',', '.');
+  targetLinks->Insert(CUData(texts[0], texts[1], texts[2], texts[3], texts[4], texts[5], texts[6], texts[7], texts[8]), -1);
+}
+
+void CPriceList::AddLinkLines() {
+  lines.Clear();
+  if (targetLinks == nullptr)
+    return;
+  for (int32_t i = 0; i < targetLinks->GetCount(); ++i) {
+    ZR_String line = linkPrefix;
+    for (int32_t f = 0; f < CUData::FieldCount; ++f)
+      line += "\t" + (*targetLinks)[i].Get(static_cast<CUData::Field>(f));
+    lines.Insert(line + "\r\n", -1);
+  }
 }

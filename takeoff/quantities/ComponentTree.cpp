@@ -1,9 +1,9 @@
 #include "common/addon/ZR_Language.h"
 #include "common/dialogs/ZR_Progress.h"
 #include "host/dg/DG.h"
-#include "takeoff/lists/ListRows.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/database/ListRows.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

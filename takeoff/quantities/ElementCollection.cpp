@@ -9,8 +9,8 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffLayers.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 #include "takeoff/quantities/TakeoffData.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/MepVariations.h"
 
 constexpr int32_t QuantityListCount = 16;
 

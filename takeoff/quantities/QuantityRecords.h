@@ -11,7 +11,7 @@
 #include "host/api/APIElements.h"
 #include "host/api/APIQuantities.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ListRows.h"
 #include "takeoff/quantities/Formula.h"
 
 // The slot of every kind's host quantity record; only the element's own is filled.

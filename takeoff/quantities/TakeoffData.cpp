@@ -6,14 +6,22 @@
 #include "host/api/APIDatabase.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
+#include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/Units.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/ElementMeasuring.h"
 
 TakeoffData TakeoffModel;
 ComponentLinkLists TakeoffLinks;
 TakeoffData::MeasureElementProc TakeoffData::measureElement = &MeasureElementOfType;
+
+namespace {
+
+// The database layer's checks read the current database's name from the model.
+const bool databaseNameRegistered = (RegisterCurrentDatabaseName(&TakeoffModel.databaseName), true);
+
+}  // namespace
 
 void TakeoffData::StripDescriptionQuotes() {
   for (int32_t i = 0; i < components.GetCount(); ++i) {
@@ -141,4 +149,22 @@ void TakeoffData::SortQuantitiesByKind(int32_t counts[24]) {
       }
     }
   }
+}
+
+double TakeoffData::ConvertToUnit(double value, const ZR_String& unit) const {
+  int32_t index = -1;
+  const ZR_String key = unit.GetLength() < 0 ? ZR_String("") : unit;
+  if (!units.Find(NameEqualsNoCase, index, &key))
+    return value;
+  const double factor = UnitFactor(units[index].code);
+  return factor != 1.0 ? value * factor : value;
+}
+
+ZR_String FormatQuantityText(double value, const ZR_String& unit, int32_t status, int32_t decimals) {
+  const double converted = TakeoffModel.ConvertToUnit(value, unit);
+  if (status == QuantityUndefined)
+    return ZR_String("****");
+  if (status == QuantityInfinite)
+    return ZR_String("INF");
+  return ZR_String::FormatDouble(converted, decimals);
 }

@@ -184,9 +184,16 @@ public:
   ZR_List<CDatabase> databases;
 };
 
+// A quantity for lists and exports: converted for the unit text through the take-off model, "****"
+// when undefined, "INF" when infinite, else with decimals digits (the general form when negative).
+ZR_String FormatQuantityText(double value, const ZR_String& unit, int32_t status, int32_t decimals);
+
 // Two group records by the names of their element types in the current language.
 bool TypeNameLess(const void* a, const void* b);
 
 // The add-on's one take-off model, and the links of the element being computed.
 extern TakeoffData TakeoffModel;
 extern ComponentLinkLists TakeoffLinks;
+
+// The project-event handler: opened (4) restores the project's reference, before save (8) stores it.
+GSErrCode TakeoffHandleProjectEvent(int32_t event);

@@ -3,7 +3,7 @@
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 const ColumnTitleRow ColumnTitleRows[ColumnCount] = {
     {3, 4, 5, ColumnChapter, 90, 89},        {6, 7, 8, ColumnCode, 62, 2},

@@ -4,7 +4,7 @@
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/SettingsParts.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/ColumnTitlesDialog.h"
 #include "takeoff/lists/dialogs/FirstPageDialog.h"
 #include "takeoff/lists/dialogs/HeaderFooterDialog.h"

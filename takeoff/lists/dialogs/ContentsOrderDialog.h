@@ -6,7 +6,7 @@
 // them. It works on a copy of the settings; the caller takes the copy back on OK.
 #include <cstdint>
 
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 constexpr int16_t ContentsOrderDialogId = 32510;
 

@@ -8,7 +8,7 @@
 #include "common/pictures/ZR_PictureBrowser.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "host/dg/DG.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 constexpr int16_t FirstPageDialogId = 32511;
 

@@ -8,7 +8,7 @@
 #include "common/dialogs/ZR_ItemPainter.h"
 #include "host/dg/WinGDI.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/text/ZR_String.h"
 #include "host/dg/DG.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 constexpr int16_t HeaderFooterDialogId = 32509;
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "takeoff/lists/ElementTypeNames.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/quantities/ElementTypeNames.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"

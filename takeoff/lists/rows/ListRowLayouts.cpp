@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "takeoff/lists/ElementTypeNames.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/quantities/ElementTypeNames.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
 

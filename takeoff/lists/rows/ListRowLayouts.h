@@ -5,7 +5,7 @@
 
 #include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ListRows.h"
 
 class TakeoffData;
 

@@ -6,7 +6,7 @@
 #include "host/api/APIErrors.h"
 #include "host/glue/HostCalls.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/windows/ListBase.h"
 
 ListWindowSlots TakeoffListWindows;

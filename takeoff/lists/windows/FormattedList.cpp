@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 

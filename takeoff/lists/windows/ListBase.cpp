@@ -20,8 +20,8 @@
 #include "host/io/Location.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsTransfer.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

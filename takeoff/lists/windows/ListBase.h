@@ -12,7 +12,7 @@
 #include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ListRows.h"
 
 // A picture as the drawing primitive takes it: its kind and its data.
 struct CListPicture {

@@ -1,7 +1,7 @@
 #include "takeoff/lists/windows/ListWindows.h"
 
 #include "host/glue/HostCalls.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/windows/ColumnList.h"
 #include "takeoff/lists/windows/FormattedList.h"
 

@@ -16,7 +16,7 @@ class ParameterChooser : public PriceListFixture {
 protected:
   void SetUp() override {
     PriceListFixture::SetUp();
-    struct Spec {
+    struct PartParameter {
       const char* name;
       const char16_t* description;
       API_AddParID type;
@@ -24,18 +24,18 @@ protected:
     };
     // Offered: integer, length without a description, real number. Not offered: an angle, a real
     // number with a flag set, a text.
-    const std::vector<Spec> specs = {{"A", u"Width", API_ParT_Integer, 0},  {"B", u"", API_ParT_Length, 0},
-                                     {"C", u"Slope", API_ParT_Angle, 0},    {"D", u"Hidden", API_ParT_RealNum, 1},
-                                     {"E", u"Ratio", API_ParT_RealNum, 0},  {"F", u"Label", API_ParT_CString, 0}};
-    parameters = BMAllocateHandle(static_cast<GSSize>(specs.size() * sizeof(API_AddParType)), ALLCLEAR, 0);
+    const std::vector<PartParameter> partParameters = {
+        {"A", u"Width", API_ParT_Integer, 0}, {"B", u"", API_ParT_Length, 0},       {"C", u"Slope", API_ParT_Angle, 0},
+        {"D", u"Hidden", API_ParT_RealNum, 1}, {"E", u"Ratio", API_ParT_RealNum, 0}, {"F", u"Label", API_ParT_CString, 0}};
+    parameters = BMAllocateHandle(static_cast<GSSize>(partParameters.size() * sizeof(API_AddParType)), ALLCLEAR, 0);
     auto* records = reinterpret_cast<API_AddParType*>(*parameters);
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < partParameters.size(); ++i) {
       records[i].index = static_cast<int32_t>(i);
-      records[i].typeID = specs[i].type;
-      records[i].flags = specs[i].flags;
-      std::strcpy(records[i].name, specs[i].name);
-      std::char_traits<char16_t>::copy(records[i].uDescname, specs[i].description,
-                                       std::char_traits<char16_t>::length(specs[i].description));
+      records[i].typeID = partParameters[i].type;
+      records[i].flags = partParameters[i].flags;
+      std::strcpy(records[i].name, partParameters[i].name);
+      std::char_traits<char16_t>::copy(records[i].uDescname, partParameters[i].description,
+                                       std::char_traits<char16_t>::length(partParameters[i].description));
     }
   }
   void TearDown() override {

@@ -11,7 +11,7 @@
 #include "host/io/FileSystem.h"
 #include "host/io/IOErrors.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/script/Script.h"
 #include "host/core/plan/Views.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
 class ExchangeFixture : public PriceListFixture {

@@ -10,7 +10,7 @@
 
 #include "host/dg/DGHost.h"
 #include "takeoff/lists/ExportCommands.h"
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/TakeoffEntry.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"

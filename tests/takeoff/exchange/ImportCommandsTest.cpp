@@ -8,9 +8,9 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
-#include "takeoff/database/ImportCommands.h"
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/exchange/FileManagementDialog.h"
+#include "takeoff/exchange/ImportCommands.h"
+#include "takeoff/TakeoffEntry.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
 #include "host/dg/UC.h"
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include "takeoff/database/ImportTemplateDialog.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 

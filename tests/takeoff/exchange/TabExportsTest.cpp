@@ -9,7 +9,7 @@
 
 #include "host/api/HostOperations.h"
 #include "takeoff/database/PriceList.h"
-#include "takeoff/lists/ElementTypeNames.h"
+#include "takeoff/quantities/ElementTypeNames.h"
 #include "tests/takeoff/exchange/ExchangeFixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/TimeOfDay.h"
 #include "takeoff/lists/SettingsTransfer.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/windows/ListBase.h"
 
 namespace {

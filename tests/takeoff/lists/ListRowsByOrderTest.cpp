@@ -13,8 +13,8 @@
 #include "host/api/HostOperations.h"
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/lists/ElementTypeNames.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/quantities/ElementTypeNames.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/quantities/TakeoffData.h"
 

@@ -13,7 +13,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/TimeOfDay.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/windows/ListBase.h"
 #include "takeoff/quantities/TakeoffData.h"
 

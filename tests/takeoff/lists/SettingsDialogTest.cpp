@@ -10,7 +10,7 @@
 #include "host/dg/DGHost.h"
 #include "host/dg/UC.h"
 #include "takeoff/lists/SettingsDialog.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "takeoff/lists/SettingsDialog.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsTransfer.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace fs = std::filesystem;
 

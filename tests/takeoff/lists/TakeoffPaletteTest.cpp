@@ -3,7 +3,7 @@
 #include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
 #include "host/dg/DGHost.h"
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/TakeoffEntry.h"
 
 namespace {
 

@@ -7,8 +7,9 @@
 #include "host/core/HostCore.h"
 #include "host/gsroot/ResourceManager.h"
 #include "takeoff/lists/SettingsParts.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/shell/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffShell.h"
+#include "takeoff/TakeoffEntry.h"
 #include "tests/support/InProcessAddon.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "host/api/APIDatabase.h"
 #include "host/api/HostOperations.h"
 #include "host/core/plan/Views.h"
-#include "takeoff/lists/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffLayers.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"
 
 namespace {

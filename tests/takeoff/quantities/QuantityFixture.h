@@ -11,7 +11,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/TakeoffData.h"
 

@@ -9,7 +9,7 @@
 
 #include "host/api/APIElements.h"
 #include "host/api/HostOperations.h"
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/MepVariations.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
 
 namespace fs = std::filesystem;

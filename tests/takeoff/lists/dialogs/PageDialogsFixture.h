@@ -11,7 +11,7 @@
 #include "host/core/script/Script.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 class PageDialogsTest : public ::testing::Test {
 protected:

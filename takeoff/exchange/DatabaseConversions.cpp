@@ -8,7 +8,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/Recognisers.h"
-#include "takeoff/lists/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffLayers.h"
 #include "takeoff/quantities/TakeoffData.h"
 #include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"

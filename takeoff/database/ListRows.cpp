@@ -1,4 +1,4 @@
-#include "takeoff/lists/ListRows.h"
+#include "takeoff/database/ListRows.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/lists/ExportDialogs.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 bool CPriceList::ComposeListText() {

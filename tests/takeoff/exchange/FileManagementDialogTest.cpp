@@ -9,7 +9,7 @@
 #include "host/glue/AddonResources.h"
 #include "host/io/FileSystem.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
 namespace {

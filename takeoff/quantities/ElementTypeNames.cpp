@@ -1,8 +1,8 @@
-#include "takeoff/lists/ElementTypeNames.h"
+#include "takeoff/quantities/ElementTypeNames.h"
 
 #include "host/api/HostOperations.h"
-#include "takeoff/lists/TakeoffStrings.h"
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/TakeoffStrings.h"
+#include "takeoff/shell/MepVariations.h"
 
 ZR_String ElementTypeName(int32_t elementType, int32_t variation) {
   int32_t entry = 0;

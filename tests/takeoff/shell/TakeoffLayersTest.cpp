@@ -2,7 +2,7 @@
 
 #include "common/elements/ZR_Attributes.h"
 #include "host/core/InProcessHost.h"
-#include "takeoff/lists/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffLayers.h"
 
 namespace {
 

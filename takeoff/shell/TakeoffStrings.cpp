@@ -1,4 +1,4 @@
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 #include "common/addon/ZR_Language.h"
 

@@ -1,4 +1,4 @@
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include <algorithm>
 
 #include "common/dialogs/ZR_Dialogs.h"
@@ -7,9 +7,9 @@
 #include "host/io/Folder.h"
 #include "host/io/Location.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/ImportCommands.h"
+#include "takeoff/exchange/ImportCommands.h"
 #include "takeoff/database/NameDialogs.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {
@@ -195,4 +195,35 @@ int16_t FileManagementDialog(FileManagementData& data) {
   int16_t result = 0;
   ZR_ModalDialog(FileManagementDialogId, &Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result;
+}
+
+// --- Progress in the dialog's items ----------------------------------------------------------------------
+
+namespace {
+
+constexpr int16_t kProgressTextItem = 6;
+constexpr int16_t kProgressBarItem = 7;
+
+class DialogItemsProgressDisplay final : public DatabaseProgressDisplay {
+public:
+  void Start(int16_t dialogId, const ZR_String& text, int32_t barMaximum) override {
+    DGSetItemText(dialogId, kProgressTextItem, text.GetText());
+    DGSetItemMaxLong(dialogId, kProgressBarItem, barMaximum);
+    DGSetItemValLong(dialogId, kProgressBarItem, 0);
+    DGShowItem(dialogId, kProgressTextItem);
+    DGShowItem(dialogId, kProgressBarItem);
+  }
+  void Show(int16_t dialogId, int32_t barValue) override { DGSetItemValLong(dialogId, kProgressBarItem, barValue); }
+  void End(int16_t dialogId) override {
+    DGSetItemValLong(dialogId, kProgressBarItem, 0);
+    DGHideItem(dialogId, kProgressTextItem);
+    DGHideItem(dialogId, kProgressBarItem);
+  }
+};
+
+}  // namespace
+
+DatabaseProgressDisplay& DialogItemsProgress() {
+  static DialogItemsProgressDisplay display;
+  return display;
 }

@@ -1,49 +1,35 @@
-#include "takeoff/lists/TakeoffShell.h"
+#include "takeoff/TakeoffEntry.h"
 
 #include <cstring>
 
-#include "common/dialogs/ZR_AboutDialog.h"
 #include "common/addon/ZR_Language.h"
 #include "common/dialogs/ZR_LanguageDialog.h"
 #include "common/libparts/ZR_LibPart.h"
 #include "common/addon/ZR_MenuHandlers.h"
-#include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIElements.h"
 #include "host/api/APIPalette.h"
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
-#include "common/dialogs/ZR_Dialogs.h"
-#include "common/elements/ZR_Elements.h"
-#include "common/files/ZR_Location.h"
 #include "takeoff/components/PriceListEditor.h"
 #include "takeoff/components/SettingsPanel.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
-#include "takeoff/database/ImportCommands.h"
+#include "takeoff/exchange/FileManagementDialog.h"
+#include "takeoff/exchange/ImportCommands.h"
 #include "takeoff/lists/ExportCommands.h"
 #include "takeoff/lists/FindSelect.h"
 #include "takeoff/lists/SettingsDialog.h"
 #include "takeoff/lists/SettingsParts.h"
-#include "takeoff/lists/TakeoffSettings.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/shell/ListCommand.h"
 #include "takeoff/lists/shell/ListWindowSlots.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/shell/TakeoffShell.h"
 
 ToolboxPalette TakeoffPalette;
 
 namespace {
-
-constexpr const char* kProductLine = "Mensurix 1.0";
-constexpr const char* kShortName = "Mensurix";
-constexpr const char* kMaker = "Selvo";
-constexpr const char* kBuildDate = __DATE__;
-constexpr const char* kObjectLibrary = "Mensurix.Lib";
-// The help document's name is ours to choose: the add-on's name as a PDF beside it.
-constexpr const char* kHelpDocument = "Mensurix.pdf";
-constexpr int32_t kUnknownDocumentEntry = 151;
 
 bool ItalianPalette() { return ZR_LanguageOffset == 0; }
 
@@ -105,8 +91,6 @@ void ToolboxPalette::UpdateMenuTexts() {
   }
 }
 
-int32_t TakeoffDescribeAddOn(API_EnvirParams* envir) { return ZR_DescribeAddOn(envir, kProductLine, kShortName); }
-
 // Every registration is tried; one the host refuses leaves the others made and the answer non-zero.
 GSErrCode TakeoffRegisterWithHost() {
   ZR_LoadLanguage(true);
@@ -117,11 +101,6 @@ GSErrCode TakeoffRegisterWithHost() {
                                 static_cast<int16_t>(TakeoffSubtypeNameList + ZR_LanguageOffset), 0, 0, 1, 1, 0);
   result |= HostLibraryRegisterEmbedded();
   return result;
-}
-
-bool TakeoffMepAddonPresent() {
-  const API_ModulID mep{TakeoffMepDeveloperId, TakeoffMepLocalId};
-  return HostAddonCommandTest(&mep, HostOps::FourCC("FULL"), 0) == NoError;
 }
 
 GSErrCode TakeoffInstallHandlers() {
@@ -152,7 +131,7 @@ bool languageJustChosen = false;
 
 // Asks the language; a confirmed choice reopens an open palette so that it shows the new language.
 bool ChooseLanguage() {
-  if (!ZR_ChooseLanguageDialog(kProductLine))
+  if (!ZR_ChooseLanguageDialog(TakeoffProductLine))
     return false;
   if (TakeoffPaletteIsOpen(TakeoffPalette)) {
     TakeoffPaletteClose(TakeoffPalette);
@@ -167,7 +146,7 @@ void FirstUse() {
   if (languageJustChosen)
     ChooseLanguage();
   TakeoffModel.OpenDatabase(nullptr, nullptr);
-  ZR_AddLibraryIfMissing(kObjectLibrary, true);
+  ZR_AddLibraryIfMissing(TakeoffObjectLibrary, true);
 }
 
 }  // namespace
@@ -184,7 +163,7 @@ void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
         TakeoffPalette.dialogId = 0;
         TakeoffPaletteOpen(TakeoffPalette, 1);
         TakeoffModel.OpenDatabase(nullptr, nullptr);
-        ZR_AddLibraryIfMissing(kObjectLibrary, true);
+        ZR_AddLibraryIfMissing(TakeoffObjectLibrary, true);
         LoadListDefaults(nullptr, -1, true);
         TakeoffSettings.SelectAllStoriesAndLayers();
       } else {
@@ -199,7 +178,7 @@ void TakeoffMenuCommand(int16_t menuId, const API_MenuParams* params) {
         TakeoffModel.OpenDatabase(nullptr, nullptr);
       break;
     case 4:
-      ZR_ShowInfoDialog(kProductLine, kMaker, kBuildDate);
+      TakeoffShowInfo();
       break;
     default:
       break;
@@ -249,25 +228,6 @@ void TakeoffPaletteDispatch(int16_t item) {
     case 8: ImportOutsideDatabase(); break;
     case 9: TakeoffExportCommand(); break;
     default: break;  // the other commands come with their own parts of the add-on
-  }
-}
-
-ZR_Location TakeoffGetHelpPath() {
-  ZR_Location location = ZR_GetAddOnLocation(false);
-  location.SetFileName(kHelpDocument);
-  return location;
-}
-
-void TakeoffShowAbout() {
-  const ZR_Location help = TakeoffGetHelpPath();
-  ZR_ShowAboutDialog(kShortName, &help, 2, kProductLine, kMaker, kBuildDate, 32501, 32502);
-}
-
-void TakeoffOpenHelpDocument() {
-  if (!ZR_OpenDocument(TakeoffGetHelpPath())) {
-    const ZR_String message =
-        ZR_BuildMessage(TakeoffString(TakeoffMainList, kUnknownDocumentEntry).GetText(), true, ": ", true);
-    ZR_Alert(-1, "", message.GetText(), "");
   }
 }
 

@@ -1,8 +1,8 @@
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 #include "common/dialogs/ZR_Fonts.h"
 #include "common/addon/ZR_Language.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 CTakeoffSettings TakeoffSettings{CTakeoffSettings::StaticData{}};
 

@@ -1,6 +1,6 @@
 // The import commands: choose the file or files, read them into one document, convert and save the
 // result as a new database file. Error 9 is their one message; every cancel ends them silently.
-#include "takeoff/database/ImportCommands.h"
+#include "takeoff/exchange/ImportCommands.h"
 
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
@@ -8,11 +8,11 @@
 #include "common/files/ZR_FileDialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
-#include "takeoff/database/FileManagementDialog.h"
+#include "takeoff/exchange/FileManagementDialog.h"
 #include "takeoff/database/ImportTemplateDialog.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/exchange/OutsideFileTypes.h"
-#include "takeoff/lists/TakeoffStrings.h"
+#include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
 

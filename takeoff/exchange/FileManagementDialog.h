@@ -7,8 +7,12 @@
 #include "common/text/ZR_String.h"
 #include "takeoff/database/PriceList.h"
 
+// Draws a document's progress into a dialog: item 6 the step text, item 7 the bar.
+DatabaseProgressDisplay& DialogItemsProgress();
+
 // Its record doubles as the progress dialog of the reads and writes it starts (items 6 and 7).
 struct FileManagementData : DatabaseProgressDialog {
+  FileManagementData() { display = &DialogItemsProgress(); }
   ZR_List<ZR_String> names;
 };
 

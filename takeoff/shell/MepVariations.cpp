@@ -1,4 +1,4 @@
-#include "takeoff/quantities/MepVariations.h"
+#include "takeoff/shell/MepVariations.h"
 
 #include "host/api/HostOperations.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
-#include "takeoff/lists/ListRows.h"
-#include "takeoff/lists/TakeoffSettings.h"
+#include "takeoff/database/ListRows.h"
+#include "takeoff/shell/TakeoffSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "takeoff/lists/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffLayers.h"
 
 #include "common/text/ZR_String.h"
 #include "host/glue/HostCalls.h"
