@@ -34,6 +34,17 @@ function(selvo_test)
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+  if(SELVO_TEST_PCH)
+    # GoogleTest's and gMock's headers parsed once for every test executable: a third of a test file's
+    # compile time with clang. An executable of its own makes the header, so that it is compiled with
+    # exactly the flags of the test executables (position-independent executable code).
+    if(NOT TARGET selvo_test_pch)
+      add_executable(selvo_test_pch ${CMAKE_SOURCE_DIR}/tests/support/TestPch.cpp)
+      target_link_libraries(selvo_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+      target_precompile_headers(selvo_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
+    endif()
+    target_precompile_headers(${T_NAME} REUSE_FROM selvo_test_pch)
+  endif()
   # NO_PRETTY_VALUES: a parametrised case is named by its index or its own name, never by the bytes of
   # its parameter (which hold addresses, and so changed from build to build).
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
@@ -53,7 +64,12 @@ function(selvo_addon)
   add_library(${A_NAME} MODULE ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/addons)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} selvo_common selvo_glue)
-  target_link_options(${A_NAME} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${A_NAME} PRIVATE -Wl,-Bsymbolic)
+  # Every symbol resolved at link time; but clang's sanitizer and fuzzer runtimes live in the executable,
+  # so in a SELVO_FUZZ build a module's calls into them stay open until the host loads it.
+  if(NOT SELVO_FUZZ)
+    target_link_options(${A_NAME} PRIVATE -Wl,--no-undefined)
+  endif()
   if(A_LIBRARY_BESIDE)
     selvo_embed_resources(${A_NAME} --library-beside ${CMAKE_SOURCE_DIR}/resources/common ${A_RESOURCES})
   else()
