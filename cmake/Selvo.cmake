@@ -34,17 +34,6 @@ function(selvo_test)
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
-  if(SELVO_TEST_PCH)
-    # GoogleTest's and gMock's headers parsed once for every test executable: a third of a test file's
-    # compile time with clang. An executable of its own makes the header, so that it is compiled with
-    # exactly the flags of the test executables (position-independent executable code).
-    if(NOT TARGET selvo_test_pch)
-      add_executable(selvo_test_pch ${CMAKE_SOURCE_DIR}/tests/support/TestPch.cpp)
-      target_link_libraries(selvo_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-      target_precompile_headers(selvo_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>)
-    endif()
-    target_precompile_headers(${T_NAME} REUSE_FROM selvo_test_pch)
-  endif()
   # NO_PRETTY_VALUES: a parametrised case is named by its index or its own name, never by the bytes of
   # its parameter (which hold addresses, and so changed from build to build).
   gtest_discover_tests(${T_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
