@@ -25,9 +25,6 @@ endfunction()
 # CTest case by case.
 function(selvo_test)
   cmake_parse_arguments(T "RECURSE" "NAME;SOURCES_DIR" "LIBS" ${ARGN})
-  if(SELVO_FUZZ)
-    return()  # a fuzzing build makes the fuzz targets only
-  endif()
   if(NOT T_SOURCES_DIR)
     set(T_SOURCES_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -66,7 +63,12 @@ function(selvo_addon)
   add_library(${A_NAME} MODULE ${A_SOURCES})
   set_target_properties(${A_NAME} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/addons)
   target_link_libraries(${A_NAME} PRIVATE ${A_LIBS} selvo_common selvo_glue)
-  target_link_options(${A_NAME} PRIVATE -Wl,-Bsymbolic -Wl,--no-undefined)
+  target_link_options(${A_NAME} PRIVATE -Wl,-Bsymbolic)
+  # Every symbol resolved at link time; but clang's sanitizer and fuzzer runtimes live in the executable,
+  # so in a SELVO_FUZZ build a module's calls into them stay open until the host loads it.
+  if(NOT SELVO_FUZZ)
+    target_link_options(${A_NAME} PRIVATE -Wl,--no-undefined)
+  endif()
   if(A_LIBRARY_BESIDE)
     selvo_embed_resources(${A_NAME} --library-beside ${CMAKE_SOURCE_DIR}/resources/common ${A_RESOURCES})
   else()
@@ -103,33 +105,38 @@ endfunction()
 # selvo_fuzz_target(NAME name SOURCES file.cpp... [LIBS lib...] [RESOURCES dir...]): one fuzz target,
 # whose sources define LLVMFuzzerTestOneInput, with its seed corpus in tests/fuzz/corpus/<name>/ and, with
 # RESOURCES, those resource folders compiled in as its own resource module.
-# With SELVO_FUZZ=ON (clang) it is the libFuzzer executable fuzz_<name>. Otherwise it is linked with a
-# replay driver that feeds it every file of its corpus, registered with CTest as fuzz_replay.<name>, so
-# every test run (the sanitizer pass too) replays the corpus and every crash kept in it.
+# It is linked with a replay driver that feeds it every file of its corpus, registered with CTest as
+# fuzz_replay.<name>, so every test run (the sanitizer pass too) replays the corpus and every crash kept
+# in it. With SELVO_FUZZ=ON (clang) the same objects are also linked with libFuzzer as fuzz/fuzz_<name>,
+# which the target fuzz_all builds (see scripts/fuzz.sh).
 function(selvo_fuzz_target)
   cmake_parse_arguments(F "" "NAME" "SOURCES;LIBS;RESOURCES" ${ARGN})
   set(target fuzz_${F_NAME})
-  add_executable(${target} ${F_SOURCES})
-  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PRIVATE ${F_LIBS})
+  # The target's own code is compiled once, for both drivers.
+  add_library(${target}_objects OBJECT ${F_SOURCES})
+  target_include_directories(${target}_objects PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target}_objects PUBLIC ${F_LIBS})
   if(F_RESOURCES)
-    selvo_embed_resources(${target} ${F_RESOURCES})
+    selvo_embed_resources(${target}_objects ${F_RESOURCES})
   endif()
+  if(NOT TARGET selvo_fuzz_replay)
+    add_library(selvo_fuzz_replay STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/support/ReplayMain.cpp)
+  endif()
+  add_executable(${target})
+  target_link_libraries(${target} PRIVATE ${target}_objects selvo_fuzz_replay)
+  add_test(NAME fuzz_replay.${F_NAME}
+    COMMAND ${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${F_NAME})
+  set_tests_properties(fuzz_replay.${F_NAME} PROPERTIES
+    ENVIRONMENT "SELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVO_BINARY_DIR=${CMAKE_BINARY_DIR}")
   if(SELVO_FUZZ)
-    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+    add_executable(${target}_libfuzzer)
+    target_link_libraries(${target}_libfuzzer PRIVATE ${target}_objects)
+    target_link_options(${target}_libfuzzer PRIVATE -fsanitize=fuzzer)
+    set_target_properties(${target}_libfuzzer PROPERTIES OUTPUT_NAME ${target}
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
     if(NOT TARGET fuzz_all)
       add_custom_target(fuzz_all)  # what scripts/fuzz.sh builds
     endif()
-    add_dependencies(fuzz_all ${target})
-  else()
-    if(NOT TARGET selvo_fuzz_replay)
-      add_library(selvo_fuzz_replay STATIC ${CMAKE_SOURCE_DIR}/tests/fuzz/support/ReplayMain.cpp)
-    endif()
-    target_link_libraries(${target} PRIVATE selvo_fuzz_replay)
-    add_test(NAME fuzz_replay.${F_NAME}
-      COMMAND ${target} ${CMAKE_SOURCE_DIR}/tests/fuzz/corpus/${F_NAME})
-    set_tests_properties(fuzz_replay.${F_NAME} PROPERTIES
-      ENVIRONMENT "SELVO_SOURCE_DIR=${CMAKE_SOURCE_DIR};SELVO_BINARY_DIR=${CMAKE_BINARY_DIR}")
+    add_dependencies(fuzz_all ${target}_libfuzzer)
   endif()
 endfunction()

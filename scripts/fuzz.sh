@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and libFuzzer (build-fuzz/, SELVO_FUZZ=ON) and runs each one for
-# SECONDS (default 60) from its seed corpus in tests/fuzz/corpus/<target>/:
+# Builds the fuzz targets with clang and libFuzzer (build-san/, SELVO_FUZZ=ON: the build scripts/test.sh
+# runs its sanitizer pass in, see scripts/sanitizer-build.sh) and runs each one for SECONDS (default 60)
+# from its seed corpus in tests/fuzz/corpus/<target>/:
 #   bash scripts/fuzz.sh [seconds] [target...]
-# Inputs that reach new code are kept in build-fuzz/corpus/<target>/ (the seeds are not touched). A crash
+# Inputs that reach new code are kept in build-san/corpus/<target>/ (the seeds are not touched). A crash
 # or a failed check keeps its input in out/fuzz/<target>/ and the script answers 1; to keep it for good,
 # copy the input into the target's seed folder and turn it into a regular test.
 set -euo pipefail
@@ -11,15 +12,15 @@ cd "$root"
 seconds=${1:-60}
 shift || true
 bash scripts/setup.sh
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
+source scripts/sanitizer-build.sh
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSELVO_FUZZ=ON -DSELVO_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$jobs" --target fuzz_all
+configure_sanitizer_build
+cmake --build "$san_dir" -j "$jobs" --target fuzz_all
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  for exe in build-fuzz/fuzz/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
+  for exe in "$san_dir"/fuzz/fuzz_*; do targets+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
 fi
 # Targets named in SELVO_FUZZ_HELD_BACK (blank-separated) replay their corpus in the tests but are not
 # fuzzed here: for a reader with a known open fault, so that a run reports new faults only.
@@ -33,14 +34,14 @@ fi
 
 run_one() {
   local name=$1 seconds=$2
-  local work=build-fuzz/corpus/$name artifacts=out/fuzz/$name log=build-fuzz/logs/$name.log
-  mkdir -p "$work" "$artifacts" build-fuzz/logs
+  local work=$san_dir/corpus/$name artifacts=out/fuzz/$name log=$san_dir/logs/$name.log
+  mkdir -p "$work" "$artifacts" "$san_dir/logs"
   # Each target gets a home folder of its own, in memory when the machine has such a folder: the targets
   # write files on every run.
   local home
   home=$(mktemp -d "$( [ -d /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")/selvo-fuzz-XXXXXX")
   trap 'rm -rf "$home"' RETURN
-  if SELVO_HOME=$home build-fuzz/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
+  if SELVO_HOME=$home "$san_dir"/fuzz/fuzz_"$name" "$work" "tests/fuzz/corpus/$name" -max_total_time="$seconds" -timeout=10 \
        -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$artifacts/" -print_final_stats=1 >"$log" 2>&1; then
     echo "fuzz: $name: $(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$') runs, no crash"
   else
@@ -50,5 +51,6 @@ run_one() {
   fi
 }
 export -f run_one
+export san_dir
 
 printf '%s\n' "${targets[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$seconds"
