@@ -20,30 +20,31 @@ struct Item {
 };
 
 // The typed accessors every record shares, over the record's own item tables: kShorts, kDoubles and
-// kTexts, each present only where the record has items of that type (so a record without double items
-// has no GetDouble). An item missing from the table reads as 0, 0.0 or "" and is ignored on writing.
+// kTexts, each present only where the record has items of that type (an accessor is made only where it
+// is used, so a record without double items that asks for GetDouble does not compile). An item missing
+// from the table reads as 0, 0.0 or "" and is ignored on writing.
 // The base holds nothing: a record keeps its size and its fields their offsets.
 template <typename Record>
 struct ItemRecord {
-  int16_t GetShort(int16_t item) const requires requires { Record::kShorts; } {
+  int16_t GetShort(int16_t item) const {
     return Find(Record::kShorts, item);
   }
-  void SetShort(int16_t item, int16_t value) requires requires { Record::kShorts; } {
+  void SetShort(int16_t item, int16_t value) {
     Store(Record::kShorts, item, value);
   }
-  double GetDouble(int16_t item) const requires requires { Record::kDoubles; } {
+  double GetDouble(int16_t item) const {
     return Find(Record::kDoubles, item);
   }
-  void SetDouble(int16_t item, double value) requires requires { Record::kDoubles; } {
+  void SetDouble(int16_t item, double value) {
     Store(Record::kDoubles, item, value);
   }
-  const char* GetText(int16_t item) const requires requires { Record::kTexts; } {
+  const char* GetText(int16_t item) const {
     for (const auto& entry : Record::kTexts)
       if (entry.item == item)
         return (self().*entry.field).GetText();
     return "";
   }
-  void SetText(int16_t item, const char* text) requires requires { Record::kTexts; } {
+  void SetText(int16_t item, const char* text) {
     for (const auto& entry : Record::kTexts)
       if (entry.item == item)
         self().*entry.field = text != nullptr ? text : "";
