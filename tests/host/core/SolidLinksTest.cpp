@@ -1,4 +1,6 @@
 #include <functional>
+
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "ElementFixture.h"
