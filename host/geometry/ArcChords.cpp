@@ -110,31 +110,14 @@ GSErrCode ToRecord(const std::vector<std::vector<Contour>>& polygon, const std::
   return err;
 }
 
-std::vector<API_Coord> RingPoints(GEOSContextHandle_t geos, const GEOSGeometry* ring) {
-  std::vector<API_Coord> points;
-  const GEOSCoordSequence* sequence = GEOSGeom_getCoordSeq_r(geos, ring);
-  unsigned size = 0;
-  GEOSCoordSeq_getSize_r(geos, sequence, &size);
-  for (unsigned i = 0; i < size; ++i) {
-    double x = 0, y = 0;
-    GEOSCoordSeq_getXY_r(geos, sequence, i, &x, &y);
-    points.push_back({x, y});
-  }
-  return points;
-}
-
-
-GSErrCode PolygonsToRecords(GEOSContextHandle_t geos, const GEOSGeometry* geometry, const std::vector<Circle>& circles,
-                            std::vector<Polygon2DData>& out) {
+GSErrCode PolygonsToRecords(const std::vector<std::vector<std::vector<API_Coord>>>& polygons,
+                            const std::vector<Circle>& circles, std::vector<Polygon2DData>& out) {
   const std::size_t before = out.size();
   GSErrCode answer = NoError;
-  for (int p = 0, parts = GEOSGetNumGeometries_r(geos, geometry); p < parts && answer == NoError; ++p) {
-    const GEOSGeometry* part = GEOSGetGeometryN_r(geos, geometry, p);
-    if (GEOSGeomTypeId_r(geos, part) != GEOS_POLYGON || GEOSisEmpty_r(geos, part) == 1)
-      continue;
-    std::vector<Contour> contours{{RingPoints(geos, GEOSGetExteriorRing_r(geos, part))}};
-    for (int h = 0, holes = GEOSGetNumInteriorRings_r(geos, part); h < holes; ++h)
-      contours.push_back({RingPoints(geos, GEOSGetInteriorRingN_r(geos, part, h))});
+  for (std::size_t p = 0; p < polygons.size() && answer == NoError; ++p) {
+    std::vector<Contour> contours;
+    for (const std::vector<API_Coord>& ring : polygons[p])
+      contours.push_back({ring});
     Polygon2DData record{};
     answer = ToRecord({contours}, circles, record);
     if (answer == NoError)

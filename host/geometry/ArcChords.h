@@ -2,8 +2,6 @@
 // Arcs laid down as fine chords for a polygon library, and gathered back into arcs (same centre) in the
 // contours that library gives: shared by the polygon operations of the geometry library that go through
 // GEOS. Internal to the geometry library.
-#include <geos_c.h>
-
 #include <vector>
 
 #include "host/geometry/Polygon2DData.h"
@@ -35,12 +33,9 @@ struct Contour {
 GSErrCode ToRecord(const std::vector<std::vector<Contour>>& polygon, const std::vector<Circle>& circles,
                    Polygon2DData& out);
 
-// Every polygon of a GEOS geometry (lines and points are passed over) appended to `out` as a record of
-// its outer contour and holes, arcs gathered back. On a failure the records made here are freed.
-GSErrCode PolygonsToRecords(GEOSContextHandle_t geos, const GEOSGeometry* geometry, const std::vector<Circle>& circles,
-                            std::vector<Polygon2DData>& out);
-
-// The points of a GEOS ring, its closing point included.
-std::vector<API_Coord> RingPoints(GEOSContextHandle_t geos, const GEOSGeometry* ring);
+// Every polygon (its closed outer ring, then its closed holes) appended to `out` as a record, arcs
+// gathered back. On a failure the records made here are freed.
+GSErrCode PolygonsToRecords(const std::vector<std::vector<std::vector<API_Coord>>>& polygons,
+                            const std::vector<Circle>& circles, std::vector<Polygon2DData>& out);
 
 }  // namespace Geometry::ArcChords

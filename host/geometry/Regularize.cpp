@@ -1,8 +1,6 @@
 // Regularisation of a polygon record that may cross itself, through GEOS: arcs are laid down as fine
 // chords, GEOS makes the figure valid, and the chords that stay on one of the input's arcs are gathered
 // back into that arc (same centre) in the polygons it gives.
-#include <geos_c.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,6 +8,7 @@
 
 #include "host/geometry/Regularize.h"
 #include "host/geometry/ArcChords.h"
+#include "host/geometry/geos/GeosPolygons.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace Geometry {
@@ -36,8 +35,7 @@ GSErrCode RegularizePolygon2DData(const Polygon2DData& poly, std::vector<Polygon
   const int32_t* ends = ContourEndArray(poly);
   const PolyArcRec* arcs = ArcArray(poly);
   std::vector<Circle> circles;
-  GEOSContextHandle_t geos = GEOS_init_r();
-  std::vector<GEOSGeometry*> rings;
+  std::vector<Geos::ClosedRing> rings;
   for (int32_t c = 1; c <= poly.nContours; ++c) {
     std::vector<API_Coord> points;
     const int32_t first = ends[c - 1] + 1, last = ends[c];
@@ -57,27 +55,12 @@ GSErrCode RegularizePolygon2DData(const Polygon2DData& poly, std::vector<Polygon
     if (points.size() < 3)
       continue;
     points.push_back(points.front());
-    GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(points.size()), 2);
-    for (std::size_t i = 0; i < points.size(); ++i)
-      GEOSCoordSeq_setXY_r(geos, sequence, static_cast<unsigned>(i), points[i].x, points[i].y);
-    rings.push_back(GEOSGeom_createLinearRing_r(geos, sequence));
+    rings.push_back(std::move(points));
   }
+  std::vector<Geos::RingsOfPolygon> polygons;
   GSErrCode answer = ErrIrregularPolygon;
-  if (!rings.empty()) {
-    // The even-odd rule: GEOS makes the figure valid from its noded lines, keeping the areas that the
-    // contours enclose an odd number of times.
-    GEOSGeometry* shell = rings.front();
-    GEOSGeometry* figure = GEOSGeom_createPolygon_r(geos, shell, rings.size() > 1 ? rings.data() + 1 : nullptr,
-                                                    static_cast<unsigned>(rings.size() - 1));
-    GEOSGeometry* valid = figure != nullptr ? GEOSMakeValid_r(geos, figure) : nullptr;
-    if (valid != nullptr) {
-      answer = PolygonsToRecords(geos, valid, circles, result);
-      GEOSGeom_destroy_r(geos, valid);
-    }
-    if (figure != nullptr)
-      GEOSGeom_destroy_r(geos, figure);
-  }
-  GEOS_finish_r(geos);
+  if (Geos::MakeValid(rings, polygons))
+    answer = PolygonsToRecords(polygons, circles, result);
   if (answer != NoError) {
     for (Polygon2DData& record : result)
       FreePolygon2DData(&record);

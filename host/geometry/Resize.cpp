@@ -4,14 +4,13 @@
 // another wind the other way or not at all). The chords that stay on a moved arc become that arc again.
 #include "host/geometry/Resize.h"
 
-#include <geos_c.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
 
 #include "host/geometry/ArcChords.h"
+#include "host/geometry/geos/GeosPolygons.h"
 
 namespace Geometry {
 
@@ -181,23 +180,6 @@ double DistanceToContour(const std::vector<API_Coord>& v, const std::vector<doub
   return best;
 }
 
-struct GeosContext {
-  GEOSContextHandle_t handle = GEOS_init_r();
-  ~GeosContext() { GEOS_finish_r(handle); }
-};
-
-struct Owned {
-  GEOSContextHandle_t geos;
-  GEOSGeometry* g;
-  Owned(GEOSContextHandle_t context, GEOSGeometry* geometry) : geos(context), g(geometry) {}
-  ~Owned() {
-    if (g != nullptr)
-      GEOSGeom_destroy_r(geos, g);
-  }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
-};
-
 }  // namespace
 
 GSErrCode ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour, double distance,
@@ -282,43 +264,20 @@ GSErrCode ResizePolygon2DDataContour(const Polygon2DData* poly, int32_t contour,
       ring.push_back(e.end);
   }
 
-  GeosContext context;
-  GEOSContextHandle_t geos = context.handle;
-  GEOSCoordSequence* sequence = GEOSCoordSeq_create_r(geos, static_cast<unsigned>(ring.size() + 1), 2);
-  for (std::size_t i = 0; i <= ring.size(); ++i)
-    GEOSCoordSeq_setXY_r(geos, sequence, static_cast<unsigned>(i), ring[i % ring.size()].x, ring[i % ring.size()].y);
-  Owned line(geos, GEOSGeom_createLineString_r(geos, sequence));
-  Owned noded(geos, line.g != nullptr ? GEOSUnaryUnion_r(geos, line.g) : nullptr);
-  if (noded.g == nullptr)
-    return ErrIrregularPolygon;
-  const GEOSGeometry* lines[] = {noded.g};
-  Owned faces(geos, GEOSPolygonize_r(geos, lines, 1));
-  if (faces.g == nullptr)
-    return ErrIrregularPolygon;
-  std::vector<GEOSGeometry*> kept;
-  for (int f = 0, count = GEOSGetNumGeometries_r(geos, faces.g); f < count; ++f) {
-    const GEOSGeometry* face = GEOSGetGeometryN_r(geos, faces.g, f);
-    Owned inside(geos, GEOSPointOnSurface_r(geos, face));
-    double x = 0.0, y = 0.0;
-    if (inside.g == nullptr || GEOSGeomGetX_r(geos, inside.g, &x) != 1 || GEOSGeomGetY_r(geos, inside.g, &y) != 1)
-      continue;
+  auto keep = [&](double x, double y) {
     if (Winding(ring, x, y) <= 0)
-      continue;
+      return false;
     // Moved in further than half its width, a contour's edges cross over and enclose a face the right
     // way round again (a square shrunk past its middle turns into a smaller square); such a face lies
     // nearer the contour than the distance moved and is not part of the result.
-    if (distance < 0.0 && DistanceToContour(v, turns, {x, y}) < -distance - 1e-9 * scale)
-      continue;
-    kept.push_back(GEOSGeom_clone_r(geos, face));
-  }
-  Owned collection(geos, GEOSGeom_createCollection_r(geos, GEOS_GEOMETRYCOLLECTION, kept.data(),
-                                                      static_cast<unsigned>(kept.size())));
-  Owned merged(geos, collection.g != nullptr ? GEOSUnaryUnion_r(geos, collection.g) : nullptr);
-  if (merged.g == nullptr)
+    return !(distance < 0.0 && DistanceToContour(v, turns, {x, y}) < -distance - 1e-9 * scale);
+  };
+  std::vector<Geos::RingsOfPolygon> polygons;
+  if (!Geos::KeptFaces(ring, keep, polygons))
     return ErrIrregularPolygon;
 
   std::vector<Polygon2DData> made;
-  GSErrCode answer = PolygonsToRecords(geos, merged.g, circles, made);
+  GSErrCode answer = PolygonsToRecords(polygons, circles, made);
   if (answer == NoError && static_cast<int32_t>(made.size()) > std::min(maxResults, results->GetRoom() - results->GetSize()))
     answer = ErrTooManyResults;
   if (answer != NoError) {

@@ -4,21 +4,14 @@
 // bounds the body over one convex plan piece: where it is the highest (cut) or lowest (fill) of them all.
 #include "host/geometry/SlopedBody.h"
 
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Partition_traits_2.h>
-#include <CGAL/partition_2.h>
+#include "host/geometry/cgal/ConvexPartition.h"
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
-#include <list>
 
 namespace Geometry {
 
 namespace {
-
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-using Traits = CGAL::Partition_traits_2<Kernel>;
 
 // Twice the signed area: positive for a counter-clockwise ring.
 double SignedArea2(const PlanRing& ring) {
@@ -173,20 +166,13 @@ bool SlopedSurfaces(const SlopedOutline& body, std::vector<std::vector<SurfacePi
     parts.push_back(ConvexSurface(ccw, body));
     return true;
   }
-  Traits::Polygon_2 polygon;
-  for (const API_Coord& p : ccw)
-    polygon.push_back(Traits::Point_2(p.x, p.y));
-  if (!polygon.is_simple()) {
+  std::vector<PlanRing> convex;
+  if (!Cgal::ConvexPartition(ccw, convex)) {
     error = "the outline crosses itself";
     return false;
   }
-  std::list<Traits::Polygon_2> convex;
-  CGAL::approx_convex_partition_2(polygon.vertices_begin(), polygon.vertices_end(), std::back_inserter(convex));
-  for (const Traits::Polygon_2& part : convex) {
-    PlanRing ring;
-    for (auto v = part.vertices_begin(); v != part.vertices_end(); ++v)
-      ring.push_back({v->x(), v->y()});
-    ring = Cleaned(ring);
+  for (const PlanRing& part : convex) {
+    const PlanRing ring = Cleaned(part);
     if (ring.size() >= 3)
       parts.push_back(ConvexSurface(ring, body));
   }

@@ -5,18 +5,9 @@
 // bottoms and the walls between them.
 #include "host/geometry/Solid3D.h"
 
-#include <CGAL/Constrained_Delaunay_triangulation_2.h>
-#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
-#include <CGAL/Spatial_sort_traits_adapter_2.h>
-#include <CGAL/property_map.h>
-#include <CGAL/spatial_sort.h>
-#include <CGAL/Triangulation_face_base_with_info_2.h>
-#include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include "host/geometry/boostgeom/PlanPolygons.h"
+#include "host/geometry/cgal/Triangulation.h"
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/polygon.hpp>
-#include <boost/geometry/geometries/multi_polygon.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -31,28 +22,11 @@ namespace Geometry {
 
 namespace {
 
-namespace bg = boost::geometry;
+using namespace BoostGeom;
 
-using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
-struct FaceInfo {
-  int nesting = -1;
-  bool InDomain() const { return nesting % 2 == 1; }
-};
-// A vertex's height; none until a point or a constraint gives it one.
-struct VertexHeight {
-  double z = std::numeric_limits<double>::quiet_NaN();
-};
-using VertexBase = CGAL::Triangulation_vertex_base_with_info_2<VertexHeight, Kernel>;
-using FaceBaseInfo = CGAL::Triangulation_face_base_with_info_2<FaceInfo, Kernel>;
-using FaceBase = CGAL::Constrained_triangulation_face_base_2<Kernel, FaceBaseInfo>;
-using Tds = CGAL::Triangulation_data_structure_2<VertexBase, FaceBase>;
-// Constraints may cross (a level line over the outline): the crossing becomes a vertex.
-using Cdt = CGAL::Constrained_Delaunay_triangulation_2<Kernel, Tds, CGAL::Exact_predicates_tag>;
-using CdtPoint = Kernel::Point_2;
-
-using BPoint = bg::model::d2::point_xy<double>;
-using BPolygon = bg::model::polygon<BPoint, false, true>;  // counter-clockwise, closed
-using BMulti = bg::model::multi_polygon<BPolygon>;
+using BPoint = API_Coord;
+using BPolygon = PlanPolygon;  // counter-clockwise, closed
+using BMulti = PlanPolygons;
 
 // Pieces smaller than this (in plan area) are what clipping leaves along shared edges, not solid.
 constexpr double kLeastArea = 1e-14;
@@ -130,187 +104,18 @@ double HeightAt(const Top& top, double x, double y) {
   return (w0 * t[0].z + w1 * t[1].z + w2 * t[2].z) / sum;
 }
 
-// --- Triangulation --------------------------------------------------------------------------------
-
-// Marks every face with its nesting depth: faces reached from the infinite face without crossing a
-// constraint have depth 0, crossing one more constraint adds one; odd depths are inside.
-void MarkDomains(Cdt& cdt) {
-  for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f)
-    f->info().nesting = -1;
-  std::list<Cdt::Edge> border;
-  auto flood = [&](Cdt::Face_handle start, int depth) {
-    if (start->info().nesting != -1)
-      return;
-    std::list<Cdt::Face_handle> queue{start};
-    while (!queue.empty()) {
-      Cdt::Face_handle f = queue.front();
-      queue.pop_front();
-      if (f->info().nesting != -1)
-        continue;
-      f->info().nesting = depth;
-      for (int i = 0; i < 3; ++i) {
-        Cdt::Face_handle n = f->neighbor(i);
-        if (n->info().nesting != -1)
-          continue;
-        if (cdt.is_constrained(Cdt::Edge(f, i)))
-          border.push_back(Cdt::Edge(f, i));
-        else
-          queue.push_back(n);
-      }
-    }
-  };
-  flood(cdt.infinite_face(), 0);
-  while (!border.empty()) {
-    Cdt::Edge e = border.front();
-    border.pop_front();
-    Cdt::Face_handle n = e.first->neighbor(e.second);
-    if (n->info().nesting == -1)
-      flood(n, e.first->info().nesting + 1);
-  }
-}
-
-bool Finite(const API_Coord3D& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
-
-struct Segment3 {
-  API_Coord3D a, b;
-};
-
-// The height of a vertex the triangulation made where two constraints cross: along the constraint
-// that passes through it.
-double HeightOnConstraints(const CdtPoint& p, const std::vector<Segment3>& segments) {
-  double best = std::numeric_limits<double>::quiet_NaN();
-  double bestDistance = std::numeric_limits<double>::infinity();
-  for (const Segment3& s : segments) {
-    const double dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
-    const double length2 = dx * dx + dy * dy;
-    if (length2 == 0.0)
-      continue;
-    const double t = std::clamp(((p.x() - s.a.x) * dx + (p.y() - s.a.y) * dy) / length2, 0.0, 1.0);
-    const double distance = std::hypot(s.a.x + t * dx - p.x(), s.a.y + t * dy - p.y());
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = s.a.z + t * (s.b.z - s.a.z);
-    }
-  }
-  return best;
-}
-
-bool Triangulate(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>>& triangles, std::string& error) {
-  triangles.clear();
-  if (mesh.contours.empty() || mesh.contours.front().size() < 3) {
-    error = "the mesh has no outline of three points";
-    return false;
-  }
-  Cdt cdt;
-  std::vector<Segment3> segments;
-  auto insert = [&](const API_Coord3D& p) {
-    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y));
-    // A second point at the same plan position keeps the first one's height.
-    if (std::isnan(v->info().z))
-      v->info().z = p.z;
-    return v;
-  };
-  auto constrain = [&](const std::vector<API_Coord3D>& line, bool closed) {
-    const std::size_t n = line.size();
-    for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
-      const API_Coord3D& a = line[i];
-      const API_Coord3D& b = line[(i + 1) % n];
-      if (a.x == b.x && a.y == b.y)
-        continue;
-      segments.push_back({a, b});
-      cdt.insert_constraint(insert(a), insert(b));
-    }
-  };
-  for (const auto& contour : mesh.contours) {
-    for (const API_Coord3D& p : contour)
-      if (!Finite(p)) {
-        error = "a mesh point is not a finite number";
-        return false;
-      }
-    if (contour.size() >= 3)
-      constrain(contour, true);
-  }
-  // Runs of lone level points are inserted in spatial order, each located from the one before: the
-  // same triangulation as one by one, without a walk across the whole surface per point. Within a run
-  // the first of points at one plan position keeps its height, as it would one by one.
-  std::vector<std::pair<CdtPoint, double>> lone;
-  lone.reserve(mesh.levelLines.size());
-  auto flushLone = [&] {
-    std::set<std::pair<double, double>> seen;
-    std::vector<std::pair<CdtPoint, double>> run;
-    for (const auto& [point, z] : lone)
-      if (seen.insert({point.x(), point.y()}).second)
-        run.push_back({point, z});
-    lone.clear();
-    CGAL::spatial_sort(run.begin(), run.end(),
-                       CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<std::pair<CdtPoint, double>>>());
-    Cdt::Face_handle hint;
-    for (const auto& [point, z] : run) {
-      Cdt::Vertex_handle v = cdt.insert(point, hint);
-      if (std::isnan(v->info().z))
-        v->info().z = z;
-      hint = v->face();
-    }
-  };
-  for (const auto& line : mesh.levelLines) {
-    for (const API_Coord3D& p : line)
-      if (!Finite(p)) {
-        error = "a level point is not a finite number";
-        return false;
-      }
-    if (line.size() == 1) {
-      lone.push_back({CdtPoint(line.front().x, line.front().y), line.front().z});
-    } else {
-      flushLone();
-      constrain(line, false);
-    }
-  }
-  flushLone();
-  for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
-    if (std::isnan(v->info().z))
-      v->info().z = HeightOnConstraints(v->point(), segments);
-  MarkDomains(cdt);
-  triangles.reserve(cdt.number_of_faces());
-  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
-    if (!f->info().InDomain())
-      continue;
-    std::array<API_Coord3D, 3> t;
-    for (int i = 0; i < 3; ++i) {
-      const auto& v = f->vertex(i);
-      t[static_cast<std::size_t>(i)] = {v->point().x(), v->point().y(), v->info().z};
-    }
-    triangles.push_back(t);
-  }
-  return true;
-}
-
 // The triangles of a plan polygon with holes.
 void TriangulatePlan(const BPolygon& plan, std::vector<std::array<API_Coord, 3>>& out) {
   out.clear();
-  const auto& outer = plan.outer();
-  if (plan.inners().empty() && outer.size() == 4) {  // a triangle, closed
-    out.push_back({API_Coord{outer[0].x(), outer[0].y()}, API_Coord{outer[1].x(), outer[1].y()},
-                   API_Coord{outer[2].x(), outer[2].y()}});
+  const auto& outer = plan.outer;
+  if (plan.inners.empty() && outer.size() == 4) {  // a triangle, closed
+    out.push_back({API_Coord{outer[0].x, outer[0].y}, API_Coord{outer[1].x, outer[1].y},
+                   API_Coord{outer[2].x, outer[2].y}});
     return;
   }
-  Cdt cdt;
-  auto ring = [&](const auto& points) {
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-      const BPoint& a = points[i];
-      const BPoint& b = points[i + 1];
-      if (a.x() != b.x() || a.y() != b.y())
-        cdt.insert_constraint(CdtPoint(a.x(), a.y()), CdtPoint(b.x(), b.y()));
-    }
-  };
-  ring(outer);
-  for (const auto& inner : plan.inners())
-    ring(inner);
-  MarkDomains(cdt);
-  for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f)
-    if (f->info().InDomain())
-      out.push_back({API_Coord{f->vertex(0)->point().x(), f->vertex(0)->point().y()},
-                     API_Coord{f->vertex(1)->point().x(), f->vertex(1)->point().y()},
-                     API_Coord{f->vertex(2)->point().x(), f->vertex(2)->point().y()}});
+  std::vector<std::vector<API_Coord>> rings{outer};
+  rings.insert(rings.end(), plan.inners.begin(), plan.inners.end());
+  Cgal::TriangulateRings(rings, out);
 }
 
 // --- Plan clipping --------------------------------------------------------------------------------
@@ -318,17 +123,17 @@ void TriangulatePlan(const BPolygon& plan, std::vector<std::array<API_Coord, 3>>
 BPolygon PolygonOf(const std::vector<PlanRing>& rings) {
   BPolygon polygon;
   for (std::size_t r = 0; r < rings.size(); ++r) {
-    auto& target = r == 0 ? polygon.outer() : (polygon.inners().emplace_back(), polygon.inners().back());
+    auto& target = r == 0 ? polygon.outer : (polygon.inners.emplace_back(), polygon.inners.back());
     for (const API_Coord& c : rings[r])
       target.push_back(BPoint(c.x, c.y));
   }
-  bg::correct(polygon);
+  Correct(polygon);
   return polygon;
 }
 
 void KeepPieces(const BMulti& pieces, double bottom, const Top& top, std::vector<Column>& out) {
   for (const BPolygon& p : pieces)
-    if (bg::area(p) > kLeastArea)
+    if (Area(p) > kLeastArea)
       out.push_back({p, bottom, top});
 }
 
@@ -338,8 +143,8 @@ int SideOfLine(const BMulti& plan, double a, double b, double c, double clear) {
   const double g = std::sqrt(a * a + b * b);
   bool positive = true, negative = true;
   for (const BPolygon& polygon : plan)
-    for (const BPoint& p : polygon.outer()) {
-      const double distance = (a * p.x() + b * p.y() + c) / g;
+    for (const BPoint& p : polygon.outer) {
+      const double distance = (a * p.x + b * p.y + c) / g;
       positive = positive && distance > clear;
       negative = negative && distance < -clear;
     }
@@ -359,17 +164,17 @@ BMulti SplitByPlane(const BMulti& plan, const Top& top, const Plane& level, bool
   if (g2 == 0.0)
     return (c > 0.0) == above ? plan : BMulti{};
   // A half-plane, as a rectangle that reaches past the plan on every side.
-  bg::model::box<BPoint> box = bg::return_envelope<bg::model::box<BPoint>>(plan.front());
+  PlanBox box = Envelope(plan.front());
   for (const BPolygon& p : plan)
-    bg::expand(box, bg::return_envelope<bg::model::box<BPoint>>(p));
-  const double cx = (box.min_corner().x() + box.max_corner().x()) / 2;
-  const double cy = (box.min_corner().y() + box.max_corner().y()) / 2;
+    Expand(box, Envelope(p));
+  const double cx = (box.min.x + box.max.x) / 2;
+  const double cy = (box.min.y + box.max.y) / 2;
   const double g = std::sqrt(g2);
   const double dx = a / g, dy = b / g;  // uphill
   // The foot of the centre on the line where the planes meet.
   const double s = -(a * cx + b * cy + c) / g;
-  const double reach = 4.0 * (std::hypot(box.max_corner().x() - box.min_corner().x(),
-                                         box.max_corner().y() - box.min_corner().y()) + std::fabs(s)) + 1.0;
+  const double reach = 4.0 * (std::hypot(box.max.x - box.min.x,
+                                         box.max.y - box.min.y) + std::fabs(s)) + 1.0;
   // A plan that lies clear of the line where the planes meet is wholly on one side: clipping would give
   // it back whole or give nothing. Clipping rounds to a grid of about a ten-millionth of the rectangle's
   // size; clear keeps fifty steps of it away.
@@ -378,13 +183,11 @@ BMulti SplitByPlane(const BMulti& plan, const Top& top, const Plane& level, bool
   const double fx = cx + s * dx, fy = cy + s * dy;
   const double side = above ? 1.0 : -1.0;
   BPolygon half;
-  half.outer() = {BPoint(fx - reach * dy, fy + reach * dx), BPoint(fx + reach * dy, fy - reach * dx),
+  half.outer = {BPoint(fx - reach * dy, fy + reach * dx), BPoint(fx + reach * dy, fy - reach * dx),
                   BPoint(fx + reach * dy + side * reach * dx, fy - reach * dx + side * reach * dy),
                   BPoint(fx - reach * dy + side * reach * dx, fy + reach * dx + side * reach * dy)};
-  bg::correct(half);
-  BMulti result;
-  bg::intersection(plan, half, result);
-  return result;
+  Correct(half);
+  return Intersection(plan, half);
 }
 
 BMulti SplitByHeight(const BMulti& plan, const Top& top, double z, bool above) {
@@ -404,7 +207,7 @@ double RingArea(const Ring& ring) {
   for (std::size_t i = 0; i < ring.size(); ++i) {
     const BPoint& a = ring[i];
     const BPoint& b = ring[(i + 1) % ring.size()];
-    sum += a.x() * b.y() - a.y() * b.x();
+    sum += a.x * b.y - a.y * b.x;
   }
   return sum / 2.0;
 }
@@ -413,9 +216,9 @@ double RingArea(const Ring& ring) {
 Ring Distinct(const Ring& ring) {
   Ring distinct;
   for (const BPoint& p : ring)
-    if (distinct.empty() || distinct.back().x() != p.x() || distinct.back().y() != p.y())
+    if (distinct.empty() || distinct.back().x != p.x || distinct.back().y != p.y)
       distinct.push_back(p);
-  while (distinct.size() > 1 && distinct.front().x() == distinct.back().x() && distinct.front().y() == distinct.back().y())
+  while (distinct.size() > 1 && distinct.front().x == distinct.back().x && distinct.front().y == distinct.back().y)
     distinct.pop_back();
   return distinct.size() >= 3 && RingArea(distinct) > kLeastArea ? distinct : Ring{};
 }
@@ -439,20 +242,20 @@ Ring KeepWhere(const Ring& ring, Side side, Place place) {
 }
 
 BPoint Along(const BPoint& p, const BPoint& q, double t) {
-  return BPoint(p.x() + t * (q.x() - p.x()), p.y() + t * (q.y() - p.y()));
+  return BPoint(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y));
 }
 
 // The part of a convex ring where a x + b y + c >= 0.
 Ring KeepHalf(const Ring& ring, double a, double b, double c) {
-  return KeepWhere(ring, [&](const BPoint& p) { return a * p.x() + b * p.y() + c; }, Along);
+  return KeepWhere(ring, [&](const BPoint& p) { return a * p.x + b * p.y + c; }, Along);
 }
 
 // A column's plan as a convex ring; false when it is not one (a hole, or a dent from a prism's clipping).
 bool ConvexRing(const BPolygon& plan, Ring& ring) {
-  if (!plan.inners().empty())
+  if (!plan.inners.empty())
     return false;
-  ring.assign(plan.outer().begin(), plan.outer().end());
-  if (ring.size() > 1 && ring.front().x() == ring.back().x() && ring.front().y() == ring.back().y())
+  ring.assign(plan.outer.begin(), plan.outer.end());
+  if (ring.size() > 1 && ring.front().x == ring.back().x && ring.front().y == ring.back().y)
     ring.pop_back();
   if (ring.size() < 3)
     return false;
@@ -462,7 +265,7 @@ bool ConvexRing(const BPolygon& plan, Ring& ring) {
     const BPoint& o = ring[i];
     const BPoint& a = ring[(i + 1) % ring.size()];
     const BPoint& b = ring[(i + 2) % ring.size()];
-    if ((a.x() - o.x()) * (b.y() - o.y()) - (a.y() - o.y()) * (b.x() - o.x()) < 0.0)
+    if ((a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x) < 0.0)
       return false;
   }
   return true;
@@ -470,8 +273,8 @@ bool ConvexRing(const BPolygon& plan, Ring& ring) {
 
 BPolygon PolygonOfRing(const Ring& ring) {
   BPolygon polygon;
-  polygon.outer().assign(ring.begin(), ring.end());
-  polygon.outer().push_back(ring.front());
+  polygon.outer.assign(ring.begin(), ring.end());
+  polygon.outer.push_back(ring.front());
   return polygon;
 }
 
@@ -507,7 +310,7 @@ void ConvexParts(const BPolygon& plan, std::vector<Ring>& parts) {
 // thousands of corners as its hole). A column that the outline crosses is cut by half-planes along only
 // the outline's edges that come near it, and each convex cell left is inside or outside as a whole.
 
-using Box = bg::model::box<BPoint>;
+using Box = PlanBox;
 
 struct Edge {
   BPoint a, b;  // the region on the left
@@ -521,10 +324,10 @@ public:
       return;
     Box extent = boxes.front();
     for (const Box& box : boxes)
-      bg::expand(extent, box);
-    x0_ = extent.min_corner().x();
-    y0_ = extent.min_corner().y();
-    const double width = extent.max_corner().x() - x0_, height = extent.max_corner().y() - y0_;
+      Expand(extent, box);
+    x0_ = extent.min.x;
+    y0_ = extent.min.y;
+    const double width = extent.max.x - x0_, height = extent.max.y - y0_;
     const double side = std::ceil(std::sqrt(static_cast<double>(boxes.size())));
     cellsX_ = std::max(1, static_cast<int>(std::min(side, 4096.0)));
     cellsY_ = cellsX_;
@@ -562,8 +365,8 @@ public:
 private:
   template <typename Visit>
   void ForCells(const Box& box, Visit visit) const {
-    const int i0 = Cell(box.min_corner().x(), x0_, cellW_, cellsX_), i1 = Cell(box.max_corner().x(), x0_, cellW_, cellsX_);
-    const int j0 = Cell(box.min_corner().y(), y0_, cellH_, cellsY_), j1 = Cell(box.max_corner().y(), y0_, cellH_, cellsY_);
+    const int i0 = Cell(box.min.x, x0_, cellW_, cellsX_), i1 = Cell(box.max.x, x0_, cellW_, cellsX_);
+    const int j0 = Cell(box.min.y, y0_, cellH_, cellsY_), j1 = Cell(box.max.y, y0_, cellH_, cellsY_);
     for (int j = j0; j <= j1; ++j)
       for (int i = i0; i <= i1; ++i)
         visit(static_cast<std::size_t>(j) * static_cast<std::size_t>(cellsX_) + static_cast<std::size_t>(i));
@@ -590,11 +393,11 @@ public:
       return;
     Box whole = boxes.front();
     for (const Box& box : boxes)
-      bg::expand(whole, box);
-    bg::expand(whole, bg::return_envelope<Box>(region));
-    const double span = std::max(whole.max_corner().x() - whole.min_corner().x(), whole.max_corner().y() - whole.min_corner().y());
-    const double reach = std::max({std::fabs(whole.min_corner().x()), std::fabs(whole.min_corner().y()),
-                                   std::fabs(whole.max_corner().x()), std::fabs(whole.max_corner().y())});
+      Expand(whole, box);
+    Expand(whole, Envelope(region));
+    const double span = std::max(whole.max.x - whole.min.x, whole.max.y - whole.min.y);
+    const double reach = std::max({std::fabs(whole.min.x), std::fabs(whole.min.y),
+                                   std::fabs(whole.max.x), std::fabs(whole.max.y)});
     // Far above the tolerance of the cutting: an edge that could cut a column or lend it a corner is
     // never missed, and one more edge near a column costs only a test.
     const double margin = 1e-5 * span + 1e-9 * (1.0 + reach);
@@ -602,18 +405,18 @@ public:
     auto edges = [&](const auto& ring) {
       for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
         const Edge edge{ring[k], ring[k + 1]};
-        if (edge.a.x() == edge.b.x() && edge.a.y() == edge.b.y())
+        if (edge.a.x == edge.b.x && edge.a.y == edge.b.y)
           continue;
-        const Box box(BPoint(std::min(edge.a.x(), edge.b.x()) - margin, std::min(edge.a.y(), edge.b.y()) - margin),
-                      BPoint(std::max(edge.a.x(), edge.b.x()) + margin, std::max(edge.a.y(), edge.b.y()) + margin));
+        const Box box(BPoint(std::min(edge.a.x, edge.b.x) - margin, std::min(edge.a.y, edge.b.y) - margin),
+                      BPoint(std::max(edge.a.x, edge.b.x) + margin, std::max(edge.a.y, edge.b.y) + margin));
         grid.ForNear(box, [&](std::size_t i) {
-          if (!bg::disjoint(boxes[i], box))
+          if (!Disjoint(boxes[i], box))
             near_[i].push_back(edge);
         });
       }
     };
-    edges(region.outer());
-    for (const auto& inner : region.inners())
+    edges(region.outer);
+    for (const auto& inner : region.inners)
       edges(inner);
   }
 
@@ -631,8 +434,8 @@ bool InsideRing(const BPoint& p, const RingT& ring) {
   for (std::size_t k = 0; k + 1 < ring.size(); ++k) {
     const BPoint& a = ring[k];
     const BPoint& b = ring[k + 1];
-    if ((a.y() > p.y()) != (b.y() > p.y()) &&
-        p.x() < a.x() + (p.y() - a.y()) * (b.x() - a.x()) / (b.y() - a.y()))
+    if ((a.y > p.y) != (b.y > p.y) &&
+        p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y))
       inside = !inside;
   }
   return inside;
@@ -640,17 +443,17 @@ bool InsideRing(const BPoint& p, const RingT& ring) {
 
 // Whether a point that no edge of the region passes through lies inside the region.
 bool InsideRegion(const BPoint& p, const BPolygon& region, const std::vector<Box>& ringBoxes) {
-  if (!bg::covered_by(p, ringBoxes[0]) || !InsideRing(p, region.outer()))
+  if (!CoveredBy(p, ringBoxes[0]) || !InsideRing(p, region.outer))
     return false;
-  for (std::size_t r = 0; r < region.inners().size(); ++r)
-    if (bg::covered_by(p, ringBoxes[r + 1]) && InsideRing(p, region.inners()[r]))
+  for (std::size_t r = 0; r < region.inners.size(); ++r)
+    if (CoveredBy(p, ringBoxes[r + 1]) && InsideRing(p, region.inners[r]))
       return false;
   return true;
 }
 
 // How far a point lies left of the edge's line, times the edge's length.
 double LeftOf(const Edge& edge, const BPoint& p) {
-  return (edge.b.x() - edge.a.x()) * (p.y() - edge.a.y()) - (edge.b.y() - edge.a.y()) * (p.x() - edge.a.x());
+  return (edge.b.x - edge.a.x) * (p.y - edge.a.y) - (edge.b.y - edge.a.y) * (p.x - edge.a.x);
 }
 
 // The part of a convex ring on one side of the edge's line. A crossing on an edge that runs along an axis
@@ -660,10 +463,10 @@ Ring KeepSide(const Ring& ring, const Edge& edge, bool left) {
   return KeepWhere(ring, [&](const BPoint& p) { return s * LeftOf(edge, p); },
                    [&](const BPoint& p, const BPoint& q, double t) {
                      BPoint at = Along(p, q, t);
-                     if (edge.a.x() == edge.b.x())
-                       at.x(edge.a.x());
-                     if (edge.a.y() == edge.b.y())
-                       at.y(edge.a.y());
+                     if (edge.a.x == edge.b.x)
+                       at.x = edge.a.x;
+                     if (edge.a.y == edge.b.y)
+                       at.y = edge.a.y;
                      return at;
                    });
 }
@@ -671,7 +474,7 @@ Ring KeepSide(const Ring& ring, const Edge& edge, bool left) {
 // Whether the edge runs through the inside of the convex ring, farther than the tolerance from its
 // boundary: only then does cutting the ring along the edge's line separate anything the edge bounds.
 bool RunsThrough(const Edge& edge, const Ring& ring, double tolerance) {
-  const double dx = edge.b.x() - edge.a.x(), dy = edge.b.y() - edge.a.y();
+  const double dx = edge.b.x - edge.a.x, dy = edge.b.y - edge.a.y;
   const double length = std::hypot(dx, dy);
   double lowest = std::numeric_limits<double>::infinity(), highest = -lowest;
   for (const BPoint& p : ring) {
@@ -685,7 +488,7 @@ bool RunsThrough(const Edge& edge, const Ring& ring, double tolerance) {
   double t0 = 0.0, t1 = 1.0;
   for (std::size_t i = 0; i < ring.size() && t0 < t1; ++i) {
     const Edge side{ring[i], ring[(i + 1) % ring.size()]};
-    const double sideLength = std::hypot(side.b.x() - side.a.x(), side.b.y() - side.a.y());
+    const double sideLength = std::hypot(side.b.x - side.a.x, side.b.y - side.a.y);
     const double fa = LeftOf(side, edge.a) / sideLength - tolerance;
     const double fb = LeftOf(side, edge.b) / sideLength - tolerance;
     if (fa < 0.0 && fb < 0.0)
@@ -701,18 +504,18 @@ bool RunsThrough(const Edge& edge, const Ring& ring, double tolerance) {
 // Whether the segment from p to q crosses the edge, counting an edge's end on the segment's line as
 // lying below it, so that a segment through a corner of the outline counts the outline once or not at all.
 bool Crosses(const BPoint& p, const BPoint& q, const Edge& edge) {
-  const CdtPoint cp(p.x(), p.y()), cq(q.x(), q.y()), ca(edge.a.x(), edge.a.y()), cb(edge.b.x(), edge.b.y());
-  if ((CGAL::orientation(cp, cq, ca) == CGAL::LEFT_TURN) == (CGAL::orientation(cp, cq, cb) == CGAL::LEFT_TURN))
+  using Cgal::Orientation;
+  if ((Orientation(p, q, edge.a) == 1) == (Orientation(p, q, edge.b) == 1))
     return false;
-  const CGAL::Orientation sp = CGAL::orientation(ca, cb, cp), sq = CGAL::orientation(ca, cb, cq);
-  return sp != CGAL::COLLINEAR && sq != CGAL::COLLINEAR && sp != sq;
+  const int sp = Orientation(edge.a, edge.b, p), sq = Orientation(edge.a, edge.b, q);
+  return sp != 0 && sq != 0 && sp != sq;
 }
 
 BPoint Within(const Ring& ring) {
   double x = 0.0, y = 0.0;
   for (const BPoint& p : ring) {
-    x += p.x();
-    y += p.y();
+    x += p.x;
+    y += p.y;
   }
   return BPoint(x / static_cast<double>(ring.size()), y / static_cast<double>(ring.size()));
 }
@@ -725,7 +528,7 @@ Ring WithCorners(const Ring& ring, const std::vector<Edge>& edges, double tolera
   Ring snapped = ring;
   for (BPoint& p : snapped)
     for (const Edge& edge : edges)
-      if (std::fabs(p.x() - edge.a.x()) <= tolerance && std::fabs(p.y() - edge.a.y()) <= tolerance)
+      if (std::fabs(p.x - edge.a.x) <= tolerance && std::fabs(p.y - edge.a.y) <= tolerance)
         p = edge.a;
   Ring out;
   std::vector<std::pair<double, BPoint>> between;
@@ -733,22 +536,22 @@ Ring WithCorners(const Ring& ring, const std::vector<Edge>& edges, double tolera
     const BPoint& a = snapped[i];
     const BPoint& b = snapped[(i + 1) % snapped.size()];
     out.push_back(a);
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double dx = b.x - a.x, dy = b.y - a.y;
     const double length2 = dx * dx + dy * dy;
     if (length2 == 0.0)
       continue;
     const double length = std::sqrt(length2);
     between.clear();
     auto consider = [&](const BPoint& p) {
-      if ((p.x() == a.x() && p.y() == a.y()) || (p.x() == b.x() && p.y() == b.y()))
+      if ((p.x == a.x && p.y == a.y) || (p.x == b.x && p.y == b.y))
         return;
-      const double t = ((p.x() - a.x()) * dx + (p.y() - a.y()) * dy) / length2;
+      const double t = ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2;
       if (t * length <= tolerance || (1.0 - t) * length <= tolerance)
         return;
-      if (std::fabs(dx * (p.y() - a.y()) - dy * (p.x() - a.x())) / length > tolerance)
+      if (std::fabs(dx * (p.y - a.y) - dy * (p.x - a.x)) / length > tolerance)
         return;
       for (const auto& known : between)
-        if (known.second.x() == p.x() && known.second.y() == p.y())
+        if (known.second.x == p.x && known.second.y == p.y)
           return;
       between.push_back({t, p});
     };
@@ -766,7 +569,7 @@ Ring WithCorners(const Ring& ring, const std::vector<Edge>& edges, double tolera
 Box BoxOf(const Ring& ring) {
   Box box(ring.front(), ring.front());
   for (const BPoint& p : ring)
-    bg::expand(box, p);
+    Expand(box, p);
   return box;
 }
 
@@ -836,35 +639,35 @@ void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BP
       continue;
     }
     const Box box = BoxOf(patch.ring);
-    const bool alongX = box.max_corner().x() - box.min_corner().x() >= box.max_corner().y() - box.min_corner().y();
-    const double middle = alongX ? (box.min_corner().x() + box.max_corner().x()) / 2.0
-                                 : (box.min_corner().y() + box.max_corner().y()) / 2.0;
+    const bool alongX = box.max.x - box.min.x >= box.max.y - box.min.y;
+    const double middle = alongX ? (box.min.x + box.max.x) / 2.0
+                                 : (box.min.y + box.max.y) / 2.0;
     std::vector<Patch> halves;
     for (const double side : {1.0, -1.0}) {
       Patch half;
       half.depth = patch.depth + 1;
       // The crossing on the halving line takes the line's coordinate exactly.
-      half.ring = KeepWhere(patch.ring, [&](const BPoint& p) { return side * ((alongX ? p.x() : p.y()) - middle); },
+      half.ring = KeepWhere(patch.ring, [&](const BPoint& p) { return side * ((alongX ? p.x : p.y) - middle); },
                             [&](const BPoint& p, const BPoint& q, double t) {
                               BPoint at = Along(p, q, t);
                               if (alongX)
-                                at.x(middle);
+                                at.x = middle;
                               else
-                                at.y(middle);
+                                at.y = middle;
                               return at;
                             });
       if (half.ring.empty())
         continue;
       Box halfBox = BoxOf(half.ring);
-      halfBox.min_corner().x(halfBox.min_corner().x() - tolerance);
-      halfBox.min_corner().y(halfBox.min_corner().y() - tolerance);
-      halfBox.max_corner().x(halfBox.max_corner().x() + tolerance);
-      halfBox.max_corner().y(halfBox.max_corner().y() + tolerance);
+      halfBox.min.x = halfBox.min.x - tolerance;
+      halfBox.min.y = halfBox.min.y - tolerance;
+      halfBox.max.x = halfBox.max.x + tolerance;
+      halfBox.max.y = halfBox.max.y + tolerance;
       for (const Edge& edge : patch.edges)
-        if (std::max(edge.a.x(), edge.b.x()) >= halfBox.min_corner().x() &&
-            std::min(edge.a.x(), edge.b.x()) <= halfBox.max_corner().x() &&
-            std::max(edge.a.y(), edge.b.y()) >= halfBox.min_corner().y() &&
-            std::min(edge.a.y(), edge.b.y()) <= halfBox.max_corner().y())
+        if (std::max(edge.a.x, edge.b.x) >= halfBox.min.x &&
+            std::min(edge.a.x, edge.b.x) <= halfBox.max.x &&
+            std::max(edge.a.y, edge.b.y) >= halfBox.min.y &&
+            std::min(edge.a.y, edge.b.y) <= halfBox.max.y)
           half.edges.push_back(edge);
       halves.push_back(std::move(half));
     }
@@ -885,28 +688,28 @@ void CutByOutline(const BPolygon& plan, const std::vector<Edge>& edges, const BP
 void Operate(std::vector<Column>& columns, const SolidOperator& op, const BPolygon& region,
              std::vector<Column>& out) {
   Box regionBox;
-  bg::envelope(region, regionBox);
+  regionBox = Envelope(region);
   std::vector<Box> boxes(columns.size());
   for (std::size_t i = 0; i < columns.size(); ++i)
-    bg::envelope(columns[i].plan, boxes[i]);
+    boxes[i] = Envelope(columns[i].plan);
   const OutlineProximity proximity(boxes, region);
-  std::vector<Box> ringBoxes{bg::return_envelope<Box>(region.outer())};
-  for (const auto& inner : region.inners())
-    ringBoxes.push_back(bg::return_envelope<Box>(inner));
-  const double reach = std::max({std::fabs(regionBox.min_corner().x()), std::fabs(regionBox.min_corner().y()),
-                                 std::fabs(regionBox.max_corner().x()), std::fabs(regionBox.max_corner().y())});
+  std::vector<Box> ringBoxes{Envelope(region.outer)};
+  for (const auto& inner : region.inners)
+    ringBoxes.push_back(Envelope(inner));
+  const double reach = std::max({std::fabs(regionBox.min.x), std::fabs(regionBox.min.y),
+                                 std::fabs(regionBox.max.x), std::fabs(regionBox.max.y)});
   // Far below any length that matters in a plan, far above the rounding of a crossing point.
   const double tolerance = 1e-10 * (1.0 + reach);
   std::vector<Ring> insideCells, outsideCells;
   for (std::size_t i = 0; i < columns.size(); ++i) {
     Column& column = columns[i];
-    if (bg::disjoint(boxes[i], regionBox)) {
+    if (Disjoint(boxes[i], regionBox)) {
       out.push_back(std::move(column));
       continue;
     }
     // A sliver thinner than rounding (its corners almost on one line) holds no volume: it is left out.
-    const double perimeter = bg::perimeter(column.plan);
-    const double area = bg::area(column.plan);
+    const double perimeter = Perimeter(column.plan);
+    const double area = Area(column.plan);
     if (area <= kSliver * perimeter * perimeter)
       continue;
     BMulti inside;
@@ -916,7 +719,7 @@ void Operate(std::vector<Column>& columns, const SolidOperator& op, const BPolyg
         KeepRing(cell, column.bottom, column.top, out);
       for (const Ring& cell : insideCells)
         inside.push_back(PolygonOfRing(cell));
-    } else if (InsideRegion(column.plan.outer().front(), region, ringBoxes)) {
+    } else if (InsideRegion(column.plan.outer.front(), region, ringBoxes)) {
       inside.push_back(std::move(column.plan));
     } else {
       if (area > kLeastArea)
@@ -948,8 +751,8 @@ void Operate(std::vector<Column>& columns, const SolidOperator& op, const BPolyg
 std::array<double, 3> Inside(const Ring& piece, std::size_t i) {
   const BPoint& p = piece[i];
   const BPoint& q = piece[(i + 1) % piece.size()];
-  const double a = -(q.y() - p.y()), b = q.x() - p.x();
-  return {a, b, -(a * p.x() + b * p.y())};
+  const double a = -(q.y - p.y), b = q.x - p.x;
+  return {a, b, -(a * p.x + b * p.y)};
 }
 
 // The ring cut into its part inside the convex piece and the convex parts outside it.
@@ -997,7 +800,7 @@ public:
   template <typename Apply>
   void ForRunsMeeting(const Box& box, Apply apply) {
     grid_.ForNear(box, [&](std::size_t i) {
-      if (!bg::disjoint(bounds_[i], box))
+      if (!Disjoint(bounds_[i], box))
         apply(runs_[i], boxes_[i]);
     });
   }
@@ -1019,7 +822,7 @@ private:
   static std::vector<Box> BoxesOf(const std::vector<Column>& columns) {
     std::vector<Box> boxes(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i)
-      bg::envelope(columns[i].plan, boxes[i]);
+      boxes[i] = Envelope(columns[i].plan);
     return boxes;
   }
 
@@ -1038,17 +841,17 @@ void ApplyPiece(ColumnRuns& runs, const SurfacePiece& piece, Inside inside) {
     region.push_back(BPoint(c.x, c.y));
   if (RingArea(region) < 0.0)
     std::reverse(region.begin(), region.end());
-  const Box regionBox = bg::return_envelope<Box>(PolygonOfRing(region));
+  const Box regionBox = Envelope(PolygonOfRing(region));
   runs.ForRunsMeeting(regionBox, [&](std::vector<Column>& columns, std::vector<Box>& boxes) {
     std::size_t first = 0;
-    while (first < columns.size() && bg::disjoint(boxes[first], regionBox))
+    while (first < columns.size() && Disjoint(boxes[first], regionBox))
       ++first;
     if (first == columns.size())
       return;
     std::vector<Column> out;
     std::vector<Box> outBoxes;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-      if (i < first || bg::disjoint(boxes[i], regionBox)) {
+      if (i < first || Disjoint(boxes[i], regionBox)) {
         out.push_back(std::move(columns[i]));
         outBoxes.push_back(boxes[i]);
         continue;
@@ -1072,7 +875,7 @@ void ApplyPiece(ColumnRuns& runs, const SurfacePiece& piece, Inside inside) {
       for (const Ring& part : parts)
         inside(column, part, out);
       for (std::size_t k = made; k < out.size(); ++k)
-        outBoxes.push_back(bg::return_envelope<Box>(out[k].plan));
+        outBoxes.push_back(Envelope(out[k].plan));
     }
     columns = std::move(out);
     boxes = std::move(outBoxes);
@@ -1109,15 +912,14 @@ void AddBelow(ColumnRuns& runs, const SurfacePiece& piece, double bottom) {
 // The volume of a column: its plan's area times the height of its top over the bottom at the plan's
 // centroid, exact for a planar top.
 double ColumnVolume(const Column& column) {
-  const double area = bg::area(column.plan);
+  const double area = Area(column.plan);
   if (area <= 0.0)
     return 0.0;
-  BPoint centroid(0.0, 0.0);
-  bg::centroid(column.plan, centroid);
+  const BPoint centroid = Centroid(column.plan);
   Plane plane;
   if (!PlaneOf(column.top, plane))
     return 0.0;
-  return area * (plane.At(centroid.x(), centroid.y()) - column.bottom);
+  return area * (plane.At(centroid.x, centroid.y) - column.bottom);
 }
 
 // --- Faces ----------------------------------------------------------------------------------------
@@ -1145,8 +947,8 @@ private:
 struct Wall {
   BPoint a, b;
   double topA, topB, bottom;
-  auto Key() const { return std::make_tuple(a.x(), a.y(), b.x(), b.y(), topA, topB, bottom); }
-  auto ReverseKey() const { return std::make_tuple(b.x(), b.y(), a.x(), a.y(), topB, topA, bottom); }
+  auto Key() const { return std::make_tuple(a.x, a.y, b.x, b.y, topA, topB, bottom); }
+  auto ReverseKey() const { return std::make_tuple(b.x, b.y, a.x, a.y, topB, topA, bottom); }
 };
 
 Body3D BodyOf(const std::vector<Column>& columns) {
@@ -1176,13 +978,13 @@ Body3D BodyOf(const std::vector<Column>& columns) {
       for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const BPoint& a = points[i];
         const BPoint& b = points[i + 1];
-        if (a.x() == b.x() && a.y() == b.y())
+        if (a.x == b.x && a.y == b.y)
           continue;
-        walls.push_back({a, b, HeightAt(column.top, a.x(), a.y()), HeightAt(column.top, b.x(), b.y()), column.bottom});
+        walls.push_back({a, b, HeightAt(column.top, a.x, a.y), HeightAt(column.top, b.x, b.y), column.bottom});
       }
     };
-    ring(column.plan.outer());
-    for (const auto& inner : column.plan.inners())
+    ring(column.plan.outer);
+    for (const auto& inner : column.plan.inners)
       ring(inner);
   }
   // A wall between two columns of the same heights is inside the solid.
@@ -1192,10 +994,10 @@ Body3D BodyOf(const std::vector<Column>& columns) {
   for (const Wall& w : walls) {
     if (present.count(w.ReverseKey()) != 0)
       continue;
-    const int32_t a0 = builder.Vertex(w.a.x(), w.a.y(), w.bottom);
-    const int32_t b0 = builder.Vertex(w.b.x(), w.b.y(), w.bottom);
-    const int32_t a1 = builder.Vertex(w.a.x(), w.a.y(), w.topA);
-    const int32_t b1 = builder.Vertex(w.b.x(), w.b.y(), w.topB);
+    const int32_t a0 = builder.Vertex(w.a.x, w.a.y, w.bottom);
+    const int32_t b0 = builder.Vertex(w.b.x, w.b.y, w.bottom);
+    const int32_t a1 = builder.Vertex(w.a.x, w.a.y, w.topA);
+    const int32_t b1 = builder.Vertex(w.b.x, w.b.y, w.topB);
     builder.Triangle(a0, b0, b1);
     builder.Triangle(a0, b1, a1);
   }
@@ -1229,7 +1031,7 @@ bool OperateAll(std::vector<Column>& columns, const std::vector<SolidOperator>& 
       continue;  // an operator without a plan removes nothing
     BPolygon region = PolygonOf(op.rings);
     std::string why;
-    if (!bg::is_valid(region, why)) {
+    if (!IsValid(region, why)) {
       error = "an operator's plan cannot be used: " + why;
       return false;
     }
@@ -1262,12 +1064,12 @@ bool MeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::str
     return false;
   }
   std::vector<std::array<API_Coord3D, 3>> triangles;
-  if (!Triangulate(mesh, triangles, error))
+  if (!Cgal::TriangulateSurface(mesh.contours, mesh.levelLines, triangles, error))
     return false;
   for (const auto& t : triangles) {
     Column column;
     for (int i = 0; i <= 3; ++i)  // the triangulation's faces are counter-clockwise
-      column.plan.outer().push_back(BPoint(t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y));
+      column.plan.outer.push_back(BPoint(t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y));
     column.bottom = mesh.bottom;
     column.top.flat = false;
     column.top.triangle = t;
@@ -1322,7 +1124,7 @@ bool CachedMeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, st
 
 bool MeshSurfaceTriangles(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>>& triangles,
                           std::string& error) {
-  if (!Triangulate(mesh, triangles, error))
+  if (!Cgal::TriangulateSurface(mesh.contours, mesh.levelLines, triangles, error))
     return false;
   for (auto& t : triangles) {
     const bool ccw = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x) > 0;
@@ -1359,7 +1161,7 @@ bool PrismBodies(const std::vector<PlanRing>& rings, double bottom, double top,
     return true;  // no volume, no body
   BPolygon plan = PolygonOf(rings);
   std::string why;
-  if (!bg::is_valid(plan, why)) {
+  if (!IsValid(plan, why)) {
     error = "the plan cannot be used: " + why;
     return false;
   }

@@ -1,6 +1,7 @@
 // "OBJS": the object settings dialog as a chooser of library parts. The scripted user answers
 //   dialog OBJS choose "NAME"      the part of that name among those offered
 //   dialog OBJS cancel             APIERR_CANCEL
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>

@@ -28,6 +28,7 @@
 #include "host/dg/DGHost.h"
 #include "host/dg/DGTabPages.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/core/project/ElementsJson.h"
 
 // What the dialog holds while it is open: the edited element and its user data as the dialog's OK will
 // give them, and who listens to changes of the element.

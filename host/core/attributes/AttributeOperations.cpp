@@ -1,6 +1,8 @@
 // Attributes of the project: layers, pens, materials and fonts, their operations, the "SUCC" attribute controls in
 // dialogs, and their section of the project file.
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -10,7 +12,7 @@
 #include "host/core/attributes/Attributes.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
-#include "host/core/plan/ProfileDrawings.h"
+#include "host/core/project/ProfileDrawings.h"
 #include "host/core/project/Project.h"
 #include "host/core/project/ProjectReader.h"
 #include "host/dg/DGHost.h"

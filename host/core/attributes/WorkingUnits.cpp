@@ -1,6 +1,8 @@
 // The working units: part of the project (section "workingUnits"), read with "GPRF".
 #include "host/core/attributes/WorkingUnits.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 
 #include "host/core/HostCore.h"

@@ -15,10 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 
 #include "host/api/HostOperations.h"
-#include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
 
@@ -225,9 +223,7 @@ public:
   std::size_t TotalSlots() const;
 
   // --- Project file ---
-  nlohmann::json SaveElements() const;
-  // Refuses (ProjectRefusal) what does not fit; references inside the section are resolved here.
-  void LoadElements(const nlohmann::json& section);
+  // The elements' section is saved and loaded by the project writer and reader (ElementsJson).
   // Once every section is loaded: why an element names a layer or story that does not exist (empty
   // when none does).
   std::string CheckReferences() const;
@@ -236,6 +232,7 @@ public:
   void ResetData();
 
 private:
+  friend struct ElementsJson;
   struct Slots {
     std::map<int32_t, std::vector<std::shared_ptr<const StoredElement>>> byType;  // null: deleted
     std::unordered_map<int32_t, SlotRef> byNumber;
@@ -336,10 +333,6 @@ void ApplyMask(API_Element& to, const API_Element& from, const API_Element& mask
 // Whether every byte of the mask is 0xFF / 0.
 bool MaskIsFull(const API_Element& mask);
 bool MaskIsEmpty(const API_Element& mask);
-// Named fields; zero fields are left out.
-nlohmann::json ToJson(const API_Element& element);
-// Refuses (ProjectRefusal) unknown fields and values that do not fit their field.
-void FromJson(const ProjectValue& json, API_Element& element);
 // Whether every real number of the record is finite and within the project's range, so that the
 // record can be saved and loaded back.
 bool RealsInRange(const API_Element& element);

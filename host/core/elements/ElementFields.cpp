@@ -1,11 +1,14 @@
 // Field tables of the element records: what a change mask marks and how the project file names them.
 #include <cmath>
+
+#include <nlohmann/json.hpp>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
 #include "host/core/elements/ElementDatabase.h"
 #include "host/gsroot/UniString.h"
+#include "host/core/project/ElementsJson.h"
 
 namespace HostCore::ElementFields {
 

@@ -5,6 +5,7 @@
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
 

@@ -1,6 +1,8 @@
 // The library: folders of parts read from their descriptions, the project's library section, and the
 // operations that search parts and hand out their parameters.
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "host/gsroot/CodePage.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace HostCore {
 
@@ -189,7 +192,7 @@ bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& pa
     part.ownerID = j.value("ownerID", 0);
     part.version = j.value("version", int16_t{0});
     part.parameters = j.value("parameters", nlohmann::json::array());
-    GSHandle check = ParametersFromJson(part.parameters, error);
+    GSHandle check = ParametersFromJson((*part.parameters), error);
     if (check == nullptr)
       return false;
     DisposeParameters(check);
@@ -256,7 +259,7 @@ nlohmann::json PartToJson(const Part& part) {
     j["ownerID"] = part.ownerID;
   if (part.version != 0)
     j["version"] = part.version;
-  j["parameters"] = part.parameters;
+  j["parameters"] = (*part.parameters);
   nlohmann::json sections = nlohmann::json::array();
   for (std::size_t i = 0; i < part.sections.size(); ++i) {
     const Section& section = part.sections[i];
@@ -275,8 +278,8 @@ nlohmann::json PartToJson(const Part& part) {
   j["sections"] = sections;
   if (!part.descriptions.empty())
     j["descriptions"] = EncodeBase64(part.descriptions);
-  if (!part.symbolJson.is_null())
-    j["symbol"] = part.symbolJson;
+  if (!(*part.symbolJson).is_null())
+    j["symbol"] = (*part.symbolJson);
   return j;
 }
 
@@ -535,7 +538,7 @@ GSHandle LibraryPartParameters(int32_t index) {
   if (part == nullptr || part->missing)
     return nullptr;
   std::string error;
-  return ParametersFromJson(part->parameters, error);
+  return ParametersFromJson((*part->parameters), error);
 }
 
 }  // namespace HostCore
@@ -584,7 +587,7 @@ HOST_CORE_OPERATION(HostLibPartGetParams, (int32_t libInd, double* a, double* b,
     return APIERR_BADID;
   if (addPars != nullptr) {
     std::string error;
-    *addPars = HostCore::ParametersFromJson(part->parameters, error);
+    *addPars = HostCore::ParametersFromJson((*part->parameters), error);
     if (*addPars == nullptr)
       return APIERR_MEMFULL;
   }
@@ -593,7 +596,7 @@ HOST_CORE_OPERATION(HostLibPartGetParams, (int32_t libInd, double* a, double* b,
   if (b != nullptr)
     *b = part->b;
   if (addParNum != nullptr)
-    *addParNum = static_cast<int32_t>(part->parameters.size());
+    *addParNum = static_cast<int32_t>((*part->parameters).size());
   return NoError;
 }
 

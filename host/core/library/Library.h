@@ -27,8 +27,6 @@
 // lists its dim1 x dim2 cells row by row. Names are at most 31 bytes, texts at most 255 characters.
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/APIParameters.h"
 
 namespace HostCore {
@@ -60,9 +58,6 @@ std::string LibraryPartDescriptions(int32_t index);
 void DisposeParameters(GSHandle& params);
 // A deep copy (arrays included); null when memory cannot be had or params is null.
 GSHandle DuplicateParameters(GSConstHandle params);
-// The description form above ("parameters" array) and back. From JSON: null, with `error`, when an
-// entry is malformed or memory cannot be had.
-nlohmann::json ParametersToJson(GSConstHandle params);
-GSHandle ParametersFromJson(const nlohmann::json& list, std::string& error);
+// The description form above ("parameters" array) and back: see host/core/project/LibraryJson.h.
 
 }  // namespace HostCore

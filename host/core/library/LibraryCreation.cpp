@@ -5,6 +5,8 @@
 //   8 bytes A, 8 bytes B (little-endian doubles), a 4-byte little-endian length n, n bytes of the
 //   parameter list in the description form (JSON), then the parameter descriptions block, if any.
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +19,7 @@
 #include "host/core/project/Project.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace HostCore {
 
@@ -268,7 +271,7 @@ HOST_CORE_OPERATION(HostLibPartGetSection, (int32_t libInd, const API_LibPartSec
   for (const Section& s : part->sections) {
     if (s.type != type || s.subIdent != section->subIdent)
       continue;
-    std::string bytes = type == kParamSectionType ? BuildParamSection(part->parameters, part->a, part->b, part->descriptions)
+    std::string bytes = type == kParamSectionType ? BuildParamSection((*part->parameters), part->a, part->b, part->descriptions)
                                                   : s.bytes;
     *data = NewHandle(bytes);
     return *data != nullptr ? NoError : APIERR_MEMFULL;

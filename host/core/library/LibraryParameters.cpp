@@ -1,11 +1,14 @@
 // Parameter handles: freeing, copying, and the JSON form in which part descriptions and the project
 // file hold them.
 #include <cstring>
+
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "host/core/library/Library.h"
 #include "host/gsroot/UniString.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace HostCore {
 

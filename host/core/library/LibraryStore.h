@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/APILibrary.h"
 #include "host/core/elements/ElementDatabase.h"
+#include "host/core/project/JsonValue.h"
 
 namespace HostCore::LibraryStore {
 
@@ -30,12 +29,12 @@ struct Part {
   std::string subtype;
   double a = 1.0;
   double b = 1.0;
-  nlohmann::json parameters = nlohmann::json::array();
+  JsonValue parameters = JsonValue::EmptyArray();  // the description form (LibraryJson.h)
   std::string descriptions;        // the parameter descriptions block a created part was given
   std::vector<Section> sections;   // in the host's order, the parameter section among them
   // The fixed 2D symbol (hotspots, lines and texts in the part's own coordinates), as described and as
   // enumerated; the host runs no script, so this is all a placed part shows in the plan and to explode.
-  nlohmann::json symbolJson;
+  JsonValue symbolJson;
   std::vector<StoredPrimitive> symbol;
   bool missing = false;
   bool dataFile = false;           // a plain file of the folder ("*.txt"), found by name, without a description
@@ -66,8 +65,6 @@ std::string NameKey(const std::string& utf8);
 const Part* PartAt(int32_t index);
 Part* MutablePartAt(int32_t index);
 void FillRecord(int32_t index, API_LibPart& record);
-nlohmann::json PartToJson(const Part& part);
-bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error);
 bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error);
 void AppendFolder(const std::string& path, std::vector<Part>&& parts, bool builtIn = false);
 // Writes the part's description into the folder (beside its file, renamed into place) and puts it into

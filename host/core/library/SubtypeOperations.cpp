@@ -10,6 +10,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/library/LibraryStore.h"
 #include "host/gsroot/ResourceManager.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace {
 

@@ -1,6 +1,8 @@
 // The arc resolution: part of the project (section "arcResolution"), read with "GMWA".
 #include <cstdint>
 
+#include <nlohmann/json.hpp>
+
 #include "host/api/APIErrors.h"
 #include "host/api/APIWorkingUnits.h"
 #include "host/core/HostCore.h"

@@ -5,6 +5,8 @@
 // their bottom and top levels, placed objects as their boxes), drawn as edges by GraphicsMagick.
 #include <Magick++.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>

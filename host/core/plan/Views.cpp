@@ -3,6 +3,8 @@
 // "stories" and "windows" sections, and the script's `zoom` line.
 #include "host/core/plan/Views.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <limits>

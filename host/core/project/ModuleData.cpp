@@ -1,6 +1,8 @@
 // The add-ons' own data blocks in the project: one block per add-on and module name, stored by
 // HostRequest291 and read by HostRequest293, saved with the project as the section "addonData".
 #include <cstring>
+
+#include <nlohmann/json.hpp>
 #include <map>
 #include <string>
 #include <utility>

@@ -2,6 +2,8 @@
 //   {"module": 1, "elements": [{"type": .., "guid": "..", "record": {..}, "parameters": [..]}, ..]}
 // with each element's record fields (ElementFields::ToJson) and, for placed objects, its parameters.
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <string>
 
@@ -11,6 +13,8 @@
 #include "host/core/HostCore.h"
 #include "host/core/library/Library.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/core/project/ElementsJson.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "host/core/project/Project.h"
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 
 namespace HostCore {

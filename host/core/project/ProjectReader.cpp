@@ -1,5 +1,7 @@
 #include "host/core/project/ProjectReader.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
 namespace HostCore {
@@ -8,6 +10,8 @@ ProjectRefusal::ProjectRefusal(std::string path, std::string reason)
     : std::runtime_error("at " + path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
 
 void ProjectValue::Refuse(const std::string& reason) const { throw ProjectRefusal(path_, reason); }
+
+bool ProjectValue::IsNull() const { return value_->is_null(); }
 
 std::string ProjectValue::KindName() const {
   switch (value_->type()) {

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "host/api/APIGuid.h"
 
@@ -48,7 +48,7 @@ public:
 
   const nlohmann::json& Json() const { return *value_; }
   const std::string& Path() const { return path_; }
-  bool IsNull() const { return value_->is_null(); }
+  bool IsNull() const;
   [[noreturn]] void Refuse(const std::string& reason) const;
 
   // --- Objects ---

@@ -18,14 +18,12 @@
 #include <numbers>
 #include <vector>
 
-#include <boost/geometry.hpp>
-#include <boost/geometry/geometries/point_xy.hpp>
-#include <boost/geometry/geometries/ring.hpp>
 
 #include "host/core/attributes/Attributes.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/quantities/Model3D.h"
+#include "host/geometry/boostgeom/PlanPolygons.h"
 #include "host/gsroot/MemoryManager.h"
 
 using HostCore::ElementDatabase;
@@ -34,9 +32,6 @@ using HostCore::StoredElement;
 
 namespace {
 
-namespace bg = boost::geometry;
-using Point = bg::model::d2::point_xy<double>;
-using Ring = bg::model::ring<Point, false, false>;  // counter-clockwise, open: orientation is read back
 
 // One closed contour of a memo polygon: its signed area (counter-clockwise positive) and its length,
 // arc edges measured along the arc.
@@ -54,24 +49,24 @@ double ArcOf(const std::vector<API_PolyArc>& arcs, int32_t from) {
 
 ContourMeasure MeasureContour(const HostCore::StoredMemo& memo, int32_t first, int32_t last) {
   ContourMeasure m;
-  Ring ring;
+  std::vector<API_Coord> ring;  // open: orientation is read back
   for (int32_t i = first; i <= last; ++i) {
     const API_Coord& c = memo.coords[static_cast<std::size_t>(i)];
     if (i == last && i > first && c.x == memo.coords[static_cast<std::size_t>(first)].x &&
         c.y == memo.coords[static_cast<std::size_t>(first)].y)
       break;  // the repeated first vertex closes the contour
-    ring.push_back(Point(c.x, c.y));
+    ring.push_back(c);
   }
   if (ring.size() < 2)
     return m;
-  // Boost's area of a counter-clockwise ring is positive; a clockwise one comes out negative.
-  m.signedArea = bg::area(ring);
+  // The area of a counter-clockwise ring is positive; a clockwise one comes out negative.
+  m.signedArea = Geometry::BoostGeom::OpenRingArea(ring);
   const int32_t n = static_cast<int32_t>(ring.size());
   for (int32_t k = 0; k < n; ++k) {
     const int32_t from = first + k;
-    const Point& a = ring[static_cast<std::size_t>(k)];
-    const Point& b = ring[static_cast<std::size_t>((k + 1) % n)];
-    const double chord = bg::distance(a, b);
+    const API_Coord& a = ring[static_cast<std::size_t>(k)];
+    const API_Coord& b = ring[static_cast<std::size_t>((k + 1) % n)];
+    const double chord = Geometry::BoostGeom::Distance(a, b);
     const double angle = ArcOf(memo.parcs, from);
     if (std::abs(angle) < 1e-12 || chord == 0.0) {
       m.length += chord;
@@ -117,7 +112,7 @@ Outline MeasureOutline(const HostCore::StoredMemo& memo) {
   return o;
 }
 
-double Distance(const API_Coord& a, const API_Coord& b) { return bg::distance(Point(a.x, a.y), Point(b.x, b.y)); }
+double Distance(const API_Coord& a, const API_Coord& b) { return Geometry::BoostGeom::Distance(a, b); }
 
 // The windows and doors placed in a wall: their openings' widths and heights.
 struct Openings {

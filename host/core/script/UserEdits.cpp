@@ -23,6 +23,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/core/project/ElementsJson.h"
 
 namespace HostCore::Ops {
 GSErrCode HostElementEdit_Body(GSHandle neigs, int32_t count, const API_EditPars* pars);

@@ -12,7 +12,7 @@
 #include "host/api/APIParameters.h"
 #include "host/core/attributes/Attributes.h"
 #include "host/core/library/Library.h"
-#include "host/geometry/CellClip.h"
+#include "host/geometry/geos/CellClip.h"
 
 namespace HostCore {
 

@@ -2,6 +2,8 @@
 // whitened; the result in the source's place or where the user clicks; the boundary fill deleted.
 #include "tests/facade/addon/SessionSupport.h"
 
+#include <nlohmann/json.hpp>
+
 using namespace FacadeSession;
 
 namespace {

@@ -2,8 +2,11 @@
 // A parameter handle the host made must survive its own description form and a deep copy unchanged.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/library/Library.h"
 #include "tests/fuzz/support/FuzzCheck.h"
+#include "host/core/project/LibraryJson.h"
 
 inline void CheckParameterRoundTrip(GSHandle params) {
   nlohmann::json described = HostCore::ParametersToJson(params);

@@ -1,8 +1,11 @@
 // The covering input dialogs, played by the scripted user against the host's dialog manager.
 #include "tests/panels/PanelsSession.h"
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/library/Library.h"
 #include "panels/dialogs/CoveringInputDialogs.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // file choice scripted: the new part in the library folder, its parameters, parent, preview and script,
 // the module file beside it, and the selections and failures that make nothing.
 #include <filesystem>
+
+#include <nlohmann/json.hpp>
 #include <fstream>
 #include <sstream>
 #include <string>

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "tests/terrain/model/TerrainProject.h"

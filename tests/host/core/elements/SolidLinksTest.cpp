@@ -1,4 +1,6 @@
 #include <functional>
+
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/host/core/ElementFixture.h"

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -15,6 +17,7 @@
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/Location.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace {
 

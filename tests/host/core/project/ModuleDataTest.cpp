@@ -2,6 +2,8 @@
 // byte for byte; a malformed section is refused naming its path.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstring>
 #include <string>
 

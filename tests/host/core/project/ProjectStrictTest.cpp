@@ -3,6 +3,8 @@
 // every key known. A refusal names the JSON path and the reason, and leaves an empty project.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 #include "host/core/elements/ElementDatabase.h"

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "host/core/project/Project.h"
 
 TEST(Project, Base64RoundTripsEveryLengthAndRejectsBrokenText) {

@@ -2,6 +2,8 @@
 // densified edges, the three objects with their parameters, tags and links, the outline fill, the
 // operators layer, and the command's rules.
 #include <algorithm>
+
+#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -23,6 +25,7 @@
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
 #include "tests/terrain/tools/TerrainOnSite.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +27,7 @@
 #include "terrain/model/settings/CommandSettings.h"
 #include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/settings/Preferences.h"
+#include "host/core/project/LibraryJson.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "host/geometry/CellClip.h"
+#include "host/geometry/geos/CellClip.h"
 
 #include <geos_c.h>
 

@@ -1,4 +1,6 @@
-#include "host/core/plan/ProfileDrawings.h"
+#include "host/core/project/ProfileDrawings.h"
+
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 //   {"hatch": {"fill": f, "contours": [[[x, y], [x, y, turn], ...], ...],
 //              "pattern": {"origin": [x, y], "angle": a, "scale": [sx, sy]}}}  (pattern optional)
 // where a vertex's third number makes the edge to the next vertex of its contour an arc of that turn.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "host/core/project/ProjectReader.h"
 #include "host/vectorimage/VectorImage.h"
