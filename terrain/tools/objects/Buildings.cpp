@@ -341,7 +341,8 @@ int32_t BuildingCls::EditSelected(ZR_List<API_Element>& buildings) {
 
 bool BuildingCls::ApplyChangedSettings(ZR_List<API_Element>& buildings) {
   return ToolSteps::WriteChangedItems<BuildingSettings>(
-      ToolSteps::kBuildingItems, changed, {settings.layer, 0, 0, ListingId(settings.name)}, buildings, [] { return BuildingLP(); },
+      ToolSteps::kBuildingItems, changed, {settings.layer, 0, 0, ListingId(settings.name)}, buildings,
+      [] { return BuildingLP(); },
       [&](BuildingSettings& own) { CopyChangedBuildingSettings(changed, own, settings); });
 }
 

@@ -300,7 +300,8 @@ int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
 
 bool DiggingCls::UpdateSelected(ZR_List<API_Element>& objects) {
   return ToolSteps::WriteChangedItems<DiggingSettings>(
-      ToolSteps::kPlateauItems, changed, slopeDirectionChanged != 0, {settings.layer, settings.pen3D, 0, settings.name}, objects,
+      ToolSteps::kPlateauItems, changed, slopeDirectionChanged != 0,
+      {settings.layer, settings.pen3D, 0, settings.name}, objects,
       [] { return DiggingLP(Kind); }, [&](DiggingSettings& own) { CopyChanged(changed, settings, own); },
       [&](const DiggingSettings& own, DiggingLP& params) {
         if (slopeDirectionChanged == 0 || own.sloped != 1)

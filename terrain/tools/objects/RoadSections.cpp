@@ -230,7 +230,8 @@ int32_t SectionCls::EditSelected(ZR_List<API_Element>& sections) {
 
 bool SectionCls::ApplyChangedSettings(ZR_List<API_Element>& sections) {
   return ToolSteps::WriteChangedItems<SectionSettings>(
-      ToolSteps::kSectionItems, changed, {settings.layer, 0, 0, ZR_String("")}, sections, [] { return RoadLP(RoadCls::Kind); },
+      ToolSteps::kSectionItems, changed, {settings.layer, 0, 0, ZR_String("")}, sections,
+      [] { return RoadLP(RoadCls::Kind); },
       [&](SectionSettings& own) { SectionSettings::CopyChanged(changed, own, settings); });
 }
 

@@ -504,7 +504,8 @@ int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
 bool RoadCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
   // Only what the user changed: each road keeps its own layer, pen and listing ID otherwise.
   return ToolSteps::WriteChangedItems<RoadSettings>(
-      ToolSteps::kRoadItems, changed, {settings.layer, settings.pen3D, 0, settings.name}, results, [] { return RoadLP(Kind); },
+      ToolSteps::kRoadItems, changed, {settings.layer, settings.pen3D, 0, settings.name}, results,
+      [] { return RoadLP(Kind); },
       [&](RoadSettings& own) { CopyChangedRoadSettings(changed, own, settings); });
 }
 
