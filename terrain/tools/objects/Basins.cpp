@@ -21,6 +21,7 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/TerrainTexts.h"
 
 namespace {
@@ -31,6 +32,7 @@ using ToolSteps::MemoHolder;
 using ToolSteps::PlanFrom3D;
 using ToolSteps::ReadObjectSettings;
 using ToolSteps::CopyIdText;
+using ToolSteps::ListingId;
 using ToolSteps::LinkRemoved;
 
 constexpr int32_t kStatusPoint = 12;
@@ -390,7 +392,7 @@ bool BasinCls::CreateBasinObject(ZR_List<ZR_CoordLong>& outline) {
   object.object.reflected = false;
   object.object.pos = {box[0], box[1]};
   object.object.level = source.mesh.level;
-  CopyIdText(object, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
+  CopyIdText(object, ListingId(settings.name));
   object.object.libInd = libInd;
 
   BasinLP lp;
@@ -550,51 +552,19 @@ bool BasinCls::LoadSettings(const API_Element& basin) {
 }
 
 int32_t BasinCls::EditSelected(ZR_List<API_Element>& basins) {
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  ZR_DeselectAll();
-  if (basins.GetCount() == 0 || !LoadSettings(basins[0])) {
-    view.Back(false);
-    return kStatusModify;
-  }
-  std::fill(std::begin(changed), std::end(changed), 0);
-  if (ui_ == nullptr || !ui_->RunBasinDialog(settings, changed)) {
-    view.Back(true);
-    return 0;
-  }
-  bool done = false;
-  {
-    UndoStep step;
-    done = ApplyChangedSettings(basins);
-  }
-  view.Back(done);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      ToolSteps::kLinkedEdit, [&] { return basins.GetCount() != 0 && LoadSettings(basins[0]); },
+      [&] {
+        std::fill(std::begin(changed), std::end(changed), 0);
+        return ui_ != nullptr && ui_->RunBasinDialog(settings, changed);
+      },
+      [&] { return ApplyChangedSettings(basins); });
 }
 
 bool BasinCls::ApplyChangedSettings(ZR_List<API_Element>& basins) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t f) { return f != 0; }))
-    return true;
-  ZR_DeselectAll();
-  API_Element mask{};
-  if (changed[9] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  if (changed[3] != 0)
-    API_ELEMENT_MASK_SET(mask, object, ltypeInd);
-  if (changed[8] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  for (int32_t i = 0; i < basins.GetCount(); ++i) {
-    API_Element object = basins[i];
-    object.header.layer = settings.layer;
-    object.object.ltypeInd = settings.lineType;
-    CopyIdText(object, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
-    BasinLP lp;
-    if (!ChangeObjectSettings<BasinSettings>(object, lp, mask,
-                                [&](BasinSettings& own) { CopyChangedBasinSettings(changed, own, settings); }))
-      return false;
-    basins[i] = object;
-  }
-  return true;
+  return ToolSteps::WriteChangedItems<BasinSettings>(
+      ToolSteps::kBasinItems, changed, {settings.layer, 0, settings.lineType, ListingId(settings.name)}, basins,
+      [] { return BasinLP(); }, [&](BasinSettings& own) { CopyChangedBasinSettings(changed, own, settings); });
 }
 
 void CopyChangedBasinSettings(const uint8_t flags[kBasinChangeCount], BasinSettings& to, const BasinSettings& from) {

@@ -11,6 +11,7 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/TerrainTexts.h"
 
 namespace {
@@ -19,6 +20,7 @@ using ToolSteps::UndoStep;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::CopyIdText;
+using ToolSteps::ListingId;
 using ToolSteps::LinkRemoved;
 
 constexpr int32_t kStatusLevels = 26;
@@ -140,7 +142,7 @@ bool BuildingCls::CreateBuildingObject(const API_Element* templateElement) {
     object.object.xRatio = object.object.yRatio = 1.0;
     object.object.angle = 0.0;
     object.object.reflected = false;
-    CopyIdText(object, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
+    CopyIdText(object, ListingId(settings.name));
     object.object.libInd = libInd;
   }
   if (nodes3D.GetCount() == 0)
@@ -338,25 +340,10 @@ int32_t BuildingCls::EditSelected(ZR_List<API_Element>& buildings) {
 }
 
 bool BuildingCls::ApplyChangedSettings(ZR_List<API_Element>& buildings) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t f) { return f != 0; }))
-    return true;
-  ZR_DeselectAll();
-  API_Element mask{};
-  if (changed[9] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  if (changed[10] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  for (int32_t i = 0; i < buildings.GetCount(); ++i) {
-    API_Element object = buildings[i];
-    object.header.layer = settings.layer;
-    CopyIdText(object, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
-    BuildingLP lp;
-    if (!ChangeObjectSettings<BuildingSettings>(object, lp, mask,
-                                [&](BuildingSettings& own) { CopyChangedBuildingSettings(changed, own, settings); }))
-      return false;
-    buildings[i] = object;
-  }
-  return true;
+  return ToolSteps::WriteChangedItems<BuildingSettings>(
+      ToolSteps::kBuildingItems, changed, {settings.layer, 0, 0, ListingId(settings.name)}, buildings,
+      [] { return BuildingLP(); },
+      [&](BuildingSettings& own) { CopyChangedBuildingSettings(changed, own, settings); });
 }
 
 void CopyChangedBuildingSettings(const uint8_t flags[kBuildingChangeCount], BuildingSettings& to,

@@ -15,6 +15,7 @@
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainTexts.h"
 
@@ -284,7 +285,7 @@ bool DiggingCls::LoadSettingsFromObject(const ZR_List<API_Element>& objects) {
 int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
   bool allSloped = false;
   return ToolSteps::EditSettingsInPlan(
-      kStatusModify, true, [&] { return LoadSettingsFromObject(results) && AllSloped(allSloped, results); },
+      ToolSteps::kResultEdit, [&] { return LoadSettingsFromObject(results) && AllSloped(allSloped, results); },
       [&] {
         PlateauDialogResult result;
         if (ui_ == nullptr || !ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result))
@@ -298,37 +299,16 @@ int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
 }
 
 bool DiggingCls::UpdateSelected(ZR_List<API_Element>& objects) {
-  if (!AnyFlag(changed, PlateauDialogResult::kItems) && slopeDirectionChanged == 0)
-    return true;
-  ZR_DeselectAll();
-  API_Element mask{};
-  if (changed[2] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  if (changed[5] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  if (changed[13] != 0)
-    API_ELEMENT_MASK_SET(mask, object, pen);
-  for (int32_t i = 0; i < objects.GetCount(); ++i) {
-    API_Element& object = objects[i];
-    if (changed[2] != 0)
-      object.header.layer = settings.layer;
-    if (changed[13] != 0)
-      object.object.pen = settings.pen3D;
-    if (changed[5] != 0)
-      CopyIdText(object, settings.name);
-    DiggingLP lp(Kind);
-    if (!ChangeObjectSettings<DiggingSettings>(object, lp, mask,
-                                [&](DiggingSettings& own) { CopyChanged(changed, settings, own); },
-                                [&](const DiggingSettings& own, DiggingLP& params) {
-          if (slopeDirectionChanged == 0 || own.sloped != 1)
-            return true;
-          double direction = slopeDirection;
-          return params.TransferDouble(direction, kDirectionParam, 1);
-        }) ||
-        !SyncResultGroup(object.header, Kind, false))
-      return false;
-  }
-  return true;
+  return ToolSteps::WriteChangedItems<DiggingSettings>(
+      ToolSteps::kPlateauItems, changed, slopeDirectionChanged != 0,
+      {settings.layer, settings.pen3D, 0, settings.name}, objects,
+      [] { return DiggingLP(Kind); }, [&](DiggingSettings& own) { CopyChanged(changed, settings, own); },
+      [&](const DiggingSettings& own, DiggingLP& params) {
+        if (slopeDirectionChanged == 0 || own.sloped != 1)
+          return true;
+        double direction = slopeDirection;
+        return params.TransferDouble(direction, kDirectionParam, 1);
+      });
 }
 
 void DiggingCls::TransformSlopeOrigin(const API_Element& object, API_Coord3D& point) {

@@ -20,12 +20,14 @@
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/objects/RetainingWalls.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainTexts.h"
 
 namespace {
 
 using ToolSteps::CopyIdText;
+using ToolSteps::ListingId;
 using ToolSteps::LinkRemoved;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
@@ -396,7 +398,7 @@ bool ObstacleCls::CreateObject(const API_Element* existing) {
   } else {
     element.header.layer = settings.layer;
     element.object.pen = settings.pen3D;
-    CopyIdText(element, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
+    CopyIdText(element, ListingId(settings.name));
     element.object.angle = 0.0;
     element.object.reflected = false;
     element.object.xRatio = element.object.yRatio = 1.0;
@@ -589,51 +591,22 @@ bool ObstacleCls::LoadSettings(const ZR_List<API_Element>& walls) {
 }
 
 int32_t ObstacleCls::EditSelected(ZR_List<API_Element>& walls) {
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  ZR_DeselectAll();
-  if (!LoadSettings(walls)) {
-    view.Back(false);
-    return kStatusModify;
-  }
-  ObstacleDialogResult result;
-  if (ui_ == nullptr || !ui_->RunObstacleDialog(settings, true, true, result)) {
-    view.Back(true);
-    return 0;
-  }
-  std::copy(std::begin(result.changed), std::end(result.changed), changed);
-  bool done = false;
-  {
-    UndoStep step;
-    done = ApplyChangedSettings(walls);
-  }
-  view.Back(done);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      ToolSteps::kLinkedEdit, [&] { return LoadSettings(walls); },
+      [&] {
+        ObstacleDialogResult result;
+        if (ui_ == nullptr || !ui_->RunObstacleDialog(settings, true, true, result))
+          return false;
+        std::copy(std::begin(result.changed), std::end(result.changed), changed);
+        return true;
+      },
+      [&] { return ApplyChangedSettings(walls); });
 }
 
 bool ObstacleCls::ApplyChangedSettings(ZR_List<API_Element>& walls) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t f) { return f != 0; }))
-    return true;
-  API_Element mask{};
-  if (changed[10] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  if (changed[11] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  if (changed[3] != 0)
-    API_ELEMENT_MASK_SET(mask, object, pen);
-  for (int32_t i = 0; i < walls.GetCount(); ++i) {
-    API_Element wall = walls[i];
-    wall.header.layer = settings.layer;
-    wall.object.pen = settings.pen3D;
-    CopyIdText(wall, settings.name.GetLength() > 255 ? settings.name.Mid(0, 255) : settings.name);
-    ObstacleLP lp;
-    if (!ChangeObjectSettings<ObstacleSettings>(wall, lp, mask,
-                                [&](ObstacleSettings& own) { own.CopyChanged(changed, settings); }))
-      return false;
-    walls[i] = wall;
-  }
-  return true;
+  return ToolSteps::WriteChangedItems<ObstacleSettings>(
+      ToolSteps::kObstacleItems, changed, {settings.layer, settings.pen3D, 0, ListingId(settings.name)}, walls,
+      [] { return ObstacleLP(); }, [&](ObstacleSettings& own) { own.CopyChanged(changed, settings); });
 }
 
 int32_t ObstacleCls::AddObstacle(const API_Element& polyline, const API_Element& target, int32_t kind) {

@@ -13,6 +13,7 @@
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/objects/Roads.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/TerrainPalette.h"
 
 API_Guid PendingSectionLink{};
@@ -222,28 +223,16 @@ bool SectionCls::ReadFirstSettings(const ZR_List<API_Element>& sections) {
 
 int32_t SectionCls::EditSelected(ZR_List<API_Element>& sections) {
   return ToolSteps::EditSettingsInPlan(
-      kStatusModify, false, [&] { return ReadFirstSettings(sections); },
+      ToolSteps::kSectionEdit, [&] { return ReadFirstSettings(sections); },
       [&] { return ui_ != nullptr && ui_->RunSectionDialog(settings, changed); },
       [&] { return ApplyChangedSettings(sections); });
 }
 
 bool SectionCls::ApplyChangedSettings(ZR_List<API_Element>& sections) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t flag) { return flag != 0; }))
-    return true;
-  ZR_DeselectAll();
-  API_Element mask{};
-  if (changed[0] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  for (int32_t i = 0; i < sections.GetCount(); ++i) {
-    API_Element& section = sections[i];
-    if (changed[0] != 0)
-      section.header.layer = settings.layer;
-    RoadLP lp(RoadCls::Kind);
-    if (!ChangeObjectSettings<SectionSettings>(
-            section, lp, mask, [&](SectionSettings& own) { SectionSettings::CopyChanged(changed, own, settings); }))
-      return false;
-  }
-  return true;
+  return ToolSteps::WriteChangedItems<SectionSettings>(
+      ToolSteps::kSectionItems, changed, {settings.layer, 0, 0, ZR_String("")}, sections,
+      [] { return RoadLP(RoadCls::Kind); },
+      [&](SectionSettings& own) { SectionSettings::CopyChanged(changed, own, settings); });
 }
 
 int32_t SectionCls::Update(const API_Element& target) {

@@ -18,6 +18,7 @@
 #include "terrain/tools/objects/Plateaus.h"
 #include "terrain/tools/objects/RoadSections.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainTexts.h"
 
@@ -489,7 +490,7 @@ bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
 
 int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
   return ToolSteps::EditSettingsInPlan(
-      kStatusModify, true, [&] { return ReadFirstSettings(results); },
+      ToolSteps::kResultEdit, [&] { return ReadFirstSettings(results); },
       [&] {
         RoadDialogResult result;
         if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result))
@@ -501,32 +502,11 @@ int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
 }
 
 bool RoadCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t flag) { return flag != 0; }))
-    return true;
-  ZR_DeselectAll();
-  API_Element mask{};
-  if (changed[0] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  if (changed[5] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  if (changed[12] != 0)
-    API_ELEMENT_MASK_SET(mask, object, pen);
-  for (int32_t i = 0; i < results.GetCount(); ++i) {
-    API_Element& road = results[i];
-    // Only what the user changed: each road keeps its own layer, pen and listing ID otherwise.
-    if (changed[0] != 0)
-      road.header.layer = settings.layer;
-    if (changed[12] != 0)
-      road.object.pen = settings.pen3D;
-    if (changed[5] != 0)
-      CopyIdText(road, settings.name);
-    RoadLP lp(Kind);
-    if (!ChangeObjectSettings<RoadSettings>(road, lp, mask,
-                                [&](RoadSettings& own) { CopyChangedRoadSettings(changed, own, settings); }) ||
-        !SyncResultGroup(road.header, Kind, false))
-      return false;
-  }
-  return true;
+  // Only what the user changed: each road keeps its own layer, pen and listing ID otherwise.
+  return ToolSteps::WriteChangedItems<RoadSettings>(
+      ToolSteps::kRoadItems, changed, {settings.layer, settings.pen3D, 0, settings.name}, results,
+      [] { return RoadLP(Kind); },
+      [&](RoadSettings& own) { CopyChangedRoadSettings(changed, own, settings); });
 }
 
 int32_t RoadCls::ApplyToTerrain(const API_Element& road, const API_Element& terrain) {

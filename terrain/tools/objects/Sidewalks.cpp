@@ -16,6 +16,7 @@
 #include "terrain/tools/objects/RetainingWalls.h"
 #include "terrain/tools/objects/Roads.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainTexts.h"
 
@@ -359,7 +360,7 @@ bool SideWalkCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
 
 int32_t SideWalkCls::EditSelected(ZR_List<API_Element>& results) {
   return ToolSteps::EditSettingsInPlan(
-      kStatusModify, true, [&] { return ReadFirstSettings(results); },
+      ToolSteps::kResultEdit, [&] { return ReadFirstSettings(results); },
       [&] {
         SideWalkDialogResult result;
         if (ui_ == nullptr || !ui_->RunSideWalkDialog(settings, false, true, true, result))
@@ -371,35 +372,12 @@ int32_t SideWalkCls::EditSelected(ZR_List<API_Element>& results) {
 }
 
 bool SideWalkCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t flag) { return flag != 0; }))
-    return true;
-  ZR_DeselectAll();
-  API_Element mask{};
-  if (changed[0] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  if (changed[1] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  if (changed[9] != 0)
-    API_ELEMENT_MASK_SET(mask, object, pen);
-  for (int32_t i = 0; i < results.GetCount(); ++i) {
-    API_Element& sidewalk = results[i];
-    // Only what the user changed: each sidewalk keeps its own layer, pen, listing ID and side otherwise.
-    if (changed[0] != 0)
-      sidewalk.header.layer = settings.layer;
-    if (changed[9] != 0)
-      sidewalk.object.pen = settings.pen3D;
-    if (changed[1] != 0)
-      ToolSteps::CopyIdText(sidewalk, settings.name);
-    SideWalkLP lp(Kind);
-    if (!ChangeObjectSettings<SideWalkSettings>(
-            sidewalk, lp, mask, [&](SideWalkSettings& own) { SideWalkSettings::CopyChanged(changed, own, settings); }) ||
-        !SyncResultGroup(sidewalk.header, Kind, false))
-      return false;
-  }
-  return true;
+  // Only what the user changed: each sidewalk keeps its own layer, pen, listing ID and side otherwise.
+  return ToolSteps::WriteChangedItems<SideWalkSettings>(
+      ToolSteps::kSideWalkItems, changed, {settings.layer, settings.pen3D, 0, settings.name}, results,
+      [] { return SideWalkLP(Kind); },
+      [&](SideWalkSettings& own) { SideWalkSettings::CopyChanged(changed, own, settings); });
 }
-
-// --- On a terrain again, and Data update -------------------------------------------------------------------
 
 int32_t SideWalkCls::ApplyToTerrain(const API_Element& sidewalk, const API_Element& terrain) {
   const bool front3D = ZR_Is3DWindowFront();

@@ -10,10 +10,12 @@
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/objects/RetainingWalls.h"
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/SettingsEditRows.h"
 
 namespace {
 
 using ToolSteps::CopyIdText;
+using ToolSteps::ListingId;
 using ToolSteps::LinkRemoved;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
@@ -29,8 +31,6 @@ constexpr int32_t kStatusLinked = 50;
 
 constexpr const char* kWallPart = "GD3_WALL";
 constexpr int32_t kParamOriginalMeshLevel = 38;
-
-ZR_String ListingId(const ZR_String& name) { return name.GetLength() > 255 ? name.Mid(0, 255) : name; }
 
 // The nodes of pieces as a line: the first piece's start, then each piece's arc middle (code 2) and end.
 void PiecesToLine(const ZR_List<PrimPoly>& pieces, ZR_List<ZR_Coord3DLong>& line) {
@@ -261,48 +261,22 @@ bool WallCls::ReadFirstSettings(const ZR_List<API_Element>& walls) {
 }
 
 int32_t WallCls::EditSelected(ZR_List<API_Element>& walls) {
-  const PlanFrom3D view;
-  if (!view.Enter())
-    return 0;
-  ZR_DeselectAll();
-  if (!ReadFirstSettings(walls)) {
-    view.Back(false);
-    return kStatusModify;
-  }
-  WallDialogResult result;
-  if (ui_ == nullptr || !ui_->RunWallDialog(settings, true, result)) {
-    view.Back(true);
-    return 0;
-  }
-  std::copy(std::begin(result.changed), std::end(result.changed), changed);
-  bool done = false;
-  {
-    UndoStep step;
-    done = ApplyChangedSettings(walls);
-  }
-  view.Back(done);
-  return done ? 0 : kStatusModify;
+  return ToolSteps::EditSettingsInPlan(
+      ToolSteps::kLinkedEdit, [&] { return ReadFirstSettings(walls); },
+      [&] {
+        WallDialogResult result;
+        if (ui_ == nullptr || !ui_->RunWallDialog(settings, true, result))
+          return false;
+        std::copy(std::begin(result.changed), std::end(result.changed), changed);
+        return true;
+      },
+      [&] { return ApplyChangedSettings(walls); });
 }
 
 bool WallCls::ApplyChangedSettings(ZR_List<API_Element>& walls) {
-  if (std::none_of(std::begin(changed), std::end(changed), [](uint8_t f) { return f != 0; }))
-    return true;
-  API_Element mask{};
-  if (changed[9] != 0)
-    API_ELEMENT_MASK_SET(mask, object, idText);
-  if (changed[8] != 0)
-    API_ELEMENT_MASK_SETHEAD(mask, layer);
-  for (int32_t i = 0; i < walls.GetCount(); ++i) {
-    API_Element object = walls[i];
-    object.header.layer = settings.layer;
-    CopyIdText(object, ListingId(settings.name));
-    WallLP lp;
-    if (!ChangeObjectSettings<WallSettings>(object, lp, mask,
-                                [&](WallSettings& own) { CopyChangedWallSettings(changed, own, settings); }))
-      return false;
-    walls[i] = object;
-  }
-  return true;
+  return ToolSteps::WriteChangedItems<WallSettings>(
+      ToolSteps::kWallItems, changed, {settings.layer, 0, 0, ListingId(settings.name)}, walls, [] { return WallLP(); },
+      [&](WallSettings& own) { CopyChangedWallSettings(changed, own, settings); });
 }
 
 void CopyChangedWallSettings(const uint8_t flags[kWallChangeCount], WallSettings& to, const WallSettings& from) {

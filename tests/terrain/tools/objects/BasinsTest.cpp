@@ -2,6 +2,7 @@
 // made, moved, updated and edited through the Basin command against the host in this process, where the
 // builder's symbol is the terrain's contour at the clicked level.
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -270,6 +271,41 @@ TEST_F(Basins, EditingSeveralBasinsWritesOnlyTheChangedItems) {
   EXPECT_EQ(Params(basins[1])["penna3D"], 9.0);
   EXPECT_NEAR(Params(basins[0])["ZZYZX"], 5.0, 1e-9);
   EXPECT_NEAR(Params(basins[1])["ZZYZX"], 2.0, 1e-9);
+}
+
+// The record fields go to every basin only where the dialog changed them: the line type, then the listing ID.
+TEST_F(Basins, EditingTwoBasinsWritesAChangedRecordFieldIntoBoth) {
+  const API_Element terrain = Pyramid();
+  ASSERT_EQ(Command({terrain}, "dialog 32516 click 1\nclick 5 2.5\n"), 0);
+  ASSERT_EQ(Command({terrain}, "dialog 32516 set 17 2 text 29 \"WEST\" click 1\nclick 5 1\n"), 0);
+  auto lineTypes = [](const std::vector<API_Element>& list) {
+    std::multiset<int16_t> values;
+    for (const API_Element& e : list)
+      values.insert(e.object.ltypeInd);
+    return values;
+  };
+  auto ids = [](const std::vector<API_Element>& list) {
+    std::multiset<std::string> values;
+    for (const API_Element& e : list)
+      values.insert(e.object.idText);
+    return values;
+  };
+
+  std::vector<API_Element> before = Objects("GD3_BASIN");
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_EQ(lineTypes(before).count(3), 0u);
+  ASSERT_EQ(Command({before[0], before[1]}, "dialog 32516 set 17 3 click 1\n"), 0);
+  std::vector<API_Element> after = Objects("GD3_BASIN");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(lineTypes(after), (std::multiset<int16_t>{3, 3}));
+  EXPECT_EQ(ids(after), ids(before));
+
+  before = after;
+  ASSERT_EQ(Command({before[0], before[1]}, "dialog 32516 text 29 \"POND\" click 1\n"), 0);
+  after = Objects("GD3_BASIN");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(ids(after), (std::multiset<std::string>{"POND", "POND"}));
+  EXPECT_EQ(lineTypes(after), lineTypes(before));
 }
 
 TEST_F(Basins, ALevelJustBelowZeroGoesToTheNegativeLevel) {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -275,6 +276,49 @@ TEST_F(Roads, EditingTwoRoadsWritesOnlyWhatChangedAndKeepsEachOnesOwnFields) {
     Params p(e);
     EXPECT_EQ(p["slope_SX_cut"], 0.7853981633974483);
   }
+}
+
+// A record field the dialog changes reaches every selected road; the fields left alone stay each road's own.
+TEST_F(Roads, EditingTwoRoadsWritesAChangedRecordFieldIntoBoth) {
+  const API_Element terrain = Terrain();
+  ASSERT_EQ(Command({terrain, Axis()}, "dialog 32504 click 1\n"), 0);
+  ASSERT_EQ(Command({terrain, Polyline({{2, 8}, {8, 8}})}, "dialog 32504 set 41 7 text 52 \"LANE\" click 1\n"), 0);
+  auto pens = [](const std::vector<API_Element>& list) {
+    std::multiset<int16_t> values;
+    for (const API_Element& e : list)
+      values.insert(e.object.pen);
+    return values;
+  };
+  auto ids = [](const std::vector<API_Element>& list) {
+    std::multiset<std::string> values;
+    for (const API_Element& e : list)
+      values.insert(e.object.idText);
+    return values;
+  };
+  auto layers = [](const std::vector<API_Element>& list) {
+    std::multiset<int16_t> values;
+    for (const API_Element& e : list)
+      values.insert(e.header.layer);
+    return values;
+  };
+
+  std::vector<API_Element> before = Role("result");
+  ASSERT_EQ(before.size(), 2u);
+  ASSERT_NE(pens(before), (std::multiset<int16_t>{9, 9}));
+  ASSERT_EQ(Command({before[0], before[1]}, "dialog 32504 set 41 9 click 1\n"), 0);
+  std::vector<API_Element> after = Role("result");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(pens(after), (std::multiset<int16_t>{9, 9}));
+  EXPECT_EQ(ids(after), ids(before));
+  EXPECT_EQ(layers(after), layers(before));
+
+  before = after;
+  ASSERT_EQ(Command({before[0], before[1]}, "dialog 32504 text 52 \"MAIN\" click 1\n"), 0);
+  after = Role("result");
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(ids(after), (std::multiset<std::string>{"MAIN", "MAIN"}));
+  EXPECT_EQ(pens(after), pens(before));
+  EXPECT_EQ(layers(after), layers(before));
 }
 
 TEST_F(Roads, ApplyingIsForRoadsWithoutTerrainOnly) {
