@@ -125,7 +125,7 @@ BPolygon PolygonOf(const std::vector<PlanRing>& rings) {
   for (std::size_t r = 0; r < rings.size(); ++r) {
     auto& target = r == 0 ? polygon.outer : (polygon.inners.emplace_back(), polygon.inners.back());
     for (const API_Coord& c : rings[r])
-      target.push_back(BPoint(c.x, c.y));
+      target.push_back(BPoint{c.x, c.y});
   }
   Correct(polygon);
   return polygon;
@@ -183,9 +183,9 @@ BMulti SplitByPlane(const BMulti& plan, const Top& top, const Plane& level, bool
   const double fx = cx + s * dx, fy = cy + s * dy;
   const double side = above ? 1.0 : -1.0;
   BPolygon half;
-  half.outer = {BPoint(fx - reach * dy, fy + reach * dx), BPoint(fx + reach * dy, fy - reach * dx),
-                  BPoint(fx + reach * dy + side * reach * dx, fy - reach * dx + side * reach * dy),
-                  BPoint(fx - reach * dy + side * reach * dx, fy + reach * dx + side * reach * dy)};
+  half.outer = {BPoint{fx - reach * dy, fy + reach * dx}, BPoint{fx + reach * dy, fy - reach * dx},
+                  BPoint{fx + reach * dy + side * reach * dx, fy - reach * dx + side * reach * dy},
+                  BPoint{fx - reach * dy + side * reach * dx, fy + reach * dx + side * reach * dy}};
   Correct(half);
   return Intersection(plan, half);
 }
@@ -242,7 +242,7 @@ Ring KeepWhere(const Ring& ring, Side side, Place place) {
 }
 
 BPoint Along(const BPoint& p, const BPoint& q, double t) {
-  return BPoint(p.x + t * (q.x - p.x), p.y + t * (q.y - p.y));
+  return BPoint{p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)};
 }
 
 // The part of a convex ring where a x + b y + c >= 0.
@@ -297,7 +297,7 @@ void ConvexParts(const BPolygon& plan, std::vector<Ring>& parts) {
   std::vector<std::array<API_Coord, 3>> triangles;
   TriangulatePlan(plan, triangles);
   for (const auto& t : triangles) {
-    Ring r{BPoint(t[0].x, t[0].y), BPoint(t[1].x, t[1].y), BPoint(t[2].x, t[2].y)};
+    Ring r{BPoint{t[0].x, t[0].y}, BPoint{t[1].x, t[1].y}, BPoint{t[2].x, t[2].y}};
     if (RingArea(r) < 0.0)
       std::reverse(r.begin(), r.end());
     if (RingArea(r) > kLeastArea)
@@ -407,8 +407,8 @@ public:
         const Edge edge{ring[k], ring[k + 1]};
         if (edge.a.x == edge.b.x && edge.a.y == edge.b.y)
           continue;
-        const Box box(BPoint(std::min(edge.a.x, edge.b.x) - margin, std::min(edge.a.y, edge.b.y) - margin),
-                      BPoint(std::max(edge.a.x, edge.b.x) + margin, std::max(edge.a.y, edge.b.y) + margin));
+        const Box box{BPoint{std::min(edge.a.x, edge.b.x) - margin, std::min(edge.a.y, edge.b.y) - margin},
+                      BPoint{std::max(edge.a.x, edge.b.x) + margin, std::max(edge.a.y, edge.b.y) + margin}};
         grid.ForNear(box, [&](std::size_t i) {
           if (!Disjoint(boxes[i], box))
             near_[i].push_back(edge);
@@ -517,7 +517,7 @@ BPoint Within(const Ring& ring) {
     x += p.x;
     y += p.y;
   }
-  return BPoint(x / static_cast<double>(ring.size()), y / static_cast<double>(ring.size()));
+  return BPoint{x / static_cast<double>(ring.size()), y / static_cast<double>(ring.size())};
 }
 
 // Where the outline runs along a cell's edge the cutting leaves only the ends of the shared stretch,
@@ -567,7 +567,7 @@ Ring WithCorners(const Ring& ring, const std::vector<Edge>& edges, double tolera
 }
 
 Box BoxOf(const Ring& ring) {
-  Box box(ring.front(), ring.front());
+  Box box{ring.front(), ring.front()};
   for (const BPoint& p : ring)
     Expand(box, p);
   return box;
@@ -838,7 +838,7 @@ template <typename Inside>
 void ApplyPiece(ColumnRuns& runs, const SurfacePiece& piece, Inside inside) {
   Ring region;
   for (const API_Coord& c : piece.plan)
-    region.push_back(BPoint(c.x, c.y));
+    region.push_back(BPoint{c.x, c.y});
   if (RingArea(region) < 0.0)
     std::reverse(region.begin(), region.end());
   const Box regionBox = Envelope(PolygonOfRing(region));
@@ -1069,7 +1069,7 @@ bool MeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::str
   for (const auto& t : triangles) {
     Column column;
     for (int i = 0; i <= 3; ++i)  // the triangulation's faces are counter-clockwise
-      column.plan.outer.push_back(BPoint(t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y));
+      column.plan.outer.push_back(BPoint{t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y});
     column.bottom = mesh.bottom;
     column.top.flat = false;
     column.top.triangle = t;

@@ -553,13 +553,13 @@ TEST_F(DrawnContours, PointsAreNumberedOnFromThePointSettingsAndWrap) {
 // points and lines selected together are edited.
 TEST_F(DrawnContours, TheCommandConvertsDrawingAndEditsWhatItMade) {
   std::vector<API_Element> drawn;
-  for (auto [b, e] : {std::pair<API_Coord, API_Coord>{{0, 0}, {3, 0}}, {{3, 0}, {3, 4}}}) {
+  for (const auto& ends : {std::pair<API_Coord, API_Coord>{{0, 0}, {3, 0}}, {{3, 0}, {3, 4}}}) {
     drawn.push_back(Made([&] {
       API_Element line{};
       line.header.typeID = APIElem::Line;
       EXPECT_EQ(HostElementGetDefaults(&line, nullptr), NoError);
-      line.line.begC = b;
-      line.line.endC = e;
+      line.line.begC = ends.first;
+      line.line.endC = ends.second;
       line.header.layer = 1;
       EXPECT_EQ(HostElementCreate(&line, nullptr), NoError);
       return line;
