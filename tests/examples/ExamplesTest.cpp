@@ -52,7 +52,12 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
   const fs::path work = fs::temp_directory_path() / ("selvo-example-" + std::to_string(getpid()) + "-" + example);
   fs::remove_all(work);
   std::string output;
-  int status = RunCommand("bash " + Quoted(Source() / "scripts/run-example.sh") + " --check --build " +
+#ifdef SELVO_EXAMPLES_RUN_ONLY
+  const std::string mode = "";
+#else
+  const std::string mode = " --check";
+#endif
+  int status = RunCommand("bash " + Quoted(Source() / "scripts/run-example.sh") + mode + " --build " +
                        Quoted(std::getenv("SELVO_BINARY_DIR")) + " --work " + Quoted(work) + " " + example,
                    output);
   EXPECT_EQ(status, 0) << output;
