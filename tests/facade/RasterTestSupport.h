@@ -31,7 +31,7 @@ inline std::vector<unsigned char> FromHandle(GSConstHandle handle) {
 }
 
 // A bitmap block: headers as given, palette, then the rows (bottom-up) as given.
-struct BlockSpec {
+struct BlockLayout {
   int32_t width = 1, height = 1;
   uint16_t bits = 24;
   std::vector<uint32_t> palette;  // 0x00RRGGBB
@@ -44,7 +44,7 @@ struct BlockSpec {
   std::vector<unsigned char> rows;    // default: zero rows of the computed size
 };
 
-inline std::vector<unsigned char> MakeBlock(const BlockSpec& s) {
+inline std::vector<unsigned char> MakeBlock(const BlockLayout& s) {
   const uint32_t offset = s.dataOffset >= 0 ? static_cast<uint32_t>(s.dataOffset)
                                             : 54 + 4 * static_cast<uint32_t>(s.palette.size());
   std::vector<unsigned char> rows = s.rows;

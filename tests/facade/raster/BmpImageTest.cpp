@@ -73,14 +73,14 @@ TEST(BmpLoad, HeaderCasesOfTheFormat) {
 }
 
 TEST(BmpLoad, RefusesMalformedBlocksWithoutReadingPastThem) {
-  const BlockSpec good{.width = 4, .height = 3, .bits = 8, .palette = {0, 0xFFFFFF}};
+  const BlockLayout good{.width = 4, .height = 3, .bits = 8, .palette = {0, 0xFFFFFF}};
   ASSERT_EQ(LoadResult(MakeBlock(good)), 1);
   struct Case {
     const char* name;
     std::vector<unsigned char> bytes;
   };
   auto with = [&](auto change) {
-    BlockSpec s = good;
+    BlockLayout s = good;
     change(s);
     return MakeBlock(s);
   };
@@ -107,12 +107,12 @@ TEST(BmpLoad, RefusesMalformedBlocksWithoutReadingPastThem) {
       {"huge colours used", hugePalette},
       {"negative height", negativeHeight},
       {"zero width", zeroWidth},
-      {"124-byte header", with([](BlockSpec& s) { s.headerSize = 124; })},
-      {"RLE", with([](BlockSpec& s) { s.compression = 1; })},
-      {"two planes", with([](BlockSpec& s) { s.planes = 2; })},
+      {"124-byte header", with([](BlockLayout& s) { s.headerSize = 124; })},
+      {"RLE", with([](BlockLayout& s) { s.compression = 1; })},
+      {"two planes", with([](BlockLayout& s) { s.planes = 2; })},
       {"16 bits without palette", MakeBlock({.width = 2, .height = 2, .bits = 16})},
-      {"depth 32", with([](BlockSpec& s) { s.bits = 32; })},
-      {"palette not filling the offset", with([](BlockSpec& s) { s.dataOffset = 54 + 4 * 3; })},
+      {"depth 32", with([](BlockLayout& s) { s.bits = 32; })},
+      {"palette not filling the offset", with([](BlockLayout& s) { s.dataOffset = 54 + 4 * 3; })},
       {"not BM", std::vector<unsigned char>{'B', 'A', 0, 0}},
       {"shorter than the headers", headersCut},
   };
@@ -122,7 +122,7 @@ TEST(BmpLoad, RefusesMalformedBlocksWithoutReadingPastThem) {
 
 TEST(BmpLoad, FlipsRowsAndSavesTheSameBlockBack) {
   // 2 x 3 pixels at 24 bits: each row's first byte names it (block row 0 is the bottom).
-  BlockSpec spec{.width = 2, .height = 3, .bits = 24, .palette = {}, .coloursUsed = 0, .dataOffset = -1, .imageSize = 24};
+  BlockLayout spec{.width = 2, .height = 3, .bits = 24, .palette = {}, .coloursUsed = 0, .dataOffset = -1, .imageSize = 24};
   spec.rows.assign(8 * 3, 0);
   for (int r = 0; r < 3; ++r)
     for (int b = 0; b < 6; ++b)
@@ -202,7 +202,7 @@ TEST(BmpPixels, RawRowsUseTheStrideOfWidthAndDepthAndWriteEveryDepth) {
 
 TEST(BmpColours, PaletteLookupStaysInsideThePalette) {
   // 8 bits, two entries; the second pixel indexes entry 5, which the palette does not hold.
-  BlockSpec spec{.width = 2, .height = 1, .bits = 8, .palette = {0x102030, 0xA0B0C0}};
+  BlockLayout spec{.width = 2, .height = 1, .bits = 8, .palette = {0x102030, 0xA0B0C0}};
   spec.rows = {1, 5, 0, 0};
   BmpImage image;
   GSHandle block = ToHandle(MakeBlock(spec));
@@ -215,7 +215,7 @@ TEST(BmpColours, PaletteLookupStaysInsideThePalette) {
   BMKillHandle(&block);
 
   // A 1-bit pixel at x = 0 indexes entry 1 by its bit, not by its mask 128.
-  BlockSpec mono{.width = 1, .height = 1, .bits = 1, .palette = {0x000000, 0xFFFFFF}};
+  BlockLayout mono{.width = 1, .height = 1, .bits = 1, .palette = {0x000000, 0xFFFFFF}};
   mono.rows = {0x80, 0, 0, 0};
   block = ToHandle(MakeBlock(mono));
   ASSERT_EQ(image.Load(block), 1);
@@ -225,7 +225,7 @@ TEST(BmpColours, PaletteLookupStaysInsideThePalette) {
   BMKillHandle(&block);
 
   // A 24-bit picture with a palette is true colour; its palette is kept.
-  BlockSpec truecolour{.width = 1, .height = 1, .bits = 24, .palette = {0x010203}};
+  BlockLayout truecolour{.width = 1, .height = 1, .bits = 24, .palette = {0x010203}};
   truecolour.rows = {0x30, 0x20, 0x10, 0};
   block = ToHandle(MakeBlock(truecolour));
   ASSERT_EQ(image.Load(block), 1);
@@ -236,7 +236,7 @@ TEST(BmpColours, PaletteLookupStaysInsideThePalette) {
   BMKillHandle(&block);
 
   // Nearest entry: the first of equal distances; a range outside the palette is -1.
-  BlockSpec twins{.width = 1, .height = 1, .bits = 8, .palette = {0x808080, 0x808080, 0x000000}};
+  BlockLayout twins{.width = 1, .height = 1, .bits = 8, .palette = {0x808080, 0x808080, 0x000000}};
   block = ToHandle(MakeBlock(twins));
   ASSERT_EQ(image.Load(block), 1);
   EXPECT_EQ(image.NearestPaletteEntry(120, 120, 120, 0, 2), 0);
@@ -279,10 +279,10 @@ TEST_F(BmpFiles, OpenCvFilesLoadWithTheColoursWritten) {
 
 TEST_F(BmpFiles, OneAndFourBitBlocksFromTheLayoutTable) {
   // 1 bit, 10 x 2: rows of 2 bytes padded to 4; top row alternates, bottom row all set.
-  BlockSpec mono{.width = 10, .height = 2, .bits = 1, .palette = {0x0000FF, 0xFFFF00}};
+  BlockLayout mono{.width = 10, .height = 2, .bits = 1, .palette = {0x0000FF, 0xFFFF00}};
   mono.rows = {0xFF, 0xC0, 0, 0, /* top: */ 0xAA, 0x80, 0, 0};
   // 4 bits, 3 x 1: nibbles 2, 0, 1.
-  BlockSpec nibble{.width = 3, .height = 1, .bits = 4, .palette = {0x000000, 0x00FF00, 0xFF0000}};
+  BlockLayout nibble{.width = 3, .height = 1, .bits = 4, .palette = {0x000000, 0x00FF00, 0xFF0000}};
   nibble.rows = {0x20, 0x10, 0, 0};
   BmpImage image;
   GSHandle block = ToHandle(MakeBlock(mono));

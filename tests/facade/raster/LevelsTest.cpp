@@ -11,7 +11,7 @@ namespace {
 
 // A loaded picture of the given pixels (row-major from the top, 0xRRGGBB), 24 bits.
 void LoadColours(BmpImage& image, int32_t width, int32_t height, const std::vector<uint32_t>& colours) {
-  BlockSpec spec{.width = width, .height = height, .bits = 24};
+  BlockLayout spec{.width = width, .height = height, .bits = 24};
   const std::size_t stride = BmpRowStride(static_cast<uint32_t>(width), 24);
   spec.rows.assign(stride * height, 0);
   for (int32_t y = 0; y < height; ++y)
@@ -64,7 +64,7 @@ TEST(Grey, WeightedSumInTheStatedOrder) {
 }
 
 TEST(Grey, IndexedPicturesTakeTheNearestGreyEntry) {
-  BlockSpec spec{.width = 2, .height = 1, .bits = 8, .palette = {0xFF0000, 0x4D4D4D, 0x969696, 0xFFFFFF}};
+  BlockLayout spec{.width = 2, .height = 1, .bits = 8, .palette = {0xFF0000, 0x4D4D4D, 0x969696, 0xFFFFFF}};
   spec.rows = {0, 3, 0, 0};
   BmpImage image;
   GSHandle block = ToHandle(MakeBlock(spec));
@@ -144,7 +144,7 @@ TEST(Levels, AStretchSpreadsANarrowRangeAndLeavesIndicesAlone) {
   EXPECT_EQ(*std::min_element(reds.begin(), reds.end()), 0);
   EXPECT_EQ(*std::max_element(reds.begin(), reds.end()), 255);
 
-  BlockSpec spec{.width = 4, .height = 1, .bits = 8, .palette = {0x404040, 0x505050, 0x606060, 0x707070}};
+  BlockLayout spec{.width = 4, .height = 1, .bits = 8, .palette = {0x404040, 0x505050, 0x606060, 0x707070}};
   spec.rows = {0, 1, 2, 3};
   BmpImage indexed;
   GSHandle block = ToHandle(MakeBlock(spec));
