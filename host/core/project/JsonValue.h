@@ -13,7 +13,7 @@ public:
   JsonValue();  // null
   explicit JsonValue(const nlohmann::json& value);
   JsonValue(const JsonValue& other);
-  JsonValue(JsonValue&& other) noexcept;
+  JsonValue(JsonValue&& other);  // may allocate: the moved-from value stays readable
   JsonValue& operator=(const JsonValue& other);
   JsonValue& operator=(JsonValue&& other) noexcept;
   JsonValue& operator=(const nlohmann::json& value);
