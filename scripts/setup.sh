@@ -23,7 +23,7 @@ packages=(
   libnanoflann-dev        # the point-file filter benchmark's reference
   python3                 # draws the facade example's photograph (scripts/draw-facade.py)
   python3-ezdxf           # regenerates the DXF test fixtures and the site-survey example (their make-*.py)
-  python3-matplotlib      # the contour slicing benchmark's reference (bench/contour_slicing.py)
+  python3-matplotlib      # the contour slicing benchmark's reference (bench/terrain/ContourSlicing.py)
   file                    # the picture tests compare image types with what file(1) finds
 )
 missing=()

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The reference of bench/contour_slicing.cpp: matplotlib's triangle contouring on the same surfaces.
+"""The reference of bench/terrain/ContourSlicing.cpp: matplotlib's triangle contouring on the same surfaces.
 
-Run with the system Python (python3-matplotlib): /usr/bin/python3 bench/contour_slicing.py
+Run with the system Python (python3-matplotlib): /usr/bin/python3 bench/terrain/ContourSlicing.py
 It times the contour generator alone (what the stand-in's slicer does: the lines of every level) and the
 whole tricontour call (which builds the drawable collections too), median of seven runs each.
 """

@@ -1,6 +1,6 @@
 // Contour lines cut from a triangulated terrain of about 10^5 triangles: the stand-in's slicer (the
 // plan drawing of contour-line objects) on several kinds of surface, 50 levels each. The same surfaces
-// are cut by matplotlib's tricontour in bench/contour_slicing.py, run beside this one (the figures side
+// are cut by matplotlib's tricontour in bench/terrain/ContourSlicing.py, run beside this one (the figures side
 // by side are in the terrain notes).
 #include <benchmark/benchmark.h>
 
