@@ -81,6 +81,67 @@ struct Segment3 {
   API_Coord3D a, b;
 };
 
+// Whether p lies inside the contours by the even-odd rule, with exact orientation tests; p lies on no
+// contour.
+bool InsideContours(const CdtPoint& p, const std::vector<std::vector<API_Coord3D>>& contours) {
+  bool inside = false;
+  for (const auto& contour : contours) {
+    if (contour.size() < 3)
+      continue;
+    for (std::size_t i = 0; i < contour.size(); ++i) {
+      const API_Coord3D& a = contour[i];
+      const API_Coord3D& b = contour[(i + 1) % contour.size()];
+      const bool upward = a.y <= p.y() && b.y > p.y();
+      const bool downward = b.y <= p.y() && a.y > p.y();
+      if (!upward && !downward)
+        continue;
+      const CGAL::Orientation side = CGAL::orientation(CdtPoint(a.x, a.y), CdtPoint(b.x, b.y), p);
+      if ((upward && side == CGAL::LEFT_TURN) || (downward && side == CGAL::RIGHT_TURN))
+        inside = !inside;
+    }
+  }
+  return inside;
+}
+
+// Marks the faces inside the outline's contours when level lines are constraints too. A level line
+// constrains the surface but never bounds it, so crossing one must not count as crossing the outline:
+// the faces are grouped into regions that no constraint divides, each wholly inside the outline or
+// wholly outside, and each region is tested once at the middle of its largest face.
+void MarkOutlineDomain(Cdt& cdt, const std::vector<std::vector<API_Coord3D>>& contours) {
+  for (auto f = cdt.all_faces_begin(); f != cdt.all_faces_end(); ++f)
+    f->info().nesting = -1;
+  std::vector<Cdt::Face_handle> region;
+  for (auto start = cdt.finite_faces_begin(); start != cdt.finite_faces_end(); ++start) {
+    if (start->info().nesting != -1)
+      continue;
+    region.clear();
+    region.push_back(start);
+    start->info().nesting = 0;
+    Cdt::Face_handle largest = start;
+    double largestArea = -1.0;
+    for (std::size_t k = 0; k < region.size(); ++k) {
+      const Cdt::Face_handle f = region[k];
+      const double area = std::fabs(CGAL::area(f->vertex(0)->point(), f->vertex(1)->point(), f->vertex(2)->point()));
+      if (area > largestArea) {
+        largestArea = area;
+        largest = f;
+      }
+      for (int i = 0; i < 3; ++i) {
+        const Cdt::Face_handle n = f->neighbor(i);
+        if (n->info().nesting != -1 || cdt.is_infinite(n) || cdt.is_constrained(Cdt::Edge(f, i)))
+          continue;
+        n->info().nesting = 0;
+        region.push_back(n);
+      }
+    }
+    const CdtPoint middle = CGAL::centroid(largest->vertex(0)->point(), largest->vertex(1)->point(),
+                                           largest->vertex(2)->point());
+    const int nesting = InsideContours(middle, contours) ? 1 : 0;
+    for (const Cdt::Face_handle& f : region)
+      f->info().nesting = nesting;
+  }
+}
+
 // The height of a vertex the triangulation made where two constraints cross: along the constraint
 // that passes through it.
 double HeightOnConstraints(const CdtPoint& p, const std::vector<Segment3>& segments) {
@@ -176,10 +237,16 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
     }
   }
   flushLone();
+  bool lines = false;
+  for (const auto& line : levelLines)
+    lines = lines || line.size() > 1;
   for (auto v = cdt.finite_vertices_begin(); v != cdt.finite_vertices_end(); ++v)
     if (std::isnan(v->info().z))
       v->info().z = HeightOnConstraints(v->point(), segments);
-  MarkDomains(cdt);
+  if (lines)
+    MarkOutlineDomain(cdt, contours);
+  else
+    MarkDomains(cdt);
   triangles.reserve(cdt.number_of_faces());
   for (auto f = cdt.finite_faces_begin(); f != cdt.finite_faces_end(); ++f) {
     if (!f->info().InDomain())

@@ -93,6 +93,56 @@ TEST(Solid3D, CrossingLevelLinesMeetAtAVertexOnBoth) {
   EXPECT_NEAR(SurfaceAt(triangles, 5, 5), 4.0, 1e-12);
 }
 
+std::vector<API_Coord3D> SquareRing(double x0, double y0, double side, double z) {
+  return {{x0, y0, z}, {x0 + side, y0, z}, {x0 + side, y0 + side, z}, {x0, y0 + side, z}, {x0, y0, z}};
+}
+
+double PlanArea(const std::vector<std::array<API_Coord3D, 3>>& triangles) {
+  double area = 0.0;
+  for (const auto& t : triangles)
+    area += ((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x)) / 2.0;
+  return area;
+}
+
+// A level line constrains the surface but never bounds it: however its lines close, the surface covers
+// the outline and nothing beyond it.
+TEST(Solid3D, ClosedLevelLinesNeitherPunchHolesNorReachPastTheOutline) {
+  struct Case {
+    const char* name;
+    std::vector<std::vector<API_Coord3D>> lines;
+    API_Coord inside;  // a point inside the innermost ring, where the surface has that ring's height
+    double level;
+  };
+  const std::vector<Case> cases{
+      {"one ring", {SquareRing(40, 40, 20, 104)}, {50, 50}, 104},
+      {"two nested rings", {SquareRing(20, 20, 60, 102), SquareRing(40, 40, 20, 104)}, {50, 50}, 104},
+      {"a ring touching the outline", {{{0, 50, 104}, {10, 40, 104}, {20, 50, 104}, {10, 60, 104}, {0, 50, 104}}},
+       {10, 50}, 104},
+      {"a ring along a stretch of the outline", {SquareRing(40, 0, 20, 104)}, {50, 10}, 104},
+      {"a ring reaching past the outline", {SquareRing(90, 40, 20, 104)}, {90, 50}, 104},
+      {"a ring round a level point", {SquareRing(40, 40, 20, 104), {{50, 50, 110}}}, {50, 50}, 110},
+  };
+  for (const Case& c : cases) {
+    MeshSurface mesh;
+    mesh.contours = {SquareRing(0, 0, 100, 100)};
+    mesh.contours[0].pop_back();
+    mesh.levelLines = c.lines;
+    mesh.bottom = 90;
+    std::vector<std::array<API_Coord3D, 3>> triangles;
+    std::string error;
+    ASSERT_TRUE(Geometry::MeshSurfaceTriangles(mesh, triangles, error)) << c.name << ": " << error;
+    EXPECT_NEAR(PlanArea(triangles), 10000.0, 1e-9) << c.name;
+    for (const auto& t : triangles)
+      for (const API_Coord3D& p : t) {
+        EXPECT_TRUE(p.x >= 0 && p.x <= 100 && p.y >= 0 && p.y <= 100) << c.name << ": " << p.x << " " << p.y;
+      }
+    EXPECT_NEAR(SurfaceAt(triangles, c.inside.x, c.inside.y), c.level, 1e-9) << c.name;
+    double volume = 0.0;
+    ASSERT_TRUE(Geometry::MeshVolume(mesh, {}, volume, error)) << c.name << ": " << error;
+    EXPECT_GT(volume, 10000.0 * 10.0) << c.name << ": the ring's inside stands above the outline's height";
+  }
+}
+
 std::set<double> Heights(const Body3D& body) {
   std::set<double> heights;
   for (const API_Coord3D& v : body.vertices)
