@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "common/elements/ZR_Elements.h"
@@ -367,45 +368,142 @@ bool Near(const API_Coord& a, const API_Coord& b, double tolerance) {
 
 }  // namespace
 
+namespace {
+
+// The segments' end points filed by cells of the chaining tolerance: a point within the tolerance of
+// another lies in its cell or one of the eight around it. Each cell's entries are in segment order, so
+// the first unused one that is near is the cell's earliest candidate; a cursor per cell skips the used
+// entries at its front, so that joining costs about one look per end point rather than a pass over every
+// segment.
+class EndIndex {
+public:
+  explicit EndIndex(const std::vector<ZR_Segment2D>& segments) : segments_(segments), used_(segments.size(), 0) {
+    std::vector<Entry> entries;
+    entries.reserve(segments.size() * 2);
+    for (std::size_t i = 0; i < segments.size(); ++i)
+      for (const API_Coord* p : {&segments[i].begin, &segments[i].end})
+        if (std::isfinite(p->x) && std::isfinite(p->y))
+          entries.push_back({Cell(p->x), Cell(p->y), static_cast<uint32_t>(i)});
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+      return a.x != b.x ? a.x < b.x : a.y < b.y;
+    });
+    std::size_t capacity = 16;
+    while (capacity < entries.size() * 2)
+      capacity *= 2;
+    slots_.assign(capacity, Slot{});
+    mask_ = capacity - 1;
+    order_.reserve(entries.size());
+    for (std::size_t k = 0; k < entries.size();) {
+      std::size_t e = k;
+      while (e < entries.size() && entries[e].x == entries[k].x && entries[e].y == entries[k].y)
+        ++e;
+      Slot& slot = Find(entries[k].x, entries[k].y);
+      slot.x = entries[k].x;
+      slot.y = entries[k].y;
+      slot.first = static_cast<uint32_t>(order_.size());
+      for (std::size_t j = k; j < e; ++j)
+        // A segment whose both ends share a cell is listed once.
+        if (order_.size() == slot.first || order_.back() != entries[j].segment)
+          order_.push_back(entries[j].segment);
+      slot.last = static_cast<uint32_t>(order_.size());
+      slot.filled = true;
+      k = e;
+    }
+  }
+
+  void Use(std::size_t segment) { used_[segment] = 1; }
+  bool Used(std::size_t segment) const { return used_[segment] != 0; }
+
+  // The earliest unused segment with an end within the tolerance of p; npos when there is none.
+  std::size_t EarliestNear(const API_Coord& p, double tolerance) {
+    constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+    if (!std::isfinite(p.x) || !std::isfinite(p.y))
+      return none;
+    std::size_t best = none;
+    const int64_t cx = Cell(p.x), cy = Cell(p.y);
+    for (int64_t x = cx - 1; x <= cx + 1; ++x)
+      for (int64_t y = cy - 1; y <= cy + 1; ++y) {
+        Slot& slot = Find(x, y);
+        if (!slot.filled)
+          continue;
+        while (slot.first < slot.last && Used(order_[slot.first]))
+          ++slot.first;
+        for (uint32_t k = slot.first; k < slot.last && order_[k] < best; ++k) {
+          const std::size_t s = order_[k];
+          if (!Used(s) && (Near(segments_[s].begin, p, tolerance) || Near(segments_[s].end, p, tolerance))) {
+            best = s;
+            break;
+          }
+        }
+      }
+    return best;
+  }
+
+private:
+  struct Entry {
+    int64_t x, y;
+    uint32_t segment;
+  };
+  struct Slot {
+    int64_t x = 0, y = 0;
+    uint32_t first = 0, last = 0;
+    bool filled = false;
+  };
+
+  // Far-off coordinates share the outermost cells: still correct, as every candidate is tested.
+  static int64_t Cell(double v) {
+    return static_cast<int64_t>(std::clamp(std::floor(v / kChainTolerance), -4e15, 4e15));
+  }
+  Slot& Find(int64_t x, int64_t y) {
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
+    for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;; at = (at + 1) & mask_) {
+      Slot& slot = slots_[at];
+      if (!slot.filled || (slot.x == x && slot.y == y))
+        return slot;
+    }
+  }
+
+  const std::vector<ZR_Segment2D>& segments_;
+  std::vector<uint8_t> used_;
+  std::vector<Slot> slots_;
+  std::size_t mask_ = 0;
+  std::vector<uint32_t> order_;
+};
+
+}  // namespace
+
 void OrderSegmentChains(ZR_List<ZR_Segment2D>& segments) {
+  constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
   const int32_t n = segments.GetCount();
   std::vector<ZR_Segment2D> all;
+  all.reserve(static_cast<std::size_t>(std::max(n, 0)));
   for (int32_t i = 0; i < n; ++i)
     all.push_back(segments[i]);
-  std::vector<bool> used(all.size(), false);
+  EndIndex ends(all);
   std::vector<ZR_Segment2D> ordered;
+  ordered.reserve(all.size());
+  std::vector<ZR_Segment2D> backward;
   for (std::size_t start = 0; start < all.size(); ++start) {
-    if (used[start])
+    if (ends.Used(start))
       continue;
-    used[start] = true;
-    std::vector<ZR_Segment2D> chain{all[start]};
-    // Forward from the chain's end, then backward from its start.
-    for (bool grown = true; grown;) {
-      grown = false;
-      for (std::size_t k = 0; k < all.size() && !grown; ++k) {
-        if (used[k])
-          continue;
-        const API_Coord end = chain.back().end;
-        if (Near(all[k].begin, end, kChainTolerance) || Near(all[k].end, end, kChainTolerance)) {
-          chain.push_back(Near(all[k].begin, end, kChainTolerance) ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
-          used[k] = grown = true;
-        }
-      }
+    ends.Use(start);
+    // Forward from the chain's end, each time the earliest segment that meets it, then backward from
+    // its start; the backward part is gathered from the start outwards and placed in front reversed.
+    const std::size_t first = ordered.size();
+    ordered.push_back(all[start]);
+    for (std::size_t k; (k = ends.EarliestNear(ordered.back().end, kChainTolerance)) != none;) {
+      const API_Coord end = ordered.back().end;
+      ordered.push_back(Near(all[k].begin, end, kChainTolerance) ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
+      ends.Use(k);
     }
-    for (bool grown = true; grown;) {
-      grown = false;
-      for (std::size_t k = 0; k < all.size() && !grown; ++k) {
-        if (used[k])
-          continue;
-        const API_Coord begin = chain.front().begin;
-        if (Near(all[k].end, begin, kChainTolerance) || Near(all[k].begin, begin, kChainTolerance)) {
-          chain.insert(chain.begin(),
-                       Near(all[k].end, begin, kChainTolerance) ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
-          used[k] = grown = true;
-        }
-      }
+    backward.clear();
+    API_Coord begin = all[start].begin;
+    for (std::size_t k; (k = ends.EarliestNear(begin, kChainTolerance)) != none;) {
+      backward.push_back(Near(all[k].end, begin, kChainTolerance) ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
+      begin = backward.back().begin;
+      ends.Use(k);
     }
-    ordered.insert(ordered.end(), chain.begin(), chain.end());
+    ordered.insert(ordered.begin() + static_cast<std::ptrdiff_t>(first), backward.rbegin(), backward.rend());
   }
   for (int32_t i = 0; i < n; ++i)
     segments[i] = ordered[static_cast<std::size_t>(i)];

@@ -2,6 +2,10 @@
 // a terrain change with the previous object's parameters, and the user's copies removed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -499,6 +503,112 @@ protected:
     return out;
   }
 };
+
+// Chaining as it was first written: for each chain, the earliest unused segment that meets its end is
+// searched over all segments, again and again, then the same at its start. Kept as the reference for the
+// order and turning of the segments.
+std::vector<ZR_Segment2D> ChainsByFullSearch(const std::vector<ZR_Segment2D>& all) {
+  auto near = [](const API_Coord& a, const API_Coord& b) {
+    return std::fabs(a.x - b.x) < 5e-5 && std::fabs(a.y - b.y) < 5e-5;
+  };
+  std::vector<bool> used(all.size(), false);
+  std::vector<ZR_Segment2D> ordered;
+  for (std::size_t start = 0; start < all.size(); ++start) {
+    if (used[start])
+      continue;
+    used[start] = true;
+    std::vector<ZR_Segment2D> chain{all[start]};
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (std::size_t k = 0; k < all.size() && !grown; ++k)
+        if (!used[k] && (near(all[k].begin, chain.back().end) || near(all[k].end, chain.back().end))) {
+          const bool along = near(all[k].begin, chain.back().end);
+          chain.push_back(along ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
+          used[k] = grown = true;
+        }
+    }
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (std::size_t k = 0; k < all.size() && !grown; ++k)
+        if (!used[k] && (near(all[k].end, chain.front().begin) || near(all[k].begin, chain.front().begin))) {
+          const bool along = near(all[k].end, chain.front().begin);
+          chain.insert(chain.begin(), along ? all[k] : ZR_Segment2D(all[k].end, all[k].begin));
+          used[k] = grown = true;
+        }
+    }
+    ordered.insert(ordered.end(), chain.begin(), chain.end());
+  }
+  return ordered;
+}
+
+TEST(SegmentChains, SameChainsAsAFullSearch) {
+  std::mt19937 random(5);
+  // Random segments whose ends lie on a coarse grid, jittered within or just beyond the tolerance, so
+  // that ends meet in twos, in branches of many, and sometimes barely miss.
+  auto scattered = [&](int count, double jitter) {
+    std::uniform_int_distribution<int> grid(0, 12);
+    std::uniform_real_distribution<double> shake(-jitter, jitter);
+    std::vector<ZR_Segment2D> out;
+    for (int i = 0; i < count; ++i)
+      out.push_back({{grid(random) + shake(random), grid(random) + shake(random)},
+                     {grid(random) + shake(random), grid(random) + shake(random)}});
+    return out;
+  };
+  // A ring of n segments, shuffled, every third turned.
+  auto ring = [&](int n, double cx) {
+    std::vector<ZR_Segment2D> out;
+    for (int i = 0; i < n; ++i) {
+      const double a = 2 * M_PI * i / n, b = 2 * M_PI * (i + 1) / n;
+      ZR_Segment2D s({cx + std::cos(a), std::sin(a)}, {cx + std::cos(b), std::sin(b)});
+      out.push_back(i % 3 == 0 ? ZR_Segment2D(s.end, s.begin) : s);
+    }
+    std::shuffle(out.begin(), out.end(), random);
+    return out;
+  };
+  auto joined = [](std::vector<ZR_Segment2D> a, const std::vector<ZR_Segment2D>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* name;
+    std::vector<ZR_Segment2D> segments;
+  };
+  const std::vector<Case> cases{
+      {"nothing", {}},
+      {"one segment", {{{0, 0}, {1, 0}}}},
+      {"a closed ring, shuffled and partly turned", ring(40, 0)},
+      {"two rings side by side", joined(ring(17, 0), ring(23, 5))},
+      {"a branch of four at one point",
+       {{{0, 0}, {1, 0}}, {{1, 0}, {2, 0}}, {{1, 0}, {1, 1}}, {{1, -1}, {1, 0}}, {{2, 0}, {3, 0}}}},
+      {"a line drawn backwards", {{{3, 0}, {4, 0}}, {{2, 0}, {3, 0}}, {{1, 0}, {2, 0}}, {{0, 0}, {1, 0}}}},
+      {"ends both turned", {{{1, 0}, {0, 0}}, {{2, 0}, {1, 0}}, {{2, 0}, {3, 0}}}},
+      {"ends just within and just beyond the tolerance",
+       {{{0, 0}, {1, 0}}, {{1 + 4.9e-5, 0}, {2, 0}}, {{2 + 5.1e-5, 0}, {3, 0}}, {{3, 4.9e-5}, {3, 1}}}},
+      {"a segment with both ends at one point", {{{0, 0}, {1, 0}}, {{1, 0}, {1, 0}}, {{1, 0}, {2, 0}}}},
+      {"a point not a number", {{{0, 0}, {1, 0}}, {{NAN, 0}, {1, 0}}, {{1, 0}, {2, NAN}}, {{2, 0}, {1, 0}}}},
+      {"far-off ends", {{{1e300, 0}, {1e300, 0}}, {{-1e300, 0}, {1e300, 0}}, {{1e12, 1}, {1e12 + 1e-5, 1}}}},
+      {"many branches", scattered(400, 1e-6)},
+      {"ends around the tolerance", scattered(400, 6e-5)},
+      {"sparse", scattered(60, 2e-5)},
+  };
+  for (const Case& c : cases) {
+    ZR_List<ZR_Segment2D> list;
+    for (const ZR_Segment2D& s : c.segments)
+      list.Insert(s, -1);
+    OrderSegmentChains(list);
+    const std::vector<ZR_Segment2D> expected = ChainsByFullSearch(c.segments);
+    ASSERT_EQ(list.GetCount(), static_cast<int32_t>(expected.size())) << c.name;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+      const ZR_Segment2D& got = list[i];
+      const ZR_Segment2D& want = expected[static_cast<std::size_t>(i)];
+      const bool same = std::memcmp(&got.begin, &want.begin, sizeof(API_Coord)) == 0 &&
+                        std::memcmp(&got.end, &want.end, sizeof(API_Coord)) == 0;
+      ASSERT_TRUE(same) << c.name << ": segment " << i << " is (" << got.begin.x << " " << got.begin.y << ")-("
+                        << got.end.x << " " << got.end.y << "), expected (" << want.begin.x << " " << want.begin.y
+                        << ")-(" << want.end.x << " " << want.end.y << ")";
+    }
+  }
+}
 
 TEST_F(DrawnContours, ChainsBecomeGroupsOfPointsAndLines) {
   struct Case {
