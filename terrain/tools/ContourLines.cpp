@@ -387,8 +387,11 @@ public:
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
       return a.x != b.x ? a.x < b.x : a.y < b.y;
     });
+    std::size_t cells = 0;
+    for (std::size_t k = 0; k < entries.size(); ++k)
+      cells += k == 0 || entries[k].x != entries[k - 1].x || entries[k].y != entries[k - 1].y ? 1 : 0;
     std::size_t capacity = 16;
-    while (capacity < entries.size() * 2)
+    while (capacity < cells * 2)
       capacity *= 2;
     slots_.assign(capacity, Slot{});
     mask_ = capacity - 1;
@@ -406,7 +409,6 @@ public:
         if (order_.size() == slot.first || order_.back() != entries[j].segment)
           order_.push_back(entries[j].segment);
       slot.last = static_cast<uint32_t>(order_.size());
-      slot.filled = true;
       k = e;
     }
   }
@@ -424,7 +426,7 @@ public:
     for (int64_t x = cx - 1; x <= cx + 1; ++x)
       for (int64_t y = cy - 1; y <= cy + 1; ++y) {
         Slot& slot = Find(x, y);
-        if (!slot.filled)
+        if (!Filled(slot))
           continue;
         while (slot.first < slot.last && Used(order_[slot.first]))
           ++slot.first;
@@ -446,9 +448,9 @@ private:
   };
   struct Slot {
     int64_t x = 0, y = 0;
-    uint32_t first = 0, last = 0;
-    bool filled = false;
+    uint32_t first = 0, last = 0;  // the cell's unused entries lie in [first, last); none filed: last 0
   };
+  static bool Filled(const Slot& slot) { return slot.last != 0; }
 
   // Far-off coordinates share the outermost cells: still correct, as every candidate is tested.
   static int64_t Cell(double v) {
@@ -458,7 +460,7 @@ private:
     uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full;
     for (std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask_;; at = (at + 1) & mask_) {
       Slot& slot = slots_[at];
-      if (!slot.filled || (slot.x == x && slot.y == y))
+      if (!Filled(slot) || (slot.x == x && slot.y == y))
         return slot;
     }
   }
