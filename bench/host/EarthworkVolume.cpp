@@ -1,7 +1,8 @@
 // The host's volume of a terrain under plateau cut and fill bodies (Geometry::MeshVolume over the
 // bodies SlopedSurfaces gives), against CGAL's corefinement of closed surface meshes (exact
 // constructions) and against the plain integration over the surface's triangles that the tests use.
-// A terrain of about 10^4 triangles with one and with ten plateaus, 60-degree slopes.
+// A terrain of about 10^4 triangles with one and with ten plateaus, 60-degree slopes; the host's volume
+// from its first call on the surface (the triangulation included), not from its kept columns.
 #include <benchmark/benchmark.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -100,10 +101,16 @@ std::vector<Geometry::SolidOperator> Operators(const Fixture& f) {
 void HostVolume(benchmark::State& state) {
   const Fixture& f = Get(static_cast<int>(state.range(0)));
   const auto operators = Operators(f);
+  // The host keeps the surfaces it triangulated last; each call is the first for its surface when the
+  // calls cycle through more surfaces (bottoms a micrometre apart) than it keeps.
+  std::vector<Geometry::MeshSurface> surfaces(8, f.surface);
+  for (std::size_t k = 0; k < surfaces.size(); ++k)
+    surfaces[k].bottom -= 1e-6 * static_cast<double>(k);
+  std::size_t call = 0;
   for (auto _ : state) {
     double volume = 0.0;
     std::string error;
-    Geometry::MeshVolume(f.surface, operators, volume, error);
+    Geometry::MeshVolume(surfaces[call++ % surfaces.size()], operators, volume, error);
     benchmark::DoNotOptimize(volume);
   }
   state.counters["triangles"] = static_cast<double>(f.triangles.size());
