@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <deque>
+#include <set>
 
 namespace Geometry::Cgal {
 
@@ -172,33 +173,15 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
     error = "the mesh has no outline of three points";
     return false;
   }
-  for (const auto& contour : contours)
-    for (const API_Coord3D& p : contour)
-      if (!Finite(p)) {
-        error = "a mesh point is not a finite number";
-        return false;
-      }
-  for (const auto& line : levelLines)
-    for (const API_Coord3D& p : line)
-      if (!Finite(p)) {
-        error = "a level point is not a finite number";
-        return false;
-      }
-  // The points in the order they are given (the outline's, then the level lines'), each constraint as a
-  // pair of them. All points go in first, in spatial order and each located from the one before, then
-  // the constraints between their vertices: the same triangulation as point by point with the
-  // constraints on the way, without a walk across the surface per point nor constraints that the later
-  // points split again. Of points at one plan position the first given keeps its height.
-  std::size_t count = 0;
-  for (const auto* lines : {&contours, &levelLines})
-    for (const auto& line : *lines)
-      count += line.size();
-  std::vector<API_Coord3D> given;
-  given.reserve(2 * count);
-  std::vector<std::pair<std::size_t, std::size_t>> constraints;
-  constraints.reserve(count);
+  Cdt cdt;
   std::vector<Segment3> segments;
-  segments.reserve(count);
+  auto insert = [&](const API_Coord3D& p) {
+    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y));
+    // A second point at the same plan position keeps the first one's height.
+    if (std::isnan(v->info().z))
+      v->info().z = p.z;
+    return v;
+  };
   auto constrain = [&](const std::vector<API_Coord3D>& line, bool closed) {
     const std::size_t n = line.size();
     for (std::size_t i = 0; i + (closed ? 0 : 1) < n; ++i) {
@@ -207,53 +190,54 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
       if (a.x == b.x && a.y == b.y)
         continue;
       segments.push_back({a, b});
-      constraints.push_back({given.size(), given.size() + 1});
-      given.push_back(a);
-      given.push_back(b);
+      cdt.insert_constraint(insert(a), insert(b));
     }
   };
-  for (const auto& contour : contours)
+  for (const auto& contour : contours) {
+    for (const API_Coord3D& p : contour)
+      if (!Finite(p)) {
+        error = "a mesh point is not a finite number";
+        return false;
+      }
     if (contour.size() >= 3)
       constrain(contour, true);
-  for (const auto& line : levelLines) {
-    if (line.size() == 1)
-      given.push_back(line.front());
-    else
-      constrain(line, false);
   }
-  std::vector<std::pair<CdtPoint, std::size_t>> order;
-  order.reserve(given.size());
-  for (std::size_t i = 0; i < given.size(); ++i)
-    order.push_back({CdtPoint(given[i].x, given[i].y), i});
-  // The height of each plan position is the first given there.
-  std::vector<std::size_t> first(given.size());
-  {
-    std::vector<std::size_t> byPosition(given.size());
-    for (std::size_t i = 0; i < given.size(); ++i)
-      byPosition[i] = i;
-    std::sort(byPosition.begin(), byPosition.end(), [&](std::size_t l, std::size_t r) {
-      return given[l].x != given[r].x ? given[l].x < given[r].x : given[l].y != given[r].y ? given[l].y < given[r].y : l < r;
-    });
-    for (std::size_t k = 0; k < byPosition.size(); ++k) {
-      const std::size_t i = byPosition[k];
-      const bool same = k > 0 && given[byPosition[k - 1]].x == given[i].x && given[byPosition[k - 1]].y == given[i].y;
-      first[i] = same ? first[byPosition[k - 1]] : i;
+  // Runs of lone level points are inserted in spatial order, each located from the one before: the
+  // same triangulation as one by one, without a walk across the whole surface per point. Within a run
+  // the first of points at one plan position keeps its height, as it would one by one.
+  std::vector<std::pair<CdtPoint, double>> lone;
+  lone.reserve(levelLines.size());
+  auto flushLone = [&] {
+    std::set<std::pair<double, double>> seen;
+    std::vector<std::pair<CdtPoint, double>> run;
+    for (const auto& [point, z] : lone)
+      if (seen.insert({point.x(), point.y()}).second)
+        run.push_back({point, z});
+    lone.clear();
+    CGAL::spatial_sort(run.begin(), run.end(),
+                       CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<std::pair<CdtPoint, double>>>());
+    Cdt::Face_handle hint;
+    for (const auto& [point, z] : run) {
+      Cdt::Vertex_handle v = cdt.insert(point, hint);
+      if (std::isnan(v->info().z))
+        v->info().z = z;
+      hint = v->face();
+    }
+  };
+  for (const auto& line : levelLines) {
+    for (const API_Coord3D& p : line)
+      if (!Finite(p)) {
+        error = "a level point is not a finite number";
+        return false;
+      }
+    if (line.size() == 1) {
+      lone.push_back({CdtPoint(line.front().x, line.front().y), line.front().z});
+    } else {
+      flushLone();
+      constrain(line, false);
     }
   }
-  CGAL::spatial_sort(order.begin(), order.end(),
-                     CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<std::pair<CdtPoint, std::size_t>>>());
-  Cdt cdt;
-  std::vector<Cdt::Vertex_handle> vertices(given.size());
-  Cdt::Face_handle hint;
-  for (const auto& [point, i] : order) {
-    Cdt::Vertex_handle v = cdt.insert(point, hint);
-    if (std::isnan(v->info().z))
-      v->info().z = given[first[i]].z;
-    vertices[i] = v;
-    hint = v->face();
-  }
-  for (const auto& [a, b] : constraints)
-    cdt.insert_constraint(vertices[a], vertices[b]);
+  flushLone();
   bool lines = false;
   for (const auto& line : levelLines)
     lines = lines || line.size() > 1;
