@@ -1,5 +1,6 @@
 #include "takeoff/components/ReplaceDialogs.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
@@ -21,56 +22,50 @@ struct ReplaceLayout {
   int16_t width, height;
 };
 
-int16_t ReplaceCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData,
-                        const ReplaceLayout& layout) {
-  auto& record = *reinterpret_cast<ReplaceRecord*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: {
-      record.dialogId = dialId;
-      DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, layout.component ? kComponentTitle : kChapterTitle).GetText());
-      SetEntry(dialId, 1, kReplaceEntry);
-      SetEntry(dialId, 2, 1);
-      if (layout.component) {
-        // Left half from item 3, right half from item 14, each: group, then label and value pairs.
-        for (auto [first, side, entry] : {std::tuple<int16_t, const Comp*, int32_t>{3, &record.stored, kOldEntry},
-                                          {14, &record.typed, kNewEntry}}) {
-          SetEntry(dialId, first, entry);
-          const Comp& c = *side;
-          const std::pair<int32_t, ZR_String> rows[] = {{2, c.code}, {3, c.description}, {4, c.brief},
-                                                        {5, c.unit}, {6, c.GetPriceText()}};
-          int16_t item = static_cast<int16_t>(first + 1);
-          for (const auto& [label, value] : rows) {
-            SetEntry(dialId, item++, label);
-            SetText(dialId, item++, value);
-          }
-        }
-      } else {
-        for (auto [first, side, entry] : {std::tuple<int16_t, const Comp*, int32_t>{3, &record.stored, kOldEntry},
-                                          {8, &record.typed, kNewEntry}}) {
-          SetEntry(dialId, first, entry);
-          SetEntry(dialId, static_cast<int16_t>(first + 1), 2);
-          SetText(dialId, static_cast<int16_t>(first + 2), side->code);
-          SetEntry(dialId, static_cast<int16_t>(first + 3), 3);
-          SetText(dialId, static_cast<int16_t>(first + 4), side->description);
-        }
+void InitReplace(ReplaceRecord& record, int16_t dialId, const ReplaceLayout& layout) {
+  record.dialogId = dialId;
+  DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, layout.component ? kComponentTitle : kChapterTitle).GetText());
+  SetEntry(dialId, 1, kReplaceEntry);
+  SetEntry(dialId, 2, 1);
+  if (layout.component) {
+    // Left half from item 3, right half from item 14, each: group, then label and value pairs.
+    for (auto [first, side, entry] : {std::tuple<int16_t, const Comp*, int32_t>{3, &record.stored, kOldEntry},
+                                      {14, &record.typed, kNewEntry}}) {
+      SetEntry(dialId, first, entry);
+      const Comp& c = *side;
+      const std::pair<int32_t, ZR_String> rows[] = {{2, c.code}, {3, c.description}, {4, c.brief},
+                                                    {5, c.unit}, {6, c.GetPriceText()}};
+      int16_t item = static_cast<int16_t>(first + 1);
+      for (const auto& [label, value] : rows) {
+        SetEntry(dialId, item++, label);
+        SetText(dialId, item++, value);
       }
-      DGSetDialogSize(dialId, 0, layout.width, layout.height);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      return 0;
     }
-    case DG_MSG_CLICK: return item == 1 || item == 2 ? item : 0;
-    case DG_MSG_CLOSE: record.dialogId = 0; return 0;
-    default: return 0;
+  } else {
+    for (auto [first, side, entry] : {std::tuple<int16_t, const Comp*, int32_t>{3, &record.stored, kOldEntry},
+                                      {8, &record.typed, kNewEntry}}) {
+      SetEntry(dialId, first, entry);
+      SetEntry(dialId, static_cast<int16_t>(first + 1), 2);
+      SetText(dialId, static_cast<int16_t>(first + 2), side->code);
+      SetEntry(dialId, static_cast<int16_t>(first + 3), 3);
+      SetText(dialId, static_cast<int16_t>(first + 4), side->description);
+    }
   }
+  DGSetDialogSize(dialId, 0, layout.width, layout.height);
+  DGSetFocus(dialId, DG_NO_ITEM);
 }
 
-int16_t ComponentCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  return ReplaceCallback(message, dialId, item, userData, data, {true, 670, 349});
-}
+struct ComponentReplaceHandler : ZR_DialogHandler<ComponentReplaceHandler, ReplaceRecord> {
+  void OnInit() { InitReplace(dialog, dialId, {true, 670, 349}); }
+  int16_t OnClick() { return item == 1 || item == 2 ? item : 0; }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
-int16_t ChapterCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  return ReplaceCallback(message, dialId, item, userData, data, {false, 670, 161});
-}
+struct ChapterReplaceHandler : ZR_DialogHandler<ChapterReplaceHandler, ReplaceRecord> {
+  void OnInit() { InitReplace(dialog, dialId, {false, 670, 161}); }
+  int16_t OnClick() { return item == 1 || item == 2 ? item : 0; }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 bool RunReplace(int16_t resId, DGDialCallBack callback, ReplaceRecord& record, const Comp& stored, const Comp& typed) {
   record.stored = stored;
@@ -117,56 +112,56 @@ void RunSearch(SearchRecord& record) {
   ShowResult(record);
 }
 
-int16_t SearchCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& record = *reinterpret_cast<SearchRecord*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      record.dialogId = dialId;
-      DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, kSearchTitle).GetText());
-      SetEntry(dialId, SearchItem::Choose, kChooseEntry);
-      SetEntry(dialId, SearchItem::Done, kDoneEntry);
-      SetEntry(dialId, SearchItem::Search, kSearchEntry);
-      for (auto [label, entry] : {std::pair<int16_t, int32_t>{7, 2}, {9, 3}, {11, 4}, {13, 5}, {15, 6}})
-        SetEntry(dialId, label, entry);
-      DGListDeleteItem(dialId, SearchItem::Results, DG_ALL_ITEMS);
-      record.selectedRow = 0;
-      ShowResult(record);
-      DGSetFocus(dialId, SearchItem::Text);
-      DGSetDialogSize(dialId, 0, 340, 534);
-      return 0;
-    case DG_MSG_CLICK:
-      switch (item) {
-        case SearchItem::Search: RunSearch(record); return 0;
-        case SearchItem::Choose: {
-          const ZR_String code = ZR_GetListTabItemText(dialId, SearchItem::Results, 1, 0);
-          int32_t index = -1;
-          record.model->components.Find(CodeEquals, index, &code);
-          if (index >= 0 && record.link != nullptr)
-            record.link(record.page, index);
-          return 0;
-        }
-        case SearchItem::Done: return SearchItem::Done;
-        default: return 0;
-      }
-    case DG_MSG_CHANGE:
-      if (item == SearchItem::Results && data == 0) {
-        record.selectedRow = DGListGetSelected(dialId, SearchItem::Results);
-        ShowResult(record);
-      }
-      return 0;
-    case DG_MSG_CLOSE: record.dialogId = 0; return 0;
-    default: return 0;
+struct SearchHandler : ZR_DialogHandler<SearchHandler, SearchRecord> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, kSearchTitle).GetText());
+    SetEntry(dialId, SearchItem::Choose, kChooseEntry);
+    SetEntry(dialId, SearchItem::Done, kDoneEntry);
+    SetEntry(dialId, SearchItem::Search, kSearchEntry);
+    for (auto [label, entry] : {std::pair<int16_t, int32_t>{7, 2}, {9, 3}, {11, 4}, {13, 5}, {15, 6}})
+      SetEntry(dialId, label, entry);
+    DGListDeleteItem(dialId, SearchItem::Results, DG_ALL_ITEMS);
+    dialog.selectedRow = 0;
+    ShowResult(dialog);
+    DGSetFocus(dialId, SearchItem::Text);
+    DGSetDialogSize(dialId, 0, 340, 534);
   }
-}
+
+  int16_t OnClick() {
+    switch (item) {
+      case SearchItem::Search: RunSearch(dialog); return 0;
+      case SearchItem::Choose: {
+        const ZR_String code = ZR_GetListTabItemText(dialId, SearchItem::Results, 1, 0);
+        int32_t index = -1;
+        dialog.model->components.Find(CodeEquals, index, &code);
+        if (index >= 0 && dialog.link != nullptr)
+          dialog.link(dialog.page, index);
+        return 0;
+      }
+      case SearchItem::Done: return SearchItem::Done;
+      default: return 0;
+    }
+  }
+
+  void OnChange() {
+    if (item == SearchItem::Results && msgData == 0) {
+      dialog.selectedRow = DGListGetSelected(dialId, SearchItem::Results);
+      ShowResult(dialog);
+    }
+  }
+
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 }  // namespace
 
 bool ReplaceComponentDialog(ReplaceRecord& record, const Comp& stored, const Comp& typed) {
-  return RunReplace(ReplaceComponentDialogId, &ComponentCallback, record, stored, typed);
+  return RunReplace(ReplaceComponentDialogId, &ComponentReplaceHandler::Callback, record, stored, typed);
 }
 
 bool ReplaceChapterDialog(ReplaceRecord& record, const Comp& stored, const Comp& typed) {
-  return RunReplace(ReplaceChapterDialogId, &ChapterCallback, record, stored, typed);
+  return RunReplace(ReplaceChapterDialogId, &ChapterReplaceHandler::Callback, record, stored, typed);
 }
 
 void SearchComponents(const TakeoffData& model, const ZR_String& text, ZR_List<Comp>& results) {
@@ -185,6 +180,6 @@ int16_t SearchComponentsDialog(SearchRecord& record, void* page, SearchLinkProc 
   record.link = link;
   record.model = &TakeoffModel;
   int16_t result = 0;
-  ZR_ModalDialog(SearchDialogId, &SearchCallback, reinterpret_cast<DGUserData>(&record), &result);
+  ZR_ModalDialog(SearchDialogId, &SearchHandler::Callback, reinterpret_cast<DGUserData>(&record), &result);
   return result;
 }
