@@ -1,4 +1,4 @@
-#include "takeoff/components/ParameterChooser.h"
+#include "takeoff/components/formula/ParameterChooser.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "takeoff/components/ComponentInfoDialog.h"
+#include "takeoff/components/links/ComponentInfoDialog.h"
 
 #include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"

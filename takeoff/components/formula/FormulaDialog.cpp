@@ -1,4 +1,4 @@
-#include "takeoff/components/FormulaDialog.h"
+#include "takeoff/components/formula/FormulaDialog.h"
 
 #include <cstring>
 #include <string>
@@ -11,10 +11,10 @@
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
-#include "takeoff/components/FormulaEditing.h"
-#include "takeoff/components/ParameterChooser.h"
-#include "takeoff/components/ProfileImage.h"
-#include "takeoff/components/SkinChooser.h"
+#include "takeoff/components/formula/FormulaEditing.h"
+#include "takeoff/components/formula/ParameterChooser.h"
+#include "takeoff/components/formula/ProfileImage.h"
+#include "takeoff/components/formula/SkinChooser.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"

@@ -1,4 +1,4 @@
-#include "takeoff/components/ReplaceDialogs.h"
+#include "takeoff/components/pricelist/ReplaceDialogs.h"
 
 #include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"

@@ -1,4 +1,4 @@
-#include "takeoff/components/LinksFileDialogs.h"
+#include "takeoff/components/links/LinksFileDialogs.h"
 
 #include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"

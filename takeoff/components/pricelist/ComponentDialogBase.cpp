@@ -1,4 +1,4 @@
-#include "takeoff/components/ComponentDialogBase.h"
+#include "takeoff/components/pricelist/ComponentDialogBase.h"
 
 #include <string>
 #include <unordered_map>

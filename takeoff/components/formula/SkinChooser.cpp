@@ -1,4 +1,4 @@
-#include "takeoff/components/SkinChooser.h"
+#include "takeoff/components/formula/SkinChooser.h"
 
 #include <cstdio>
 #include <string>
@@ -11,7 +11,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/geometry/HatchPolygon.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/components/ProfileImage.h"
+#include "takeoff/components/formula/ProfileImage.h"
 #include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
