@@ -17,6 +17,7 @@
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -48,8 +49,7 @@ void MarkRow(int16_t dialId, int16_t row, bool marked) {
 
 struct FindSelectHandler : ZR_DialogHandler<FindSelectHandler, FindSelectData> {
   void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
+    OpenListDialog(dialog, dialId);
     DGSetDialogSize(dialId, 0, kWidth, kHeight);
   }
   int16_t OnClick() {
@@ -59,11 +59,7 @@ struct FindSelectHandler : ZR_DialogHandler<FindSelectHandler, FindSelectData> {
     return dialog.Click(item, click != nullptr ? click->row : 0, click != nullptr ? click->h : -1);
   }
   void OnChange() { dialog.Change(item); }
-  void OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-  }
+  void OnClose() { CloseListDialog(dialog, item); }
 };
 
 // Same element: type, variation, index and GUID.

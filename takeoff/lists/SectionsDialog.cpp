@@ -9,6 +9,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -45,17 +46,11 @@ bool Contains(const ZR_List<CDatabase>& list, const CDatabase& database) {
 
 struct SectionsHandler : ZR_DialogHandler<SectionsHandler, CDlgSections> {
   void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
+    OpenListDialog(dialog, dialId);
     DGSetDialogSize(dialId, 0, kWidth, kHeight);
     DGSetFocus(dialId, 0);
   }
-  int16_t OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-    return item;
-  }
+  int16_t OnClose() { return CloseListDialog(dialog, item); }
   int16_t OnClick() {
     const auto* click = item == kList ? MessageData<DGListClickData>() : nullptr;
     return dialog.Click(item, click != nullptr ? click->row : 0, click != nullptr ? click->h : -1);

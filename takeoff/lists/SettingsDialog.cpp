@@ -8,6 +8,7 @@
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ void FillDecimals(int16_t dialId, int16_t item, int32_t selected) {
 int32_t SelectedDecimals(int16_t dialId, int16_t item) { return DGPopUpGetSelected(dialId, item) - 1; }
 
 struct SettingsHandler : ZR_DialogHandler<SettingsHandler, CDlgSettings> {
-  void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
-  }
+  void OnInit() { OpenListDialog(dialog, dialId); }
   int16_t OnClick() {
     if (item == DG_OK)
       dialog.Store();

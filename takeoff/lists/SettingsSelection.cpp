@@ -12,6 +12,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/shell/TakeoffStrings.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -46,17 +47,11 @@ void ApplyViewSize(int16_t dialId, int32_t size) {
 
 struct SelectionHandler : ZR_DialogHandler<SelectionHandler, CDlgSettingsSelection> {
   void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
+    OpenListDialog(dialog, dialId);
     DGSetDialogSize(dialId, 0, kWidth, kHeight);
     DGSetFocus(dialId, 0);
   }
-  int16_t OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-    return item;
-  }
+  int16_t OnClose() { return CloseListDialog(dialog, item); }
   int16_t OnClick() { return static_cast<int16_t>(ZR_FilterDialogResult(item)); }
   void OnChange() { dialog.Change(item); }
   void OnListViewDraw() {

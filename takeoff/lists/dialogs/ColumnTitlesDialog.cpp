@@ -5,6 +5,7 @@
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 const ColumnTitleRow ColumnTitleRows[ColumnCount] = {
     {3, 4, 5, ColumnChapter, 90, 89},        {6, 7, 8, ColumnCode, 62, 2},
@@ -23,17 +24,10 @@ constexpr int32_t kTitleEntry = 6;
 ZR_String DefaultText(const ColumnTitleRow& row) { return TakeoffString(TakeoffMainList, row.defaultEntry); }
 
 struct ColumnTitlesHandler : ZR_DialogHandler<ColumnTitlesHandler, CDlgColumnTitles> {
-  void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
-  }
+  void OnInit() { OpenListDialog(dialog, dialId); }
   int16_t OnClick() { return static_cast<int16_t>(ZR_FilterDialogResult(item)); }
   void OnChange() { dialog.Change(item); }
-  void OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-  }
+  void OnClose() { CloseListDialog(dialog, item); }
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "takeoff/lists/dialogs/FirstPageDialog.h"
 #include "takeoff/lists/dialogs/HeaderFooterDialog.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -31,17 +32,10 @@ constexpr struct {
 };
 
 struct ContentsOrderHandler : ZR_DialogHandler<ContentsOrderHandler, CDlgContentsOrder> {
-  void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
-  }
+  void OnInit() { OpenListDialog(dialog, dialId); }
   int16_t OnClick() { return dialog.Click(item); }
   void OnChange() { dialog.Change(item); }
-  void OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-  }
+  void OnClose() { CloseListDialog(dialog, item); }
 };
 
 bool Checked(int16_t dialId, int16_t item) { return DGGetItemValLong(dialId, item) != 0; }

@@ -11,6 +11,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ constexpr int16_t kLayoutRadios[6] = {20, 26, 22, 28, 24, 30};
 using namespace FirstPageItem;
 
 struct FirstPageHandler : ZR_DialogHandler<FirstPageHandler, CDlgFirstPage> {
-  void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
-  }
+  void OnInit() { OpenListDialog(dialog, dialId); }
   int16_t OnClick() { return dialog.Click(item); }
   void OnChange() { dialog.Change(item); }
   void OnTrack() { dialog.Track(item); }
@@ -34,11 +32,7 @@ struct FirstPageHandler : ZR_DialogHandler<FirstPageHandler, CDlgFirstPage> {
     if (item == LogoPreview)
       dialog.DrawLogo(MessageData<DGUserUpdateData>());
   }
-  void OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-  }
+  void OnClose() { CloseListDialog(dialog, item); }
 };
 
 void SetMain(int16_t dialId, int16_t item, int32_t entry) {

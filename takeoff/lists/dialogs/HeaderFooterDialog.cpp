@@ -11,6 +11,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ constexpr int16_t kPreviewMargin = 5;
 using namespace HeaderFooterItem;
 
 struct HeaderFooterHandler : ZR_DialogHandler<HeaderFooterHandler, CDlgHeaderFooter> {
-  void OnInit() {
-    dialog.dialogId = dialId;
-    dialog.Init();
-  }
+  void OnInit() { OpenListDialog(dialog, dialId); }
   int16_t OnClick() { return dialog.Click(item, item == Items ? MessageData<DGListClickData>() : nullptr); }
   void OnChange() { dialog.Change(item, msgData); }
   void OnTrack() { dialog.Track(item, msgData); }
@@ -39,11 +37,7 @@ struct HeaderFooterHandler : ZR_DialogHandler<HeaderFooterHandler, CDlgHeaderFoo
     if (item == Preview)
       dialog.DrawPreview(MessageData<DGUserUpdateData>());
   }
-  void OnClose() {
-    if (item == DG_OK)
-      dialog.Store();
-    dialog.dialogId = 0;
-  }
+  void OnClose() { CloseListDialog(dialog, item); }
 };
 
 void SetMain(int16_t dialId, int16_t item, int32_t entry) {
