@@ -6,6 +6,7 @@
 #include "common/addon/ToolboxPalette.h"
 #include "common/dialogs/ZR_AboutDialog.h"
 #include "common/addon/ZR_AddOn.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/elements/ZR_Elements.h"
 #include "common/addon/ZR_Language.h"
@@ -134,35 +135,34 @@ GSErrCode FacadePaletteHostMessage(int32_t referenceId, int32_t message, intptr_
   return NoError;
 }
 
-int16_t FacadePaletteCallback(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  switch (message) {
-    case DG_MSG_INIT:
-      HostPaletteRegister(dialId, FacadePaletteHostMessage, FacadePalette.mode);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      DGSetDialogSize(dialId, 0, 80, 150, 0, 1);
-      return 0;
-    case DG_MSG_CLOSE:
-      // The texts are refreshed once the palette counts as closed, so that the menu offers to show it.
-      HostPaletteUnregister(dialId);
-      FacadePalette.Reset();
-      FacadePalette.UpdateMenuTexts();
-      return 0;
-    case DG_MSG_CLICK:
-      if (item == DG_CLOSEBOX)
-        return DG_CLOSEBOX;
-      if (item == 9) {
-        ZR_Location manual = ZR_GetAddOnLocation(true);
-        manual.SetFileName(kManualName);
-        ZR_ShowAboutDialog(kShortName, &manual, 2, kProductText, kMakerText, kDateText, 32500, 32501);
-        return 0;
-      }
-      if ((item >= 1 && item <= 4) || (item >= 6 && item <= 8))
-        RunPaletteCommand(item);
-      return 0;
-    default:
-      return 0;
+struct FacadePaletteHandler : ZR_DialogHandler<FacadePaletteHandler> {
+  void OnInit() {
+    HostPaletteRegister(dialId, FacadePaletteHostMessage, FacadePalette.mode);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    DGSetDialogSize(dialId, 0, 80, 150, 0, 1);
   }
-}
+
+  void OnClose() {
+    // The texts are refreshed once the palette counts as closed, so that the menu offers to show it.
+    HostPaletteUnregister(dialId);
+    FacadePalette.Reset();
+    FacadePalette.UpdateMenuTexts();
+  }
+
+  int16_t OnClick() {
+    if (item == DG_CLOSEBOX)
+      return DG_CLOSEBOX;
+    if (item == 9) {
+      ZR_Location manual = ZR_GetAddOnLocation(true);
+      manual.SetFileName(kManualName);
+      ZR_ShowAboutDialog(kShortName, &manual, 2, kProductText, kMakerText, kDateText, 32500, 32501);
+      return 0;
+    }
+    if ((item >= 1 && item <= 4) || (item >= 6 && item <= 8))
+      RunPaletteCommand(item);
+    return 0;
+  }
+};
 
 void FacadeFirstUse() {
   if (!ZR_LoadLanguage(true)) {
@@ -184,7 +184,7 @@ void FacadeHandleMenu(int16_t menuId, const API_MenuParams* params) {
     case 1:
       if (FacadePalette.firstOpen) {
         FacadePalette.dialogId = 0;
-        FreeFormOpenPalette(FacadePalette, kFacadeWindowMask, FacadePaletteCallback);
+        FreeFormOpenPalette(FacadePalette, kFacadeWindowMask, FacadePaletteHandler::Callback);
       } else {
         FacadePalette.Toggle();
       }

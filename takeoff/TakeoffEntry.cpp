@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_LanguageDialog.h"
 #include "common/libparts/ZR_LibPart.h"
 #include "common/addon/ZR_MenuHandlers.h"
@@ -11,8 +12,8 @@
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
-#include "takeoff/components/PriceListEditor.h"
-#include "takeoff/components/SettingsPanel.h"
+#include "takeoff/components/pricelist/PriceListEditor.h"
+#include "takeoff/components/links/SettingsPanel.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/exchange/FileManagementDialog.h"
 #include "takeoff/exchange/ImportCommands.h"
@@ -47,27 +48,26 @@ GSErrCode PaletteHostMessage(int32_t referenceId, int32_t message, intptr_t) {
   return NoError;
 }
 
-int16_t PaletteCallback(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  switch (message) {
-    case DG_MSG_INIT:
-      HostPaletteRegister(dialId, &PaletteHostMessage, TakeoffPalette.mode);
-      DGSetDialogSize(dialId, 0, 82, ItalianPalette() ? 185 : 145);
-      return 0;
-    case DG_MSG_CLOSE:
-      TakeoffPalette.dialogId = 0;
-      TakeoffPalette.UpdateMenuTexts();
-      HostPaletteUnregister(dialId);
-      TakeoffPalette.Reset();
-      return 0;
-    case DG_MSG_CLICK:
-      if (item < 0)  // the close box passes through to the dialog manager
-        return item;
-      TakeoffPaletteDispatch(item);
-      return 0;
-    default:
-      return 0;
+struct PaletteHandler : ZR_DialogHandler<PaletteHandler> {
+  void OnInit() {
+    HostPaletteRegister(dialId, &PaletteHostMessage, TakeoffPalette.mode);
+    DGSetDialogSize(dialId, 0, 82, ItalianPalette() ? 185 : 145);
   }
-}
+
+  void OnClose() {
+    TakeoffPalette.dialogId = 0;
+    TakeoffPalette.UpdateMenuTexts();
+    HostPaletteUnregister(dialId);
+    TakeoffPalette.Reset();
+  }
+
+  int16_t OnClick() {
+    if (item < 0)  // the close box passes through to the dialog manager
+      return item;
+    TakeoffPaletteDispatch(item);
+    return 0;
+  }
+};
 
 void HandleMenu(int16_t menuId, const API_MenuParams* params) {
   TakeoffMenuCommand(menuId, params);
@@ -196,7 +196,7 @@ void TakeoffPaletteOpen(ToolboxPalette& palette, int32_t value) {
   if (!TakeoffPaletteIsOpen(palette)) {
     int32_t previous = 0;
     HostResourceModuleActivate(&previous);
-    palette.dialogId = DGModelessInit(static_cast<int16_t>(TakeoffPaletteDialog + ZR_LanguageOffset), &PaletteCallback, 0);
+    palette.dialogId = DGModelessInit(static_cast<int16_t>(TakeoffPaletteDialog + ZR_LanguageOffset), &PaletteHandler::Callback, 0);
     HostResourceModuleRestore(previous);
     if (palette.dialogId != 0)
       palette.UpdateMenuTexts();

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "takeoff/components/PriceListEditor.h"
+#include "takeoff/components/pricelist/PriceListEditor.h"
 #include "takeoff/quantities/TakeoffData.h"
 
 namespace {

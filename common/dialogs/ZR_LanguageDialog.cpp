@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "common/addon/ZR_AddOn.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 
@@ -70,27 +71,22 @@ void ToggleVersion(int16_t dialId, LanguageDialogData& data) {
   data.versionShown = !data.versionShown;
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<LanguageDialogData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      Init(dialId);
-      break;
-    case DG_MSG_CLICK:
-      if (item == DG_OK || item == DG_CANCEL)
-        return item;
-      if (item == kVersionSwitchItem)
-        ToggleVersion(dialId, data);
-      break;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        Store(dialId);
-      break;
-    default:
-      break;
+struct LanguageHandler : ZR_DialogHandler<LanguageHandler, LanguageDialogData> {
+  void OnInit() { Init(dialId); }
+
+  int16_t OnClick() {
+    if (item == DG_OK || item == DG_CANCEL)
+      return item;
+    if (item == kVersionSwitchItem)
+      ToggleVersion(dialId, dialog);
+    return 0;
   }
-  return 0;
-}
+
+  void OnClose() {
+    if (item == DG_OK)
+      Store(dialId);
+  }
+};
 
 }  // namespace
 
@@ -98,5 +94,5 @@ bool ZR_ChooseLanguageDialog(const char* versionText) {
   LanguageDialogData data{};
   std::strncpy(data.versionText, versionText != nullptr ? versionText : "", sizeof data.versionText - 1);
   data.versionShown = false;
-  return ZR_ModalDialog(kLanguageDialog, Callback, reinterpret_cast<DGUserData>(&data), nullptr);
+  return ZR_ModalDialog(kLanguageDialog, LanguageHandler::Callback, reinterpret_cast<DGUserData>(&data), nullptr);
 }

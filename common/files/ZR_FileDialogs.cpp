@@ -1,5 +1,6 @@
 #include "common/files/ZR_FileDialogs.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 #include "common/libparts/ZR_LibPart.h"
@@ -121,76 +122,74 @@ void AppendPopUpEntry(int16_t dialId, int16_t item, const char* text) {
 
 ZR_String LastComponent(const ZR_String& path) { return ZR_Location(path.GetText()).GetFileName(); }
 
-int16_t SaveAsLibPartCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto* data = reinterpret_cast<SaveAsLibPartData*>(userData);
-  ZR_List<ZR_Location>& folders = *SaveAsFolders();
-  switch (message) {
-    case DG_MSG_INIT: {
-      DGSetDialogTitle(dialId, CommonText(51).GetText());
-      DGSetItemText(dialId, 1, CommonText(53).GetText());
-      DGSetItemText(dialId, 2, CommonText(5).GetText());
-      DGSetItemText(dialId, 3, CommonText(3).GetText());
-      DGSetItemText(dialId, 5, CommonText(52).GetText());
-      DGSetItemText(dialId, 8, CommonText(54).GetText());
-      DGSetItemText(dialId, 9, CommonText(55).GetText());
-      folders.Clear();
-      ZR_GetLibraryList(folders);
-      for (int32_t i = folders.GetCount() - 1; i >= 0; --i)
-        if (ZR_String::EqualNoCase(folders[i].GetFileName().GetText(), "rfs"))
-          folders.Delete(i);
-      for (int32_t i = 0; i < folders.GetCount(); ++i) {
-        ZR_String label = i == 0 ? CommonText(56) : folders[i].GetFileName();
-        AppendPopUpEntry(dialId, 6, label.GetText());
-      }
-      if (folders.GetCount() > 0)
-        DGPopUpSelectItem(dialId, 6, 1);
-      DGSetItemText(dialId, 4, LastComponent(data->path).GetText());
-      for (int32_t i = 0; i < data->types->GetCount(); ++i) {
-        const ZR_Dlg_Save_Type& type = (*data->types)[i];
-        ZR_String label = type.description + " (*." + type.extension + ")";
-        AppendPopUpEntry(dialId, 10, label.GetText());
-      }
-      if (data->types->GetCount() > 0)
-        DGPopUpSelectItem(dialId, 10, 1);
-      return 0;
+struct SaveAsLibPartHandler : ZR_DialogHandler<SaveAsLibPartHandler, SaveAsLibPartData> {
+  void OnInit() {
+    ZR_List<ZR_Location>& folders = *SaveAsFolders();
+    DGSetDialogTitle(dialId, CommonText(51).GetText());
+    DGSetItemText(dialId, 1, CommonText(53).GetText());
+    DGSetItemText(dialId, 2, CommonText(5).GetText());
+    DGSetItemText(dialId, 3, CommonText(3).GetText());
+    DGSetItemText(dialId, 5, CommonText(52).GetText());
+    DGSetItemText(dialId, 8, CommonText(54).GetText());
+    DGSetItemText(dialId, 9, CommonText(55).GetText());
+    folders.Clear();
+    ZR_GetLibraryList(folders);
+    for (int32_t i = folders.GetCount() - 1; i >= 0; --i)
+      if (ZR_String::EqualNoCase(folders[i].GetFileName().GetText(), "rfs"))
+        folders.Delete(i);
+    for (int32_t i = 0; i < folders.GetCount(); ++i) {
+      ZR_String label = i == 0 ? CommonText(56) : folders[i].GetFileName();
+      AppendPopUpEntry(dialId, 6, label.GetText());
     }
-    case DG_MSG_CHANGE:
-      if (item == 10) {
-        int16_t selected = DGPopUpGetSelected(dialId, 10);
-        if (selected >= 1 && selected <= data->types->GetCount()) {
-          ZR_String name = WithExtension(ZR_GetItemText(dialId, 4), (*data->types)[selected - 1].extension);
-          DGSetItemText(dialId, 4, LastComponent(name).GetText());
-        }
-      }
-      return 0;
-    case DG_MSG_CLICK:
-      if (item == 2)
-        return 2;
-      if (item == 1) {
-        ZR_String name = ZR_GetItemText(dialId, 4);
-        int16_t folder = DGPopUpGetSelected(dialId, 6);
-        int16_t type = DGPopUpGetSelected(dialId, 10);
-        if (name.GetLength() <= 0 || folder < 1 || folder > folders.GetCount() ||
-            (data->types->GetCount() > 0 && (type < 1 || type > data->types->GetCount())))
-          return 0;
-        // Joined with the host's own separator, so that the path names a file inside the folder.
-        IO::Location joined;
-        folders[folder - 1].ToIOLocation(joined);
-        if (joined.AppendName(name.GetText()) != NoError)
-          return 0;
-        ZR_Location chosen;
-        chosen.SetFromIOLocation(joined);
-        ZR_String path = chosen.GetPath();
-        if (data->types->GetCount() > 0)
-          path = WithExtension(path, (*data->types)[type - 1].extension);
-        data->path = path;
-        return 1;
-      }
-      return 0;
-    default:
-      return 0;
+    if (folders.GetCount() > 0)
+      DGPopUpSelectItem(dialId, 6, 1);
+    DGSetItemText(dialId, 4, LastComponent(dialog.path).GetText());
+    for (int32_t i = 0; i < dialog.types->GetCount(); ++i) {
+      const ZR_Dlg_Save_Type& type = (*dialog.types)[i];
+      ZR_String label = type.description + " (*." + type.extension + ")";
+      AppendPopUpEntry(dialId, 10, label.GetText());
+    }
+    if (dialog.types->GetCount() > 0)
+      DGPopUpSelectItem(dialId, 10, 1);
   }
-}
+
+  void OnChange() {
+    if (item == 10) {
+      int16_t selected = DGPopUpGetSelected(dialId, 10);
+      if (selected >= 1 && selected <= dialog.types->GetCount()) {
+        ZR_String name = WithExtension(ZR_GetItemText(dialId, 4), (*dialog.types)[selected - 1].extension);
+        DGSetItemText(dialId, 4, LastComponent(name).GetText());
+      }
+    }
+  }
+
+  int16_t OnClick() {
+    if (item == 2)
+      return 2;
+    if (item == 1) {
+      ZR_List<ZR_Location>& folders = *SaveAsFolders();
+      ZR_String name = ZR_GetItemText(dialId, 4);
+      int16_t folder = DGPopUpGetSelected(dialId, 6);
+      int16_t type = DGPopUpGetSelected(dialId, 10);
+      if (name.GetLength() <= 0 || folder < 1 || folder > folders.GetCount() ||
+          (dialog.types->GetCount() > 0 && (type < 1 || type > dialog.types->GetCount())))
+        return 0;
+      // Joined with the host's own separator, so that the path names a file inside the folder.
+      IO::Location joined;
+      folders[folder - 1].ToIOLocation(joined);
+      if (joined.AppendName(name.GetText()) != NoError)
+        return 0;
+      ZR_Location chosen;
+      chosen.SetFromIOLocation(joined);
+      ZR_String path = chosen.GetPath();
+      if (dialog.types->GetCount() > 0)
+        path = WithExtension(path, (*dialog.types)[type - 1].extension);
+      dialog.path = path;
+      return 1;
+    }
+    return 0;
+  }
+};
 
 }  // namespace
 
@@ -198,7 +197,7 @@ bool ZR_SaveAsLibPartDialog(ZR_String& path, const ZR_List<ZR_Dlg_Save_Type>& ty
   if (SaveAsFolders() == nullptr)
     SaveAsFolders() = new ZR_List<ZR_Location>();
   SaveAsLibPartData data{&types, initialName};
-  if (!ZR_ModalDialog(32752, SaveAsLibPartCallback, reinterpret_cast<DGUserData>(&data), nullptr))
+  if (!ZR_ModalDialog(32752, SaveAsLibPartHandler::Callback, reinterpret_cast<DGUserData>(&data), nullptr))
     return false;
   ZR_String chosen = data.path;
   int32_t length = chosen.GetLength();

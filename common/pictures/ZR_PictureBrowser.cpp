@@ -1,5 +1,6 @@
 #include "common/pictures/ZR_PictureBrowser.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 #include "common/libparts/ZR_LibPart.h"
@@ -147,53 +148,51 @@ void OpenBrowser(int16_t dialId) {
   DGSetFocus(dialId, DG_NO_ITEM);
 }
 
-int16_t BrowserCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
+struct BrowserHandler : ZR_DialogHandler<BrowserHandler> {
   BrowserState& state = State();
-  switch (message) {
-    case DG_MSG_INIT:
-      OpenBrowser(dialId);
-      return 0;
-    case DG_MSG_CHANGE:
-      if (item == kSizeControl) {
-        ApplyThumbnailSize(dialId);
-      } else if (item == kPictureList) {
-        state.currentPicture = DGListViewGetSelected(dialId, kPictureList) - 1;
-        if (state.imageType == ZR_PictureAny)
-          ShowFormatName(dialId);
-      } else if (item == kFolderTree) {
-        state.currentFolder = ZR_SelectedBrowserFolder(dialId);
-        // The picture chosen before belonged to the folder left: keeping its position would hand the
-        // caller whatever picture of the new folder happens to stand there.
-        state.currentPicture = -1;
-        ZR_FillBrowserList(dialId, state.currentFolder);
-        if (state.imageType == ZR_PictureAny)
-          DGSetItemText(dialId, kFormatName, "");
-        BrowserCallback(DG_MSG_CHANGE, dialId, kSizeControl, userData, 0);
-        DGRedrawItem(dialId, kPictureList);
-      }
-      return 0;
-    case DG_MSG_DOUBLECLICK:
-      return item == kPictureList && HasPicture(state) ? kOK : 0;
-    case DG_MSG_LISTVIEWDRAW:
-      if (item == kPictureList && msgData != 0)
-        DrawPictureItem(*reinterpret_cast<const DGListViewDrawData*>(msgData));
-      return 0;
-    case DG_MSG_CLICK:
-      return item == kOK || item == kCancel ? item : 0;
-    case DG_MSG_CLOSE:
-      if (item == kOK && HasPicture(state)) {
-        const TreeElement& picture = (*state.folders)[state.currentFolder].pictures[state.currentPicture];
-        state.index = picture.index;
-        state.name = picture.name;
-      } else {
-        state.index = 0;
-        state.name = "";
-      }
-      return 0;
-    default:
-      return 0;
+
+  void OnInit() { OpenBrowser(dialId); }
+
+  void OnChange() {
+    if (item == kSizeControl) {
+      ApplyThumbnailSize(dialId);
+    } else if (item == kPictureList) {
+      state.currentPicture = DGListViewGetSelected(dialId, kPictureList) - 1;
+      if (state.imageType == ZR_PictureAny)
+        ShowFormatName(dialId);
+    } else if (item == kFolderTree) {
+      state.currentFolder = ZR_SelectedBrowserFolder(dialId);
+      // The picture chosen before belonged to the folder left: keeping its position would hand the
+      // caller whatever picture of the new folder happens to stand there.
+      state.currentPicture = -1;
+      ZR_FillBrowserList(dialId, state.currentFolder);
+      if (state.imageType == ZR_PictureAny)
+        DGSetItemText(dialId, kFormatName, "");
+      ApplyThumbnailSize(dialId);
+      DGRedrawItem(dialId, kPictureList);
+    }
   }
-}
+
+  int16_t OnDoubleClick() { return item == kPictureList && HasPicture(state) ? kOK : 0; }
+
+  void OnListViewDraw() {
+    if (item == kPictureList && msgData != 0)
+      DrawPictureItem(*MessageData<DGListViewDrawData>());
+  }
+
+  int16_t OnClick() { return item == kOK || item == kCancel ? item : 0; }
+
+  void OnClose() {
+    if (item == kOK && HasPicture(state)) {
+      const TreeElement& picture = (*state.folders)[state.currentFolder].pictures[state.currentPicture];
+      state.index = picture.index;
+      state.name = picture.name;
+    } else {
+      state.index = 0;
+      state.name = "";
+    }
+  }
+};
 
 }  // namespace
 
@@ -303,7 +302,7 @@ bool ZR_ChoosePicture(int32_t* index, ZR_String* name, ZR_Picture* picture, int3
   state.index = index != nullptr ? *index : 0;
   state.name = name != nullptr ? *name : ZR_String("");
   state.imageType = imageType;
-  if (!ZR_ModalDialog(kDialog, BrowserCallback, 0, nullptr))
+  if (!ZR_ModalDialog(kDialog, BrowserHandler::Callback, 0, nullptr))
     return false;
   if (index != nullptr)
     *index = state.index;

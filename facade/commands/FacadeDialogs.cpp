@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 #include "common/text/ZR_String.h"
@@ -39,81 +40,66 @@ constexpr int16_t kLengthItems[5] = {4, 6, 7, 8, 9};
 
 int16_t CloseOnButton(int16_t item) { return item == 1 || item == 2 ? item : 0; }
 
-int16_t RealCoordinatesCallback(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  switch (message) {
-    case DG_MSG_INIT:
-      SetFacadeDialogTexts(dialId, kRealCoordinatesDialog);
-      for (int k = 0; k < 8; ++k)
-        DGSetItemValDouble(dialId, kCoordinateItems[k], FacadeDialogs.realCoordinates[k]);
-      return 0;
-    case DG_MSG_CLOSE:
-      for (int k = 0; k < 8; ++k)
-        FacadeDialogs.realCoordinates[k] = DGGetItemValDouble(dialId, kCoordinateItems[k]);
-      return 0;
-    case DG_MSG_CLICK: return CloseOnButton(item);
-    default: return 0;
+struct RealCoordinatesHandler : ZR_DialogHandler<RealCoordinatesHandler> {
+  void OnInit() {
+    SetFacadeDialogTexts(dialId, kRealCoordinatesDialog);
+    for (int k = 0; k < 8; ++k)
+      DGSetItemValDouble(dialId, kCoordinateItems[k], FacadeDialogs.realCoordinates[k]);
   }
-}
+  void OnClose() {
+    for (int k = 0; k < 8; ++k)
+      FacadeDialogs.realCoordinates[k] = DGGetItemValDouble(dialId, kCoordinateItems[k]);
+  }
+  int16_t OnClick() { return CloseOnButton(item); }
+};
 
-int16_t DeleteOptionsCallback(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  switch (message) {
-    case DG_MSG_INIT:
-      SetFacadeDialogTexts(dialId, kDeleteOptionsDialog);
-      DGSetItemValLong(dialId, 4, 1);
-      DGSetItemValLong(dialId, 7, 1);
-      return 0;
-    case DG_MSG_CLOSE:
-      FacadeDialogs.deleteOutside = DGGetItemValLong(dialId, 4) == 0 ? 1 : 0;
-      FacadeDialogs.substitute = DGGetItemValLong(dialId, 7) != 0 ? 1 : 0;
-      return 0;
-    case DG_MSG_CLICK: return CloseOnButton(item);
-    default: return 0;
+struct DeleteOptionsHandler : ZR_DialogHandler<DeleteOptionsHandler> {
+  void OnInit() {
+    SetFacadeDialogTexts(dialId, kDeleteOptionsDialog);
+    DGSetItemValLong(dialId, 4, 1);
+    DGSetItemValLong(dialId, 7, 1);
   }
-}
+  void OnClose() {
+    FacadeDialogs.deleteOutside = DGGetItemValLong(dialId, 4) == 0 ? 1 : 0;
+    FacadeDialogs.substitute = DGGetItemValLong(dialId, 7) != 0 ? 1 : 0;
+  }
+  int16_t OnClick() { return CloseOnButton(item); }
+};
 
-int16_t AlignmentKindCallback(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  switch (message) {
-    case DG_MSG_INIT:
-      SetFacadeDialogTexts(dialId, kAlignmentKindDialog);
-      DGSetItemValLong(dialId, 4, 1);
-      return 0;
-    case DG_MSG_CLOSE:
-      FacadeDialogs.alignmentKind = DGGetItemValLong(dialId, 4) != 0 ? 0 : 1;
-      return 0;
-    case DG_MSG_CLICK: return CloseOnButton(item);
-    default: return 0;
+struct AlignmentKindHandler : ZR_DialogHandler<AlignmentKindHandler> {
+  void OnInit() {
+    SetFacadeDialogTexts(dialId, kAlignmentKindDialog);
+    DGSetItemValLong(dialId, 4, 1);
   }
-}
+  void OnClose() { FacadeDialogs.alignmentKind = DGGetItemValLong(dialId, 4) != 0 ? 0 : 1; }
+  int16_t OnClick() { return CloseOnButton(item); }
+};
 
-int16_t AlignmentLengthsCallback(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  switch (message) {
-    case DG_MSG_INIT:
-      SetFacadeDialogTexts(dialId, kAlignmentLengthsDialog);
-      for (int k = 0; k < 5; ++k)
-        DGSetItemValDouble(dialId, kLengthItems[k], FacadeDialogs.lengths[k]);
-      return 0;
-    case DG_MSG_CLOSE:
-      for (int k = 0; k < 5; ++k)
-        FacadeDialogs.lengths[k] = DGGetItemValDouble(dialId, kLengthItems[k]);
-      return 0;
-    case DG_MSG_CLICK: return CloseOnButton(item);
-    default: return 0;
+struct AlignmentLengthsHandler : ZR_DialogHandler<AlignmentLengthsHandler> {
+  void OnInit() {
+    SetFacadeDialogTexts(dialId, kAlignmentLengthsDialog);
+    for (int k = 0; k < 5; ++k)
+      DGSetItemValDouble(dialId, kLengthItems[k], FacadeDialogs.lengths[k]);
   }
-}
+  void OnClose() {
+    for (int k = 0; k < 5; ++k)
+      FacadeDialogs.lengths[k] = DGGetItemValDouble(dialId, kLengthItems[k]);
+  }
+  int16_t OnClick() { return CloseOnButton(item); }
+};
 
-int16_t ModifyAlignmentCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto* choice = reinterpret_cast<int32_t*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: SetFacadeDialogTexts(dialId, kModifyAlignmentDialog); return 0;
-    case DG_MSG_CLICK:
-      // "Move node..." closes the dialog as OK does.
-      if (item == 2) { *choice = 0; return 2; }
-      if (item == 3) { *choice = 1; return 3; }
-      if (item == 4) { *choice = 2; return 1; }
-      return 0;
-    default: return 0;
+// The dialog's record is the caller's choice: 0, 1 or 2.
+struct ModifyAlignmentHandler : ZR_DialogHandler<ModifyAlignmentHandler, int32_t> {
+  void OnInit() { SetFacadeDialogTexts(dialId, kModifyAlignmentDialog); }
+  int16_t OnClick() {
+    int32_t& choice = dialog;
+    // "Move node..." closes the dialog as OK does.
+    if (item == 2) { choice = 0; return 2; }
+    if (item == 3) { choice = 1; return 3; }
+    if (item == 4) { choice = 2; return 1; }
+    return 0;
   }
-}
+};
 
 }  // namespace
 
@@ -129,14 +115,14 @@ void SetFacadeDialogTexts(int16_t dialId, int16_t resId) {
   }
 }
 
-bool RunRealCoordinatesDialog() { return ZR_ModalDialog(kRealCoordinatesDialog, RealCoordinatesCallback, 0, nullptr); }
-bool RunDeleteOptionsDialog() { return ZR_ModalDialog(kDeleteOptionsDialog, DeleteOptionsCallback, 0, nullptr); }
-bool RunAlignmentKindDialog() { return ZR_ModalDialog(kAlignmentKindDialog, AlignmentKindCallback, 0, nullptr); }
-bool RunAlignmentLengthsDialog() { return ZR_ModalDialog(kAlignmentLengthsDialog, AlignmentLengthsCallback, 0, nullptr); }
+bool RunRealCoordinatesDialog() { return ZR_ModalDialog(kRealCoordinatesDialog, RealCoordinatesHandler::Callback, 0, nullptr); }
+bool RunDeleteOptionsDialog() { return ZR_ModalDialog(kDeleteOptionsDialog, DeleteOptionsHandler::Callback, 0, nullptr); }
+bool RunAlignmentKindDialog() { return ZR_ModalDialog(kAlignmentKindDialog, AlignmentKindHandler::Callback, 0, nullptr); }
+bool RunAlignmentLengthsDialog() { return ZR_ModalDialog(kAlignmentLengthsDialog, AlignmentLengthsHandler::Callback, 0, nullptr); }
 
 int32_t RunModifyAlignmentDialog() {
   int32_t choice = 0;
-  ZR_ModalDialog(kModifyAlignmentDialog, ModifyAlignmentCallback, reinterpret_cast<DGUserData>(&choice), nullptr);
+  ZR_ModalDialog(kModifyAlignmentDialog, ModifyAlignmentHandler::Callback, reinterpret_cast<DGUserData>(&choice), nullptr);
   return choice;
 }
 
@@ -147,16 +133,16 @@ int16_t FacadeProgressPalette = 0;
 namespace {
 
 // No message handler: the host's palette messages have nothing to do while a picture is worked on.
-int16_t ProgressPaletteCallback(int16_t message, int16_t dialId, int16_t, DGUserData, DGMessageData) {
-  if (message == DG_MSG_INIT) {
+struct ProgressPaletteHandler : ZR_DialogHandler<ProgressPaletteHandler> {
+  void OnInit() {
     HostPaletteRegister(dialId, nullptr, 1);
     DGSetFocus(dialId, DG_NO_ITEM);
-  } else if (message == DG_MSG_CLOSE) {
+  }
+  void OnClose() {
     FacadeProgressPalette = 0;
     HostPaletteUnregister(dialId);
   }
-  return 0;
-}
+};
 
 }  // namespace
 
@@ -165,7 +151,7 @@ GSErrCode OpenProgressPalette() {
     return NoError;
   int32_t previous = 0;
   HostResourceModuleActivate(&previous);
-  FacadeProgressPalette = DGModelessInit(kProgressPalette, ProgressPaletteCallback, 0, 1);
+  FacadeProgressPalette = DGModelessInit(kProgressPalette, ProgressPaletteHandler::Callback, 0, 1);
   HostResourceModuleRestore(previous);
   if (FacadeProgressPalette == 0)
     return kProgressPaletteNotCreated;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_ItemPainter.h"
 #include "common/libparts/ZR_LibPart.h"
@@ -743,38 +744,34 @@ void Update(const Dlg& d, int16_t dialId, int16_t item, const DGUserUpdateData* 
   DrawPreview(d, dialId, item, update);
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& d = *reinterpret_cast<Dlg*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      if (d.dialogId == 0)
-        Open(d, dialId);
-      break;
-    case DG_MSG_CHANGE: Changed(d, dialId, item); break;
-    case DG_MSG_TRACK:
-      if (dialId == PageId(d, ModulePage) && item == kMaterialScroll)
-        ShowMaterialRows(d, DGGetItemValLong(dialId, kMaterialScroll));
-      break;
-    case DG_MSG_UPDATE: Update(d, dialId, item, reinterpret_cast<const DGUserUpdateData*>(data)); break;
-    case DG_MSG_CLICK:
-      if (dialId == d.dialogId && item == DG_OK)
-        return ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, kLayer))) ? DG_OK : 0;
-      if (dialId == d.dialogId && item == DG_CANCEL)
-        return DG_CANCEL;
-      Clicked(d, dialId, item);
-      break;
-    case DG_MSG_CLOSE:
-      if (dialId != d.dialogId)
-        break;
-      if (item == DG_OK)
-        ReadBack(d);
-      d.dialogId = 0;
-      d.pageIds.fill(0);
-      break;
-    default: break;
+struct SettingsHandler : ZR_DialogHandler<SettingsHandler, Dlg> {
+  void OnInit() {
+    if (dialog.dialogId == 0)
+      Open(dialog, dialId);
   }
-  return 0;
-}
+  void OnChange() { Changed(dialog, dialId, item); }
+  void OnTrack() {
+    if (dialId == PageId(dialog, ModulePage) && item == kMaterialScroll)
+      ShowMaterialRows(dialog, DGGetItemValLong(dialId, kMaterialScroll));
+  }
+  void OnUpdate() { Update(dialog, dialId, item, MessageData<DGUserUpdateData>()); }
+  int16_t OnClick() {
+    if (dialId == dialog.dialogId && item == DG_OK)
+      return ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, kLayer))) ? DG_OK : 0;
+    if (dialId == dialog.dialogId && item == DG_CANCEL)
+      return DG_CANCEL;
+    Clicked(dialog, dialId, item);
+    return 0;
+  }
+  void OnClose() {
+    if (dialId != dialog.dialogId)
+      return;
+    if (item == DG_OK)
+      ReadBack(dialog);
+    dialog.dialogId = 0;
+    dialog.pageIds.fill(0);
+  }
+};
 
 // --- Lamp settings ------------------------------------------------------------------------------------
 
@@ -786,63 +783,64 @@ struct LampRecord {
 constexpr int16_t kLampOn = 6, kLampOff = 7, kIntensityBar = 10, kIntensity = 11, kColour = 12, kAngle1 = 14,
                   kAngle2 = 16, kAngleFalloff = 18, kDistance = 20, kDistanceFalloff = 22, kShadows = 24;
 
-int16_t LampCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& r = *reinterpret_cast<LampRecord*>(userData);
-  AccessorySection& a = r.owner->data.accessory;
-  switch (message) {
-    case DG_MSG_INIT:
-      DGSetDialogTitle(dialId, CoveringText(CoveringDialogTitles, 6).GetText());
-      DGSetItemText(dialId, DG_OK, "OK");
-      SetText(dialId, DG_CANCEL, 1);
-      DGSetItemValLong(dialId, a.lampOn != 0 ? kLampOn : kLampOff, 1);
-      DGSetItemValLong(dialId, kIntensityBar, a.intensity);
-      DGSetItemValLong(dialId, kIntensity, a.intensity);
-      DGSetItemValDouble(dialId, kAngle1, a.lampAngle1 / kDegree);
-      DGSetItemValDouble(dialId, kAngle2, a.lampAngle2 / kDegree);
-      DGSetItemValDouble(dialId, kAngleFalloff, a.angleFalloff);
-      DGSetItemValDouble(dialId, kDistance, a.lampDistance);
-      DGSetItemValDouble(dialId, kDistanceFalloff, a.distanceFalloff);
-      DGSetItemValLong(dialId, kShadows, a.shadows != 0 ? 1 : 0);
-      break;
-    case DG_MSG_CHANGE:
-      if (item == kIntensityBar || item == kIntensity)
-        DGSetItemValLong(dialId, item == kIntensityBar ? kIntensity : kIntensityBar, DGGetItemValLong(dialId, item));
-      if ((item == kAngle1 || item == kAngle2) && DGGetItemValDouble(dialId, kAngle2) < DGGetItemValDouble(dialId, kAngle1)) {
-        const double first = DGGetItemValDouble(dialId, kAngle1);
-        DGSetItemValDouble(dialId, kAngle1, DGGetItemValDouble(dialId, kAngle2));
-        DGSetItemValDouble(dialId, kAngle2, first);
-      }
-      break;
-    case DG_MSG_UPDATE:
-      if (item == kColour)
-        ZR_DrawColorSwatch(reinterpret_cast<const DGUserUpdateData*>(data), r.colour, nullptr);
-      break;
-    case DG_MSG_CLICK:
-      if (item == kColour) {
-        if (ZR_PickColor(&r.colour, ""))
-          DGRedrawItem(dialId, kColour);
-        return 0;
-      }
-      return item == DG_OK || item == DG_CANCEL ? item : 0;
-    case DG_MSG_CLOSE:
-      if (item != DG_OK)
-        break;
-      a.lampOn = IsOn(dialId, kLampOn) ? 1 : 0;
-      a.intensity = static_cast<int16_t>(DGGetItemValLong(dialId, kIntensity));
-      a.lampAngle1 = DGGetItemValDouble(dialId, kAngle1) * kDegree;
-      a.lampAngle2 = DGGetItemValDouble(dialId, kAngle2) * kDegree;
-      a.angleFalloff = DGGetItemValDouble(dialId, kAngleFalloff);
-      a.lampDistance = DGGetItemValDouble(dialId, kDistance);
-      a.distanceFalloff = DGGetItemValDouble(dialId, kDistanceFalloff);
-      a.shadows = IsOn(dialId, kShadows) ? 1 : 0;
-      a.red = r.colour.f_red;
-      a.green = r.colour.f_green;
-      a.blue = r.colour.f_blue;
-      break;
-    default: break;
+struct LampHandler : ZR_DialogHandler<LampHandler, LampRecord> {
+  AccessorySection& a = dialog.owner->data.accessory;
+
+  void OnInit() {
+    DGSetDialogTitle(dialId, CoveringText(CoveringDialogTitles, 6).GetText());
+    DGSetItemText(dialId, DG_OK, "OK");
+    SetText(dialId, DG_CANCEL, 1);
+    DGSetItemValLong(dialId, a.lampOn != 0 ? kLampOn : kLampOff, 1);
+    DGSetItemValLong(dialId, kIntensityBar, a.intensity);
+    DGSetItemValLong(dialId, kIntensity, a.intensity);
+    DGSetItemValDouble(dialId, kAngle1, a.lampAngle1 / kDegree);
+    DGSetItemValDouble(dialId, kAngle2, a.lampAngle2 / kDegree);
+    DGSetItemValDouble(dialId, kAngleFalloff, a.angleFalloff);
+    DGSetItemValDouble(dialId, kDistance, a.lampDistance);
+    DGSetItemValDouble(dialId, kDistanceFalloff, a.distanceFalloff);
+    DGSetItemValLong(dialId, kShadows, a.shadows != 0 ? 1 : 0);
   }
-  return 0;
-}
+
+  void OnChange() {
+    if (item == kIntensityBar || item == kIntensity)
+      DGSetItemValLong(dialId, item == kIntensityBar ? kIntensity : kIntensityBar, DGGetItemValLong(dialId, item));
+    if ((item == kAngle1 || item == kAngle2) && DGGetItemValDouble(dialId, kAngle2) < DGGetItemValDouble(dialId, kAngle1)) {
+      const double first = DGGetItemValDouble(dialId, kAngle1);
+      DGSetItemValDouble(dialId, kAngle1, DGGetItemValDouble(dialId, kAngle2));
+      DGSetItemValDouble(dialId, kAngle2, first);
+    }
+  }
+
+  void OnUpdate() {
+    if (item == kColour)
+      ZR_DrawColorSwatch(MessageData<DGUserUpdateData>(), dialog.colour, nullptr);
+  }
+
+  int16_t OnClick() {
+    if (item == kColour) {
+      if (ZR_PickColor(&dialog.colour, ""))
+        DGRedrawItem(dialId, kColour);
+      return 0;
+    }
+    return item == DG_OK || item == DG_CANCEL ? item : 0;
+  }
+
+  void OnClose() {
+    if (item != DG_OK)
+      return;
+    a.lampOn = IsOn(dialId, kLampOn) ? 1 : 0;
+    a.intensity = static_cast<int16_t>(DGGetItemValLong(dialId, kIntensity));
+    a.lampAngle1 = DGGetItemValDouble(dialId, kAngle1) * kDegree;
+    a.lampAngle2 = DGGetItemValDouble(dialId, kAngle2) * kDegree;
+    a.angleFalloff = DGGetItemValDouble(dialId, kAngleFalloff);
+    a.lampDistance = DGGetItemValDouble(dialId, kDistance);
+    a.distanceFalloff = DGGetItemValDouble(dialId, kDistanceFalloff);
+    a.shadows = IsOn(dialId, kShadows) ? 1 : 0;
+    a.red = dialog.colour.f_red;
+    a.green = dialog.colour.f_green;
+    a.blue = dialog.colour.f_blue;
+  }
+};
 
 }  // namespace
 
@@ -866,7 +864,7 @@ int32_t CoveringSettingsDlg::Run(const TData& settings, const PanelSection* seco
   dialogId = 0;
   pageIds.fill(0);
   int16_t result = 0;
-  const bool ran = ZR_ModalDialog(32500, &Callback, reinterpret_cast<DGUserData>(this), &result);
+  const bool ran = ZR_ModalDialog(32500, &SettingsHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   dialogId = 0;
   pageIds.fill(0);
   return ran && result == DG_OK ? 1 : 0;
@@ -877,7 +875,7 @@ int32_t LampSettingsDlg(CoveringSettingsDlg& dialog) {
   record.owner = &dialog;
   record.colour = API_RGBColor{dialog.data.accessory.red, dialog.data.accessory.green, dialog.data.accessory.blue};
   int16_t result = 0;
-  return ZR_ModalDialog(32523, &LampCallback, reinterpret_cast<DGUserData>(&record), &result) && result == DG_OK ? 1 : 0;
+  return ZR_ModalDialog(32523, &LampHandler::Callback, reinterpret_cast<DGUserData>(&record), &result) && result == DG_OK ? 1 : 0;
 }
 
 void ShowPartPreview(const DGUserUpdateData* update, int32_t partIndex) {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_Fonts.h"
 #include "host/dg/DG.h"
@@ -25,102 +26,96 @@ void SetText(int16_t dialId, int16_t item, int32_t entry) {
   DGSetItemText(dialId, item, CoveringText(CoveringDialogTexts, entry).GetText());
 }
 
-int16_t DisplayCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& d = *reinterpret_cast<DisplaySettingsDlg*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: {
-      DGSetDialogTitle(dialId, CoveringText(CoveringDialogTitles, 6).GetText());
-      DGSetItemText(dialId, DG_OK, "OK");
-      SetText(dialId, DG_CANCEL, 1);
-      std::string selected;
-      if (d.selectedCount > 0)
-        selected = std::string(CoveringText(CoveringDialogTexts, 38).GetText()) + std::to_string(d.selectedCount) +
-                   CoveringText(CoveringDialogTexts, 37).GetText() + "1";
-      DGSetItemText(dialId, 3, selected.c_str());
-      const int32_t texts[7] = {23, 24, 22, 21, 25, 26, 27};
-      for (int32_t code = 0; code < 7; ++code) {
-        SetText(dialId, kCheckOfCode[code], texts[code]);
-        DGSetItemValLong(dialId, kCheckOfCode[code], d.display->GetShort(code) != 0 ? 1 : 0);
-      }
-      break;
+struct DisplayHandler : ZR_DialogHandler<DisplayHandler, DisplaySettingsDlg> {
+  void OnInit() {
+    DGSetDialogTitle(dialId, CoveringText(CoveringDialogTitles, 6).GetText());
+    DGSetItemText(dialId, DG_OK, "OK");
+    SetText(dialId, DG_CANCEL, 1);
+    std::string selected;
+    if (dialog.selectedCount > 0)
+      selected = std::string(CoveringText(CoveringDialogTexts, 38).GetText()) + std::to_string(dialog.selectedCount) +
+                 CoveringText(CoveringDialogTexts, 37).GetText() + "1";
+    DGSetItemText(dialId, 3, selected.c_str());
+    const int32_t texts[7] = {23, 24, 22, 21, 25, 26, 27};
+    for (int32_t code = 0; code < 7; ++code) {
+      SetText(dialId, kCheckOfCode[code], texts[code]);
+      DGSetItemValLong(dialId, kCheckOfCode[code], dialog.display->GetShort(code) != 0 ? 1 : 0);
     }
-    case DG_MSG_CLICK:
-      if (item == kTextSettings) {
-        TextSettingsDlg::Run(d);
-        return 0;
-      }
-      return item == DG_OK || item == DG_CANCEL ? item : 0;
-    case DG_MSG_CLOSE:
-      if (item != DG_OK)
-        break;
-      for (int32_t code = 0; code < 7; ++code) {
-        const auto value = static_cast<int16_t>(DGGetItemValLong(dialId, kCheckOfCode[code]) != 0 ? 1 : 0);
-        if (value != (d.display->GetShort(code) != 0 ? 1 : 0)) {
-          d.display->SetShort(code, value);
-          d.flags[static_cast<std::size_t>(code)] = 1;
-        }
-      }
-      break;
-    default: break;
   }
-  return 0;
-}
 
-int16_t TextCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& d = *reinterpret_cast<DisplaySettingsDlg*>(userData);
-  DisplaySettings& s = *d.display;
-  switch (message) {
-    case DG_MSG_INIT: {
-      DGSetDialogTitle(dialId, CoveringText(CoveringDialogTitles, 7).GetText());
-      DGSetItemText(dialId, DG_OK, "OK");
-      SetText(dialId, DG_CANCEL, 1);
-      ZR_FillFontPopUp(dialId, kFont, s.fontName.GetText());
-      const int16_t style = s.GetShort(8);
-      DGSetItemValLong(dialId, kBold, style == 1 || style == 3 ? 1 : 0);
-      DGSetItemValLong(dialId, kItalic, style == 2 || style == 3 ? 1 : 0);
-      DGSetItemValDouble(dialId, kSize, s.fontSize);
-      ZR_HostSetupItem(dialId, kPen, 0);
-      DGSetItemValLong(dialId, kPenNumber, s.GetShort(7));
-      DGSetItemValLong(dialId, kPen, s.GetShort(7));
-      DGSetFocus(dialId, kSize);
-      break;
+  int16_t OnClick() {
+    if (item == kTextSettings) {
+      TextSettingsDlg::Run(dialog);
+      return 0;
     }
-    case DG_MSG_CHANGE:
-      if (item == kPenNumber || item == kPen)
-        DGSetItemValLong(dialId, item == kPen ? kPenNumber : kPen, DGGetItemValLong(dialId, item));
-      break;
-    case DG_MSG_CLICK: return item == DG_OK || item == DG_CANCEL ? item : 0;
-    case DG_MSG_CLOSE: {
-      if (item != DG_OK)
-        break;
-      char font[256] = {};
-      DGPopUpGetItemText(dialId, kFont, DGPopUpGetSelected(dialId, kFont), font, sizeof font);
-      if (std::strcmp(font, s.fontName.GetText()) != 0) {
-        s.fontName = font;
-        d.flags[DisplaySettingsDlg::FontNameFlag] = 1;
-      }
-      const double size = DGGetItemValDouble(dialId, kSize);
-      if (size != s.fontSize) {
-        s.fontSize = size;
-        d.flags[DisplaySettingsDlg::FontSizeFlag] = 1;
-      }
-      const auto pen = static_cast<int16_t>(DGGetItemValLong(dialId, kPenNumber));
-      if (pen != s.GetShort(7)) {
-        s.SetShort(7, pen);
-        d.flags[7] = 1;
-      }
-      const bool bold = DGGetItemValLong(dialId, kBold) != 0, italic = DGGetItemValLong(dialId, kItalic) != 0;
-      const auto style = static_cast<int16_t>(bold && italic ? 3 : bold ? 1 : italic ? 2 : 0);
-      if (style != s.GetShort(8)) {
-        s.SetShort(8, style);
-        d.flags[8] = 1;
-      }
-      break;
-    }
-    default: break;
+    return item == DG_OK || item == DG_CANCEL ? item : 0;
   }
-  return 0;
-}
+
+  void OnClose() {
+    if (item != DG_OK)
+      return;
+    for (int32_t code = 0; code < 7; ++code) {
+      const auto value = static_cast<int16_t>(DGGetItemValLong(dialId, kCheckOfCode[code]) != 0 ? 1 : 0);
+      if (value != (dialog.display->GetShort(code) != 0 ? 1 : 0)) {
+        dialog.display->SetShort(code, value);
+        dialog.flags[static_cast<std::size_t>(code)] = 1;
+      }
+    }
+  }
+};
+
+struct TextHandler : ZR_DialogHandler<TextHandler, DisplaySettingsDlg> {
+  DisplaySettings& s = *dialog.display;
+
+  void OnInit() {
+    DGSetDialogTitle(dialId, CoveringText(CoveringDialogTitles, 7).GetText());
+    DGSetItemText(dialId, DG_OK, "OK");
+    SetText(dialId, DG_CANCEL, 1);
+    ZR_FillFontPopUp(dialId, kFont, s.fontName.GetText());
+    const int16_t style = s.GetShort(8);
+    DGSetItemValLong(dialId, kBold, style == 1 || style == 3 ? 1 : 0);
+    DGSetItemValLong(dialId, kItalic, style == 2 || style == 3 ? 1 : 0);
+    DGSetItemValDouble(dialId, kSize, s.fontSize);
+    ZR_HostSetupItem(dialId, kPen, 0);
+    DGSetItemValLong(dialId, kPenNumber, s.GetShort(7));
+    DGSetItemValLong(dialId, kPen, s.GetShort(7));
+    DGSetFocus(dialId, kSize);
+  }
+
+  void OnChange() {
+    if (item == kPenNumber || item == kPen)
+      DGSetItemValLong(dialId, item == kPen ? kPenNumber : kPen, DGGetItemValLong(dialId, item));
+  }
+
+  int16_t OnClick() { return item == DG_OK || item == DG_CANCEL ? item : 0; }
+
+  void OnClose() {
+    if (item != DG_OK)
+      return;
+    char font[256] = {};
+    DGPopUpGetItemText(dialId, kFont, DGPopUpGetSelected(dialId, kFont), font, sizeof font);
+    if (std::strcmp(font, s.fontName.GetText()) != 0) {
+      s.fontName = font;
+      dialog.flags[DisplaySettingsDlg::FontNameFlag] = 1;
+    }
+    const double size = DGGetItemValDouble(dialId, kSize);
+    if (size != s.fontSize) {
+      s.fontSize = size;
+      dialog.flags[DisplaySettingsDlg::FontSizeFlag] = 1;
+    }
+    const auto pen = static_cast<int16_t>(DGGetItemValLong(dialId, kPenNumber));
+    if (pen != s.GetShort(7)) {
+      s.SetShort(7, pen);
+      dialog.flags[7] = 1;
+    }
+    const bool bold = DGGetItemValLong(dialId, kBold) != 0, italic = DGGetItemValLong(dialId, kItalic) != 0;
+    const auto style = static_cast<int16_t>(bold && italic ? 3 : bold ? 1 : italic ? 2 : 0);
+    if (style != s.GetShort(8)) {
+      s.SetShort(8, style);
+      dialog.flags[8] = 1;
+    }
+  }
+};
 
 }  // namespace
 
@@ -167,10 +162,10 @@ int32_t DisplaySettingsDlg::Run(DisplaySettingsDlg& data, DisplaySettings& displ
   data.display = &display;
   data.flags.fill(0);
   int16_t result = 0;
-  return ZR_ModalDialog(32521, &DisplayCallback, reinterpret_cast<DGUserData>(&data), &result) && result == DG_OK ? 1 : 0;
+  return ZR_ModalDialog(32521, &DisplayHandler::Callback, reinterpret_cast<DGUserData>(&data), &result) && result == DG_OK ? 1 : 0;
 }
 
 int32_t TextSettingsDlg::Run(DisplaySettingsDlg& data) {
   int16_t result = 0;
-  return ZR_ModalDialog(32522, &TextCallback, reinterpret_cast<DGUserData>(&data), &result) && result == DG_OK ? 1 : 0;
+  return ZR_ModalDialog(32522, &TextHandler::Callback, reinterpret_cast<DGUserData>(&data), &result) && result == DG_OK ? 1 : 0;
 }

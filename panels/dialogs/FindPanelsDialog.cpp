@@ -1,5 +1,6 @@
 #include "panels/dialogs/FindPanelsDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_ItemPainter.h"
 #include "common/libparts/ZR_LibPart.h"
@@ -168,23 +169,18 @@ void Confirm(int16_t dialId, FindPanelsRequest& r) {
   }
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& r = *reinterpret_cast<FindPanelsRequest*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: Open(dialId, r); break;
-    case DG_MSG_CHANGE: Changed(dialId, item, r); break;
-    case DG_MSG_UPDATE: Update(reinterpret_cast<const DGUserUpdateData*>(data), item, r); break;
-    case DG_MSG_CLICK: return item == DG_OK || item == DG_CANCEL ? item : 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        Confirm(dialId, r);
-      for (FindCriterion& criterion : r.criteria)
-        criterion.entries.Clear();
-      break;
-    default: break;
+struct FindPanelsHandler : ZR_DialogHandler<FindPanelsHandler, FindPanelsRequest> {
+  void OnInit() { Open(dialId, dialog); }
+  void OnChange() { Changed(dialId, item, dialog); }
+  void OnUpdate() { Update(MessageData<DGUserUpdateData>(), item, dialog); }
+  int16_t OnClick() { return item == DG_OK || item == DG_CANCEL ? item : 0; }
+  void OnClose() {
+    if (item == DG_OK)
+      Confirm(dialId, dialog);
+    for (FindCriterion& criterion : dialog.criteria)
+      criterion.entries.Clear();
   }
-  return 0;
-}
+};
 
 }  // namespace
 
@@ -192,5 +188,5 @@ int32_t FindPanelsDlg::Run(FindPanelsRequest& request, const API_Elem_Head& cove
   request.elementHead = covering;
   request.panelMode = panelMode;
   int16_t result = 0;
-  return ZR_ModalDialog(32501, &Callback, reinterpret_cast<DGUserData>(&request), &result) && result == DG_OK ? 1 : 0;
+  return ZR_ModalDialog(32501, &FindPanelsHandler::Callback, reinterpret_cast<DGUserData>(&request), &result) && result == DG_OK ? 1 : 0;
 }

@@ -1,5 +1,6 @@
 #include "panels/dialogs/SearchPalette.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
@@ -25,34 +26,32 @@ GSErrCode PaletteControl(int32_t referenceId, int32_t message, intptr_t) {
   return NoError;
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& palette = *reinterpret_cast<SearchPalette*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      palette.dialogId = dialId;
-      HostPaletteRegister(dialId, &PaletteControl, 0);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      DGSetDialogSize(dialId, 0, 118, 32);
-      return 0;
-    case DG_MSG_CLICK:
-      if (item == DG_CLOSEBOX)
-        return DG_CLOSEBOX;
-      if (item >= 1 && item <= 3) {
-        palette.lastButton = item;
-        // The pick loop waits in a plan input: ending it lets the command read the button.
-        HostInterfaceRequest(HostOps::FourCC("INCA"), nullptr, nullptr);
-      }
-      return 0;
-    case DG_MSG_CLOSE:
-      HostPaletteUnregister(dialId);
-      palette.dialogId = 0;
-      if (designated == &palette)
-        designated = nullptr;
-      return 0;
-    default:
-      return 0;
+struct SearchPaletteHandler : ZR_DialogHandler<SearchPaletteHandler, SearchPalette> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    HostPaletteRegister(dialId, &PaletteControl, 0);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    DGSetDialogSize(dialId, 0, 118, 32);
   }
-}
+
+  int16_t OnClick() {
+    if (item == DG_CLOSEBOX)
+      return DG_CLOSEBOX;
+    if (item >= 1 && item <= 3) {
+      dialog.lastButton = item;
+      // The pick loop waits in a plan input: ending it lets the command read the button.
+      HostInterfaceRequest(HostOps::FourCC("INCA"), nullptr, nullptr);
+    }
+    return 0;
+  }
+
+  void OnClose() {
+    HostPaletteUnregister(dialId);
+    dialog.dialogId = 0;
+    if (designated == &dialog)
+      designated = nullptr;
+  }
+};
 
 }  // namespace
 
@@ -62,7 +61,7 @@ void SearchPalette::Open(int32_t value) {
   if (dialogId == 0 || !DGIsDialogOpen(dialogId)) {
     int32_t previous = 0;
     HostResourceModuleActivate(&previous);
-    dialogId = DGModelessInit(kSearchPaletteId, &Callback, reinterpret_cast<DGUserData>(this));
+    dialogId = DGModelessInit(kSearchPaletteId, &SearchPaletteHandler::Callback, reinterpret_cast<DGUserData>(this));
     HostResourceModuleRestore(previous);
   }
   designated = this;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/libparts/ZR_LibPart.h"
 #include "common/libparts/ZR_ParamAccessor.h"
@@ -198,45 +199,45 @@ void ReadBack(StructureSettingsDlg& d) {
   }
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& d = *reinterpret_cast<StructureSettingsDlg*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      if (d.dialogId == 0)
-        Open(d, dialId);
-      break;
-    case DG_MSG_CHANGE:
-      if (dialId == Id(d, MainPage) && (item == kLastSupportYes || item == kLastSupportNo || item == kLastBeamYes ||
-                                         item == kLastBeamNo || item == kCut))
-        ShowMainPictures(d);
-      else if (dialId == Id(d, SizesPage) && (item == kCeilingHeight || item == kCeilingLevel))
-        WriteTotal(d);
-      break;
-    case DG_MSG_UPDATE:
-      if (item == kPreviewItem && (dialId == Id(d, SupportPreview) || dialId == Id(d, BeamPreview)))
-        ShowPartPreview(reinterpret_cast<const DGUserUpdateData*>(data),
-                        PartIndex(dialId == Id(d, SupportPreview) ? d.supportName : d.beamName));
-      break;
-    case DG_MSG_CLICK:
-      if (dialId == d.dialogId && item == DG_OK)
-        return ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, kLayer))) ? DG_OK : 0;
-      if (dialId == d.dialogId && item == DG_CANCEL)
-        return DG_CANCEL;
-      if (item == kChoosePart && (dialId == Id(d, SupportPage) || dialId == Id(d, BeamPage)))
-        ChoosePart(d, dialId == Id(d, SupportPage));
-      break;
-    case DG_MSG_CLOSE:
-      if (dialId != d.dialogId)
-        break;
-      if (item == DG_OK)
-        ReadBack(d);
-      d.dialogId = 0;
-      d.pageIds.fill(0);
-      break;
-    default: break;
+struct StructureHandler : ZR_DialogHandler<StructureHandler, StructureSettingsDlg> {
+  void OnInit() {
+    if (dialog.dialogId == 0)
+      Open(dialog, dialId);
   }
-  return 0;
-}
+
+  void OnChange() {
+    if (dialId == Id(dialog, MainPage) && (item == kLastSupportYes || item == kLastSupportNo || item == kLastBeamYes ||
+                                           item == kLastBeamNo || item == kCut))
+      ShowMainPictures(dialog);
+    else if (dialId == Id(dialog, SizesPage) && (item == kCeilingHeight || item == kCeilingLevel))
+      WriteTotal(dialog);
+  }
+
+  void OnUpdate() {
+    if (item == kPreviewItem && (dialId == Id(dialog, SupportPreview) || dialId == Id(dialog, BeamPreview)))
+      ShowPartPreview(MessageData<DGUserUpdateData>(),
+                      PartIndex(dialId == Id(dialog, SupportPreview) ? dialog.supportName : dialog.beamName));
+  }
+
+  int16_t OnClick() {
+    if (dialId == dialog.dialogId && item == DG_OK)
+      return ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, kLayer))) ? DG_OK : 0;
+    if (dialId == dialog.dialogId && item == DG_CANCEL)
+      return DG_CANCEL;
+    if (item == kChoosePart && (dialId == Id(dialog, SupportPage) || dialId == Id(dialog, BeamPage)))
+      ChoosePart(dialog, dialId == Id(dialog, SupportPage));
+    return 0;
+  }
+
+  void OnClose() {
+    if (dialId != dialog.dialogId)
+      return;
+    if (item == DG_OK)
+      ReadBack(dialog);
+    dialog.dialogId = 0;
+    dialog.pageIds.fill(0);
+  }
+};
 
 }  // namespace
 
@@ -249,5 +250,5 @@ int32_t StructureSettingsDlg::Run(const StructureSettings& record, bool floorKin
   beamName = record.beam.name;
   dialogId = 0;
   pageIds.fill(0);
-  return ZR_ModalDialog(32515, &Callback, reinterpret_cast<DGUserData>(this), nullptr) ? 1 : 0;
+  return ZR_ModalDialog(32515, &StructureHandler::Callback, reinterpret_cast<DGUserData>(this), nullptr) ? 1 : 0;
 }

@@ -1,6 +1,7 @@
 #include "panels/shell/CoveringShell.h"
 
 #include "common/dialogs/ZR_AboutDialog.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/elements/ZR_Elements.h"
 #include "common/dialogs/ZR_Fonts.h"
@@ -298,29 +299,36 @@ void CoveringOpenPalette(int32_t reference) {
   CoveringPalette.firstOpen = false;
 }
 
-int16_t CoveringPaletteCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& palette = *reinterpret_cast<ToolboxPalette*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      palette.dialogId = dialId;
-      HostPaletteRegister(dialId, &CoveringPaletteControl, palette.mode);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      DGSetDialogSize(dialId, 0, 82, 264);
-      return 0;
-    case DG_MSG_CLOSE:
-      palette.dialogId = 0;
-      palette.UpdateMenuTexts();
-      HostPaletteUnregister(dialId);
-      palette.Reset();
-      return 0;
-    case DG_MSG_CLICK:
-      if (item == DG_CLOSEBOX)
-        return DG_CLOSEBOX;
-      CoveringPaletteDispatch(palette, item);
-      return 0;
-    default:
-      return 0;
+namespace {
+
+struct CoveringPaletteHandler : ZR_DialogHandler<CoveringPaletteHandler, ToolboxPalette> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    HostPaletteRegister(dialId, &CoveringPaletteControl, dialog.mode);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    DGSetDialogSize(dialId, 0, 82, 264);
   }
+
+  void OnClose() {
+    dialog.dialogId = 0;
+    dialog.UpdateMenuTexts();
+    HostPaletteUnregister(dialId);
+    dialog.Reset();
+  }
+
+  int16_t OnClick() {
+    if (item == DG_CLOSEBOX)
+      return DG_CLOSEBOX;
+    CoveringPaletteDispatch(dialog, item);
+    return 0;
+  }
+};
+
+}  // namespace
+
+int16_t CoveringPaletteCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
+                                DGMessageData msgData) {
+  return CoveringPaletteHandler::Callback(message, dialId, item, userData, msgData);
 }
 
 GSErrCode CoveringPaletteControl(int32_t referenceId, int32_t message, intptr_t) {

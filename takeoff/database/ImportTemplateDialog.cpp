@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_ItemPainter.h"
 #include "common/files/ZR_Location.h"
@@ -212,46 +213,49 @@ void FillBlack(const DGUserUpdateData* update) {
   painter.FillPattern(painter.GetLocalRect(), black, black, nullptr);
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
-  auto& data = *reinterpret_cast<ImportTemplateData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      data.dialogId = dialId;
-      SetTexts(data);
-      BuildPopups(dialId);
-      RefreshGrid(data);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      break;
-    case DG_MSG_CLICK:
-      if (item == ImportButton || item == CancelButton)
-        return item;
-      break;
-    case DG_MSG_CHANGE:
-    case DG_MSG_TRACK:
-      if (item == ScrollBar)
-        Scrolled(data);
-      else if (message == DG_MSG_CHANGE && item >= FirstRowButton && item < FirstRowButton + kRows)
-        RowButton(data, item - FirstRowButton);
-      else if (message == DG_MSG_CHANGE && item >= FirstPopup && item < FirstPopup + FieldPopupCount)
-        PopupChanged(data, item);
-      else if (message == DG_MSG_CHANGE && item == SkipEdit)
-        SkipChanged(data);
-      break;
-    case DG_MSG_UPDATE:
-      // The grid lines are thin user items filled black.
-      if (item >= FirstGridLine && item <= LastGridLine)
-        FillBlack(reinterpret_cast<const DGUserUpdateData*>(msgData));
-      break;
-    case DG_MSG_CLOSE:
-      if (item == ImportButton)
-        data.skipCount = static_cast<int16_t>(DGGetItemValLong(dialId, SkipEdit));
-      data.dialogId = 0;
-      break;
-    default:
-      break;
+struct ImportTemplateHandler : ZR_DialogHandler<ImportTemplateHandler, ImportTemplateData> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    SetTexts(dialog);
+    BuildPopups(dialId);
+    RefreshGrid(dialog);
+    DGSetFocus(dialId, DG_NO_ITEM);
   }
-  return 0;
-}
+
+  int16_t OnClick() {
+    if (item == ImportButton || item == CancelButton)
+      return item;
+    return 0;
+  }
+
+  void OnChange() {
+    if (item == ScrollBar)
+      Scrolled(dialog);
+    else if (item >= FirstRowButton && item < FirstRowButton + kRows)
+      RowButton(dialog, item - FirstRowButton);
+    else if (item >= FirstPopup && item < FirstPopup + FieldPopupCount)
+      PopupChanged(dialog, item);
+    else if (item == SkipEdit)
+      SkipChanged(dialog);
+  }
+
+  void OnTrack() {
+    if (item == ScrollBar)
+      Scrolled(dialog);
+  }
+
+  void OnUpdate() {
+    // The grid lines are thin user items filled black.
+    if (item >= FirstGridLine && item <= LastGridLine)
+      FillBlack(MessageData<DGUserUpdateData>());
+  }
+
+  void OnClose() {
+    if (item == ImportButton)
+      dialog.skipCount = static_cast<int16_t>(DGGetItemValLong(dialId, SkipEdit));
+    dialog.dialogId = 0;
+  }
+};
 
 void Store32(uint8_t* at, uint32_t value) {
   for (int i = 0; i < 4; ++i)
@@ -262,7 +266,7 @@ void Store32(uint8_t* at, uint32_t value) {
 
 int16_t ImportTemplateDialog(ImportTemplateData& data) {
   int16_t result = 0;
-  ZR_ModalDialog(ImportTemplateDialogId, Callback, reinterpret_cast<DGUserData>(&data), &result);
+  ZR_ModalDialog(ImportTemplateDialogId, ImportTemplateHandler::Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result;
 }
 

@@ -1,6 +1,7 @@
 #include "takeoff/exchange/FileManagementDialog.h"
 #include <algorithm>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/files/ZR_Location.h"
 #include "host/dg/DG.h"
@@ -93,70 +94,67 @@ void DeselectFiles(int16_t dialId) {
     DGDisableItem(dialId, button);
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<FileManagementData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      data.dialogId = dialId;
-      DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, 12).GetText());
-      DGSetItemText(dialId, Cancel, TakeoffString(TakeoffMainList, 1).GetText());
-      DGSetItemText(dialId, CurrentLabel, TakeoffString(TakeoffMainList, 110).GetText());
-      for (auto [button, entry] : {std::pair<int16_t, int32_t>{UseSelected, 102}, {RenameSelected, 103},
-                                   {DuplicateSelected, 104}, {CreateEmpty, 105}, {ImportArchiCad, 106},
-                                   {ImportExternal, 137}})
-        DGSetItemText(dialId, button, TakeoffString(TakeoffMainList, entry).GetText());
-      DGSetItemText(dialId, CurrentName, CurrentFileName().GetText());
-      FillList(data);
-      for (int16_t hidden : {Cancel, ProgressText, ProgressBar})
-        DGHideItem(dialId, hidden);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      return 0;
-    case DG_MSG_CHANGE:
-      if (item == FileList) {
-        if (DGListGetSelected(dialId, FileList) == 0) {
-          for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
-            DGDisableItem(dialId, button);
-        } else {
-          DGEnableItem(dialId, UseSelected);
-          DGEnableItem(dialId, DuplicateSelected);
-          if (IsDefaultDatabaseFileName(SelectedName(data)))
-            DGDisableItem(dialId, RenameSelected);
-          else
-            DGEnableItem(dialId, RenameSelected);
-        }
-      }
-      return 0;
-    case DG_MSG_CLICK:
-      switch (item) {
-        case Ok: return Ok;
-        case UseSelected: UseSelectedFile(data); break;
-        case RenameSelected: RenameSelectedFile(data); break;
-        case DuplicateSelected: DuplicateSelectedFile(data); break;
-        case CreateEmpty:
-          DeselectFiles(dialId);
-          if (SaveEmptyDatabase())
-            FillList(data);
-          break;
-        case ImportArchiCad:
-          DeselectFiles(dialId);
-          if (ImportArchiCADDatabase())
-            FillList(data);
-          break;
-        case ImportExternal:
-          DeselectFiles(dialId);
-          if (ImportExternalTextDatabase(data))
-            FillList(data);
-          break;
-        default: break;
-      }
-      return 0;
-    case DG_MSG_CLOSE:
-      data.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct FileManagementHandler : ZR_DialogHandler<FileManagementHandler, FileManagementData> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, 12).GetText());
+    DGSetItemText(dialId, Cancel, TakeoffString(TakeoffMainList, 1).GetText());
+    DGSetItemText(dialId, CurrentLabel, TakeoffString(TakeoffMainList, 110).GetText());
+    for (auto [button, entry] : {std::pair<int16_t, int32_t>{UseSelected, 102}, {RenameSelected, 103},
+                                 {DuplicateSelected, 104}, {CreateEmpty, 105}, {ImportArchiCad, 106},
+                                 {ImportExternal, 137}})
+      DGSetItemText(dialId, button, TakeoffString(TakeoffMainList, entry).GetText());
+    DGSetItemText(dialId, CurrentName, CurrentFileName().GetText());
+    FillList(dialog);
+    for (int16_t hidden : {Cancel, ProgressText, ProgressBar})
+      DGHideItem(dialId, hidden);
+    DGSetFocus(dialId, DG_NO_ITEM);
   }
-}
+
+  void OnChange() {
+    if (item == FileList) {
+      if (DGListGetSelected(dialId, FileList) == 0) {
+        for (int16_t button : {UseSelected, RenameSelected, DuplicateSelected})
+          DGDisableItem(dialId, button);
+      } else {
+        DGEnableItem(dialId, UseSelected);
+        DGEnableItem(dialId, DuplicateSelected);
+        if (IsDefaultDatabaseFileName(SelectedName(dialog)))
+          DGDisableItem(dialId, RenameSelected);
+        else
+          DGEnableItem(dialId, RenameSelected);
+      }
+    }
+  }
+
+  int16_t OnClick() {
+    switch (item) {
+      case Ok: return Ok;
+      case UseSelected: UseSelectedFile(dialog); break;
+      case RenameSelected: RenameSelectedFile(dialog); break;
+      case DuplicateSelected: DuplicateSelectedFile(dialog); break;
+      case CreateEmpty:
+        DeselectFiles(dialId);
+        if (SaveEmptyDatabase())
+          FillList(dialog);
+        break;
+      case ImportArchiCad:
+        DeselectFiles(dialId);
+        if (ImportArchiCADDatabase())
+          FillList(dialog);
+        break;
+      case ImportExternal:
+        DeselectFiles(dialId);
+        if (ImportExternalTextDatabase(dialog))
+          FillList(dialog);
+        break;
+      default: break;
+    }
+    return 0;
+  }
+
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 }  // namespace
 
@@ -193,7 +191,7 @@ int16_t FileManagementDialog(FileManagementData& data) {
   data.maximum = 0;
   data.current = 0;
   int16_t result = 0;
-  ZR_ModalDialog(FileManagementDialogId, &Callback, reinterpret_cast<DGUserData>(&data), &result);
+  ZR_ModalDialog(FileManagementDialogId, &FileManagementHandler::Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result;
 }
 

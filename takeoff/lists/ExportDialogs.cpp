@@ -1,5 +1,6 @@
 #include "takeoff/lists/ExportDialogs.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
@@ -28,103 +29,80 @@ bool RunModal(int16_t resId, DGDialCallBack callback, Dialog& dialog) {
   return result == DG_OK;
 }
 
-int16_t ExportKindCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& dialog = *reinterpret_cast<CDlgExportKind*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      DGSetDialogSize(dialId, 0, 380, 106);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      SetMain(dialId, 2, 1);
-      SetMain(dialId, 3, 149);
-      SetMain(dialId, 4, 150);
-      DGSetItemValLong(dialId, 3, 1);
-      break;
-    case DG_MSG_CLICK:
-      if (item == DG_OK)
-        dialog.elementQuantities = DGGetItemValLong(dialId, 3) != 0;
-      return static_cast<int16_t>(ZR_FilterDialogResult(item));
-    case DG_MSG_CLOSE:
-      dialog.dialogId = 0;
-      break;
-    default:
-      break;
+struct ExportKindHandler : ZR_DialogHandler<ExportKindHandler, CDlgExportKind> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogSize(dialId, 0, 380, 106);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    SetMain(dialId, 2, 1);
+    SetMain(dialId, 3, 149);
+    SetMain(dialId, 4, 150);
+    DGSetItemValLong(dialId, 3, 1);
   }
-  return 0;
-}
+  int16_t OnClick() {
+    if (item == DG_OK)
+      dialog.elementQuantities = DGGetItemValLong(dialId, 3) != 0;
+    return static_cast<int16_t>(ZR_FilterDialogResult(item));
+  }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
-int16_t MeasureDescriptionsCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& dialog = *reinterpret_cast<CDlgMeasureDescriptions*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      DGSetDialogTitle(dialId, ZR_GetLangString(TakeoffItalianList, 13).GetText());
-      DGSetDialogSize(dialId, 0, 350, 353);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      SetMain(dialId, 2, 1);
-      SetItalian(dialId, 3, 5);
-      SetItalian(dialId, 4, 6);
-      SetItalian(dialId, 5, 7);
-      SetMain(dialId, 6, 78);
-      SetMain(dialId, 7, 77);
-      SetMain(dialId, 8, 79);
-      SetItalian(dialId, 9, 2);
-      SetMain(dialId, 10, 96);
-      SetItalian(dialId, 11, 8);
-      for (int16_t k = 0; k < 5; ++k) {
-        DGSetItemValLong(dialId, static_cast<int16_t>(kFirstBox + k), 0);
-        DGSetItemText(dialId, static_cast<int16_t>(kFirstExample + k), "");
-      }
-      break;
-    case DG_MSG_CHANGE:
-      if (item >= kFirstBox && item < kFirstBox + 5)
-        dialog.Change();
-      break;
-    case DG_MSG_CLICK:
-      if (item == DG_OK)
-        dialog.Store();
-      return static_cast<int16_t>(ZR_FilterDialogResult(item));
-    case DG_MSG_CLOSE:
-      dialog.dialogId = 0;
-      break;
-    default:
-      break;
+struct MeasureDescriptionsHandler : ZR_DialogHandler<MeasureDescriptionsHandler, CDlgMeasureDescriptions> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogTitle(dialId, ZR_GetLangString(TakeoffItalianList, 13).GetText());
+    DGSetDialogSize(dialId, 0, 350, 353);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    SetMain(dialId, 2, 1);
+    SetItalian(dialId, 3, 5);
+    SetItalian(dialId, 4, 6);
+    SetItalian(dialId, 5, 7);
+    SetMain(dialId, 6, 78);
+    SetMain(dialId, 7, 77);
+    SetMain(dialId, 8, 79);
+    SetItalian(dialId, 9, 2);
+    SetMain(dialId, 10, 96);
+    SetItalian(dialId, 11, 8);
+    for (int16_t k = 0; k < 5; ++k) {
+      DGSetItemValLong(dialId, static_cast<int16_t>(kFirstBox + k), 0);
+      DGSetItemText(dialId, static_cast<int16_t>(kFirstExample + k), "");
+    }
   }
-  return 0;
-}
+  void OnChange() {
+    if (item >= kFirstBox && item < kFirstBox + 5)
+      dialog.Change();
+  }
+  int16_t OnClick() {
+    if (item == DG_OK)
+      dialog.Store();
+    return static_cast<int16_t>(ZR_FilterDialogResult(item));
+  }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
-int16_t TextExportFormatCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& dialog = *reinterpret_cast<CDlgTextExportFormat*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, 17).GetText());
-      DGSetDialogSize(dialId, 0, 340, 176);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      SetMain(dialId, 1, 125);
-      for (int16_t k = 0; k < 6; ++k)
-        SetMain(dialId, static_cast<int16_t>(k < 2 ? 4 + k : k < 4 ? 5 + k : 6 + k), 119 + k);
-      DGSetItemValLong(dialId, 3, 1);
-      DGHideItem(dialId, 2);
-      break;
-    case DG_MSG_CLICK:
-      return dialog.Click(item);
-    case DG_MSG_CLOSE:
-      dialog.dialogId = 0;
-      break;
-    default:
-      break;
+struct TextExportFormatHandler : ZR_DialogHandler<TextExportFormatHandler, CDlgTextExportFormat> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogTitle(dialId, TakeoffString(TakeoffTitleList, 17).GetText());
+    DGSetDialogSize(dialId, 0, 340, 176);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    SetMain(dialId, 1, 125);
+    for (int16_t k = 0; k < 6; ++k)
+      SetMain(dialId, static_cast<int16_t>(k < 2 ? 4 + k : k < 4 ? 5 + k : 6 + k), 119 + k);
+    DGSetItemValLong(dialId, 3, 1);
+    DGHideItem(dialId, 2);
   }
-  return 0;
-}
+  int16_t OnClick() { return dialog.Click(item); }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 }  // namespace
 
-bool CDlgExportKind::Run() { return RunModal(ExportKindDialogId, ExportKindCallback, *this); }
+bool CDlgExportKind::Run() { return RunModal(ExportKindDialogId, ExportKindHandler::Callback, *this); }
 
 bool CDlgMeasureDescriptions::Run(int32_t exportKind) {
   format = exportKind;
-  return RunModal(MeasureDescriptionsDialogId, MeasureDescriptionsCallback, *this);
+  return RunModal(MeasureDescriptionsDialogId, MeasureDescriptionsHandler::Callback, *this);
 }
 
 void CDlgMeasureDescriptions::Change() {
@@ -144,7 +122,7 @@ void CDlgMeasureDescriptions::Store() {
   formula = DGGetItemValLong(dialogId, 10) != 0;
 }
 
-bool CDlgTextExportFormat::Run() { return RunModal(TextExportFormatDialogId, TextExportFormatCallback, *this); }
+bool CDlgTextExportFormat::Run() { return RunModal(TextExportFormatDialogId, TextExportFormatHandler::Callback, *this); }
 
 int16_t CDlgTextExportFormat::Click(int16_t item) {
   switch (item) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/elements/ZR_Elements.h"
 #include "common/addon/ZR_Language.h"
@@ -16,6 +17,7 @@
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/QuantityCatalogue.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -45,32 +47,20 @@ void MarkRow(int16_t dialId, int16_t row, bool marked) {
   DGListSetTabItemIcon(dialId, FindItem::Layers, row, kMarkTab, marked ? DG_LIST_CHECKEDICON : DG_LIST_UNCHECKEDICON);
 }
 
-int16_t FindSelectCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& dialog = *reinterpret_cast<FindSelectData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      DGSetDialogSize(dialId, 0, kWidth, kHeight);
-      return 0;
-    case DG_MSG_CLICK: {
-      if (item == DG_OK || item == DG_CANCEL)
-        return static_cast<int16_t>(ZR_FilterDialogResult(item));
-      const auto* click = reinterpret_cast<const DGListClickData*>(data);
-      return dialog.Click(item, click != nullptr ? click->row : 0, click != nullptr ? click->h : -1);
-    }
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct FindSelectHandler : ZR_DialogHandler<FindSelectHandler, FindSelectData> {
+  void OnInit() {
+    OpenListDialog(dialog, dialId);
+    DGSetDialogSize(dialId, 0, kWidth, kHeight);
   }
-}
+  int16_t OnClick() {
+    if (item == DG_OK || item == DG_CANCEL)
+      return static_cast<int16_t>(ZR_FilterDialogResult(item));
+    const auto* click = MessageData<DGListClickData>();
+    return dialog.Click(item, click != nullptr ? click->row : 0, click != nullptr ? click->h : -1);
+  }
+  void OnChange() { dialog.Change(item); }
+  void OnClose() { CloseListDialog(dialog, item); }
+};
 
 // Same element: type, variation, index and GUID.
 bool SameElement(const API_Elem_Head& a, const API_Elem_Head& b) {
@@ -100,7 +90,7 @@ bool FindSelectData::RunDialog() {
     kinds.Insert(0, -1);
   mode = NotLinked;
   int16_t result = 0;
-  ZR_ModalDialog(FindSelectDialogId, FindSelectCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(FindSelectDialogId, FindSelectHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "takeoff/lists/ListSettingsDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_Fonts.h"
 #include "common/addon/ZR_Language.h"
@@ -99,42 +100,34 @@ int16_t LayerFilterOfMarks(int16_t dialId) {
   return 2;
 }
 
-int16_t ListSettingsCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& dialog = *reinterpret_cast<CDlgListSettings*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init(true);
-      DGSetDialogSize(dialId, 0, kWidth, kHeight);
-      DGSetFocus(dialId, 0);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store(true);
-      dialog.dialogId = 0;
-      return item;
-    case DG_MSG_CLICK: {
-      const auto* click = reinterpret_cast<const DGListClickData*>(data);
-      const bool isList = item == ListItem::Layers || item == ListItem::Stories;
-      return dialog.Click(item, isList && click != nullptr ? click->row : 0, isList && click != nullptr ? click->h : -1);
-    }
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_TRACK:
-      dialog.Track(item);
-      return 0;
-    default:
-      return 0;
+struct ListSettingsHandler : ZR_DialogHandler<ListSettingsHandler, CDlgListSettings> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    dialog.Init(true);
+    DGSetDialogSize(dialId, 0, kWidth, kHeight);
+    DGSetFocus(dialId, 0);
   }
-}
+  int16_t OnClose() {
+    if (item == DG_OK)
+      dialog.Store(true);
+    dialog.dialogId = 0;
+    return item;
+  }
+  int16_t OnClick() {
+    const auto* click = MessageData<DGListClickData>();
+    const bool isList = item == ListItem::Layers || item == ListItem::Stories;
+    return dialog.Click(item, isList && click != nullptr ? click->row : 0, isList && click != nullptr ? click->h : -1);
+  }
+  void OnChange() { dialog.Change(item); }
+  void OnTrack() { dialog.Track(item); }
+};
 
 }  // namespace
 
 bool CDlgListSettings::Run(const CTakeoffSettings& current) {
   settings = current;
   int16_t result = 0;
-  ZR_ModalDialog(ListSettingsDialogId, ListSettingsCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(ListSettingsDialogId, ListSettingsHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

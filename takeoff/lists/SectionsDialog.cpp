@@ -1,5 +1,6 @@
 #include "takeoff/lists/SectionsDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/api/APIDatabase.h"
 #include "host/dg/DG.h"
@@ -8,6 +9,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -42,38 +44,26 @@ bool Contains(const ZR_List<CDatabase>& list, const CDatabase& database) {
   return false;
 }
 
-int16_t SectionsCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& dialog = *reinterpret_cast<CDlgSections*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      DGSetDialogSize(dialId, 0, kWidth, kHeight);
-      DGSetFocus(dialId, 0);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return item;
-    case DG_MSG_CLICK: {
-      const auto* click = item == kList ? reinterpret_cast<const DGListClickData*>(data) : nullptr;
-      return dialog.Click(item, click != nullptr ? click->row : 0, click != nullptr ? click->h : -1);
-    }
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    default:
-      return 0;
+struct SectionsHandler : ZR_DialogHandler<SectionsHandler, CDlgSections> {
+  void OnInit() {
+    OpenListDialog(dialog, dialId);
+    DGSetDialogSize(dialId, 0, kWidth, kHeight);
+    DGSetFocus(dialId, 0);
   }
-}
+  int16_t OnClose() { return CloseListDialog(dialog, item); }
+  int16_t OnClick() {
+    const auto* click = item == kList ? MessageData<DGListClickData>() : nullptr;
+    return dialog.Click(item, click != nullptr ? click->row : 0, click != nullptr ? click->h : -1);
+  }
+  void OnChange() { dialog.Change(item); }
+};
 
 }  // namespace
 
 bool CDlgSections::Run(TakeoffData& target) {
   model = &target;
   int16_t result = 0;
-  ZR_ModalDialog(SectionsDialogId, SectionsCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(SectionsDialogId, SectionsHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

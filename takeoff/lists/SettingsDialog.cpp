@@ -1,5 +1,6 @@
 #include "takeoff/lists/SettingsDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
@@ -7,6 +8,7 @@
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -33,27 +35,16 @@ void FillDecimals(int16_t dialId, int16_t item, int32_t selected) {
 
 int32_t SelectedDecimals(int16_t dialId, int16_t item) { return DGPopUpGetSelected(dialId, item) - 1; }
 
-int16_t SettingsCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& dialog = *reinterpret_cast<CDlgSettings*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      return 0;
-    case DG_MSG_CLICK:
-      if (item == DG_OK)
-        dialog.Store();
-      return static_cast<int16_t>(ZR_FilterDialogResult(item));
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_CLOSE:
-      dialog.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct SettingsHandler : ZR_DialogHandler<SettingsHandler, CDlgSettings> {
+  void OnInit() { OpenListDialog(dialog, dialId); }
+  int16_t OnClick() {
+    if (item == DG_OK)
+      dialog.Store();
+    return static_cast<int16_t>(ZR_FilterDialogResult(item));
   }
-}
+  void OnChange() { dialog.Change(item); }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 }  // namespace
 
@@ -83,7 +74,7 @@ bool CDlgSettings::Run(const CTakeoffSettings& current, const ZR_List<CUdm>& uni
   settings = current;
   units = unitTable;
   int16_t result = 0;
-  ZR_ModalDialog(SettingsDialogId, SettingsCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(SettingsDialogId, SettingsHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "takeoff/lists/SettingsSelection.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/libparts/ZR_LibPart.h"
 #include "common/pictures/ZR_Pictures.h"
@@ -11,6 +12,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/shell/TakeoffStrings.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -43,33 +45,20 @@ void ApplyViewSize(int16_t dialId, int32_t size) {
   DGRedrawItem(dialId, kEntries);
 }
 
-int16_t SelectionCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData data) {
-  auto& dialog = *reinterpret_cast<CDlgSettingsSelection*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      DGSetDialogSize(dialId, 0, kWidth, kHeight);
-      DGSetFocus(dialId, 0);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return item;
-    case DG_MSG_CLICK:
-      return static_cast<int16_t>(ZR_FilterDialogResult(item));
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_LISTVIEWDRAW:
-      if (item == kEntries && data != 0)
-        dialog.DrawEntry(*reinterpret_cast<const DGListViewDrawData*>(data));
-      return 0;
-    default:
-      return 0;
+struct SelectionHandler : ZR_DialogHandler<SelectionHandler, CDlgSettingsSelection> {
+  void OnInit() {
+    OpenListDialog(dialog, dialId);
+    DGSetDialogSize(dialId, 0, kWidth, kHeight);
+    DGSetFocus(dialId, 0);
   }
-}
+  int16_t OnClose() { return CloseListDialog(dialog, item); }
+  int16_t OnClick() { return static_cast<int16_t>(ZR_FilterDialogResult(item)); }
+  void OnChange() { dialog.Change(item); }
+  void OnListViewDraw() {
+    if (item == kEntries && msgData != 0)
+      dialog.DrawEntry(*MessageData<DGListViewDrawData>());
+  }
+};
 
 }  // namespace
 
@@ -97,7 +86,7 @@ bool CDlgSettingsSelection::Run() {
   chosen = false;
   chosenIndex = 0;
   int16_t result = 0;
-  ZR_ModalDialog(SettingsSelectionDialogId, SelectionCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(SettingsSelectionDialogId, SelectionHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

@@ -34,11 +34,7 @@ protected:
     ASSERT_NE(CoveringPalette.dialogId, 0);
   }
   void TearDown() override {
-    Covering.ReleaseMemo();
-    Covering.floorDefaults.SetDefaults(CoveringFloor);
-    Covering.ceilingDefaults.SetDefaults(CoveringCeiling);
-    Covering.floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
-    Covering.ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
+    ReleaseCoveringAndDefaults();
     PanelsSession::TearDown();
   }
 

@@ -1,9 +1,11 @@
 #include "takeoff/lists/dialogs/ColumnTitlesDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 const ColumnTitleRow ColumnTitleRows[ColumnCount] = {
     {3, 4, 5, ColumnChapter, 90, 89},        {6, 7, 8, ColumnCode, 62, 2},
@@ -21,34 +23,19 @@ constexpr int32_t kTitleEntry = 6;
 
 ZR_String DefaultText(const ColumnTitleRow& row) { return TakeoffString(TakeoffMainList, row.defaultEntry); }
 
-int16_t ColumnTitlesCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& dialog = *reinterpret_cast<CDlgColumnTitles*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      return 0;
-    case DG_MSG_CLICK:
-      return static_cast<int16_t>(ZR_FilterDialogResult(item));
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return 0;
-    default:
-      return 0;
-  }
-}
+struct ColumnTitlesHandler : ZR_DialogHandler<ColumnTitlesHandler, CDlgColumnTitles> {
+  void OnInit() { OpenListDialog(dialog, dialId); }
+  int16_t OnClick() { return static_cast<int16_t>(ZR_FilterDialogResult(item)); }
+  void OnChange() { dialog.Change(item); }
+  void OnClose() { CloseListDialog(dialog, item); }
+};
 
 }  // namespace
 
 bool CDlgColumnTitles::Run(const CTakeoffSettings& current) {
   settings = current;
   int16_t result = 0;
-  ZR_ModalDialog(ColumnTitlesDialogId, ColumnTitlesCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(ColumnTitlesDialogId, ColumnTitlesHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

@@ -1,5 +1,6 @@
 #include "takeoff/lists/dialogs/ContentsOrderDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/NameDialogs.h"
@@ -9,6 +10,7 @@
 #include "takeoff/lists/dialogs/FirstPageDialog.h"
 #include "takeoff/lists/dialogs/HeaderFooterDialog.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -29,27 +31,12 @@ constexpr struct {
     {Footer, 73}, {23, 74}, {NewPagePerChapter, 75}, {PartialTotals, 76},
 };
 
-int16_t ContentsOrderCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& dialog = *reinterpret_cast<CDlgContentsOrder*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      return 0;
-    case DG_MSG_CLICK:
-      return dialog.Click(item);
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return 0;
-    default:
-      return 0;
-  }
-}
+struct ContentsOrderHandler : ZR_DialogHandler<ContentsOrderHandler, CDlgContentsOrder> {
+  void OnInit() { OpenListDialog(dialog, dialId); }
+  int16_t OnClick() { return dialog.Click(item); }
+  void OnChange() { dialog.Change(item); }
+  void OnClose() { CloseListDialog(dialog, item); }
+};
 
 bool Checked(int16_t dialId, int16_t item) { return DGGetItemValLong(dialId, item) != 0; }
 
@@ -67,7 +54,7 @@ bool CDlgContentsOrder::Run(const CTakeoffSettings& current, int32_t kind, bool 
   listKind = kind;
   textOutput = text;
   int16_t result = 0;
-  ZR_ModalDialog(ContentsOrderDialogId, ContentsOrderCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(ContentsOrderDialogId, ContentsOrderHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

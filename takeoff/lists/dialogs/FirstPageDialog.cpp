@@ -1,6 +1,7 @@
 #include "takeoff/lists/dialogs/FirstPageDialog.h"
 
 #include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_Fonts.h"
 #include "common/dialogs/ZR_ItemPainter.h"
@@ -10,6 +11,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -21,34 +23,17 @@ constexpr int16_t kLayoutRadios[6] = {20, 26, 22, 28, 24, 30};
 
 using namespace FirstPageItem;
 
-int16_t FirstPageCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
-  auto& dialog = *reinterpret_cast<CDlgFirstPage*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      return 0;
-    case DG_MSG_CLICK:
-      return dialog.Click(item);
-    case DG_MSG_CHANGE:
-      dialog.Change(item);
-      return 0;
-    case DG_MSG_TRACK:
-      dialog.Track(item);
-      return 0;
-    case DG_MSG_UPDATE:
-      if (item == LogoPreview)
-        dialog.DrawLogo(reinterpret_cast<const DGUserUpdateData*>(msgData));
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct FirstPageHandler : ZR_DialogHandler<FirstPageHandler, CDlgFirstPage> {
+  void OnInit() { OpenListDialog(dialog, dialId); }
+  int16_t OnClick() { return dialog.Click(item); }
+  void OnChange() { dialog.Change(item); }
+  void OnTrack() { dialog.Track(item); }
+  void OnUpdate() {
+    if (item == LogoPreview)
+      dialog.DrawLogo(MessageData<DGUserUpdateData>());
   }
-}
+  void OnClose() { CloseListDialog(dialog, item); }
+};
 
 void SetMain(int16_t dialId, int16_t item, int32_t entry) {
   DGSetItemText(dialId, item, TakeoffString(TakeoffMainList, entry).GetText());
@@ -70,7 +55,7 @@ int16_t FirstPageRadioLayout(int16_t radio) {
 bool CDlgFirstPage::Run(const CTakeoffSettings& current) {
   settings = current;
   int16_t result = 0;
-  ZR_ModalDialog(FirstPageDialogId, FirstPageCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(FirstPageDialogId, FirstPageHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

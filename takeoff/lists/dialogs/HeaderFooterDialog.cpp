@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/dialogs/ZR_Fonts.h"
 #include "common/dialogs/ZR_ItemPainter.h"
@@ -10,6 +11,7 @@
 #include "takeoff/database/NameDialogs.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/lists/dialogs/FontSizeUnit.h"
+#include "takeoff/lists/dialogs/ListDialogHandler.h"
 
 namespace {
 
@@ -25,37 +27,18 @@ constexpr int16_t kPreviewMargin = 5;
 
 using namespace HeaderFooterItem;
 
-int16_t HeaderFooterCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
-                             DGMessageData msgData) {
-  auto& dialog = *reinterpret_cast<CDlgHeaderFooter*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog.dialogId = dialId;
-      dialog.Init();
-      return 0;
-    case DG_MSG_CLICK:
-      return dialog.Click(item, item == Items ? reinterpret_cast<const DGListClickData*>(msgData) : nullptr);
-    case DG_MSG_CHANGE:
-      dialog.Change(item, msgData);
-      return 0;
-    case DG_MSG_TRACK:
-      dialog.Track(item, msgData);
-      return 0;
-    case DG_MSG_MOUSEMOVE:
-      return dialog.ListPointerQuery(item, reinterpret_cast<const DGListClickData*>(msgData));
-    case DG_MSG_UPDATE:
-      if (item == Preview)
-        dialog.DrawPreview(reinterpret_cast<const DGUserUpdateData*>(msgData));
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == DG_OK)
-        dialog.Store();
-      dialog.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct HeaderFooterHandler : ZR_DialogHandler<HeaderFooterHandler, CDlgHeaderFooter> {
+  void OnInit() { OpenListDialog(dialog, dialId); }
+  int16_t OnClick() { return dialog.Click(item, item == Items ? MessageData<DGListClickData>() : nullptr); }
+  void OnChange() { dialog.Change(item, msgData); }
+  void OnTrack() { dialog.Track(item, msgData); }
+  int16_t OnMouseMove() { return dialog.ListPointerQuery(item, MessageData<DGListClickData>()); }
+  void OnUpdate() {
+    if (item == Preview)
+      dialog.DrawPreview(MessageData<DGUserUpdateData>());
   }
-}
+  void OnClose() { CloseListDialog(dialog, item); }
+};
 
 void SetMain(int16_t dialId, int16_t item, int32_t entry) {
   DGSetItemText(dialId, item, TakeoffString(TakeoffMainList, entry).GetText());
@@ -73,7 +56,7 @@ bool CDlgHeaderFooter::Run(bool isHeader, const CHeaderFooter& band) {
   header = isHeader;
   block = band;
   int16_t result = 0;
-  ZR_ModalDialog(HeaderFooterDialogId, HeaderFooterCallback, reinterpret_cast<DGUserData>(this), &result);
+  ZR_ModalDialog(HeaderFooterDialogId, HeaderFooterHandler::Callback, reinterpret_cast<DGUserData>(this), &result);
   return result == DG_OK;
 }
 

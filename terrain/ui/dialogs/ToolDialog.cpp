@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/shell/TerrainTexts.h"
@@ -48,55 +49,53 @@ bool ToolDialog::TakeText(int16_t item, ZR_String& field, std::size_t maxLength)
   return true;
 }
 
+struct ToolDialog::MessageHandler : ZR_DialogHandler<ToolDialog::MessageHandler, ToolDialog> {
+  void OnInit() {
+    dialog.dialogId = static_cast<uint16_t>(dialId);
+    DGSetDialogTitle(dialId, TerrainText(TerrainDialogTitles, dialog.TitleEntry()).GetText());
+    if (dialog.OkEntry() != 0)
+      dialog.SetLabel(DG_OK, dialog.OkEntry());
+    else
+      DGSetItemText(dialId, DG_OK, "OK");
+    dialog.SetLabel(DG_CANCEL, 1);
+    dialog.FillTexts();
+    dialog.FillValues();
+    dialog.ApplyRules();
+    int16_t width = 0, height = 0;
+    dialog.Size(width, height);
+    DGSetDialogSize(dialId, 0, width, height);
+    DGSetFocus(dialId, DG_NO_ITEM);
+  }
+
+  int16_t OnClose() {
+    if (item == DG_OK)
+      dialog.Transfer();
+    dialog.dialogId = 0;
+    return item;
+  }
+
+  int16_t OnClick() {
+    if (item == DG_OK) {
+      const int16_t layerItem = dialog.LayerItem();
+      if (layerItem != 0 && !ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, layerItem))))
+        return 0;
+      return dialog.AcceptOk() ? DG_OK : 0;
+    }
+    if (item == DG_CANCEL)
+      return DG_CANCEL;
+    return dialog.Click(item);
+  }
+
+  void OnChange() { dialog.Change(item); }
+  void OnTrack() { dialog.Track(item); }
+  void OnUpdate() { dialog.Draw(item, MessageData<DGUserUpdateData>()); }
+};
+
+// Every message's data is kept for the dialog's own handlers (a list click's row, for one).
 int16_t ToolDialog::Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
                              DGMessageData msgData) {
-  auto& dialog = *reinterpret_cast<ToolDialog*>(userData);
-  dialog.messageData = msgData;
-  switch (message) {
-    case 1: {
-      dialog.dialogId = static_cast<uint16_t>(dialId);
-      DGSetDialogTitle(dialId, TerrainText(TerrainDialogTitles, dialog.TitleEntry()).GetText());
-      if (dialog.OkEntry() != 0)
-        dialog.SetLabel(DG_OK, dialog.OkEntry());
-      else
-        DGSetItemText(dialId, DG_OK, "OK");
-      dialog.SetLabel(DG_CANCEL, 1);
-      dialog.FillTexts();
-      dialog.FillValues();
-      dialog.ApplyRules();
-      int16_t width = 0, height = 0;
-      dialog.Size(width, height);
-      DGSetDialogSize(dialId, 0, width, height);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      return 0;
-    }
-    case 3:
-      if (item == DG_OK)
-        dialog.Transfer();
-      dialog.dialogId = 0;
-      return item;
-    case 4:
-      if (item == DG_OK) {
-        const int16_t layerItem = dialog.LayerItem();
-        if (layerItem != 0 && !ZR_CheckLayerUsable(static_cast<int16_t>(DGGetItemValLong(dialId, layerItem))))
-          return 0;
-        return dialog.AcceptOk() ? DG_OK : 0;
-      }
-      if (item == DG_CANCEL)
-        return DG_CANCEL;
-      return dialog.Click(item);
-    case 6:
-      dialog.Change(item);
-      return 0;
-    case 7:
-      dialog.Track(item);
-      return 0;
-    case DG_MSG_UPDATE:
-      dialog.Draw(item, reinterpret_cast<const DGUserUpdateData*>(msgData));
-      return 0;
-    default:
-      return 0;
-  }
+  reinterpret_cast<ToolDialog*>(userData)->messageData = msgData;
+  return MessageHandler::Callback(message, dialId, item, userData, msgData);
 }
 
 void TransferPointCode(int16_t dialId, int16_t numberItem, int16_t codeItem, int16_t mode, PointCode& record) {

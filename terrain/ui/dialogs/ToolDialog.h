@@ -59,6 +59,7 @@ protected:
   DGMessageData messageData = 0;
 
 private:
+  struct MessageHandler;
   static int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
 };
 

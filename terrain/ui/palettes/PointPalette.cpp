@@ -1,6 +1,7 @@
 #include "terrain/ui/palettes/PointPalette.h"
 
 #include "common/dialogs/ZR_Colors.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_ResourceScope.h"
 #include "host/api/APIPalette.h"
@@ -88,54 +89,63 @@ void PointPalette::FillItems(const PointSettings& settings) {
   DGSetFocus(dialogId, kElevation);
 }
 
-int16_t PointPalette::Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& palette = *reinterpret_cast<PointPalette*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      HostPaletteRegister(dialId, &PointPalette::PaletteManagerCallback, palette.reference);
-      palette.dialogId = dialId;
-      DGSetDialogSize(dialId, 0, kWidth, kHeight);
-      DGSetItemText(dialId, kElevationLabel, TerrainText(TerrainDialogTexts, 47).GetText());
-      DGSetItemText(dialId, kCodeLabel, TerrainText(TerrainDialogTexts, 24).GetText());
-      palette.FillItems();
-      return 0;
-    case DG_MSG_CLOSE:
-      palette.ReadItems();
-      ZR_SetItemsHelpIndex(dialId);
-      HostPaletteUnregister(dialId);
-      palette.Reset();
-      return 0;
-    case DG_MSG_CLICK:
-      if (item == DG_CLOSEBOX)
-        return item;
-      // Ends the Point command's clicks: the input it waits in is cancelled.
-      if (item == kCancel)
-        HostInterfaceRequest(HostOps::FourCC("INCA"), nullptr, nullptr);
-      return 0;
-    case DG_MSG_CHANGE:
-      if (item == kNumber) {
-        PointCode unused;
-        TransferPointCode(dialId, kNumber, kCode, 1, unused);
-      } else if (item == kLayer) {
-        const auto layer = static_cast<int16_t>(DGGetItemValLong(dialId, kLayer));
-        if (ZR_CheckLayerUsable(layer)) {
-          palette.acceptedLayer = layer;
-          Settings().layer = layer;
-          DGRedrawItem(dialId, kLayer);
-        } else {
-          DGSetItemValLong(dialId, kLayer, palette.acceptedLayer);
-        }
-      } else if (item == kPen) {
-        ZR_CopyItemValLong(dialId, kPen, kPenColor);
-      }
-      return 0;
-    case DG_MSG_TRACK:
-      if (item == kPenColor)
-        ZR_CopyItemValLong(dialId, kPenColor, kPen);
-      return 0;
-    default:
-      return 0;
+namespace {
+
+struct PointPaletteHandler : ZR_DialogHandler<PointPaletteHandler, PointPalette> {
+  void OnInit() {
+    HostPaletteRegister(dialId, &PointPalette::PaletteManagerCallback, dialog.reference);
+    dialog.dialogId = dialId;
+    DGSetDialogSize(dialId, 0, kWidth, kHeight);
+    DGSetItemText(dialId, kElevationLabel, TerrainText(TerrainDialogTexts, 47).GetText());
+    DGSetItemText(dialId, kCodeLabel, TerrainText(TerrainDialogTexts, 24).GetText());
+    dialog.FillItems();
   }
+
+  void OnClose() {
+    dialog.ReadItems();
+    ZR_SetItemsHelpIndex(dialId);
+    HostPaletteUnregister(dialId);
+    dialog.Reset();
+  }
+
+  int16_t OnClick() {
+    if (item == DG_CLOSEBOX)
+      return item;
+    // Ends the Point command's clicks: the input it waits in is cancelled.
+    if (item == kCancel)
+      HostInterfaceRequest(HostOps::FourCC("INCA"), nullptr, nullptr);
+    return 0;
+  }
+
+  void OnChange() {
+    if (item == kNumber) {
+      PointCode unused;
+      TransferPointCode(dialId, kNumber, kCode, 1, unused);
+    } else if (item == kLayer) {
+      const auto layer = static_cast<int16_t>(DGGetItemValLong(dialId, kLayer));
+      if (ZR_CheckLayerUsable(layer)) {
+        dialog.acceptedLayer = layer;
+        Settings().layer = layer;
+        DGRedrawItem(dialId, kLayer);
+      } else {
+        DGSetItemValLong(dialId, kLayer, dialog.acceptedLayer);
+      }
+    } else if (item == kPen) {
+      ZR_CopyItemValLong(dialId, kPen, kPenColor);
+    }
+  }
+
+  void OnTrack() {
+    if (item == kPenColor)
+      ZR_CopyItemValLong(dialId, kPenColor, kPen);
+  }
+};
+
+}  // namespace
+
+int16_t PointPalette::Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
+                               DGMessageData msgData) {
+  return PointPaletteHandler::Callback(message, dialId, item, userData, msgData);
 }
 
 GSErrCode PointPalette::PaletteManagerCallback(int32_t referenceId, int32_t message, intptr_t) {

@@ -1,6 +1,7 @@
 #include "terrain/shell/TerrainPalette.h"
 
 #include "common/dialogs/ZR_AboutDialog.h"
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/addon/ZR_Language.h"
 #include "common/files/ZR_Location.h"
 #include "common/addon/ZR_MenuHandlers.h"
@@ -139,32 +140,38 @@ void TerrainPaletteArrangeForWindow() {
   }
 }
 
-int16_t TerrainPaletteCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& palette = *reinterpret_cast<ToolboxPalette*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      HostPaletteRegister(dialId, &TerrainPaletteManagerCallback, palette.mode);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      DGSetDialogSize(dialId, 0, TerrainPaletteWidth, TerrainPaletteHeight);
-      return 0;
-    case DG_MSG_CLOSE:
-      // The menu says "Open" again once the dialog is gone.
-      palette.dialogId = 0;
-      palette.UpdateMenuTexts();
-      HostPaletteUnregister(dialId);
-      palette.Reset();
-      return 0;
-    case DG_MSG_CLICK:
-      if ((static_cast<uint16_t>(item)) == 0xFFFF)
-        return item;
-      TerrainPaletteDispatch(palette, item);
-      return 0;
-    case DG_MSG_CHANGE:
-      TerrainPalettePushMenu(palette, item);
-      return 0;
-    default:
-      return 0;
+namespace {
+
+struct TerrainPaletteHandler : ZR_DialogHandler<TerrainPaletteHandler, ToolboxPalette> {
+  void OnInit() {
+    HostPaletteRegister(dialId, &TerrainPaletteManagerCallback, dialog.mode);
+    DGSetFocus(dialId, DG_NO_ITEM);
+    DGSetDialogSize(dialId, 0, TerrainPaletteWidth, TerrainPaletteHeight);
   }
+
+  void OnClose() {
+    // The menu says "Open" again once the dialog is gone.
+    dialog.dialogId = 0;
+    dialog.UpdateMenuTexts();
+    HostPaletteUnregister(dialId);
+    dialog.Reset();
+  }
+
+  int16_t OnClick() {
+    if ((static_cast<uint16_t>(item)) == 0xFFFF)
+      return item;
+    TerrainPaletteDispatch(dialog, item);
+    return 0;
+  }
+
+  void OnChange() { TerrainPalettePushMenu(dialog, item); }
+};
+
+}  // namespace
+
+int16_t TerrainPaletteCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
+                               DGMessageData msgData) {
+  return TerrainPaletteHandler::Callback(message, dialId, item, userData, msgData);
 }
 
 GSErrCode TerrainPaletteManagerCallback(int32_t dialId, int32_t message, intptr_t) {

@@ -44,7 +44,7 @@ protected:
     ASSERT_GT(floorPart, 0);
   }
   void TearDown() override {
-    Covering.ReleaseMemo();
+    ReleaseCoveringAndDefaults();
     Covering.outline.Clear();
     Covering.cutRegion1.Clear();
     Covering.cutRegion2.Clear();
@@ -52,10 +52,6 @@ protected:
     Covering.originX = Covering.originY = 0.0;
     Covering.angle = 0.0;
     Covering.ClearBox();
-    Covering.floorDefaults.SetDefaults(CoveringFloor);
-    Covering.ceilingDefaults.SetDefaults(CoveringCeiling);
-    Covering.floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
-    Covering.ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
     PanelsSession::TearDown();
   }
 

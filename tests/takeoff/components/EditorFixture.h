@@ -11,8 +11,8 @@
 #include "host/dg/DGHost.h"
 #include "host/glue/AddonResources.h"
 #include "host/io/FileSystem.h"
-#include "takeoff/components/PriceListEditor.h"
-#include "takeoff/components/ReplaceDialogs.h"
+#include "takeoff/components/pricelist/PriceListEditor.h"
+#include "takeoff/components/pricelist/ReplaceDialogs.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <string>
 #include <vector>
 
 #include "host/api/APIDatabase.h"
@@ -132,33 +133,38 @@ TEST_F(ElementMeasuringTest, WallVolumesAndSurfacesNetOfItsWindow) {
   EXPECT_EQ(CurrentDatabase(), APIWind::FloorPlan);
 }
 
-TEST_F(ElementMeasuringTest, LinkedFormulaReadsTheHostsVolume) {
+// A linked formula reads the host's volume. A request the host refuses must not list the element as
+// measuring zero: its values are unknown.
+struct LinkedVolumeCase {
+  const char* name;
+  const char* refused;  // the host operation refused; null: none
+  CFormulaNumEnum state;
+  double result;
+};
+
+class LinkedVolume : public ElementMeasuringTest, public ::testing::WithParamInterface<LinkedVolumeCase> {};
+
+TEST_P(LinkedVolume, TheFormulaReadsTheHostsVolumeOrIsUndefined) {
+  const LinkedVolumeCase& c = GetParam();
   TakeoffModel.components.Insert(Comp("01.001", "Masonry", "Masonry", "mc", 10.0), -1);
   const API_Element wall = Wall(5, 0.3, 3);
   SetUserData(wall.header, Record(CUData()) + Record(Link("01.001", "\"volume\"*2")));
   Collect({wall});
+  if (c.refused != nullptr)
+    HostCore::RefuseOperation(c.refused, APIERR_REFUSED);
   TakeoffModel.ComputeQuantities(true);
   ASSERT_EQ(TakeoffModel.quantities.GetCount(), 1);
   const CQuantity& q = TakeoffModel.quantities[0];
   ASSERT_EQ(q.results.GetCount(), 1);
-  EXPECT_EQ(q.states[0], NumValid);
-  EXPECT_DOUBLE_EQ(q.results[0], 9.0);
+  ASSERT_EQ(q.states.GetCount(), 1);
+  EXPECT_EQ(q.states[0], c.state);
+  EXPECT_DOUBLE_EQ(q.results[0], c.result);
 }
 
-// A request the host refuses must not list the element as measuring zero: its values are unknown.
-TEST_F(ElementMeasuringTest, RefusedMeasuringMakesTheComponentsUndefined) {
-  TakeoffModel.components.Insert(Comp("01.001", "Masonry", "Masonry", "mc", 10.0), -1);
-  const API_Element wall = Wall(5, 0.3, 3);
-  SetUserData(wall.header, Record(CUData()) + Record(Link("01.001", "\"volume\"*2")));
-  Collect({wall});
-  HostCore::RefuseOperation("HostElementGetQuantities", APIERR_REFUSED);
-  TakeoffModel.ComputeQuantities(true);
-  ASSERT_EQ(TakeoffModel.quantities.GetCount(), 1);
-  const CQuantity& q = TakeoffModel.quantities[0];
-  ASSERT_EQ(q.states.GetCount(), 1);
-  EXPECT_EQ(q.states[0], NumUndefined);
-  EXPECT_EQ(q.results[0], 0.0);
-}
+INSTANTIATE_TEST_SUITE_P(HostAnswers, LinkedVolume,
+                         ::testing::Values(LinkedVolumeCase{"Read", nullptr, NumValid, 9.0},
+                                           LinkedVolumeCase{"Refused", "HostElementGetQuantities", NumUndefined, 0.0}),
+                         [](const ::testing::TestParamInfo<LinkedVolumeCase>& info) { return std::string(info.param.name); });
 
 // A composite wall, slab or roof answers one skin per skin of its structure: its fill and its share of the
 // element's volume by thickness; a plain fill, and a structure that is gone, answer none.

@@ -1,7 +1,8 @@
-#include "takeoff/components/ParameterChooser.h"
+#include "takeoff/components/formula/ParameterChooser.h"
 
 #include <cstring>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/api/APIParameters.h"
 #include "host/dg/DG.h"
@@ -50,47 +51,44 @@ void FillRows(CParameterChooser& data, int16_t dialId) {
   }
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<CParameterChooser*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: {
-      data.dialogId = dialId;
-      DGSetDialogTitle(dialId, TakeoffString(kTitlesList, 10).GetText());
-      DGSetItemText(dialId, Ok, TakeoffString(kMainList, 95).GetText());
-      DGSetItemText(dialId, Cancel, TakeoffString(kMainList, 1).GetText());
-      const DGListTabData column{5, 250};
-      DGListSetTabData(dialId, Parameters, 1, &column);
-      DGListSetItemHeight(dialId, Parameters, 20);
-      FillRows(data, dialId);
-      DGDisableItem(dialId, Ok);
-      return 0;
-    }
-    case DG_MSG_CHANGE:
-      if (item == Parameters) {
-        if (DGListGetSelected(dialId, Parameters) > 0)
-          DGEnableItem(dialId, Ok);
-        else
-          DGDisableItem(dialId, Ok);
-      }
-      return 0;
-    case DG_MSG_CLICK: return item == Ok || item == Cancel ? item : 0;
-    case DG_MSG_CLOSE:
-      if (item == Ok) {
-        const int16_t row = DGListGetSelected(dialId, Parameters);
-        if (row > 0) {
-          const int32_t at = row <= data.rowParameters.GetCount() ? data.rowParameters[row - 1] : -1;
-          data.chosenName = at >= 0 && at < API_AddParCount(data.parameters)
-                                ? NameOf(API_AddParRecords(data.parameters)[at])
-                                : ZR_String("");
-          data.chosen = true;
-        }
-      }
-      data.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct ParameterChooserHandler : ZR_DialogHandler<ParameterChooserHandler, CParameterChooser> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogTitle(dialId, TakeoffString(kTitlesList, 10).GetText());
+    DGSetItemText(dialId, Ok, TakeoffString(kMainList, 95).GetText());
+    DGSetItemText(dialId, Cancel, TakeoffString(kMainList, 1).GetText());
+    const DGListTabData column{5, 250};
+    DGListSetTabData(dialId, Parameters, 1, &column);
+    DGListSetItemHeight(dialId, Parameters, 20);
+    FillRows(dialog, dialId);
+    DGDisableItem(dialId, Ok);
   }
-}
+
+  void OnChange() {
+    if (item == Parameters) {
+      if (DGListGetSelected(dialId, Parameters) > 0)
+        DGEnableItem(dialId, Ok);
+      else
+        DGDisableItem(dialId, Ok);
+    }
+  }
+
+  int16_t OnClick() { return item == Ok || item == Cancel ? item : 0; }
+
+  void OnClose() {
+    if (item == Ok) {
+      const int16_t row = DGListGetSelected(dialId, Parameters);
+      if (row > 0) {
+        const int32_t at = row <= dialog.rowParameters.GetCount() ? dialog.rowParameters[row - 1] : -1;
+        dialog.chosenName = at >= 0 && at < API_AddParCount(dialog.parameters)
+                                ? NameOf(API_AddParRecords(dialog.parameters)[at])
+                                : ZR_String("");
+        dialog.chosen = true;
+      }
+    }
+    dialog.dialogId = 0;
+  }
+};
 
 }  // namespace
 
@@ -98,6 +96,6 @@ bool RunParameterChooser(CParameterChooser& data) {
   data.chosen = false;
   data.chosenName = "";
   int16_t result = 0;
-  ZR_ModalDialog(ParameterChooserDialogId, &Callback, reinterpret_cast<DGUserData>(&data), &result);
+  ZR_ModalDialog(ParameterChooserDialogId, &ParameterChooserHandler::Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result == Ok;
 }

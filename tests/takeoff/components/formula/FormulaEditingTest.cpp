@@ -6,7 +6,7 @@
 #include "host/api/APIElements.h"
 #include "host/api/APIParameters.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/components/FormulaEditing.h"
+#include "takeoff/components/formula/FormulaEditing.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
 namespace {

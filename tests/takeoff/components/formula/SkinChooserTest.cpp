@@ -9,8 +9,8 @@
 #include "host/dg/DGHost.h"
 #include "host/dg/WinGDI.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/components/ProfileImage.h"
-#include "takeoff/components/SkinChooser.h"
+#include "takeoff/components/formula/ProfileImage.h"
+#include "takeoff/components/formula/SkinChooser.h"
 #include "tests/takeoff/components/ProfileFixture.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "host/dg/WinGDI.h"
-#include "takeoff/components/ProfilePreview.h"
+#include "takeoff/components/formula/ProfilePreview.h"
 #include "tests/host/geometry/PolygonRecords.h"
 
 namespace {

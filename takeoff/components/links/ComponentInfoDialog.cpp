@@ -1,5 +1,6 @@
-#include "takeoff/components/ComponentInfoDialog.h"
+#include "takeoff/components/links/ComponentInfoDialog.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "host/dg/DG.h"
 #include "takeoff/database/CurrentDatabase.h"
@@ -52,38 +53,33 @@ void FillTree(int16_t dialId, const Comp& component) {
   DGRedrawItem(dialId, kTree);
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<InfoData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: {
-      data.dialogId = dialId;
-      const Comp& c = *data.component;
-      const CUData& link = *data.link;
-      DGSetDialogTitle(dialId, TakeoffString(kTitlesList, 11).GetText());
-      DGSetItemText(dialId, 2, TakeoffString(kMainList, 1).GetText());
-      const struct {
-        int16_t item;
-        int32_t entry;
-      } labels[] = {{5, 2}, {7, 3}, {9, 4}, {11, 5}, {13, 6}, {15, 96}, {17, 153}};
-      for (const auto& l : labels)
-        DGSetItemText(dialId, l.item, TakeoffString(kMainList, l.entry).GetText());
-      DGSetItemText(dialId, 6, c.code.GetText());
-      DGSetItemText(dialId, 8, c.description.GetText());
-      DGSetItemText(dialId, 10, c.brief.GetText());
-      DGSetItemText(dialId, 12, c.unit.GetText());
-      DGSetItemText(dialId, 14, c.GetPriceText().GetText());
-      DGSetItemText(dialId, 16, link.Get(CUData::Formula).GetText());
-      DGSetItemText(dialId, 18,
-                    LinkConditionText(link.Get(CUData::Operator), link.Get(CUData::Subject), link.Get(CUData::Threshold))
-                        .GetText());
-      FillTree(dialId, c);
-      return 0;
-    }
-    case DG_MSG_CLICK: return item == 1 || item == 2 ? item : 0;
-    case DG_MSG_CLOSE: data.dialogId = 0; return 0;
-    default: return 0;
+struct InfoHandler : ZR_DialogHandler<InfoHandler, InfoData> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    const Comp& c = *dialog.component;
+    const CUData& link = *dialog.link;
+    DGSetDialogTitle(dialId, TakeoffString(kTitlesList, 11).GetText());
+    DGSetItemText(dialId, 2, TakeoffString(kMainList, 1).GetText());
+    const struct {
+      int16_t item;
+      int32_t entry;
+    } labels[] = {{5, 2}, {7, 3}, {9, 4}, {11, 5}, {13, 6}, {15, 96}, {17, 153}};
+    for (const auto& l : labels)
+      DGSetItemText(dialId, l.item, TakeoffString(kMainList, l.entry).GetText());
+    DGSetItemText(dialId, 6, c.code.GetText());
+    DGSetItemText(dialId, 8, c.description.GetText());
+    DGSetItemText(dialId, 10, c.brief.GetText());
+    DGSetItemText(dialId, 12, c.unit.GetText());
+    DGSetItemText(dialId, 14, c.GetPriceText().GetText());
+    DGSetItemText(dialId, 16, link.Get(CUData::Formula).GetText());
+    DGSetItemText(dialId, 18,
+                  LinkConditionText(link.Get(CUData::Operator), link.Get(CUData::Subject), link.Get(CUData::Threshold))
+                      .GetText());
+    FillTree(dialId, c);
   }
-}
+  int16_t OnClick() { return item == 1 || item == 2 ? item : 0; }
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 }  // namespace
 
@@ -110,5 +106,5 @@ void ShowLinkInformation(const CUData& link) {
   data.component = &TakeoffModel.components[at];
   data.link = &link;
   int16_t result = 0;
-  ZR_ModalDialog(ComponentInfoDialogId, &Callback, reinterpret_cast<DGUserData>(&data), &result);
+  ZR_ModalDialog(ComponentInfoDialogId, &InfoHandler::Callback, reinterpret_cast<DGUserData>(&data), &result);
 }

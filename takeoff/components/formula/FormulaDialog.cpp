@@ -1,8 +1,9 @@
-#include "takeoff/components/FormulaDialog.h"
+#include "takeoff/components/formula/FormulaDialog.h"
 
 #include <cstring>
 #include <string>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
 #include "common/libparts/ZR_LibPart.h"
@@ -10,10 +11,10 @@
 #include "host/api/HostOperations.h"
 #include "host/dg/DG.h"
 #include "host/glue/HostCalls.h"
-#include "takeoff/components/FormulaEditing.h"
-#include "takeoff/components/ParameterChooser.h"
-#include "takeoff/components/ProfileImage.h"
-#include "takeoff/components/SkinChooser.h"
+#include "takeoff/components/formula/FormulaEditing.h"
+#include "takeoff/components/formula/ParameterChooser.h"
+#include "takeoff/components/formula/ProfileImage.h"
+#include "takeoff/components/formula/SkinChooser.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -270,64 +271,62 @@ void DrawPicture(const CFormulaDialog& d, const DGUserUpdateData* update) {
     ZR_ShowPictureInItem(update, index, true);
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
-  auto& d = *reinterpret_cast<CFormulaDialog*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      d.dialogId = dialId;
-      Init(d);
-      DGSetDialogSize(dialId, 0, kWidth, kHeight);
-      return 0;
-    case DG_MSG_CLOSE:
-      d.dialogId = 0;
-      return 0;
-    case DG_MSG_UPDATE:
-      if (item == FormulaItem::Picture)
-        DrawPicture(d, reinterpret_cast<const DGUserUpdateData*>(msgData));
-      return 0;
-    case DG_MSG_CHANGE:
-    case DG_MSG_TRACK:
-      if (item == FormulaItem::Skip)
-        EnableCondition(dialId, DGGetItemValLong(dialId, FormulaItem::Skip) != 0);
-      else if (item == FormulaItem::Scroll)
-        ShowQuantity(d, DGGetItemValLong(dialId, FormulaItem::Scroll));
-      else if (item == FormulaItem::Ids)
-        ShowQuantity(d, DGPopUpGetSelected(dialId, FormulaItem::Ids));
-      return 0;
-    case DG_MSG_CLICK:
-      break;
-    default:
-      return 0;
+struct FormulaHandler : ZR_DialogHandler<FormulaHandler, CFormulaDialog> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    Init(dialog);
+    DGSetDialogSize(dialId, 0, kWidth, kHeight);
   }
-  static const std::pair<int16_t, const char*> kPieces[] = {
-      {FormulaItem::Open, "("}, {FormulaItem::Close, ")"}, {FormulaItem::Seven, "7"}, {FormulaItem::Eight, "8"},
-      {FormulaItem::Nine, "9"}, {FormulaItem::Four, "4"}, {FormulaItem::Five, "5"}, {FormulaItem::Six, "6"},
-      {FormulaItem::One, "1"}, {FormulaItem::Two, "2"}, {FormulaItem::Three, "3"}, {FormulaItem::Zero, "0"},
-      {FormulaItem::Divide, "/"}, {FormulaItem::Times, "*"}, {FormulaItem::Minus, "-"}, {FormulaItem::Plus, "+"},
-      {FormulaItem::Point, "."}};
-  for (const auto& [button, piece] : kPieces)
-    if (item == button) {
-      InsertText(d, ZR_String(piece));
-      return 0;
-    }
-  switch (item) {
-    case FormulaItem::Ok: return Accept(d) ? FormulaItem::Ok : 0;
-    case FormulaItem::Cancel: return FormulaItem::Cancel;
-    case FormulaItem::Left: EditFormula(d, [](FormulaCursor& s) { FormulaCursorLeft(s); }); return 0;
-    case FormulaItem::Right: EditFormula(d, [](FormulaCursor& s) { FormulaCursorRight(s); }); return 0;
-    case FormulaItem::Delete: EditFormula(d, [](FormulaCursor& s) { FormulaDeleteBack(s); }); return 0;
-    case FormulaItem::InsertQuantity: {
-      const int32_t k = DGGetItemValLong(dialId, FormulaItem::Scroll);
-      if (d.pictures.GetCount() > 0 && k >= 1 && d.catalogue != nullptr) {
-        const ZR_String name = d.catalogue->NameAt(d.elementHead.typeID, k - 1);
-        InsertText(d, ZR_String(("\"" + std::string(name.GetText()) + "\"").c_str()));
+
+  void OnClose() { dialog.dialogId = 0; }
+
+  void OnUpdate() {
+    if (item == FormulaItem::Picture)
+      DrawPicture(dialog, MessageData<DGUserUpdateData>());
+  }
+
+  void OnChange() {
+    if (item == FormulaItem::Skip)
+      EnableCondition(dialId, DGGetItemValLong(dialId, FormulaItem::Skip) != 0);
+    else if (item == FormulaItem::Scroll)
+      ShowQuantity(dialog, DGGetItemValLong(dialId, FormulaItem::Scroll));
+    else if (item == FormulaItem::Ids)
+      ShowQuantity(dialog, DGPopUpGetSelected(dialId, FormulaItem::Ids));
+  }
+
+  void OnTrack() { OnChange(); }
+
+  int16_t OnClick() {
+    static const std::pair<int16_t, const char*> kPieces[] = {
+        {FormulaItem::Open, "("}, {FormulaItem::Close, ")"}, {FormulaItem::Seven, "7"}, {FormulaItem::Eight, "8"},
+        {FormulaItem::Nine, "9"}, {FormulaItem::Four, "4"}, {FormulaItem::Five, "5"}, {FormulaItem::Six, "6"},
+        {FormulaItem::One, "1"}, {FormulaItem::Two, "2"}, {FormulaItem::Three, "3"}, {FormulaItem::Zero, "0"},
+        {FormulaItem::Divide, "/"}, {FormulaItem::Times, "*"}, {FormulaItem::Minus, "-"}, {FormulaItem::Plus, "+"},
+        {FormulaItem::Point, "."}};
+    for (const auto& [button, piece] : kPieces)
+      if (item == button) {
+        InsertText(dialog, ZR_String(piece));
+        return 0;
       }
-      return 0;
+    switch (item) {
+      case FormulaItem::Ok: return Accept(dialog) ? FormulaItem::Ok : 0;
+      case FormulaItem::Cancel: return FormulaItem::Cancel;
+      case FormulaItem::Left: EditFormula(dialog, [](FormulaCursor& s) { FormulaCursorLeft(s); }); return 0;
+      case FormulaItem::Right: EditFormula(dialog, [](FormulaCursor& s) { FormulaCursorRight(s); }); return 0;
+      case FormulaItem::Delete: EditFormula(dialog, [](FormulaCursor& s) { FormulaDeleteBack(s); }); return 0;
+      case FormulaItem::InsertQuantity: {
+        const int32_t k = DGGetItemValLong(dialId, FormulaItem::Scroll);
+        if (dialog.pictures.GetCount() > 0 && k >= 1 && dialog.catalogue != nullptr) {
+          const ZR_String name = dialog.catalogue->NameAt(dialog.elementHead.typeID, k - 1);
+          InsertText(dialog, ZR_String(("\"" + std::string(name.GetText()) + "\"").c_str()));
+        }
+        return 0;
+      }
+      case FormulaItem::InsertOperand: InsertOperand(dialog); return 0;
+      default: return 0;
     }
-    case FormulaItem::InsertOperand: InsertOperand(d); return 0;
-    default: return 0;
   }
-}
+};
 
 }  // namespace
 
@@ -359,5 +358,5 @@ bool RunFormulaDialog(CFormulaDialog& d, const CUData& link, GSHandle parameters
   d.conditionOperator = link.Get(CUData::Operator);
   d.conditionQuantity = link.Get(CUData::Subject);
   d.conditionThreshold = ZR_String::ToDouble(link.Get(CUData::Threshold).GetText());
-  return ZR_ModalDialog(FormulaDialogId, &Callback, reinterpret_cast<DGUserData>(&d), nullptr);
+  return ZR_ModalDialog(FormulaDialogId, &FormulaHandler::Callback, reinterpret_cast<DGUserData>(&d), nullptr);
 }

@@ -4,7 +4,7 @@
 // written to the database file at once; closing the editor writes nothing.
 #include <cstdint>
 
-#include "takeoff/components/ComponentDialogBase.h"
+#include "takeoff/components/pricelist/ComponentDialogBase.h"
 #include "takeoff/database/Units.h"
 
 constexpr int16_t PriceListEditorDialogId = 32501;

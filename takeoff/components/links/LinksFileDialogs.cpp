@@ -1,5 +1,6 @@
-#include "takeoff/components/LinksFileDialogs.h"
+#include "takeoff/components/links/LinksFileDialogs.h"
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/files/ZR_FolderEnumeration.h"
 #include "takeoff/database/PriceList.h"
@@ -16,50 +17,45 @@ enum Item : int16_t { Ok = 1, Cancel = 2, Label = 3, Name = 4 };
 constexpr int16_t kMainList = 32525;  // + language offset
 constexpr const char* kPrefix = "Mensur_";
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
-  auto& data = *reinterpret_cast<LinksNameDialogData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      data.dialogId = dialId;
-      DGSetItemText(dialId, Cancel, TakeoffString(kMainList, 1).GetText());
-      DGSetItemText(dialId, Label, TakeoffString(kMainList, 9).GetText());
-      DGSetItemText(dialId, Name, TakeoffString(kMainList, 10).GetText());
-      DGSetFocus(dialId, Name);
-      return 0;
-    case DG_MSG_FILTERCHAR:
-      return item == Name && msgData == '.' ? 1 : 0;  // the extension is always ".txt"
-    case DG_MSG_CLICK: {
-      if (item == Cancel)
-        return Cancel;
-      if (item != Ok)
-        return 0;
-      ZR_String typed = ZR_GetItemText(dialId, Name);
-      // The name becomes a file beside the add-on: it may not be empty nor lead into another folder.
-      if (typed.GetLength() <= 0) {
-        TakeoffShowError(19, -1);
-        return 0;
-      }
-      if (typed.FindChar('/', 0) >= 0 || typed.FindChar('\\', 0) >= 0) {
-        TakeoffShowError(11, -1);
-        return 0;
-      }
-      data.name = typed.ContainsAt(kPrefix, 0) ? typed : ZR_String(kPrefix) + typed;
-      return Ok;
-    }
-    case DG_MSG_CLOSE:
-      data.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+struct LinksNameHandler : ZR_DialogHandler<LinksNameHandler, LinksNameDialogData> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetItemText(dialId, Cancel, TakeoffString(kMainList, 1).GetText());
+    DGSetItemText(dialId, Label, TakeoffString(kMainList, 9).GetText());
+    DGSetItemText(dialId, Name, TakeoffString(kMainList, 10).GetText());
+    DGSetFocus(dialId, Name);
   }
-}
+
+  int16_t OnFilterChar() { return item == Name && msgData == '.' ? 1 : 0; }  // the extension is always ".txt"
+
+  int16_t OnClick() {
+    if (item == Cancel)
+      return Cancel;
+    if (item != Ok)
+      return 0;
+    ZR_String typed = ZR_GetItemText(dialId, Name);
+    // The name becomes a file beside the add-on: it may not be empty nor lead into another folder.
+    if (typed.GetLength() <= 0) {
+      TakeoffShowError(19, -1);
+      return 0;
+    }
+    if (typed.FindChar('/', 0) >= 0 || typed.FindChar('\\', 0) >= 0) {
+      TakeoffShowError(11, -1);
+      return 0;
+    }
+    dialog.name = typed.ContainsAt(kPrefix, 0) ? typed : ZR_String(kPrefix) + typed;
+    return Ok;
+  }
+
+  void OnClose() { dialog.dialogId = 0; }
+};
 
 }  // namespace
 
 bool LinksNameDialog(LinksNameDialogData& data) {
   data.name = "";
   int16_t result = 0;
-  ZR_ModalDialog(LinksNameDialogId, &Callback, reinterpret_cast<DGUserData>(&data), &result);
+  ZR_ModalDialog(LinksNameDialogId, &LinksNameHandler::Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result == Ok;
 }
 
@@ -118,57 +114,53 @@ void ShowLinksOf(LinksFileChooserData& data, int16_t dialId) {
   data.lastRow = row > 0 ? row : 0;
 }
 
-int16_t ChooserCallback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  auto& data = *reinterpret_cast<LinksFileChooserData*>(userData);
-  switch (message) {
-    case DG_MSG_INIT: {
-      data.dialogId = dialId;
-      DGSetDialogTitle(dialId, TakeoffString(kTitlesList, 1).GetText());
-      DGSetItemText(dialId, Cancel, TakeoffString(kMainList, 1).GetText());
-      const DGListTabData fileColumn{5, 250};
-      DGListSetTabData(dialId, Files, 1, &fileColumn);
-      DGListSetItemHeight(dialId, Files, 20);
-      const DGListTabData linkColumns[] = {{5, 95}, {96, 245}};
-      DGListSetTabData(dialId, Links, 2, linkColumns);
-      DGListSetItemHeight(dialId, Links, 20);
-      data.fileNames.Clear();
-      ZR_List<ZR_String> txt;
-      txt.Insert(ZR_String("txt"), -1);
-      ZR_List<ZR_Location> entries;
-      ZR_EnumerateFolder(AddOnFolder().GetText(), &txt, false, entries);
-      for (int32_t i = 0; i < entries.GetCount(); ++i) {
-        const ZR_String name = entries[i].GetFileName();
-        if (name.ContainsAt(kPrefix, 0))
-          data.fileNames.Insert(name, -1);
-      }
-      DGListDeleteItem(dialId, Files, DG_ALL_ITEMS);
-      for (int32_t i = 0; i < data.fileNames.GetCount(); ++i) {
-        DGListInsertItem(dialId, Files, DG_LIST_BOTTOM);
-        DGListSetTabItemText(dialId, Files, static_cast<int16_t>(i + 1), 1, data.fileNames[i].GetText());
-      }
-      DGListDeleteItem(dialId, Links, DG_ALL_ITEMS);
-      data.lastRow = 0;
-      return 0;
+struct ChooserHandler : ZR_DialogHandler<ChooserHandler, LinksFileChooserData> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    DGSetDialogTitle(dialId, TakeoffString(kTitlesList, 1).GetText());
+    DGSetItemText(dialId, Cancel, TakeoffString(kMainList, 1).GetText());
+    const DGListTabData fileColumn{5, 250};
+    DGListSetTabData(dialId, Files, 1, &fileColumn);
+    DGListSetItemHeight(dialId, Files, 20);
+    const DGListTabData linkColumns[] = {{5, 95}, {96, 245}};
+    DGListSetTabData(dialId, Links, 2, linkColumns);
+    DGListSetItemHeight(dialId, Links, 20);
+    dialog.fileNames.Clear();
+    ZR_List<ZR_String> txt;
+    txt.Insert(ZR_String("txt"), -1);
+    ZR_List<ZR_Location> entries;
+    ZR_EnumerateFolder(AddOnFolder().GetText(), &txt, false, entries);
+    for (int32_t i = 0; i < entries.GetCount(); ++i) {
+      const ZR_String name = entries[i].GetFileName();
+      if (name.ContainsAt(kPrefix, 0))
+        dialog.fileNames.Insert(name, -1);
     }
-    case DG_MSG_CHANGE:
-      if (item == Files)
-        ShowLinksOf(data, dialId);
-      return 0;
-    case DG_MSG_CLICK: return item == Ok || item == Cancel ? item : 0;
-    case DG_MSG_CLOSE: {
-      data.chosen = false;
-      const int16_t row = DGListGetSelected(dialId, Files);
-      if (item == Ok && row > 0 && row <= data.fileNames.GetCount()) {
-        data.chosenFile = ZR_Location(FileOfRow(data, row).GetText());
-        data.chosen = true;
-      }
-      data.dialogId = 0;
-      return 0;
+    DGListDeleteItem(dialId, Files, DG_ALL_ITEMS);
+    for (int32_t i = 0; i < dialog.fileNames.GetCount(); ++i) {
+      DGListInsertItem(dialId, Files, DG_LIST_BOTTOM);
+      DGListSetTabItemText(dialId, Files, static_cast<int16_t>(i + 1), 1, dialog.fileNames[i].GetText());
     }
-    default:
-      return 0;
+    DGListDeleteItem(dialId, Links, DG_ALL_ITEMS);
+    dialog.lastRow = 0;
   }
-}
+
+  void OnChange() {
+    if (item == Files)
+      ShowLinksOf(dialog, dialId);
+  }
+
+  int16_t OnClick() { return item == Ok || item == Cancel ? item : 0; }
+
+  void OnClose() {
+    dialog.chosen = false;
+    const int16_t row = DGListGetSelected(dialId, Files);
+    if (item == Ok && row > 0 && row <= dialog.fileNames.GetCount()) {
+      dialog.chosenFile = ZR_Location(FileOfRow(dialog, row).GetText());
+      dialog.chosen = true;
+    }
+    dialog.dialogId = 0;
+  }
+};
 
 }  // namespace
 
@@ -176,7 +168,7 @@ bool LinksFileChooser(LinksFileChooserData& data, const API_Elem_Head& elementHe
   data.elementHead = elementHead;
   data.chosen = false;
   int16_t result = 0;
-  ZR_ModalDialog(LinksFileChooserId, &ChooserCallback, reinterpret_cast<DGUserData>(&data), &result);
+  ZR_ModalDialog(LinksFileChooserId, &ChooserHandler::Callback, reinterpret_cast<DGUserData>(&data), &result);
   return result == Ok;
 }
 

@@ -1,8 +1,9 @@
-#include "takeoff/components/ComponentDialogBase.h"
+#include "takeoff/components/pricelist/ComponentDialogBase.h"
 
 #include <string>
 #include <unordered_map>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/files/ZR_Location.h"
 #include "takeoff/shell/TakeoffStrings.h"
@@ -246,24 +247,27 @@ int16_t CDlgCmpsBase::OnClick(int16_t item) {
 
 void CDlgCmpsBase::OnChange(int16_t, DGMessageData) {}
 
-int16_t CDlgCmpsDialogProc(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
-  auto* dialog = reinterpret_cast<CDlgCmpsBase*>(userData);
-  if (dialog == nullptr)
-    return 0;
-  switch (message) {
-    case DG_MSG_INIT:
-      dialog->dialogId = dialId;
-      dialog->InitDialog();
-      DGSetDialogSize(dialId, 0, dialog->dialogWidth, dialog->dialogHeight);
-      DGSetFocus(dialId, DG_NO_ITEM);
-      return 0;
-    case DG_MSG_CLOSE:
-      if (item == CmpsItem::Accept)
-        dialog->OnOk();
-      dialog->dialogId = 0;
-      return item;
-    case DG_MSG_CLICK: return dialog->OnClick(item);
-    case DG_MSG_CHANGE: dialog->OnChange(item, msgData); return 0;
-    default: return 0;
+namespace {
+
+struct CmpsHandler : ZR_DialogHandler<CmpsHandler, CDlgCmpsBase> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    dialog.InitDialog();
+    DGSetDialogSize(dialId, 0, dialog.dialogWidth, dialog.dialogHeight);
+    DGSetFocus(dialId, DG_NO_ITEM);
   }
+  int16_t OnClose() {
+    if (item == CmpsItem::Accept)
+      dialog.OnOk();
+    dialog.dialogId = 0;
+    return item;
+  }
+  int16_t OnClick() { return dialog.OnClick(item); }
+  void OnChange() { dialog.OnChange(item, msgData); }
+};
+
+}  // namespace
+
+int16_t CDlgCmpsDialogProc(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
+  return CmpsHandler::Callback(message, dialId, item, userData, msgData);
 }

@@ -1,4 +1,4 @@
-#include "takeoff/components/PriceListEditor.h"
+#include "takeoff/components/pricelist/PriceListEditor.h"
 
 #include "common/dialogs/ZR_Dialogs.h"
 #include "takeoff/shell/TakeoffShell.h"

@@ -9,7 +9,7 @@
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/io/IOErrors.h"
-#include "takeoff/components/LinksFileDialogs.h"
+#include "takeoff/components/links/LinksFileDialogs.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
 namespace {

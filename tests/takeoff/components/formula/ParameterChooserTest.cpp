@@ -7,7 +7,7 @@
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/components/ParameterChooser.h"
+#include "takeoff/components/formula/ParameterChooser.h"
 #include "tests/takeoff/database/PriceListFixture.h"
 
 namespace {

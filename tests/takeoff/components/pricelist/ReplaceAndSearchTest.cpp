@@ -1,6 +1,6 @@
 // The replace-chapter dialog behind a chapter typed under an existing code, and the search of components
 // by a piece of their description.
-#include "takeoff/components/ReplaceDialogs.h"
+#include "takeoff/components/pricelist/ReplaceDialogs.h"
 #include "tests/takeoff/components/EditorFixture.h"
 
 namespace {

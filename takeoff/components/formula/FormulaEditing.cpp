@@ -1,4 +1,4 @@
-#include "takeoff/components/FormulaEditing.h"
+#include "takeoff/components/formula/FormulaEditing.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,9 @@
-#include "takeoff/components/SkinChooser.h"
+#include "takeoff/components/formula/SkinChooser.h"
 
 #include <cstdio>
 #include <string>
 
+#include "common/dialogs/ZR_DialogHandler.h"
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/APIWorkingUnits.h"
@@ -10,7 +11,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/geometry/HatchPolygon.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/components/ProfileImage.h"
+#include "takeoff/components/formula/ProfileImage.h"
 #include "takeoff/shell/TakeoffStrings.h"
 
 namespace {
@@ -101,95 +102,95 @@ void Init(CSkinChooserRequest& r) {
   DGSetFocus(dialId, DG_NO_ITEM);
 }
 
-int16_t Callback(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData) {
-  auto& r = *reinterpret_cast<CSkinChooserRequest*>(userData);
-  switch (message) {
-    case DG_MSG_INIT:
-      r.dialogId = dialId;
-      Init(r);
-      return 0;
-    case DG_MSG_CLICK: {
-      if (item == SkinItem::Enter || item == SkinItem::Cancel)
-        return item;
-      int16_t left = 0, top = 0, right = 0, bottom = 0;
-      DGGetItemRect(dialId, SkinItem::Preview, &left, &top, &right, &bottom);
-      if (item == SkinItem::ZoomIn) {
-        ZoomPreviewIn(r, right - left, bottom - top);
-      } else if (item == SkinItem::ShowAll) {
-        FitPreview(r, true);
-      } else if (item == SkinItem::Preview) {
-        DGMousePosData mouse{};
-        DGGetMousePosition(dialId, &mouse);
-        if (r.dragging == 0) {
-          r.dragX = mouse.h;
-          r.dragY = mouse.v;
-          r.dragging = 1;
-        } else {
-          PanPreview(r, r.dragX - mouse.h, r.dragY - mouse.v);
-          r.dragging = 0;
-        }
-      }
-      return 0;
-    }
-    case DG_MSG_CHANGE:
-      if (item == SkinItem::Skins) {
-        const int16_t row = DGListGetSelected(dialId, SkinItem::Skins);
-        r.highlighted = row > 0 ? row : -1;
-        if (row > 0)
-          DGEnableItem(dialId, SkinItem::Enter);
-        else
-          DGDisableItem(dialId, SkinItem::Enter);
-        DGRedrawItem(dialId, SkinItem::Preview);
-      }
-      return 0;
-    case DG_MSG_UPDATE:
-      if (item == SkinItem::Preview && r.fromProfile != 0)
-        DrawPreview(r, *reinterpret_cast<const DGUserUpdateData*>(msgData));
-      return 0;
-    case DG_MSG_LISTITEMUPDATE: {
-      const auto& cell = *reinterpret_cast<const DGListItemUpdateData*>(msgData);
-      if (item != SkinItem::Skins || cell.tab != 1 || cell.row < 1 || cell.row > r.skinNumbers.GetCount())
-        return 0;
-      // 16 pixels wide, centred in the cell, from its top to one pixel above its bottom.
-      const auto left = static_cast<int16_t>((cell.left + cell.right) / 2 - 8);
-      const ZR_Rect16 sample{left, cell.top, static_cast<int16_t>(left + 16), static_cast<int16_t>(cell.bottom - 1)};
-      const DGUserUpdateData data{dialId, item, cell.drawContext, cell.left, cell.top, cell.right, cell.bottom};
-      DrawFillSample(data, r.skinNumbers[cell.row - 1], kFillAttribute, &sample);
-      return 0;
-    }
-    case DG_MSG_IDLE: {
+struct SkinChooserHandler : ZR_DialogHandler<SkinChooserHandler, CSkinChooserRequest> {
+  void OnInit() {
+    dialog.dialogId = dialId;
+    Init(dialog);
+  }
+
+  int16_t OnClick() {
+    if (item == SkinItem::Enter || item == SkinItem::Cancel)
+      return item;
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    DGGetItemRect(dialId, SkinItem::Preview, &left, &top, &right, &bottom);
+    if (item == SkinItem::ZoomIn) {
+      ZoomPreviewIn(dialog, right - left, bottom - top);
+    } else if (item == SkinItem::ShowAll) {
+      FitPreview(dialog, true);
+    } else if (item == SkinItem::Preview) {
       DGMousePosData mouse{};
       DGGetMousePosition(dialId, &mouse);
-      int16_t left = 0, top = 0, right = 0, bottom = 0;
-      DGGetItemRect(dialId, SkinItem::Preview, &left, &top, &right, &bottom);
-      if (r.fromProfile != 0 && mouse.h >= left && mouse.h < right && mouse.v >= top && mouse.v < bottom)
-        DGSetResourceCursor(kPanCursor);
-      return 0;
-    }
-    case DG_MSG_MOUSEMOVE: {
-      if (item != SkinItem::Preview)
-        return 0;
-      const auto& mouse = *reinterpret_cast<const DGMousePosData*>(msgData);
-      if (r.dragging != 0)
-        PanPreview(r, r.dragX - mouse.h, r.dragY - mouse.v);
-      r.dragX = mouse.h;
-      r.dragY = mouse.v;
-      return 1;
-    }
-    case DG_MSG_CLOSE:
-      if (item == SkinItem::Enter) {
-        r.chosen = 0;
-        if (const int16_t row = DGListGetSelected(dialId, SkinItem::Skins); row > 0) {
-          r.chosenSkin = row;
-          r.chosen = 1;
-        }
+      if (dialog.dragging == 0) {
+        dialog.dragX = mouse.h;
+        dialog.dragY = mouse.v;
+        dialog.dragging = 1;
+      } else {
+        PanPreview(dialog, dialog.dragX - mouse.h, dialog.dragY - mouse.v);
+        dialog.dragging = 0;
       }
-      r.dialogId = 0;
-      return 0;
-    default:
-      return 0;
+    }
+    return 0;
   }
-}
+
+  void OnChange() {
+    if (item == SkinItem::Skins) {
+      const int16_t row = DGListGetSelected(dialId, SkinItem::Skins);
+      dialog.highlighted = row > 0 ? row : -1;
+      if (row > 0)
+        DGEnableItem(dialId, SkinItem::Enter);
+      else
+        DGDisableItem(dialId, SkinItem::Enter);
+      DGRedrawItem(dialId, SkinItem::Preview);
+    }
+  }
+
+  void OnUpdate() {
+    if (item == SkinItem::Preview && dialog.fromProfile != 0)
+      DrawPreview(dialog, *MessageData<DGUserUpdateData>());
+  }
+
+  void OnListItemUpdate() {
+    const auto& cell = *MessageData<DGListItemUpdateData>();
+    if (item != SkinItem::Skins || cell.tab != 1 || cell.row < 1 || cell.row > dialog.skinNumbers.GetCount())
+      return;
+    // 16 pixels wide, centred in the cell, from its top to one pixel above its bottom.
+    const auto left = static_cast<int16_t>((cell.left + cell.right) / 2 - 8);
+    const ZR_Rect16 sample{left, cell.top, static_cast<int16_t>(left + 16), static_cast<int16_t>(cell.bottom - 1)};
+    const DGUserUpdateData data{dialId, item, cell.drawContext, cell.left, cell.top, cell.right, cell.bottom};
+    DrawFillSample(data, dialog.skinNumbers[cell.row - 1], kFillAttribute, &sample);
+  }
+
+  void OnIdle() {
+    DGMousePosData mouse{};
+    DGGetMousePosition(dialId, &mouse);
+    int16_t left = 0, top = 0, right = 0, bottom = 0;
+    DGGetItemRect(dialId, SkinItem::Preview, &left, &top, &right, &bottom);
+    if (dialog.fromProfile != 0 && mouse.h >= left && mouse.h < right && mouse.v >= top && mouse.v < bottom)
+      DGSetResourceCursor(kPanCursor);
+  }
+
+  int16_t OnMouseMove() {
+    if (item != SkinItem::Preview)
+      return 0;
+    const auto& mouse = *MessageData<DGMousePosData>();
+    if (dialog.dragging != 0)
+      PanPreview(dialog, dialog.dragX - mouse.h, dialog.dragY - mouse.v);
+    dialog.dragX = mouse.h;
+    dialog.dragY = mouse.v;
+    return 1;
+  }
+
+  void OnClose() {
+    if (item == SkinItem::Enter) {
+      dialog.chosen = 0;
+      if (const int16_t row = DGListGetSelected(dialId, SkinItem::Skins); row > 0) {
+        dialog.chosenSkin = row;
+        dialog.chosen = 1;
+      }
+    }
+    dialog.dialogId = 0;
+  }
+};
 
 }  // namespace
 
@@ -221,5 +222,5 @@ bool RunSkinChooser(CSkinChooserRequest& request, const int16_t* compositeRef, c
   } else if (compositeRef != nullptr && *compositeRef < 0) {
     CollectComposite(request, static_cast<int16_t>(-*compositeRef));
   }
-  return ZR_ModalDialog(SkinChooserDialogId, &Callback, reinterpret_cast<DGUserData>(&request), nullptr);
+  return ZR_ModalDialog(SkinChooserDialogId, &SkinChooserHandler::Callback, reinterpret_cast<DGUserData>(&request), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "takeoff/components/ProfileImage.h"
+#include "takeoff/components/formula/ProfileImage.h"
 
 #include <cfloat>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "takeoff/components/ComponentChooser.h"
+#include "takeoff/components/links/ComponentChooser.h"
 
-#include "takeoff/components/ReplaceDialogs.h"
-#include "takeoff/components/SettingsPanel.h"
+#include "takeoff/components/pricelist/ReplaceDialogs.h"
+#include "takeoff/components/links/SettingsPanel.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
 

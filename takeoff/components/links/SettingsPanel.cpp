@@ -1,4 +1,4 @@
-#include "takeoff/components/SettingsPanel.h"
+#include "takeoff/components/links/SettingsPanel.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,12 +11,12 @@
 #include "host/dg/DGTabPages.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
-#include "takeoff/components/ComponentChooser.h"
-#include "takeoff/components/ComponentInfoDialog.h"
-#include "takeoff/components/FormulaDialog.h"
-#include "takeoff/components/FormulaEditing.h"
-#include "takeoff/components/LinksFileDialogs.h"
-#include "takeoff/components/ProfileImage.h"
+#include "takeoff/components/links/ComponentChooser.h"
+#include "takeoff/components/links/ComponentInfoDialog.h"
+#include "takeoff/components/formula/FormulaDialog.h"
+#include "takeoff/components/formula/FormulaEditing.h"
+#include "takeoff/components/links/LinksFileDialogs.h"
+#include "takeoff/components/formula/ProfileImage.h"
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/shell/TakeoffShell.h"

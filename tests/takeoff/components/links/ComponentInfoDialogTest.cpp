@@ -5,7 +5,7 @@
 
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
-#include "takeoff/components/ComponentInfoDialog.h"
+#include "takeoff/components/links/ComponentInfoDialog.h"
 #include "tests/takeoff/components/EditorFixture.h"
 
 namespace {

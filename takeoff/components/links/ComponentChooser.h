@@ -4,7 +4,7 @@
 // description. Every link is stored when "Choose" returns; "Done" closes the chooser.
 #include <cstdint>
 
-#include "takeoff/components/ComponentDialogBase.h"
+#include "takeoff/components/pricelist/ComponentDialogBase.h"
 
 class CDlgPnlPage;
 

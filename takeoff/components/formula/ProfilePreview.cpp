@@ -1,4 +1,4 @@
-#include "takeoff/components/ProfilePreview.h"
+#include "takeoff/components/formula/ProfilePreview.h"
 
 #include <cfloat>
 #include <cmath>

@@ -4,7 +4,7 @@
 // profile with the profile's drawing beside.
 #include <cstdint>
 
-#include "takeoff/components/ProfilePreview.h"
+#include "takeoff/components/formula/ProfilePreview.h"
 
 constexpr int16_t SkinChooserDialogId = 32524;
 
