@@ -282,7 +282,10 @@ GSErrCode TerrainHandleProjectEvent(int32_t event) {
       break;
     case 256:
       BeginExternalCommand();
-      RelinkUpgrade();
+      RelinkUpgrade([](const API_Elem_Head& terrain) {
+        if (TerrainHasContourObject(terrain))
+          ContourLinesRebuildForTerrain(terrain, nullptr);
+      });
       ZR_EndUndoCommand();
       break;
     case 512:
