@@ -259,6 +259,13 @@ void UpdateLocalizatorLanguage(int16_t previousOffset) {
     ZR_Rebuild(0);
 }
 
+void RelinkUpgrade() {
+  RelinkUpgrade([](const API_Elem_Head& terrain) {
+    if (TerrainHasContourObject(terrain))
+      ContourLinesRebuildForTerrain(terrain, nullptr);
+  });
+}
+
 GSErrCode TerrainHandleProjectEvent(int32_t event) {
   switch (event) {
     case 1:
@@ -282,10 +289,7 @@ GSErrCode TerrainHandleProjectEvent(int32_t event) {
       break;
     case 256:
       BeginExternalCommand();
-      RelinkUpgrade([](const API_Elem_Head& terrain) {
-        if (TerrainHasContourObject(terrain))
-          ContourLinesRebuildForTerrain(terrain, nullptr);
-      });
+      RelinkUpgrade();
       ZR_EndUndoCommand();
       break;
     case 512:
