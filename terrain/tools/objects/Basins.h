@@ -41,7 +41,7 @@ public:
   // The basin's outline worked out again from its terrain at its level. 0, 42 or 43.
   int32_t UpdateData(const API_Element& basin);
 
-  bool LoadSettings(const API_Element& basin);
+  bool LoadSettings(const ZR_List<API_Element>& basins);
   bool ApplyChangedSettings(ZR_List<API_Element>& basins);
 
   // The placement hook: the builder over the loaded terrain at the point level, as target.
