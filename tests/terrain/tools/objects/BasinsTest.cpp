@@ -16,7 +16,7 @@
 #include "terrain/tools/objects/Basins.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 namespace {
 
@@ -129,10 +129,10 @@ namespace {
 
 using Params = ObjectParams;
 
-class Basins : public TerrainOnSite {
+class Basins : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.basinSettings.SetDefaults();
   }
 
@@ -164,18 +164,7 @@ protected:
   }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Basin();
-    return TerrainLastStatus;
-  }
-
-  static std::vector<API_Element> Objects(const char* part) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart(part))
-        out.push_back(e);
-    return out;
+    return Run(&CommandManager::Basin, selected, steps);
   }
   // The outline in plan coordinates.
   static std::vector<API_Coord> Outline(const API_Element& basin) {
@@ -187,12 +176,6 @@ protected:
       out.push_back({basin.object.pos.x + p.p.GetArrayDouble("perimetro_base", r, 0),
                      basin.object.pos.y + p.p.GetArrayDouble("perimetro_base", r, 1)});
     return out;
-  }
-  static std::size_t Alerts(const char* text) {
-    std::size_t shown = 0;
-    for (const auto& alert : DGHost::Alerts())
-      shown += alert.largeText.find(text) != std::string::npos ? 1 : 0;
-    return shown;
   }
 };
 

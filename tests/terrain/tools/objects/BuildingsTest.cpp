@@ -17,7 +17,7 @@
 #include "terrain/ui/dialogs/objects/BuildingDlg.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 TEST(BuildingLevels, TheTopStandsAtLeastAMillimetreAboveTheHighestTerrainPoint) {
   struct Case {
@@ -43,10 +43,10 @@ struct Params : ObjectParams {
   }
 };
 
-class Buildings : public TerrainOnSite {
+class Buildings : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.buildingSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
   }
@@ -75,40 +75,12 @@ protected:
     });
   }
 
-  static API_Element Polyline(const std::vector<API_Coord>& points) {
-    return Made([&] {
-      API_Element e{};
-      e.header.typeID = APIElem::PolyLine;
-      EXPECT_EQ(HostElementGetDefaults(&e, nullptr), NoError);
-      const int32_t n = static_cast<int32_t>(points.size());
-      e.polyLine.poly = {n, 1, 0};
-      API_ElementMemo memo{};
-      memo.coords = reinterpret_cast<API_Coord**>(BMAllocateHandle(static_cast<GSSize>((n + 1) * sizeof(API_Coord)), ALLCLEAR, 0));
-      memo.pends = reinterpret_cast<int32_t**>(BMAllocateHandle(static_cast<GSSize>(2 * sizeof(int32_t)), ALLCLEAR, 0));
-      memo.parcs = reinterpret_cast<API_PolyArc**>(BMAllocateHandle(0, ALLCLEAR, 0));
-      for (int32_t i = 0; i < n; ++i)
-        (*memo.coords)[i + 1] = points[static_cast<std::size_t>(i)];
-      (*memo.pends)[1] = n;
-      EXPECT_EQ(HostElementCreate(&e, &memo), NoError);
-      HostElementMemoFree(&memo);
-      return e;
-    });
-  }
   static API_Element Footprint() { return Polyline({{0, 2}, {10, 2}, {10, 8}, {0, 8}, {0, 2}}); }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Building();
-    return TerrainLastStatus;
+    return Run(&CommandManager::Building, selected, steps);
   }
-  static std::vector<API_Element> Objects() {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart("GD3_BUILDING"))
-        out.push_back(e);
-    return out;
-  }
+  static std::vector<API_Element> Objects() { return ObjectToolSession::Objects("GD3_BUILDING"); }
   static DGHost::DialogState Closed() { return *DGHost::LastClosedDialog(BuildingDlg::ResourceId); }
 };
 
