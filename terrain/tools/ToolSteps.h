@@ -369,62 +369,72 @@ struct ReapplyRow {
   bool changeStory;
 };
 
-// The object's own parameters read through `lp` with its memo attached (`read` answers whether they were
-// there), then the fields of its record into the settings by the row's items.
-template <typename LP, typename Settings, typename Read>
-bool ReadPlacedObject(const ReapplyRow& row, LP& lp, const API_Element& object, Settings& settings, Read read) {
-  MemoHolder memo;
-  if (ZR_GetElementMemo(&memo.memo, object) != NoError)
-    return false;
-  lp.AttachMemoParams(memo.memo, true, true);
-  const bool ok = read(lp);
-  lp.AttachParams(nullptr, true, true);
-  if (ok)
-    TakeRecordFields(row.items, object, settings);
-  return ok;
-}
-
-// A result group's result object whose cut and fill are gone, placed on the terrain again: from the plan
-// (the 3D window in front again afterwards) in one undo step, its links read (50 while a cut or fill is
-// still there), the terrain loaded, its parameters read (ReadPlacedObject), then `place` makes the new
-// group and answers 0 or a status. On 0 the old object goes and the terrain's contour lines are made
-// again. Answers 0, 42, 43, 50 or what `place` answers.
-template <typename LP, typename Settings, typename Read, typename Place>
-int32_t ReapplyResultObject(BaseCls& tool, const ReapplyRow& row, LP lp, const API_Element& object,
-                            const API_Element& terrain, Settings& settings, Read read, Place place) {
+// `body` run from the plan in one undo step, the 3D window in front again afterwards when it was; its
+// answer, or 42 when there is no plan to work in.
+template <typename Body>
+int32_t RunFromPlan(Body body) {
   const bool front3D = ZR_Is3DWindowFront();
   if (!ActivatePlanWindow(false))
     return kStatusDatabase;
   int32_t status = kStatusModify;
   {
     UndoStep step;
-    status = [&] {
-      API_Guid result{}, cut{}, fill{};
-      ZR_String operatorText("");
-      if (!lp.LoadWithResultLinks(object, &result, &cut, &fill, &operatorText, row.kind, false) ||
-          std::strcmp(operatorText.GetText(), "result") != 0)
-        return kStatusModify;
-      if (!cut.IsNull() || !fill.IsNull())
-        return kStatusLinked;
-      if (!tool.LoadTerrain(terrain, false) || !ReadPlacedObject(row, lp, object, settings, read))
-        return kStatusModify;
-      const int32_t placed = place();
-      if (placed != 0)
-        return placed;
-      ZR_DeleteElement(object.header);
-      ContourLinesRebuildForTerrain(tool.source.header, nullptr);
-      return 0;
-    }();
+    status = body();
   }
   if (front3D)
     ActivateWindowKind4(false);
   return status;
 }
 
-// An object linked to one terrain, unlinked now, placed on the terrain again: from the plan in one undo
-// step, 50 while it is still linked, the terrain loaded, its parameters read (ReadPlacedObject), then
-// `place` makes the new object and answers 0 or a status; on 0 the old object goes. Answers 0, 42, 43,
-// 50 or what `place` answers.
+// The steps both kinds of object share when placed again: the terrain loaded, the object's own
+// parameters read through `lp` with its memo attached (`read` answers whether they were there), the
+// fields of its record into the settings by the row's items, then `place` makes the new object or group
+// and answers 0 or a status; on 0 the old object goes.
+template <typename LP, typename Settings, typename Read, typename Place>
+int32_t PlaceAgain(BaseCls& tool, const ReapplyRow& row, LP& lp, const API_Element& object,
+                   const API_Element& terrain, Settings& settings, Read read, Place place) {
+  if (!tool.LoadTerrain(terrain, false))
+    return kStatusModify;
+  {
+    MemoHolder memo;
+    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
+      return kStatusModify;
+    lp.AttachMemoParams(memo.memo, true, true);
+    const bool ok = read(lp);
+    lp.AttachParams(nullptr, true, true);
+    if (!ok)
+      return kStatusModify;
+  }
+  TakeRecordFields(row.items, object, settings);
+  const int32_t placed = place();
+  if (placed == 0)
+    ZR_DeleteElement(object.header);
+  return placed;
+}
+
+// A result group's result object whose cut and fill are gone, placed on the terrain again from the plan
+// (RunFromPlan): its links read (50 while a cut or fill is still there), then PlaceAgain; on success the
+// terrain's contour lines are made again. Answers 0, 42, 43, 50 or what `place` answers.
+template <typename LP, typename Settings, typename Read, typename Place>
+int32_t ReapplyResultObject(BaseCls& tool, const ReapplyRow& row, LP lp, const API_Element& object,
+                            const API_Element& terrain, Settings& settings, Read read, Place place) {
+  return RunFromPlan([&] {
+    API_Guid result{}, cut{}, fill{};
+    ZR_String operatorText("");
+    if (!lp.LoadWithResultLinks(object, &result, &cut, &fill, &operatorText, row.kind, false) ||
+        std::strcmp(operatorText.GetText(), "result") != 0)
+      return kStatusModify;
+    if (!cut.IsNull() || !fill.IsNull())
+      return kStatusLinked;
+    const int32_t placed = PlaceAgain(tool, row, lp, object, terrain, settings, read, place);
+    if (placed == 0)
+      ContourLinesRebuildForTerrain(tool.source.header, nullptr);
+    return placed;
+  });
+}
+
+// An object linked to one terrain, unlinked now, placed on the terrain again from the plan in one undo
+// step: 50 while it is still linked, then PlaceAgain. Answers 0, 42, 43, 50 or what `place` answers.
 template <typename LP, typename Settings, typename Read, typename Place>
 int32_t ReapplyLinkedObject(BaseCls& tool, const ReapplyRow& row, LP lp, const API_Element& object,
                             const API_Element& terrain, Settings& settings, Read read, Place place) {
@@ -436,13 +446,7 @@ int32_t ReapplyLinkedObject(BaseCls& tool, const ReapplyRow& row, LP lp, const A
     return kStatusModify;
   if (!linked.IsNull())
     return kStatusLinked;
-  if (!tool.LoadTerrain(terrain, false) || !ReadPlacedObject(row, lp, object, settings, read))
-    return kStatusModify;
-  const int32_t placed = place();
-  if (placed != 0)
-    return placed;
-  ZR_DeleteElement(object.header);
-  return 0;
+  return PlaceAgain(tool, row, lp, object, terrain, settings, read, place);
 }
 
 }  // namespace ToolSteps

@@ -384,6 +384,12 @@ bool BasinCls::CreateBasinObject(ZR_List<ZR_CoordLong>& outline) {
   return ok && CreateTarget(*this, object, memo.memo) && TagAndLinkTarget(*this, Kind);
 }
 
+bool BasinCls::OutlineAgain(const API_Element& basin, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
+                            bool& found) {
+  ZR_Explode explode;
+  return PlaceBuilder(&basin, explode) && ChooseOutline(explode, stored, outline, found);
+}
+
 bool BasinCls::ChooseOutline(ZR_Explode& explode, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
                              bool& found) {
   found = explode.polygons.GetCount() > 0;
@@ -407,12 +413,9 @@ int32_t BasinCls::ApplyToTerrain(const API_Element& basin, const API_Element& te
       [&] {
         pointLevel = settings.depth;
         ZR_ObjectPointsToPlan(basin, stored);
-        ZR_Explode explode;
-        if (!PlaceBuilder(&basin, explode))
-          return kStatusModify;
         ZR_List<ZR_CoordLong> outline;
         bool found = false;
-        if (!ChooseOutline(explode, stored, outline, found) || (found && !CreateBasinObject(outline)))
+        if (!OutlineAgain(basin, stored, outline, found) || (found && !CreateBasinObject(outline)))
           return kStatusModify;
         return 0;
       });
@@ -449,12 +452,9 @@ int32_t BasinCls::UpdateData(const API_Element& basin) {
   }
   ZR_ObjectPointsToPlan(basin, stored);
 
-  ZR_Explode explode;
-  if (!PlaceBuilder(&basin, explode))
-    return kStatusModify;
   ZR_List<ZR_CoordLong> outline;
   bool found = false;
-  if (!ChooseOutline(explode, stored, outline, found))
+  if (!OutlineAgain(basin, stored, outline, found))
     return kStatusModify;
   if (!found) {
     ZR_DeleteElement(basin.header);

@@ -66,6 +66,9 @@ private:
   // one, or the one the stored perimeter (plan coordinates) picks. The builder is deleted.
   bool ChooseOutline(ZR_Explode& explode, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
                      bool& found);
+  // The builder placed with the basin as template (PlaceBuilder), then ChooseOutline.
+  bool OutlineAgain(const API_Element& basin, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
+                    bool& found);
 
   CommandSettings& manager_;
   BasinToolUi* ui_;

@@ -30,7 +30,6 @@ using ToolSteps::CopyIdText;
 using ToolSteps::kOperatorsLayer;
 
 constexpr int32_t kStatusSlopeInput = 28;
-constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 
 constexpr int16_t kPromptList = 32525;
@@ -361,13 +360,8 @@ int32_t DiggingCls::ApplyToTerrain(const API_Element& resultObject, const API_El
 }
 
 int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  bool done = false;
-  {
-    UndoStep step;
-    done = [&] {
+  return ToolSteps::RunFromPlan([&] {
+    const bool done = [&] {
       DiggingLP lp(Kind);
       API_Guid terrainGuid{};
       API_Element terrain{};
@@ -398,10 +392,8 @@ int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
     }();
     if (done)
       ContourLinesRebuildForTerrain(source.header, 0);
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return done ? 0 : kStatusModify;
+    return done ? 0 : kStatusModify;
+  });
 }
 
 bool WriteResultTags(ElementTag& tag, int32_t kind, const API_Element& cut, const API_Element& fill,

@@ -29,7 +29,6 @@ using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDirection = 35;
-constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusClosed = 45;
 
@@ -387,12 +386,8 @@ int32_t SideWalkCls::ApplyToTerrain(const API_Element& sidewalk, const API_Eleme
 }
 
 int32_t SideWalkCls::Update(const API_Element& sidewalk) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  int32_t status = kStatusModify;
-  {
-    UndoStep step;
+  return ToolSteps::RunFromPlan([&] {
+    int32_t status = kStatusModify;
     [&] {
       SideWalkLP lp(Kind);
       API_Guid terrainGuid{};
@@ -449,8 +444,6 @@ int32_t SideWalkCls::Update(const API_Element& sidewalk) {
       ContourLinesRebuildForTerrain(terrain.header, nullptr);
       status = 0;
     }();
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return status;
+    return status;
+  });
 }
