@@ -138,29 +138,7 @@ protected:
 
   // A terrain shaped as a pyramid: the square 0..10 at level 0, its top (5, 5) at 10.
   static API_Element Pyramid() {
-    return Made([] {
-      ZR_List<API_Coord3D> corners;
-      for (API_Coord3D c : {API_Coord3D{0, 0, 0}, API_Coord3D{0, 10, 0}, API_Coord3D{10, 10, 0},
-                            API_Coord3D{10, 0, 0}, API_Coord3D{0, 0, 0}})
-        corners.Insert(c, -1);
-      ZR_List<TerrainLevelLine> lines;
-      TerrainLevelLine top;
-      top.Insert(API_Coord3D{5, 5, 10}, -1);
-      lines.Insert(top, -1);
-      API_Element mesh{};
-      mesh.header.typeID = APIElem::Mesh;
-      EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-      API_ElementMemo memo{};
-      EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-      mesh.mesh.skirtLevel = 1.0;
-      mesh.mesh.skirtShown = true;
-      mesh.header.layer = 1;
-      EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-      HostElementMemoFree(&memo);
-      EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);
-      EXPECT_TRUE(WriteTerrainTag(mesh.header));
-      return mesh;
-    });
+    return TerrainOf({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}, {{5, 5, 10}}, 1.0);
   }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {

@@ -53,26 +53,7 @@ protected:
 
   // A terrain rising along x: z = 100 + 0.35 x over -10..20 x 0..10, so 100.0 at x = 0 and 103.5 at 10.
   static API_Element Slope() {
-    return Made([] {
-      ZR_List<API_Coord3D> corners;
-      for (API_Coord3D c : {API_Coord3D{-10, 0, 96.5}, API_Coord3D{-10, 10, 96.5}, API_Coord3D{20, 10, 107},
-                            API_Coord3D{20, 0, 107}, API_Coord3D{-10, 0, 96.5}})
-        corners.Insert(c, -1);
-      ZR_List<TerrainLevelLine> lines;
-      API_Element mesh{};
-      mesh.header.typeID = APIElem::Mesh;
-      EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-      API_ElementMemo memo{};
-      EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-      mesh.mesh.skirtLevel = -95.0;
-      mesh.mesh.skirtShown = true;
-      mesh.header.layer = 1;
-      EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-      HostElementMemoFree(&memo);
-      EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);
-      EXPECT_TRUE(WriteTerrainTag(mesh.header));
-      return mesh;
-    });
+    return TerrainOf({{-10, 0, 96.5}, {-10, 10, 96.5}, {20, 10, 107}, {20, 0, 107}}, {}, -95.0);
   }
 
   static API_Element Footprint() { return Polyline({{0, 2}, {10, 2}, {10, 8}, {0, 8}, {0, 2}}); }

@@ -1,7 +1,7 @@
 #pragma once
-// The session the object tools' tests share: a terrain on site (TerrainOnSite), the polylines and fills
-// the user draws before picking a tool, the palette command run on a selection with the user's steps
-// scripted, and the placed objects read back by part and role.
+// The session the object tools' tests share: terrains on site and the objects placed on them
+// (TerrainOnSite), the polylines and fills the user draws before picking a tool, the palette command run
+// on a selection with the user's steps scripted, and the placed objects read back by role.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -84,14 +84,6 @@ protected:
     return TerrainLastStatus;
   }
 
-  // The live objects of the part, in index order.
-  static std::vector<API_Element> Objects(const char* part) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart(part))
-        out.push_back(e);
-    return out;
-  }
   // The part's objects of the role ("result", "cut", "fill").
   static std::vector<API_Element> Role(const char* part, const char* role) {
     std::vector<API_Element> out;
@@ -103,11 +95,4 @@ protected:
     return out;
   }
   static int16_t OperatorsLayer() { return TheAddonLayers.GetLayerIndex(3); }
-  // How many alerts so far showed the text.
-  static std::size_t Alerts(const char* text) {
-    std::size_t shown = 0;
-    for (const auto& alert : DGHost::Alerts())
-      shown += alert.largeText.find(text) != std::string::npos ? 1 : 0;
-    return shown;
-  }
 };

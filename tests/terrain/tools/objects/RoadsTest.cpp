@@ -321,16 +321,7 @@ TEST_F(Roads, ARoadAcrossAnEarlierPlateauTakesThePlateausLevelThere) {
   const API_Element terrain = Terrain();
   // A plateau at 99 (the ground lies between 98 and 103) over the middle of the terrain, then a road
   // across it.
-  const API_Element pad = Made([&] {
-    ZR_List<API_Coord> contour;
-    for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
-      contour.Insert(c, -1);
-    FillAttributes attributes;
-    attributes.values[1] = 1;
-    API_Element fill{};
-    EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
-    return fill;
-  });
+  const API_Element pad = Polygon({{3, 2}, {7, 2}, {7, 8}, {3, 8}, {3, 2}});
   Select({terrain, pad});
   Script("dialog 32505 set 9 99 click 1\n");
   manager.Plateau();
