@@ -142,6 +142,15 @@ int32_t EditSettingsInPlan(const PlanEditRow& row, Read read, Dialog dialog, App
   return done ? 0 : row.failed;
 }
 
+// After OK in a tool's dialog on the selected objects' settings, the dialog's change flags become the
+// tool's; answers whether the dialog closed with OK.
+template <typename Result>
+bool TakeChanges(bool ok, const Result& result, uint8_t* changed) {
+  if (ok)
+    std::copy(std::begin(result.changed), std::end(result.changed), changed);
+  return ok;
+}
+
 // The object's own settings read through its parameter class.
 template <typename LP, typename Settings>
 bool ReadObjectSettings(const API_Element& object, LP& lp, Settings& settings) {

@@ -286,9 +286,10 @@ int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
       ToolSteps::kResultEdit, [&] { return LoadSettingsFromObject(results) && AllSloped(allSloped, results); },
       [&] {
         PlateauDialogResult result;
-        if (ui_ == nullptr || !ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result))
+        if (!ToolSteps::TakeChanges(
+                ui_ != nullptr && ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result),
+                result, changed))
           return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
         slopeDirection = result.direction;
         slopeDirectionChanged = result.directionChanged ? 1 : 0;
         return true;

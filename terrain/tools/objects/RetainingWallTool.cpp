@@ -584,10 +584,7 @@ int32_t ObstacleCls::EditSelected(ZR_List<API_Element>& walls) {
       ToolSteps::kLinkedEdit, [&] { return LoadSettings(walls); },
       [&] {
         ObstacleDialogResult result;
-        if (ui_ == nullptr || !ui_->RunObstacleDialog(settings, true, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunObstacleDialog(settings, true, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(walls); });
 }

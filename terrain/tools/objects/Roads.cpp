@@ -482,10 +482,7 @@ int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
       ToolSteps::kResultEdit, [&] { return ReadFirstSettings(results); },
       [&] {
         RoadDialogResult result;
-        if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunRoadDialog(settings, true, true, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(results); });
 }

@@ -350,10 +350,7 @@ int32_t SideWalkCls::EditSelected(ZR_List<API_Element>& results) {
       ToolSteps::kResultEdit, [&] { return ReadFirstSettings(results); },
       [&] {
         SideWalkDialogResult result;
-        if (ui_ == nullptr || !ui_->RunSideWalkDialog(settings, false, true, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunSideWalkDialog(settings, false, true, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(results); });
 }

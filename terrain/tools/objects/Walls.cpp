@@ -219,10 +219,7 @@ int32_t WallCls::EditSelected(ZR_List<API_Element>& walls) {
       ToolSteps::kLinkedEdit, [&] { return ReadFirstSettings(walls); },
       [&] {
         WallDialogResult result;
-        if (ui_ == nullptr || !ui_->RunWallDialog(settings, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunWallDialog(settings, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(walls); });
 }

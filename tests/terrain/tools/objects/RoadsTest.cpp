@@ -347,16 +347,7 @@ class RoadUpdate : public Roads {
 protected:
   // The plateau at 99 over x 3..7, y 2..8 (the ground lies between 98 and 103).
   API_Element Plateau(const API_Element& terrain) {
-    const API_Element pad = Made([&] {
-      ZR_List<API_Coord> contour;
-      for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
-        contour.Insert(c, -1);
-      FillAttributes attributes;
-      attributes.values[1] = 1;
-      API_Element fill{};
-      EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
-      return fill;
-    });
+    const API_Element pad = Polygon({{3, 2}, {7, 2}, {7, 8}, {3, 8}, {3, 2}});
     Select({Now(terrain), pad});
     Script("dialog 32505 set 9 99 click 1\n");
     manager.Plateau();
