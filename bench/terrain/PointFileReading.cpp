@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "common/files/ZR_File.h"
-#include "terrain/tools/DxfReader.h"
-#include "terrain/tools/PointFileReader.h"
+#include "terrain/tools/imports/DxfReader.h"
+#include "terrain/tools/imports/PointFileReader.h"
 
 namespace {
 

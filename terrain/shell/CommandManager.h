@@ -101,6 +101,9 @@ bool TerrainHasContourObject(const API_Elem_Head& terrain);
 // when it has none), carrying the volumes when given, else the previous object's. False when the new
 // object could not be made or could not take the previous one's place (the previous one then stays).
 bool ContourLinesRebuildForTerrain(const API_Elem_Head& terrain, const ZR_List<CalculationVolume>* volumes = nullptr);
+// The upgrade of the project's references (project event 256), every terrain's contour-line object placed
+// again at its end.
+void RelinkUpgrade();
 // After the language dialog: the localisation part's "language" default follows a changed language
 // (offset + 1) and the host rebuilds.
 void UpdateLocalizatorLanguage(int16_t previousOffset);

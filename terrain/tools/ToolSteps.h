@@ -10,9 +10,15 @@
 #include "common/elements/ZR_Elements.h"
 #include "common/text/ZR_String.h"
 #include "host/api/APIElements.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/AddonLayers.h"
+#include "terrain/model/BaseCls.h"
+#include "terrain/model/ElementTag.h"
+#include "terrain/model/TerrainUtils.h"
 #include "terrain/model/reactions/ResultGroups.h"
+#include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainTexts.h"
 
 namespace ToolSteps {
@@ -134,6 +140,15 @@ int32_t EditSettingsInPlan(const PlanEditRow& row, Read read, Dialog dialog, App
   }
   view.Back(done || row.rebuildWhenApplyFailed);
   return done ? 0 : row.failed;
+}
+
+// After OK in a tool's dialog on the selected objects' settings, the dialog's change flags become the
+// tool's; answers whether the dialog closed with OK.
+template <typename Result>
+bool TakeChanges(bool ok, const Result& result, uint8_t* changed) {
+  if (ok)
+    std::copy(std::begin(result.changed), std::end(result.changed), changed);
+  return ok;
 }
 
 // The object's own settings read through its parameter class.
@@ -266,11 +281,181 @@ bool WriteChangedItems(const ChangedItemsRow& row, const uint8_t (&changed)[N], 
   return true;
 }
 
+// The fields of a tool's settings that its objects keep in their own record, taken from the object by
+// the row's items: the layer, the listing ID, the pen and the line type, each where the item is not -1.
+template <typename Settings>
+void TakeRecordFields(const RecordItems& items, const API_Element& object, Settings& settings) {
+  settings.SetShort(items.layer, object.header.layer);
+  settings.SetShort(items.pen, object.object.pen);
+  settings.SetShort(items.lineType, object.object.ltypeInd);
+  if constexpr (requires { settings.name; })
+    if (items.idText >= 0)
+      settings.name = object.object.idText;
+}
+
+// The first object's settings, through its parameter class, with the fields of its record by the items.
+// False for no objects or settings that cannot be read. Without clearFirst the fields the parameters do
+// not hold keep the tool's values.
+template <typename LP, typename Settings>
+bool ReadFirstSettings(const RecordItems& items, const ZR_List<API_Element>& objects, LP lp, Settings& settings,
+                       bool clearFirst = true) {
+  if (objects.GetCount() == 0)
+    return false;
+  const API_Element& first = objects[0];
+  if (clearFirst)
+    settings.Clear();
+  if (!ReadObjectSettings(first, lp, settings))
+    return false;
+  TakeRecordFields(items, first, settings);
+  return true;
+}
+
 template <typename Settings, size_t N, typename MakeLP, typename Fold>
 bool WriteChangedItems(const ChangedItemsRow& row, const uint8_t (&changed)[N], const RecordValues& values,
                        ZR_List<API_Element>& objects, MakeLP makeLP, Fold fold) {
   return WriteChangedItems<Settings>(row, changed, false, values, objects, makeLP, fold,
                                      [](const Settings&, auto&) { return true; });
+}
+
+// A new object of the library part, its parameters in `memo`: the template's record made new (no GUID,
+// no index) where one is given, else the host's object defaults with `fresh` filling in the record.
+// Answers the part's index, or 0 when the part is not loaded or the host gives no defaults.
+template <typename Fresh>
+int32_t StartPartObject(const char* part, const API_Element* templateElement, API_Element& object,
+                        MemoHolder& memo, Fresh fresh) {
+  object = API_Element{};
+  object.header.typeID = APIElem::Object;
+  if (HostElementGetDefaults(&object, nullptr) != NoError)
+    return 0;
+  const int32_t libInd = ZR_FindLibPart(part, ZR_LibPartTypeObject);
+  if (libInd <= 0 || HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.memo.params) != NoError)
+    return 0;
+  if (templateElement != nullptr) {
+    object = *templateElement;
+    object.header.guid = API_Guid{};
+    object.header.index = 0;
+  } else {
+    fresh(object, libInd);
+  }
+  object.header.typeID = APIElem::Object;
+  return libInd;
+}
+
+// The object created with its memo as the tool's target, observed by the host unless told otherwise.
+// The self-edit flag stays set, so that the monitor passes over the new element; false, with the flag
+// cleared, when the host refused it.
+inline bool CreateTarget(BaseCls& tool, API_Element& object, API_ElementMemo& memo, bool observe = true) {
+  SelfEditFlag = true;
+  if (ZR_CreateElement(&object, &memo, false) != NoError) {
+    SelfEditFlag = false;
+    return false;
+  }
+  tool.target = object;
+  if (observe)
+    HostElementObserve(&tool.target.header, 0);
+  return true;
+}
+
+// The tool's target tagged (of the kind) with its terrain and linked to it, so that it cuts the terrain.
+inline bool TagAndLinkTarget(BaseCls& tool, int32_t kind) {
+  ElementTag tag;
+  tag.Clear();
+  tag.terrainLink = ZR_GuidToString(tool.source.header.guid);
+  return tag.Write(kind, tool.target.header) && LinkToTerrain(tool.source.header, tool.target);
+}
+
+// The statuses of placing an object on a terrain again.
+constexpr int32_t kStatusLevels = 26;    // the terrain's levels could not be measured
+constexpr int32_t kStatusDatabase = 42;  // no floor plan to work in
+constexpr int32_t kStatusModify = 43;
+constexpr int32_t kStatusLinked = 50;    // the object still stands on a terrain
+
+// How a tool's object is placed on a terrain again: its tag kind, the fields of the settings its record
+// holds, and whether the terrain's story is made current first.
+struct ReapplyRow {
+  int32_t kind;
+  RecordItems items;
+  bool changeStory;
+};
+
+// `body` run from the plan in one undo step, the 3D window in front again afterwards when it was; its
+// answer, or 42 when there is no plan to work in.
+template <typename Body>
+int32_t RunFromPlan(Body body) {
+  const bool front3D = ZR_Is3DWindowFront();
+  if (!ActivatePlanWindow(false))
+    return kStatusDatabase;
+  int32_t status = kStatusModify;
+  {
+    UndoStep step;
+    status = body();
+  }
+  if (front3D)
+    ActivateWindowKind4(false);
+  return status;
+}
+
+// The steps both kinds of object share when placed again: the terrain loaded, the object's own
+// parameters read through `lp` with its memo attached (`read` answers whether they were there), the
+// fields of its record into the settings by the row's items, then `place` makes the new object or group
+// and answers 0 or a status; on 0 the old object goes.
+template <typename LP, typename Settings, typename Read, typename Place>
+int32_t PlaceAgain(BaseCls& tool, const ReapplyRow& row, LP& lp, const API_Element& object,
+                   const API_Element& terrain, Settings& settings, Read read, Place place) {
+  if (!tool.LoadTerrain(terrain, false))
+    return kStatusModify;
+  {
+    MemoHolder memo;
+    if (ZR_GetElementMemo(&memo.memo, object) != NoError)
+      return kStatusModify;
+    lp.AttachMemoParams(memo.memo, true, true);
+    const bool ok = read(lp);
+    lp.AttachParams(nullptr, true, true);
+    if (!ok)
+      return kStatusModify;
+  }
+  TakeRecordFields(row.items, object, settings);
+  const int32_t placed = place();
+  if (placed == 0)
+    ZR_DeleteElement(object.header);
+  return placed;
+}
+
+// A result group's result object whose cut and fill are gone, placed on the terrain again from the plan
+// (RunFromPlan): its links read (50 while a cut or fill is still there), then PlaceAgain; on success the
+// terrain's contour lines are made again. Answers 0, 42, 43, 50 or what `place` answers.
+template <typename LP, typename Settings, typename Read, typename Place>
+int32_t ReapplyResultObject(BaseCls& tool, const ReapplyRow& row, LP lp, const API_Element& object,
+                            const API_Element& terrain, Settings& settings, Read read, Place place) {
+  return RunFromPlan([&] {
+    API_Guid result{}, cut{}, fill{};
+    ZR_String operatorText("");
+    if (!lp.LoadWithResultLinks(object, &result, &cut, &fill, &operatorText, row.kind, false) ||
+        std::strcmp(operatorText.GetText(), "result") != 0)
+      return kStatusModify;
+    if (!cut.IsNull() || !fill.IsNull())
+      return kStatusLinked;
+    const int32_t placed = PlaceAgain(tool, row, lp, object, terrain, settings, read, place);
+    if (placed == 0)
+      ContourLinesRebuildForTerrain(tool.source.header, nullptr);
+    return placed;
+  });
+}
+
+// An object linked to one terrain, unlinked now, placed on the terrain again from the plan in one undo
+// step: 50 while it is still linked, then PlaceAgain. Answers 0, 42, 43, 50 or what `place` answers.
+template <typename LP, typename Settings, typename Read, typename Place>
+int32_t ReapplyLinkedObject(BaseCls& tool, const ReapplyRow& row, LP lp, const API_Element& object,
+                            const API_Element& terrain, Settings& settings, Read read, Place place) {
+  if (!ActivatePlanWindow(false) || (row.changeStory && !ZR_ChangeStory(terrain.header.story)))
+    return kStatusDatabase;
+  UndoStep step;
+  API_Guid linked{};
+  if (!lp.LoadLinkedTerrain(row.kind, object, &linked, false))
+    return kStatusModify;
+  if (!linked.IsNull())
+    return kStatusLinked;
+  return PlaceAgain(tool, row, lp, object, terrain, settings, read, place);
 }
 
 }  // namespace ToolSteps

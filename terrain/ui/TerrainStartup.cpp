@@ -9,7 +9,7 @@
 #include "common/skeleton/ZR_Skeleton.h"
 #include "host/api/HostOperations.h"
 #include "terrain/model/AddonLayers.h"
-#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/tools/TerrainMonitor.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/ui/palettes/PointPalette.h"
 #include "terrain/shell/TerrainPalette.h"

@@ -9,7 +9,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "terrain/tools/DxfReader.h"
+#include "terrain/tools/imports/DxfReader.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/ScratchFolder.h"
 

@@ -8,7 +8,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/TextPointFile.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/ScratchFolder.h"
 

@@ -18,7 +18,6 @@
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/shell/CommandManager.h"
 
 namespace {
 
@@ -359,11 +358,11 @@ void ReplaceAddOnLibrary() {
     delete location;
 }
 
-void RebuildAllContourLines() {
-  ForEachElement(APIElem::Mesh, [](const API_Element& mesh) {
+void RebuildAllContourLines(const TerrainContourRebuild& rebuildContours) {
+  ForEachElement(APIElem::Mesh, [&](const API_Element& mesh) {
     ElementTag tag;
-    if (tag.ReadFromHead(4, mesh.header) && TerrainHasContourObject(mesh.header))
-      ContourLinesRebuildForTerrain(mesh.header, nullptr);
+    if (tag.ReadFromHead(4, mesh.header))
+      rebuildContours(mesh.header);
   });
 }
 
@@ -508,7 +507,7 @@ bool SplitTerrainIdentity(const ZR_String& identity, bool currentForm, ZR_String
   return true;
 }
 
-void RelinkUpgrade() {
+void RelinkUpgrade(const TerrainContourRebuild& rebuildContours) {
   Databases databases;
   if (!EnterPlan(databases))
     return;
@@ -520,7 +519,7 @@ void RelinkUpgrade() {
           [](Databases& d) { UpgradeRoadSections(d); });
   UpgradeRoadSections(databases);
   ReplaceAddOnLibrary();
-  RebuildAllContourLines();
+  RebuildAllContourLines(rebuildContours);
 }
 
 void RelinkDowngrade() {

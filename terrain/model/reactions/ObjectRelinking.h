@@ -4,10 +4,16 @@
 // as GUID texts in the version-2 tags. Upgrade (project event 256) and downgrade (512) convert every
 // element of the add-on; before a save after a downgrade the contour parts' names are made again.
 #include <cstdint>
+#include <functional>
 
 #include "common/text/ZR_String.h"
+#include "host/api/APIElements.h"
 
-void RelinkUpgrade();
+// What the upgrade does last for every terrain: its contour-line object, where it has one, placed again.
+// The contour lines are a tool's work, so the caller above the model hands the step in.
+using TerrainContourRebuild = std::function<void(const API_Elem_Head& terrain)>;
+
+void RelinkUpgrade(const TerrainContourRebuild& rebuildContours);
 void RelinkDowngrade();
 void RefreshContourMacroNames();
 

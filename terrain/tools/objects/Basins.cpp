@@ -30,16 +30,17 @@ using ToolSteps::UndoStep;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::PlanFrom3D;
-using ToolSteps::ReadObjectSettings;
 using ToolSteps::CopyIdText;
 using ToolSteps::ListingId;
 using ToolSteps::LinkRemoved;
+using ToolSteps::StartPartObject;
+using ToolSteps::CreateTarget;
+using ToolSteps::TagAndLinkTarget;
 
 constexpr int32_t kStatusPoint = 12;
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusOutside = 47;
-constexpr int32_t kStatusLinked = 50;
 
 constexpr int16_t kPromptList = 32525;
 constexpr int32_t kPointPrompt = 5;
@@ -149,29 +150,18 @@ bool BasinCls::CreateObject(ZR_String& partName, int32_t, int32_t, int32_t, int3
   const double lowest = std::min(box[2], box[5]);
   const double highest = std::max(box[2], box[5]);
   API_Element object{};
-  object.header.typeID = APIElem::Object;
-  if (HostElementGetDefaults(&object, nullptr) != NoError)
-    return false;
-  const int32_t libInd = ZR_FindLibPart(kBuilderPart, ZR_LibPartTypeObject);
+  MemoHolder memo;
+  const int32_t libInd = StartPartObject(kBuilderPart, template_, object, memo, [&](API_Element& fresh, int32_t) {
+    fresh.header.layer = settings.layer;
+    fresh.object.angle = 0.0;
+    fresh.object.reflected = false;
+    std::snprintf(fresh.object.idText, sizeof fresh.object.idText, "%s", kBuilderIdText);
+  });
   if (libInd <= 0)
     return false;
-  MemoHolder memo;
-  if (HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.memo.params) != NoError)
-    return false;
-  if (template_ != nullptr) {
-    object = *template_;
-    object.header.guid = API_Guid{};
-    object.header.index = 0;
-  } else {
-    object.header.layer = settings.layer;
-    object.object.angle = 0.0;
-    object.object.reflected = false;
-    std::snprintf(object.object.idText, sizeof object.object.idText, "%s", kBuilderIdText);
-  }
   // A builder made from a basin keeps the basin's attributes but must be the builder, whose symbol the
   // explode reads.
   object.object.libInd = libInd;
-  object.header.typeID = APIElem::Object;
   object.object.pos = {box[0], box[1]};
   object.header.story = source.header.story;
   object.object.xRatio = width;
@@ -192,15 +182,7 @@ bool BasinCls::CreateObject(ZR_String& partName, int32_t, int32_t, int32_t, int3
                        lp.TransferDouble(meshLevel, kParamMeshLevel, 1) &&
                        lp.TransferDouble(skirt, kParamSkirt, 1) && WriteTerrainParams(lp, Kind);
   lp.AttachParams(nullptr, true, true);
-  if (!written)
-    return false;
-  SelfEditFlag = true;
-  if (ZR_CreateElement(&object, &memo.memo, false) != NoError) {
-    SelfEditFlag = false;
-    return false;
-  }
-  target = object;
-  return true;
+  return written && CreateTarget(*this, object, memo.memo, false);
 }
 
 GSErrCode BasinCls::ExplodeBuilder(ZR_Explode& explode) {
@@ -370,20 +352,14 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
 
 bool BasinCls::CreateBasinObject(ZR_List<ZR_CoordLong>& outline) {
   API_Element object{};
-  object.header.typeID = APIElem::Object;
-  if (HostElementGetDefaults(&object, nullptr) != NoError)
-    return false;
-  const int32_t libInd = ZR_FindLibPart(kBasinPart, ZR_LibPartTypeObject);
-  if (libInd <= 0)
-    return false;
   MemoHolder memo;
-  if (HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.memo.params) != NoError)
+  const int32_t libInd = StartPartObject(kBasinPart, nullptr, object, memo, [](API_Element&, int32_t) {});
+  if (libInd <= 0)
     return false;
   for (int32_t i = 0; i < outline.GetCount(); ++i) {
     outline[i].x -= box[0];
     outline[i].y -= box[1];
   }
-  object.header.typeID = APIElem::Object;
   object.header.story = source.header.story;
   object.header.layer = settings.layer;
   object.object.ltypeInd = settings.lineType;
@@ -405,19 +381,13 @@ bool BasinCls::CreateBasinObject(ZR_List<ZR_CoordLong>& outline) {
                   lp.TransferDouble(original, kParamOriginalMeshLevel, 1) && lp.TransferDouble(skirt, kParamSkirt, 1) &&
                   lp.TransferSettings(written, 1);
   lp.AttachParams(nullptr, true, true);
-  if (!ok)
-    return false;
-  SelfEditFlag = true;
-  if (ZR_CreateElement(&object, &memo.memo, false) != NoError) {
-    SelfEditFlag = false;
-    return false;
-  }
-  target = object;
-  HostElementObserve(&target.header, 0);
-  ElementTag objectTag;
-  objectTag.Clear();
-  objectTag.terrainLink = ZR_GuidToString(source.header.guid);
-  return objectTag.Write(Kind, target.header) && LinkToTerrain(source.header, target);
+  return ok && CreateTarget(*this, object, memo.memo) && TagAndLinkTarget(*this, Kind);
+}
+
+bool BasinCls::OutlineAgain(const API_Element& basin, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
+                            bool& found) {
+  ZR_Explode explode;
+  return PlaceBuilder(&basin, explode) && ChooseOutline(explode, stored, outline, found);
 }
 
 bool BasinCls::ChooseOutline(ZR_Explode& explode, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
@@ -435,46 +405,20 @@ bool BasinCls::ChooseOutline(ZR_Explode& explode, ZR_List<ZR_CoordLong>& stored,
 }
 
 int32_t BasinCls::ApplyToTerrain(const API_Element& basin, const API_Element& terrain) {
-  if (!ActivatePlanWindow(false) || !ZR_ChangeStory(terrain.header.story))
-    return kStatusDatabase;
-  UndoStep step;
-  BasinLP lp;
-  API_Guid linked{};
-  if (!lp.LoadLinkedTerrain(Kind, basin, &linked, false))
-    return kStatusModify;
-  if (!linked.IsNull())
-    return kStatusLinked;
-  if (!LoadTerrain(terrain, false))
-    return kStatusModify;
+  // The basin's own layer, line type and listing ID go with it onto the new terrain (the row's items).
   ZR_List<ZR_CoordLong> stored;
-  {
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, basin) != NoError)
-      return kStatusModify;
-    lp.AttachMemoParams(memo.memo, true, true);
-    const bool read = lp.TransferSettings(settings, 0) && lp.TransferBasePerimeter(stored, 0);
-    lp.AttachParams(nullptr, true, true);
-    if (!read)
-      return kStatusModify;
-  }
-  // The basin's own layer, line type and listing ID go with it onto the new terrain.
-  settings.layer = basin.header.layer;
-  settings.lineType = basin.object.ltypeInd;
-  settings.name = basin.object.idText;
-  pointLevel = settings.depth;
-  ZR_ObjectPointsToPlan(basin, stored);
-
-  ZR_Explode explode;
-  if (!PlaceBuilder(&basin, explode))
-    return kStatusModify;
-  ZR_List<ZR_CoordLong> outline;
-  bool found = false;
-  if (!ChooseOutline(explode, stored, outline, found))
-    return kStatusModify;
-  if (found && !CreateBasinObject(outline))
-    return kStatusModify;
-  ZR_DeleteElement(basin.header);
-  return 0;
+  return ToolSteps::ReapplyLinkedObject(
+      *this, ToolSteps::kBasinReapply, BasinLP(), basin, terrain, settings,
+      [&](BasinLP& lp) { return lp.TransferSettings(settings, 0) && lp.TransferBasePerimeter(stored, 0); },
+      [&] {
+        pointLevel = settings.depth;
+        ZR_ObjectPointsToPlan(basin, stored);
+        ZR_List<ZR_CoordLong> outline;
+        bool found = false;
+        if (!OutlineAgain(basin, stored, outline, found) || (found && !CreateBasinObject(outline)))
+          return kStatusModify;
+        return 0;
+      });
 }
 
 int32_t BasinCls::UpdateData(const API_Element& basin) {
@@ -508,12 +452,9 @@ int32_t BasinCls::UpdateData(const API_Element& basin) {
   }
   ZR_ObjectPointsToPlan(basin, stored);
 
-  ZR_Explode explode;
-  if (!PlaceBuilder(&basin, explode))
-    return kStatusModify;
   ZR_List<ZR_CoordLong> outline;
   bool found = false;
-  if (!ChooseOutline(explode, stored, outline, found))
+  if (!OutlineAgain(basin, stored, outline, found))
     return kStatusModify;
   if (!found) {
     ZR_DeleteElement(basin.header);
@@ -540,20 +481,13 @@ int32_t BasinCls::UpdateData(const API_Element& basin) {
   return done && relinked ? 0 : kStatusModify;
 }
 
-bool BasinCls::LoadSettings(const API_Element& basin) {
-  settings.Clear();
-  BasinLP lp;
-  if (!ReadObjectSettings(basin, lp, settings))
-    return false;
-  settings.layer = basin.header.layer;
-  settings.name = basin.object.idText;
-  settings.lineType = basin.object.ltypeInd;
-  return true;
+bool BasinCls::LoadSettings(const ZR_List<API_Element>& basins) {
+  return ToolSteps::ReadFirstSettings(ToolSteps::kBasinItems.items, basins, BasinLP(), settings);
 }
 
 int32_t BasinCls::EditSelected(ZR_List<API_Element>& basins) {
   return ToolSteps::EditSettingsInPlan(
-      ToolSteps::kLinkedEdit, [&] { return basins.GetCount() != 0 && LoadSettings(basins[0]); },
+      ToolSteps::kLinkedEdit, [&] { return LoadSettings(basins); },
       [&] {
         std::fill(std::begin(changed), std::end(changed), 0);
         return ui_ != nullptr && ui_->RunBasinDialog(settings, changed);

@@ -41,7 +41,7 @@ public:
   // The basin's outline worked out again from its terrain at its level. 0, 42 or 43.
   int32_t UpdateData(const API_Element& basin);
 
-  bool LoadSettings(const API_Element& basin);
+  bool LoadSettings(const ZR_List<API_Element>& basins);
   bool ApplyChangedSettings(ZR_List<API_Element>& basins);
 
   // The placement hook: the builder over the loaded terrain at the point level, as target.
@@ -66,6 +66,9 @@ private:
   // one, or the one the stored perimeter (plan coordinates) picks. The builder is deleted.
   bool ChooseOutline(ZR_Explode& explode, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
                      bool& found);
+  // The builder placed with the basin as template (PlaceBuilder), then ChooseOutline.
+  bool OutlineAgain(const API_Element& basin, ZR_List<ZR_CoordLong>& stored, ZR_List<ZR_CoordLong>& outline,
+                    bool& found);
 
   CommandSettings& manager_;
   BasinToolUi* ui_;

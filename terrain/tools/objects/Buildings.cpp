@@ -27,7 +27,6 @@ constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusOpen = 44;
-constexpr int32_t kStatusLinked = 50;
 
 constexpr const char* kBuildingPart = "GD3_BUILDING";
 constexpr int32_t kParamOriginalMeshLevel = 38;
@@ -122,30 +121,18 @@ void BuildingCls::ComputeLevelRange() {
 }
 
 bool BuildingCls::CreateBuildingObject(const API_Element* templateElement) {
-  const ZR_String terrainText = ZR_GuidToString(source.header.guid);
   API_Element object{};
-  object.header.typeID = APIElem::Object;
-  if (HostElementGetDefaults(&object, nullptr) != NoError)
-    return false;
-  const int32_t libInd = ZR_FindLibPart(kBuildingPart, ZR_LibPartTypeObject);
-  if (libInd <= 0)
-    return false;
   MemoHolder memo;
-  if (HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.memo.params) != NoError)
-    return false;
-  if (templateElement != nullptr) {
-    object = *templateElement;
-    object.header.guid = API_Guid{};
-    object.header.index = 0;
-  } else {
-    object.header.layer = settings.layer;
-    object.object.xRatio = object.object.yRatio = 1.0;
-    object.object.angle = 0.0;
-    object.object.reflected = false;
-    CopyIdText(object, ListingId(settings.name));
-    object.object.libInd = libInd;
-  }
-  if (nodes3D.GetCount() == 0)
+  const int32_t libInd =
+      ToolSteps::StartPartObject(kBuildingPart, templateElement, object, memo, [&](API_Element& fresh, int32_t part) {
+        fresh.header.layer = settings.layer;
+        fresh.object.xRatio = fresh.object.yRatio = 1.0;
+        fresh.object.angle = 0.0;
+        fresh.object.reflected = false;
+        CopyIdText(fresh, ListingId(settings.name));
+        fresh.object.libInd = part;
+      });
+  if (libInd <= 0 || nodes3D.GetCount() == 0)
     return false;
   ZR_List<ZR_Coord3DLong> footprint = nodes3D;
   const API_Coord origin{footprint[0].x, footprint[0].y};
@@ -154,7 +141,6 @@ bool BuildingCls::CreateBuildingObject(const API_Element* templateElement) {
     footprint[i].y -= origin.y;
     footprint[i].z = 0.0;
   }
-  object.header.typeID = APIElem::Object;
   object.object.pos = origin;
   object.header.story = source.header.story;
   object.object.level = source.mesh.level;
@@ -167,55 +153,24 @@ bool BuildingCls::CreateBuildingObject(const API_Element* templateElement) {
   const bool ok = lp.TransferBasePerimeter(footprint, 1) && lp.TransferTerrainFlag(terrainId, 1) &&
                   lp.TransferSettings(written, 1) && lp.TransferDouble(original, kParamOriginalMeshLevel, 1);
   lp.AttachParams(nullptr, true, true);
-  if (!ok)
-    return false;
-  SelfEditFlag = true;
-  if (ZR_CreateElement(&object, &memo.memo, false) != NoError) {
-    SelfEditFlag = false;
-    return false;
-  }
-  target = object;
-  HostElementObserve(&target.header, 0);
-  ElementTag tag;
-  tag.Clear();
-  tag.terrainLink = terrainText;
-  return tag.Write(Kind, target.header) && LinkToTerrain(source.header, target);
+  return ok && ToolSteps::CreateTarget(*this, object, memo.memo) && ToolSteps::TagAndLinkTarget(*this, Kind);
 }
 
 int32_t BuildingCls::ApplyToTerrain(const API_Element& building, const API_Element& terrain) {
   nodes3D.Clear();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  UndoStep step;
-  BuildingLP lp;
-  API_Guid linked{};
-  if (!lp.LoadLinkedTerrain(Kind, building, &linked, false))
-    return kStatusModify;
-  if (!linked.IsNull())
-    return kStatusLinked;
-  if (!LoadTerrain(terrain, false))
-    return kStatusModify;
-  {
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, building) != NoError)
-      return kStatusModify;
-    lp.AttachMemoParams(memo.memo, true, true);
-    const bool read = lp.TransferBasePerimeter(nodes3D, 0) && lp.TransferSettings(settings, 0);
-    lp.AttachParams(nullptr, true, true);
-    if (!read || nodes3D.GetCount() == 0)
-      return kStatusModify;
-  }
-  settings.layer = building.header.layer;
-  settings.name = building.object.idText;
-  ZR_ObjectPoints3DToPlan(building, nodes3D);
-  if (!ApplyTerrainLevels(true))
-    return kStatusLevels;
-  ComputeLevelRange();
-  settings.height = BuildingTopLevel(settings.buildingHeight, lowest, highest);
-  if (!CreateBuildingObject(&building))
-    return kStatusModify;
-  ZR_DeleteElement(building.header);
-  return 0;
+  return ToolSteps::ReapplyLinkedObject(
+      *this, ToolSteps::kBuildingReapply, BuildingLP(), building, terrain, settings,
+      [&](BuildingLP& lp) {
+        return lp.TransferBasePerimeter(nodes3D, 0) && lp.TransferSettings(settings, 0) && nodes3D.GetCount() != 0;
+      },
+      [&] {
+        ZR_ObjectPoints3DToPlan(building, nodes3D);
+        if (!ApplyTerrainLevels(true))
+          return kStatusLevels;
+        ComputeLevelRange();
+        settings.height = BuildingTopLevel(settings.buildingHeight, lowest, highest);
+        return CreateBuildingObject(&building) ? 0 : kStatusModify;
+      });
 }
 
 int32_t BuildingCls::UpdateData(const API_Element& building) {
@@ -304,8 +259,7 @@ bool BuildingCls::LoadSettings(const ZR_List<API_Element>& buildings) {
     if (!read)
       return false;
   }
-  settings.layer = first.header.layer;
-  settings.name = first.object.idText;
+  ToolSteps::TakeRecordFields(ToolSteps::kBuildingItems.items, first, settings);
   return true;
 }
 

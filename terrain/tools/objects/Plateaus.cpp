@@ -30,9 +30,7 @@ using ToolSteps::CopyIdText;
 using ToolSteps::kOperatorsLayer;
 
 constexpr int32_t kStatusSlopeInput = 28;
-constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
-constexpr int32_t kStatusLinked = 50;
 
 constexpr int16_t kPromptList = 32525;
 constexpr int32_t kPointPrompt = 5;
@@ -288,9 +286,10 @@ int32_t DiggingCls::EditSelected(ZR_List<API_Element>& results) {
       ToolSteps::kResultEdit, [&] { return LoadSettingsFromObject(results) && AllSloped(allSloped, results); },
       [&] {
         PlateauDialogResult result;
-        if (ui_ == nullptr || !ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result))
+        if (!ToolSteps::TakeChanges(
+                ui_ != nullptr && ui_->RunPlateauDialog(settings, slopeDirection, true, allSloped, true, result),
+                result, changed))
           return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
         slopeDirection = result.direction;
         slopeDirectionChanged = result.directionChanged ? 1 : 0;
         return true;
@@ -320,84 +319,50 @@ void DiggingCls::TransformSlopeOrigin(const API_Element& object, API_Coord3D& po
 }
 
 int32_t DiggingCls::ApplyToTerrain(const API_Element& resultObject, const API_Element& terrain) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  int32_t status = kStatusModify;
-  {
-    UndoStep step;
-    [&] {
-      DiggingLP lp(Kind);
-      API_Guid result{}, cut{}, fill{};
-      ZR_String operatorText("");
-      if (!lp.LoadWithResultLinks(resultObject, &result, &cut, &fill, &operatorText, Kind, false))
-        return;
-      if (std::strcmp(operatorText.GetText(), "result") != 0)
-        return;
-      if (!cut.IsNull() || !fill.IsNull()) {
-        status = kStatusLinked;
-        return;
-      }
-      if (!LoadTerrain(terrain, false))
-        return;
-      MemoHolder memo;
-      if (ZR_GetElementMemo(&memo.memo, resultObject) != NoError)
-        return;
-      lp.AttachMemoParams(memo.memo, true, true);
-      nodes3D.Clear();
-      nodes2D.Clear();
-      const bool sloped = lp.HasSlopeParams();
-      lp.sloped = sloped;
-      double level = 0.0;
-      ZR_List<int32_t> counts;
-      ZR_List<ZR_CoordLong> obstacles;
-      bool ok = lp.TransferBasePerimeter(nodes3D, 0) && lp.TransferDouble(level, kLevelParam, 0) &&
-                lp.TransferObstacles(counts, obstacles, 0) && lp.TransferSettings(settings, 0);
-      if (ok && sloped)
-        ok = lp.TransferDouble(slopeOrigin.x, kOriginXParam, 0) && lp.TransferDouble(slopeOrigin.y, kOriginYParam, 0) &&
-             lp.TransferDouble(slopeDirection, kDirectionParam, 0);
-      lp.AttachParams(nullptr, true, true);
-      if (!ok || nodes3D.GetCount() < 3)
-        return;
-      // Into the plan, where the build takes its origin from again.
-      for (int32_t i = 0; i < nodes3D.GetCount(); ++i) {
-        API_Coord p{};
-        ZR_LocalToPlan(p, {nodes3D[i].x, nodes3D[i].y}, resultObject.object.pos, resultObject.object.angle,
-                       resultObject.object.reflected, 1.0, 1.0);
-        nodes3D[i].x = p.x;
-        nodes3D[i].y = p.y;
-      }
-      ZR_ObjectPointsToPlan(resultObject, obstacles);
-      if (sloped)
-        TransformSlopeOrigin(resultObject, slopeOrigin);
-      // The stored outline is open; the build expects the first node repeated last.
-      ZR_Coord3DLong closing = nodes3D[0];
-      nodes3D.Insert(closing, -1);
-      settings.layer = resultObject.header.layer;
-      settings.pen3D = resultObject.object.pen;
-      settings.name = resultObject.object.idText;
-      if (!ApplyTerrainLevels(nodes3D) ||
-          !BuildPlateau(&resultObject, &sloped, &level, counts.GetCount() > 0 ? &counts : nullptr,
-                        counts.GetCount() > 0 ? &obstacles : nullptr))
-        return;
-      ZR_DeleteElement(resultObject.header);
-      ContourLinesRebuildForTerrain(source.header, 0);
-      status = 0;
-    }();
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return status;
+  bool sloped = false;
+  double level = 0.0;
+  ZR_List<int32_t> counts;
+  ZR_List<ZR_CoordLong> obstacles;
+  const auto read = [&](DiggingLP& lp) {
+    nodes3D.Clear();
+    nodes2D.Clear();
+    sloped = lp.HasSlopeParams();
+    lp.sloped = sloped;
+    bool ok = lp.TransferBasePerimeter(nodes3D, 0) && lp.TransferDouble(level, kLevelParam, 0) &&
+              lp.TransferObstacles(counts, obstacles, 0) && lp.TransferSettings(settings, 0);
+    if (ok && sloped)
+      ok = lp.TransferDouble(slopeOrigin.x, kOriginXParam, 0) && lp.TransferDouble(slopeOrigin.y, kOriginYParam, 0) &&
+           lp.TransferDouble(slopeDirection, kDirectionParam, 0);
+    return ok && nodes3D.GetCount() >= 3;
+  };
+  return ToolSteps::ReapplyResultObject(
+      *this, ToolSteps::kPlateauReapply, DiggingLP(Kind), resultObject, terrain, settings, read, [&] {
+        // Into the plan, where the build takes its origin from again.
+        for (int32_t i = 0; i < nodes3D.GetCount(); ++i) {
+          API_Coord p{};
+          ZR_LocalToPlan(p, {nodes3D[i].x, nodes3D[i].y}, resultObject.object.pos, resultObject.object.angle,
+                         resultObject.object.reflected, 1.0, 1.0);
+          nodes3D[i].x = p.x;
+          nodes3D[i].y = p.y;
+        }
+        ZR_ObjectPointsToPlan(resultObject, obstacles);
+        if (sloped)
+          TransformSlopeOrigin(resultObject, slopeOrigin);
+        // The stored outline is open; the build expects the first node repeated last.
+        ZR_Coord3DLong closing = nodes3D[0];
+        nodes3D.Insert(closing, -1);
+        const bool withObstacles = counts.GetCount() > 0;
+        return ApplyTerrainLevels(nodes3D) && BuildPlateau(&resultObject, &sloped, &level,
+                                                           withObstacles ? &counts : nullptr,
+                                                           withObstacles ? &obstacles : nullptr)
+                   ? 0
+                   : kStatusModify;
+      });
 }
 
 int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  bool done = false;
-  {
-    UndoStep step;
-    done = [&] {
+  return ToolSteps::RunFromPlan([&] {
+    const bool done = [&] {
       DiggingLP lp(Kind);
       API_Guid terrainGuid{};
       API_Element terrain{};
@@ -428,10 +393,8 @@ int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
     }();
     if (done)
       ContourLinesRebuildForTerrain(source.header, 0);
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return done ? 0 : kStatusModify;
+    return done ? 0 : kStatusModify;
+  });
 }
 
 bool WriteResultTags(ElementTag& tag, int32_t kind, const API_Element& cut, const API_Element& fill,

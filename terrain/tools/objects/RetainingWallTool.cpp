@@ -32,7 +32,6 @@ using ToolSteps::LinkRemoved;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::PlanFrom3D;
-using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusNoData = 10;
@@ -577,17 +576,7 @@ int32_t ObstacleCls::UpdateOnTerrain(const API_Element& wall) {
 }
 
 bool ObstacleCls::LoadSettings(const ZR_List<API_Element>& walls) {
-  if (walls.GetCount() == 0)
-    return false;
-  const API_Element& first = walls[0];
-  settings.Clear();
-  ObstacleLP lp;
-  if (!ReadObjectSettings(first, lp, settings))
-    return false;
-  settings.layer = first.header.layer;
-  settings.name = first.object.idText;
-  settings.pen3D = first.object.pen;
-  return true;
+  return ToolSteps::ReadFirstSettings(ToolSteps::kObstacleItems.items, walls, ObstacleLP(), settings);
 }
 
 int32_t ObstacleCls::EditSelected(ZR_List<API_Element>& walls) {
@@ -595,10 +584,7 @@ int32_t ObstacleCls::EditSelected(ZR_List<API_Element>& walls) {
       ToolSteps::kLinkedEdit, [&] { return LoadSettings(walls); },
       [&] {
         ObstacleDialogResult result;
-        if (ui_ == nullptr || !ui_->RunObstacleDialog(settings, true, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunObstacleDialog(settings, true, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(walls); });
 }

@@ -23,7 +23,6 @@ namespace {
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::PlanFrom3D;
-using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusDatabase = 42;
@@ -210,15 +209,7 @@ int32_t SectionCls::Create(const API_Element& road) {
 }
 
 bool SectionCls::ReadFirstSettings(const ZR_List<API_Element>& sections) {
-  if (sections.GetCount() == 0)
-    return false;
-  settings.Clear();
-  const API_Element& first = sections[0];
-  RoadLP lp(RoadCls::Kind);
-  if (!ReadObjectSettings(first, lp, settings))
-    return false;
-  settings.layer = first.header.layer;
-  return true;
+  return ToolSteps::ReadFirstSettings(ToolSteps::kSectionItems.items, sections, RoadLP(RoadCls::Kind), settings);
 }
 
 int32_t SectionCls::EditSelected(ZR_List<API_Element>& sections) {

@@ -35,7 +35,6 @@ using ToolSteps::kOperatorsLayer;
 constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
-constexpr int32_t kStatusLinked = 50;
 
 constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kSkirtParam = 10;
@@ -475,17 +474,7 @@ bool RoadCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int
 }
 
 bool RoadCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
-  if (results.GetCount() == 0)
-    return false;
-  settings.Clear();
-  const API_Element& first = results[0];
-  RoadLP lp(Kind);
-  if (!ToolSteps::ReadObjectSettings(first, lp, settings))
-    return false;
-  settings.layer = first.header.layer;
-  settings.name = first.object.idText;
-  settings.pen3D = first.object.pen;
-  return true;
+  return ToolSteps::ReadFirstSettings(ToolSteps::kRoadItems.items, results, RoadLP(Kind), settings);
 }
 
 int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
@@ -493,10 +482,7 @@ int32_t RoadCls::EditSelected(ZR_List<API_Element>& results) {
       ToolSteps::kResultEdit, [&] { return ReadFirstSettings(results); },
       [&] {
         RoadDialogResult result;
-        if (ui_ == nullptr || !ui_->RunRoadDialog(settings, true, true, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunRoadDialog(settings, true, true, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(results); });
 }
@@ -510,63 +496,32 @@ bool RoadCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
 }
 
 int32_t RoadCls::ApplyToTerrain(const API_Element& road, const API_Element& terrain) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  int32_t status = kStatusModify;
-  {
-    UndoStep step;
-    [&] {
-      RoadLP lp(Kind);
-      API_Guid result{}, cut{}, fill{};
-      ZR_String operatorText("");
-      if (!lp.LoadWithResultLinks(road, &result, &cut, &fill, &operatorText, Kind, false) ||
-          std::strcmp(operatorText.GetText(), "result") != 0)
-        return;
-      if (!cut.IsNull() || !fill.IsNull()) {
-        status = kStatusLinked;
-        return;
-      }
-      if (!LoadTerrain(terrain, false))
-        return;
-      MemoHolder memo;
-      if (ZR_GetElementMemo(&memo.memo, road) != NoError)
-        return;
-      lp.AttachMemoParams(memo.memo, true, true);
-      leftEdge.Clear();
-      rightEdge.Clear();
-      leftRoad.Clear();
-      rightRoad.Clear();
-      ZR_List<int32_t> counts;
-      ZR_List<ZR_CoordLong> obstacles;
-      const bool ok = lp.TransferLeftBasePerimeter(leftEdge, 0) && lp.TransferRightBasePerimeter(rightEdge, 0) &&
-                      lp.TransferLeftEdge(leftRoad, 0) && lp.TransferRightEdge(rightRoad, 0) &&
-                      lp.TransferObstacles(counts, obstacles, 0) && lp.TransferSettings(settings, 0);
-      lp.AttachParams(nullptr, true, true);
-      if (!ok || leftEdge.GetCount() < 2 || rightEdge.GetCount() < 2)
-        return;
-      ReverseEdgeLine(rightEdge);
-      ToPlan(road, leftEdge);
-      ToPlan(road, rightEdge);
-      RoadEdgesToPlan(road, leftRoad);
-      RoadEdgesToPlan(road, rightRoad);
-      ZR_ObjectPointsToPlan(road, obstacles);
-      settings.layer = road.header.layer;
-      settings.pen3D = road.object.pen;
-      settings.name = road.object.idText;
-      if (!ApplyTerrainLevels() || !BuildRoadEdges()) {
-        status = kStatusLevels;
-        return;
-      }
-      if (!PlaceObjects(&road, counts.GetCount() > 0 ? &counts : nullptr,
-                        counts.GetCount() > 0 ? &obstacles : nullptr))
-        return;
-      ZR_DeleteElement(road.header);
-      ContourLinesRebuildForTerrain(source.header, nullptr);
-      status = 0;
-    }();
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return status;
+  ZR_List<int32_t> counts;
+  ZR_List<ZR_CoordLong> obstacles;
+  return ToolSteps::ReapplyResultObject(
+      *this, ToolSteps::kRoadReapply, RoadLP(Kind), road, terrain, settings,
+      [&](RoadLP& lp) {
+        leftEdge.Clear();
+        rightEdge.Clear();
+        leftRoad.Clear();
+        rightRoad.Clear();
+        return lp.TransferLeftBasePerimeter(leftEdge, 0) && lp.TransferRightBasePerimeter(rightEdge, 0) &&
+               lp.TransferLeftEdge(leftRoad, 0) && lp.TransferRightEdge(rightRoad, 0) &&
+               lp.TransferObstacles(counts, obstacles, 0) && lp.TransferSettings(settings, 0) &&
+               leftEdge.GetCount() >= 2 && rightEdge.GetCount() >= 2;
+      },
+      [&] {
+        ReverseEdgeLine(rightEdge);
+        ToPlan(road, leftEdge);
+        ToPlan(road, rightEdge);
+        RoadEdgesToPlan(road, leftRoad);
+        RoadEdgesToPlan(road, rightRoad);
+        ZR_ObjectPointsToPlan(road, obstacles);
+        if (!ApplyTerrainLevels() || !BuildRoadEdges())
+          return kStatusLevels;
+        const bool withObstacles = counts.GetCount() > 0;
+        return PlaceObjects(&road, withObstacles ? &counts : nullptr, withObstacles ? &obstacles : nullptr)
+                   ? 0
+                   : kStatusModify;
+      });
 }

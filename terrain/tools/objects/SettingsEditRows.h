@@ -1,15 +1,19 @@
 #pragma once
 // How each object tool edits its selected objects' settings: where its dialog keeps the items that are
-// fields of the object's own record, and how those fields are written. The steps themselves are
-// ToolSteps::EditSettingsInPlan and ToolSteps::WriteChangedItems.
+// fields of the object's own record, and how those fields are written; and how it places an object on a
+// terrain again. The steps themselves are ToolSteps::EditSettingsInPlan, ToolSteps::WriteChangedItems,
+// ToolSteps::ReadFirstSettings, ToolSteps::ReapplyResultObject and ToolSteps::ReapplyLinkedObject.
 //
 // A result group's members (roads, sidewalks, plateaus) keep their own value of every field the user
 // left alone; the objects linked to a terrain (basins, buildings, walls, retaining walls) take all the
 // fields on a copy and rely on the mask.
 #include "terrain/tools/ToolSteps.h"
+#include "terrain/tools/objects/Basins.h"
+#include "terrain/tools/objects/Buildings.h"
 #include "terrain/tools/objects/Plateaus.h"
 #include "terrain/tools/objects/Roads.h"
 #include "terrain/tools/objects/Sidewalks.h"
+#include "terrain/tools/objects/Walls.h"
 
 namespace ToolSteps {
 
@@ -30,5 +34,13 @@ constexpr ChangedItemsRow kBasinItems{{8, 9, -1, 3}, RecordWrite::AllOnCopy, tru
 constexpr ChangedItemsRow kBuildingItems{{9, 10, -1, -1}, RecordWrite::AllOnCopy, true, -1};
 constexpr ChangedItemsRow kWallItems{{8, 9, -1, -1}, RecordWrite::AllOnCopy, false, -1};
 constexpr ChangedItemsRow kObstacleItems{{11, 10, 3, -1}, RecordWrite::AllOnCopy, false, -1};
+
+// Placing again: the tag kind, the record's fields (those of the edit), the terrain's story made current.
+constexpr ReapplyRow kRoadReapply{RoadCls::Kind, kRoadItems.items, false};
+constexpr ReapplyRow kSideWalkReapply{SideWalkCls::Kind, kSideWalkItems.items, false};
+constexpr ReapplyRow kPlateauReapply{DiggingCls::Kind, kPlateauItems.items, false};
+constexpr ReapplyRow kBasinReapply{BasinCls::Kind, kBasinItems.items, true};
+constexpr ReapplyRow kBuildingReapply{BuildingCls::Kind, kBuildingItems.items, false};
+constexpr ReapplyRow kWallReapply{WallCls::Kind, kWallItems.items, false};
 
 }  // namespace ToolSteps

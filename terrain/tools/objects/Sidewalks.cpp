@@ -25,15 +25,12 @@ namespace {
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::PlanFrom3D;
-using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDirection = 35;
-constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusClosed = 45;
-constexpr int32_t kStatusLinked = 50;
 
 // Messages shown while a side or the far edge is picked; the question is asked again.
 constexpr int32_t kMessageHole = 20;
@@ -345,17 +342,7 @@ bool SideWalkCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo,
 // --- Editing -----------------------------------------------------------------------------------------------
 
 bool SideWalkCls::ReadFirstSettings(const ZR_List<API_Element>& results) {
-  if (results.GetCount() == 0)
-    return false;
-  settings.Clear();
-  const API_Element& first = results[0];
-  SideWalkLP lp(Kind);
-  if (!ReadObjectSettings(first, lp, settings))
-    return false;
-  settings.layer = first.header.layer;
-  settings.name = first.object.idText;
-  settings.pen3D = first.object.pen;
-  return true;
+  return ToolSteps::ReadFirstSettings(ToolSteps::kSideWalkItems.items, results, SideWalkLP(Kind), settings);
 }
 
 int32_t SideWalkCls::EditSelected(ZR_List<API_Element>& results) {
@@ -363,10 +350,7 @@ int32_t SideWalkCls::EditSelected(ZR_List<API_Element>& results) {
       ToolSteps::kResultEdit, [&] { return ReadFirstSettings(results); },
       [&] {
         SideWalkDialogResult result;
-        if (ui_ == nullptr || !ui_->RunSideWalkDialog(settings, false, true, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunSideWalkDialog(settings, false, true, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(results); });
 }
@@ -380,65 +364,27 @@ bool SideWalkCls::ApplyChangedSettings(ZR_List<API_Element>& results) {
 }
 
 int32_t SideWalkCls::ApplyToTerrain(const API_Element& sidewalk, const API_Element& terrain) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  int32_t status = kStatusModify;
-  {
-    UndoStep step;
-    [&] {
-      SideWalkLP lp(Kind);
-      API_Guid result{}, cut{}, fill{};
-      ZR_String operatorText("");
-      if (!lp.LoadWithResultLinks(sidewalk, &result, &cut, &fill, &operatorText, Kind, false) ||
-          std::strcmp(operatorText.GetText(), "result") != 0)
-        return;
-      if (!cut.IsNull() || !fill.IsNull()) {
-        status = kStatusLinked;
-        return;
-      }
-      if (!LoadTerrain(terrain, false))
-        return;
-      MemoHolder memo;
-      if (ZR_GetElementMemo(&memo.memo, sidewalk) != NoError)
-        return;
-      lp.AttachMemoParams(memo.memo, true, true);
-      leftEdge.Clear();
-      rightEdge.Clear();
-      const bool ok = lp.TransferLeftBasePerimeter(leftEdge, 0) && lp.TransferRightBasePerimeter(rightEdge, 0) &&
-                      lp.TransferSettings(settings, 0);
-      lp.AttachParams(nullptr, true, true);
-      if (!ok || leftEdge.GetCount() < 2 || rightEdge.GetCount() < 2)
-        return;
-      side = settings.leftSide == 1 ? 1 : 0;
-      ReverseEdgeLine(rightEdge);
-      EdgesToPlan(sidewalk, leftEdge, rightEdge);
-      settings.layer = sidewalk.header.layer;
-      settings.pen3D = sidewalk.object.pen;
-      settings.name = sidewalk.object.idText;
-      if (!ApplyTerrainLevels()) {
-        status = kStatusLevels;
-        return;
-      }
-      if (!PlaceObjects(&sidewalk, true))
-        return;
-      ZR_DeleteElement(sidewalk.header);
-      ContourLinesRebuildForTerrain(source.header, nullptr);
-      status = 0;
-    }();
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return status;
+  return ToolSteps::ReapplyResultObject(
+      *this, ToolSteps::kSideWalkReapply, SideWalkLP(Kind), sidewalk, terrain, settings,
+      [&](SideWalkLP& lp) {
+        leftEdge.Clear();
+        rightEdge.Clear();
+        return lp.TransferLeftBasePerimeter(leftEdge, 0) && lp.TransferRightBasePerimeter(rightEdge, 0) &&
+               lp.TransferSettings(settings, 0) && leftEdge.GetCount() >= 2 && rightEdge.GetCount() >= 2;
+      },
+      [&] {
+        side = settings.leftSide == 1 ? 1 : 0;
+        ReverseEdgeLine(rightEdge);
+        EdgesToPlan(sidewalk, leftEdge, rightEdge);
+        if (!ApplyTerrainLevels())
+          return kStatusLevels;
+        return PlaceObjects(&sidewalk, true) ? 0 : kStatusModify;
+      });
 }
 
 int32_t SideWalkCls::Update(const API_Element& sidewalk) {
-  const bool front3D = ZR_Is3DWindowFront();
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  int32_t status = kStatusModify;
-  {
-    UndoStep step;
+  return ToolSteps::RunFromPlan([&] {
+    int32_t status = kStatusModify;
     [&] {
       SideWalkLP lp(Kind);
       API_Guid terrainGuid{};
@@ -495,8 +441,6 @@ int32_t SideWalkCls::Update(const API_Element& sidewalk) {
       ContourLinesRebuildForTerrain(terrain.header, nullptr);
       status = 0;
     }();
-  }
-  if (front3D)
-    ActivateWindowKind4(false);
-  return status;
+    return status;
+  });
 }

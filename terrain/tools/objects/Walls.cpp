@@ -20,14 +20,11 @@ using ToolSteps::LinkRemoved;
 using ToolSteps::ChangeObjectSettings;
 using ToolSteps::MemoHolder;
 using ToolSteps::PlanFrom3D;
-using ToolSteps::ReadObjectSettings;
 using ToolSteps::UndoStep;
 
 constexpr int32_t kStatusLevels = 26;
-constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 constexpr int32_t kStatusClosed = 45;
-constexpr int32_t kStatusLinked = 50;
 
 constexpr const char* kWallPart = "GD3_WALL";
 constexpr int32_t kParamOriginalMeshLevel = 38;
@@ -97,35 +94,25 @@ bool WallCls::LevelBaseLineFromNodes() {
 bool WallCls::PlaceObject(const API_Element* existing) {
   const ZR_String terrainText = ZR_GuidToString(source.header.guid);
   API_Element object{};
-  object.header.typeID = APIElem::Object;
-  if (HostElementGetDefaults(&object, nullptr) != NoError)
-    return false;
-  const int32_t libInd = ZR_FindLibPart(kWallPart, ZR_LibPartTypeObject);
+  MemoHolder memo;
+  const int32_t libInd =
+      ToolSteps::StartPartObject(kWallPart, existing, object, memo, [&](API_Element& fresh, int32_t part) {
+        fresh.header.variationID = 0;
+        fresh.header.layer = settings.layer;
+        fresh.object.libInd = part;
+        fresh.object.xRatio = fresh.object.yRatio = 1.0;
+        fresh.object.angle = 0.0;
+        fresh.object.reflected = false;
+        CopyIdText(fresh, ListingId(settings.name));
+      });
   if (libInd <= 0 || nodes3D.GetCount() == 0)
     return false;
-  MemoHolder memo;
-  if (HostLibPartGetParams(libInd, nullptr, nullptr, nullptr, &memo.memo.params) != NoError)
-    return false;
-  if (existing != nullptr) {
-    object = *existing;
-    object.header.guid = API_Guid{};
-    object.header.index = 0;
-  } else {
-    object.header.variationID = 0;
-    object.header.layer = settings.layer;
-    object.object.libInd = libInd;
-    object.object.xRatio = object.object.yRatio = 1.0;
-    object.object.angle = 0.0;
-    object.object.reflected = false;
-    CopyIdText(object, ListingId(settings.name));
-  }
   ZR_List<ZR_Coord3DLong> baseLine = nodes3D;
   const API_Coord origin{baseLine[0].x, baseLine[0].y};
   for (int32_t i = 0; i < baseLine.GetCount(); ++i) {
     baseLine[i].x -= origin.x;
     baseLine[i].y -= origin.y;
   }
-  object.header.typeID = APIElem::Object;
   object.object.pos = origin;
   object.header.story = source.header.story;
   object.object.level = source.mesh.level;
@@ -138,15 +125,8 @@ bool WallCls::PlaceObject(const API_Element* existing) {
   const bool ok = lp.TransferBasePerimeter(baseLine, 1) && lp.TransferTerrainFlag(terrainId, 1) &&
                   lp.TransferDouble(original, kParamOriginalMeshLevel, 1) && lp.TransferSettings(written, 1);
   lp.AttachParams(nullptr, true, true);
-  if (!ok)
+  if (!ok || !ToolSteps::CreateTarget(*this, object, memo.memo))
     return false;
-  SelfEditFlag = true;
-  if (ZR_CreateElement(&object, &memo.memo, false) != NoError) {
-    SelfEditFlag = false;
-    return false;
-  }
-  target = object;
-  HostElementObserve(&target.header, 0);
   ElementTag tag;
   return tag.Attach(Kind, target.header, terrainText.GetText(), existing != nullptr) &&
          LinkToTerrain(source.header, target);
@@ -179,36 +159,17 @@ int32_t WallCls::CreateFromPolyline(const API_Element& polyline, const API_Eleme
 }
 
 int32_t WallCls::ApplyToTerrain(const API_Element& wall, const API_Element& terrain) {
-  if (!ActivatePlanWindow(false))
-    return kStatusDatabase;
-  UndoStep step;
-  WallLP lp;
-  API_Guid linked{};
-  if (!lp.LoadLinkedTerrain(Kind, wall, &linked, false))
-    return kStatusModify;
-  if (!linked.IsNull())
-    return kStatusLinked;
-  if (!LoadTerrain(terrain, false))
-    return kStatusModify;
-  {
-    MemoHolder memo;
-    if (ZR_GetElementMemo(&memo.memo, wall) != NoError)
-      return kStatusModify;
-    lp.AttachMemoParams(memo.memo, true, true);
-    const bool read = lp.TransferBasePerimeter(nodes3D, 0) && lp.TransferSettings(settings, 0);
-    lp.AttachParams(nullptr, true, true);
-    if (!read || nodes3D.GetCount() < 2)
-      return kStatusModify;
-  }
-  settings.layer = wall.header.layer;
-  settings.name = wall.object.idText;
-  ZR_ObjectPoints3DToPlan(wall, nodes3D);
-  if (!LevelBaseLineFromNodes())
-    return kStatusLevels;
-  if (!PlaceObject(&wall))
-    return kStatusModify;
-  ZR_DeleteElement(wall.header);
-  return 0;
+  return ToolSteps::ReapplyLinkedObject(
+      *this, ToolSteps::kWallReapply, WallLP(), wall, terrain, settings,
+      [&](WallLP& lp) {
+        return lp.TransferBasePerimeter(nodes3D, 0) && lp.TransferSettings(settings, 0) && nodes3D.GetCount() >= 2;
+      },
+      [&] {
+        ZR_ObjectPoints3DToPlan(wall, nodes3D);
+        if (!LevelBaseLineFromNodes())
+          return kStatusLevels;
+        return PlaceObject(&wall) ? 0 : kStatusModify;
+      });
 }
 
 bool WallCls::Update(const API_Element& wall) {
@@ -249,15 +210,8 @@ bool WallCls::Update(const API_Element& wall) {
 }
 
 bool WallCls::ReadFirstSettings(const ZR_List<API_Element>& walls) {
-  if (walls.GetCount() == 0)
-    return false;
-  const API_Element& first = walls[0];
-  WallLP lp;
-  if (!ReadObjectSettings(first, lp, settings))
-    return false;
-  settings.layer = first.header.layer;
-  settings.name = first.object.idText;
-  return true;
+  // The wall's parameters hold every field but the record's: nothing to clear first.
+  return ToolSteps::ReadFirstSettings(ToolSteps::kWallItems.items, walls, WallLP(), settings, false);
 }
 
 int32_t WallCls::EditSelected(ZR_List<API_Element>& walls) {
@@ -265,10 +219,7 @@ int32_t WallCls::EditSelected(ZR_List<API_Element>& walls) {
       ToolSteps::kLinkedEdit, [&] { return ReadFirstSettings(walls); },
       [&] {
         WallDialogResult result;
-        if (ui_ == nullptr || !ui_->RunWallDialog(settings, true, result))
-          return false;
-        std::copy(std::begin(result.changed), std::end(result.changed), changed);
-        return true;
+        return ToolSteps::TakeChanges(ui_ != nullptr && ui_->RunWallDialog(settings, true, result), result, changed);
       },
       [&] { return ApplyChangedSettings(walls); });
 }

@@ -259,6 +259,13 @@ void UpdateLocalizatorLanguage(int16_t previousOffset) {
     ZR_Rebuild(0);
 }
 
+void RelinkUpgrade() {
+  RelinkUpgrade([](const API_Elem_Head& terrain) {
+    if (TerrainHasContourObject(terrain))
+      ContourLinesRebuildForTerrain(terrain, nullptr);
+  });
+}
+
 GSErrCode TerrainHandleProjectEvent(int32_t event) {
   switch (event) {
     case 1:

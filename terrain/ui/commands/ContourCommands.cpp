@@ -5,7 +5,7 @@
 #include "common/elements/ZR_Elements.h"
 #include "terrain/model/settings/ToolEnvironment.h"
 #include "terrain/tools/ContourLines.h"
-#include "terrain/tools/DxfReader.h"
+#include "terrain/tools/imports/DxfReader.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/model/geometry/PlanSegments.h"
 #include "terrain/ui/dialogs/terrain/ContourDrawDlg.h"

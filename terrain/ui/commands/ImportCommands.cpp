@@ -3,8 +3,8 @@
 // chosen, read it with the user's options, and create nothing before the results are confirmed.
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/settings/ToolEnvironment.h"
-#include "terrain/tools/DxfReader.h"
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/DxfReader.h"
+#include "terrain/tools/imports/TextPointFile.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/ui/dialogs/terrain/ImportDlgs.h"
 

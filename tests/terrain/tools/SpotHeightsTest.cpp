@@ -33,26 +33,10 @@ protected:
   // A tagged terrain over the outline (clockwise; by default the rectangle (0, 0)-(30, 20)) lying on the
   // plane z = 100 + 0.1 x.
   static API_Element Plane(std::vector<API_Coord> outline = {{0, 0}, {0, 20}, {30, 20}, {30, 0}}) {
-    return Made([&] {
-      ZR_List<API_Coord3D> corners;
-      outline.push_back(outline.front());
-      for (const API_Coord& c : outline)
-        corners.Insert(API_Coord3D{c.x, c.y, 100 + 0.1 * c.x}, -1);
-      ZR_List<TerrainLevelLine> lines;
-      API_Element mesh{};
-      mesh.header.typeID = APIElem::Mesh;
-      EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-      API_ElementMemo memo{};
-      EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-      mesh.mesh.skirtLevel = -90.0;
-      mesh.mesh.skirtShown = true;
-      mesh.header.layer = 1;
-      EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-      HostElementMemoFree(&memo);
-      EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);
-      EXPECT_TRUE(WriteTerrainTag(mesh.header));
-      return mesh;
-    });
+    std::vector<API_Coord3D> corners;
+    for (const API_Coord& c : outline)
+      corners.push_back(API_Coord3D{c.x, c.y, 100 + 0.1 * c.x});
+    return TerrainOf(corners, {}, -90.0);
   }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
@@ -62,19 +46,6 @@ protected:
     return TerrainLastStatus;
   }
 
-  static std::vector<API_Element> Objects(const char* part) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart(part))
-        out.push_back(e);
-    return out;
-  }
-  static std::size_t Alerts(const char* text) {
-    std::size_t shown = 0;
-    for (const auto& alert : DGHost::Alerts())
-      shown += alert.largeText.find(text) != std::string::npos ? 1 : 0;
-    return shown;
-  }
   static std::vector<double> Levels(const API_Element& map, int32_t& rows, int32_t& cols) {
     Params p(map);
     p.p.GetDimensions("livello", &rows, &cols);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/dg/DGHost.h"
 #include "tests/terrain/model/TerrainSession.h"
 #include "tests/terrain/tools/ToolsSession.h"
 #include "terrain/model/TerrainUtils.h"
@@ -51,14 +52,22 @@ protected:
     return Made([&] { return NewMesh(dx, skirt); });
   }
   static API_Element NewMesh(double dx, double skirt) {
+    return NewMeshOf({{dx, 0, 100}, {dx, 10, 101}, {dx + 10, 10, 102}, {dx + 10, 0, 103}}, {{dx + 4, 4, 98}}, skirt);
+  }
+  // A mesh over the corners (closed here), each inner point a level line of its own, with the skirt given.
+  static API_Element NewMeshOf(const std::vector<API_Coord3D>& outline, const std::vector<API_Coord3D>& inner,
+                               double skirt) {
     ZR_List<API_Coord3D> corners;
-    for (API_Coord3D c : {API_Coord3D{dx, 0, 100}, API_Coord3D{dx, 10, 101}, API_Coord3D{dx + 10, 10, 102},
-                          API_Coord3D{dx + 10, 0, 103}, API_Coord3D{dx, 0, 100}})
+    for (const API_Coord3D& c : outline)
       corners.Insert(c, -1);
+    if (!outline.empty())
+      corners.Insert(outline.front(), -1);
     ZR_List<TerrainLevelLine> lines;
-    TerrainLevelLine inner;
-    inner.Insert(API_Coord3D{dx + 4, 4, 98}, -1);
-    lines.Insert(inner, -1);
+    for (const API_Coord3D& c : inner) {
+      TerrainLevelLine line;
+      line.Insert(c, -1);
+      lines.Insert(line, -1);
+    }
     API_Element mesh{};
     mesh.header.typeID = APIElem::Mesh;
     EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
@@ -72,12 +81,33 @@ protected:
     return mesh;
   }
   static API_Element Terrain(double dx = 0.0) {
-    return Made([&] {
-      API_Element mesh = NewMesh(dx, -97.0);
-      EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);  // as the add-on observes its terrains
-      EXPECT_TRUE(WriteTerrainTag(mesh.header));
-      return mesh;
-    });
+    return Made([&] { return Tagged(NewMesh(dx, -97.0)); });
+  }
+  // A terrain of the add-on over the corners, as NewMeshOf makes its mesh.
+  static API_Element TerrainOf(const std::vector<API_Coord3D>& outline, const std::vector<API_Coord3D>& inner,
+                               double skirt) {
+    return Made([&] { return Tagged(NewMeshOf(outline, inner, skirt)); });
+  }
+  // The mesh observed and tagged as the add-on's terrain.
+  static API_Element Tagged(API_Element mesh) {
+    EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);  // as the add-on observes its terrains
+    EXPECT_TRUE(WriteTerrainTag(mesh.header));
+    return mesh;
+  }
+  // The live objects of the part, in index order.
+  static std::vector<API_Element> Objects(const char* part) {
+    std::vector<API_Element> out;
+    for (const API_Element& e : Live(APIElem::Object))
+      if (e.object.libInd == HostCore::FindLibraryPart(part))
+        out.push_back(e);
+    return out;
+  }
+  // How many alerts so far showed the text.
+  static std::size_t Alerts(const char* text) {
+    std::size_t shown = 0;
+    for (const auto& alert : DGHost::Alerts())
+      shown += alert.largeText.find(text) != std::string::npos ? 1 : 0;
+    return shown;
   }
   // An object of the part whose tag (of the kind) names the terrain.
   static API_Element LinkedObject(const API_Element& terrain, const char* part = "GD3_BUILDING", int32_t kind = 9,

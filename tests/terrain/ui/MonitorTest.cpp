@@ -7,7 +7,7 @@
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "tests/terrain/model/TerrainProject.h"
-#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/tools/TerrainMonitor.h"
 #include "terrain/ui/TerrainStartup.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainPalette.h"

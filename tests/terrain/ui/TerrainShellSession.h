@@ -21,7 +21,7 @@
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
 #include "tests/support/InProcessAddon.h"
-#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/tools/TerrainMonitor.h"
 #include "terrain/ui/TerrainStartup.h"
 #include "terrain/model/TerrainUtils.h"
 #include "terrain/shell/CommandManager.h"

@@ -4,7 +4,7 @@
 // deselect every layer), what one DXF unit measures, the constraint option, the filter distance and
 // minimum segment length, and the code, number and pen of the imported points. The layer marks are
 // written to the reader as they are clicked; everything else only on OK.
-#include "terrain/tools/DxfReader.h"
+#include "terrain/tools/imports/DxfReader.h"
 #include "terrain/ui/dialogs/ToolDialog.h"
 
 class DxfOptionsDlg : public ToolDialog {

@@ -4,7 +4,7 @@
 
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/addon/ZR_Language.h"
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/TextPointFile.h"
 #include "terrain/ui/dialogs/terrain/DxfOptionsDlg.h"
 
 namespace {

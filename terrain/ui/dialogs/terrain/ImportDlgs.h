@@ -6,7 +6,7 @@
 // "Import again...").
 #include <cstdint>
 
-#include "terrain/tools/PointFileReader.h"
+#include "terrain/tools/imports/PointFileReader.h"
 #include "terrain/ui/dialogs/ToolDialog.h"
 
 class TextPointFileReader;

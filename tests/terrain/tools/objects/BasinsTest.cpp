@@ -16,7 +16,7 @@
 #include "terrain/tools/objects/Basins.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 namespace {
 
@@ -129,53 +129,20 @@ namespace {
 
 using Params = ObjectParams;
 
-class Basins : public TerrainOnSite {
+class Basins : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.basinSettings.SetDefaults();
   }
 
   // A terrain shaped as a pyramid: the square 0..10 at level 0, its top (5, 5) at 10.
   static API_Element Pyramid() {
-    return Made([] {
-      ZR_List<API_Coord3D> corners;
-      for (API_Coord3D c : {API_Coord3D{0, 0, 0}, API_Coord3D{0, 10, 0}, API_Coord3D{10, 10, 0},
-                            API_Coord3D{10, 0, 0}, API_Coord3D{0, 0, 0}})
-        corners.Insert(c, -1);
-      ZR_List<TerrainLevelLine> lines;
-      TerrainLevelLine top;
-      top.Insert(API_Coord3D{5, 5, 10}, -1);
-      lines.Insert(top, -1);
-      API_Element mesh{};
-      mesh.header.typeID = APIElem::Mesh;
-      EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-      API_ElementMemo memo{};
-      EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-      mesh.mesh.skirtLevel = 1.0;
-      mesh.mesh.skirtShown = true;
-      mesh.header.layer = 1;
-      EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-      HostElementMemoFree(&memo);
-      EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);
-      EXPECT_TRUE(WriteTerrainTag(mesh.header));
-      return mesh;
-    });
+    return TerrainOf({{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}}, {{5, 5, 10}}, 1.0);
   }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Basin();
-    return TerrainLastStatus;
-  }
-
-  static std::vector<API_Element> Objects(const char* part) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart(part))
-        out.push_back(e);
-    return out;
+    return Run(&CommandManager::Basin, selected, steps);
   }
   // The outline in plan coordinates.
   static std::vector<API_Coord> Outline(const API_Element& basin) {
@@ -187,12 +154,6 @@ protected:
       out.push_back({basin.object.pos.x + p.p.GetArrayDouble("perimetro_base", r, 0),
                      basin.object.pos.y + p.p.GetArrayDouble("perimetro_base", r, 1)});
     return out;
-  }
-  static std::size_t Alerts(const char* text) {
-    std::size_t shown = 0;
-    for (const auto& alert : DGHost::Alerts())
-      shown += alert.largeText.find(text) != std::string::npos ? 1 : 0;
-    return shown;
   }
 };
 

@@ -17,7 +17,7 @@
 #include "terrain/ui/dialogs/objects/BuildingDlg.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 TEST(BuildingLevels, TheTopStandsAtLeastAMillimetreAboveTheHighestTerrainPoint) {
   struct Case {
@@ -43,72 +43,25 @@ struct Params : ObjectParams {
   }
 };
 
-class Buildings : public TerrainOnSite {
+class Buildings : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.buildingSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
   }
 
   // A terrain rising along x: z = 100 + 0.35 x over -10..20 x 0..10, so 100.0 at x = 0 and 103.5 at 10.
   static API_Element Slope() {
-    return Made([] {
-      ZR_List<API_Coord3D> corners;
-      for (API_Coord3D c : {API_Coord3D{-10, 0, 96.5}, API_Coord3D{-10, 10, 96.5}, API_Coord3D{20, 10, 107},
-                            API_Coord3D{20, 0, 107}, API_Coord3D{-10, 0, 96.5}})
-        corners.Insert(c, -1);
-      ZR_List<TerrainLevelLine> lines;
-      API_Element mesh{};
-      mesh.header.typeID = APIElem::Mesh;
-      EXPECT_EQ(HostElementGetDefaults(&mesh, nullptr), NoError);
-      API_ElementMemo memo{};
-      EXPECT_TRUE(BuildTerrainMemo(corners, lines, mesh, memo));
-      mesh.mesh.skirtLevel = -95.0;
-      mesh.mesh.skirtShown = true;
-      mesh.header.layer = 1;
-      EXPECT_EQ(HostElementCreate(&mesh, &memo), NoError);
-      HostElementMemoFree(&memo);
-      EXPECT_EQ(HostElementObserve(&mesh.header, 0), NoError);
-      EXPECT_TRUE(WriteTerrainTag(mesh.header));
-      return mesh;
-    });
+    return TerrainOf({{-10, 0, 96.5}, {-10, 10, 96.5}, {20, 10, 107}, {20, 0, 107}}, {}, -95.0);
   }
 
-  static API_Element Polyline(const std::vector<API_Coord>& points) {
-    return Made([&] {
-      API_Element e{};
-      e.header.typeID = APIElem::PolyLine;
-      EXPECT_EQ(HostElementGetDefaults(&e, nullptr), NoError);
-      const int32_t n = static_cast<int32_t>(points.size());
-      e.polyLine.poly = {n, 1, 0};
-      API_ElementMemo memo{};
-      memo.coords = reinterpret_cast<API_Coord**>(BMAllocateHandle(static_cast<GSSize>((n + 1) * sizeof(API_Coord)), ALLCLEAR, 0));
-      memo.pends = reinterpret_cast<int32_t**>(BMAllocateHandle(static_cast<GSSize>(2 * sizeof(int32_t)), ALLCLEAR, 0));
-      memo.parcs = reinterpret_cast<API_PolyArc**>(BMAllocateHandle(0, ALLCLEAR, 0));
-      for (int32_t i = 0; i < n; ++i)
-        (*memo.coords)[i + 1] = points[static_cast<std::size_t>(i)];
-      (*memo.pends)[1] = n;
-      EXPECT_EQ(HostElementCreate(&e, &memo), NoError);
-      HostElementMemoFree(&memo);
-      return e;
-    });
-  }
   static API_Element Footprint() { return Polyline({{0, 2}, {10, 2}, {10, 8}, {0, 8}, {0, 2}}); }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Building();
-    return TerrainLastStatus;
+    return Run(&CommandManager::Building, selected, steps);
   }
-  static std::vector<API_Element> Objects() {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart("GD3_BUILDING"))
-        out.push_back(e);
-    return out;
-  }
+  static std::vector<API_Element> Objects() { return ObjectToolSession::Objects("GD3_BUILDING"); }
   static DGHost::DialogState Closed() { return *DGHost::LastClosedDialog(BuildingDlg::ResourceId); }
 };
 

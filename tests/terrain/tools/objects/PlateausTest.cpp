@@ -17,44 +17,27 @@
 #include "terrain/tools/TerrainOutline.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 namespace {
 
 using Params = ObjectParams;
 
-class Plateaus : public TerrainOnSite {
+class Plateaus : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.diggingSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
   }
 
-  // A plain fill along the closed contour.
-  static API_Element Polygon(const std::vector<API_Coord>& closed) {
-    return Made([&] {
-      ZR_List<API_Coord> contour;
-      for (const API_Coord& c : closed)
-        contour.Insert(c, -1);
-      FillAttributes attributes;
-      attributes.values[1] = 1;
-      API_Element fill{};
-      EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
-      return fill;
-    });
-  }
   static API_Element Pad() { return Polygon({{2, 2}, {6, 2}, {6, 7}, {2, 7}, {2, 2}}); }
 
-  // The command with the elements selected and the user's steps scripted; its status.
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Plateau();
-    return TerrainLastStatus;
+    return Run(&CommandManager::Plateau, selected, steps);
   }
 
-  // The plateau objects of the role ("result", "cut", "fill").
+  // The plateau objects of the role ("result", "cut", "fill"), flat and sloped in index order.
   static std::vector<API_Element> Role(const char* role) {
     std::vector<API_Element> out;
     for (const API_Element& e : Live(APIElem::Object)) {
@@ -79,7 +62,6 @@ protected:
         return part;
     return "";
   }
-  static int16_t OperatorsLayer() { return TheAddonLayers.GetLayerIndex(3); }
   static ElementTag TagOf(const API_Element& e) {
     ElementTag tag;
     EXPECT_TRUE(tag.ReadFromHead(7, e.header));

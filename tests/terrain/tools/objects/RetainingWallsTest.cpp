@@ -16,7 +16,7 @@
 #include "terrain/tools/objects/RetainingWalls.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 namespace {
 
@@ -27,53 +27,20 @@ struct Node {
   int32_t code;
 };
 
-class RetainingWalls : public TerrainOnSite {
+class RetainingWalls : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.obstacleSettings.SetDefaults();
     manager.diggingSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
     manager.SetDoubleSetting(0, 6, 0.5);
   }
 
-  // A polyline through the points; arcs as (index of the arc's first point, angle).
-  static API_Element Polyline(const std::vector<API_Coord>& points, const std::vector<std::pair<int32_t, double>>& arcs = {}) {
-    return Made([&] {
-      API_Element e{};
-      e.header.typeID = APIElem::PolyLine;
-      EXPECT_EQ(HostElementGetDefaults(&e, nullptr), NoError);
-      const auto n = static_cast<int32_t>(points.size());
-      e.polyLine.poly = {n, 1, static_cast<int32_t>(arcs.size())};
-      API_ElementMemo memo{};
-      memo.coords = reinterpret_cast<API_Coord**>(BMAllocateHandle(static_cast<GSSize>((n + 1) * sizeof(API_Coord)), ALLCLEAR, 0));
-      memo.pends = reinterpret_cast<int32_t**>(BMAllocateHandle(static_cast<GSSize>(2 * sizeof(int32_t)), ALLCLEAR, 0));
-      memo.parcs = reinterpret_cast<API_PolyArc**>(
-          BMAllocateHandle(static_cast<GSSize>(arcs.size() * sizeof(API_PolyArc)), ALLCLEAR, 0));
-      for (int32_t i = 0; i < n; ++i)
-        (*memo.coords)[i + 1] = points[static_cast<std::size_t>(i)];
-      (*memo.pends)[1] = n;
-      for (std::size_t k = 0; k < arcs.size(); ++k)
-        (*memo.parcs)[k] = API_PolyArc{arcs[k].first, arcs[k].first + 1, arcs[k].second};
-      EXPECT_EQ(HostElementCreate(&e, &memo), NoError);
-      HostElementMemoFree(&memo);
-      return e;
-    });
-  }
   static API_Element Axis() { return Polyline({{1, 5}, {9, 5}}); }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.RetainingWall();
-    return TerrainLastStatus;
-  }
-  static std::vector<API_Element> Objects(const char* part) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart(part))
-        out.push_back(e);
-    return out;
+    return Run(&CommandManager::RetainingWall, selected, steps);
   }
   static std::vector<API_Element> Walls() { return Objects("GD3_RETAINING_WALL"); }
   // A wall along the axis; the click above the axis puts it on the left.
@@ -106,28 +73,10 @@ protected:
     const std::vector<API_Guid> operators = Operators(wall);
     return std::find(operators.begin(), operators.end(), terrain.header.guid) != operators.end();
   }
-  static std::size_t Alerts(const char* text) {
-    std::size_t shown = 0;
-    for (const auto& alert : DGHost::Alerts())
-      shown += alert.largeText.find(text) != std::string::npos ? 1 : 0;
-    return shown;
-  }
   // A plateau at 99 over the middle of the terrain; its result object.
   API_Element Plateau(const API_Element& terrain) {
-    const API_Element pad = Made([&] {
-      ZR_List<API_Coord> contour;
-      for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
-        contour.Insert(c, -1);
-      FillAttributes attributes;
-      attributes.values[1] = 1;
-      API_Element fill{};
-      EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
-      return fill;
-    });
-    Select({terrain, pad});
-    Script("dialog 32505 set 9 99 click 1\n");
-    manager.Plateau();
-    EXPECT_EQ(TerrainLastStatus, 0);
+    const API_Element pad = Polygon({{3, 2}, {7, 2}, {7, 8}, {3, 8}, {3, 2}});
+    EXPECT_EQ(Run(&CommandManager::Plateau, {terrain, pad}, "dialog 32505 set 9 99 click 1\n"), 0);
     return PlateauRole("result");
   }
   static API_Element PlateauRole(const char* role) {

@@ -25,7 +25,7 @@
 #include "terrain/tools/objects/Roads.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 #include "host/core/project/LibraryJson.h"
 
 namespace {
@@ -83,57 +83,22 @@ TEST(RoadEdges, PointsAlongASegmentKeepTheAxisBothEndsShare) {
   EXPECT_NEAR(q.y, -1, 1e-12);
 }
 
-class Roads : public TerrainOnSite {
+class Roads : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.roadSettings.SetDefaults();
     manager.diggingSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
     manager.generalSettings.roadWidth = 2.0;
   }
 
-  static API_Element Polyline(const std::vector<API_Coord>& points) {
-    return Made([&] {
-      std::vector<API_Coord> coords{{}};
-      coords.insert(coords.end(), points.begin(), points.end());
-      API_ElementMemo memo{};
-      memo.coords = reinterpret_cast<API_Coord**>(HandleOf(coords));
-      memo.pends = reinterpret_cast<int32_t**>(HandleOf(std::vector<int32_t>{0, static_cast<int32_t>(points.size())}));
-      API_Element line{};
-      line.header.typeID = APIElem::PolyLine;
-      line.polyLine.poly = {static_cast<int32_t>(points.size()), 1, 0};
-      EXPECT_EQ(HostElementCreate(&line, &memo), NoError);
-      HostElementMemoFree(&memo);
-      return line;
-    });
-  }
-  template <typename T>
-  static GSHandle HandleOf(const std::vector<T>& items) {
-    GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLCLEAR, 0);
-    std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    return h;
-  }
   static API_Element Axis() { return Polyline({{1, 5}, {9, 5}}); }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Road();
-    return TerrainLastStatus;
+    return Run(&CommandManager::Road, selected, steps);
   }
-
-  static std::vector<API_Element> Role(const char* role) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart("GD3_ROAD")) {
-        Params params(e);
-        if (params.Text("operatore") == role)
-          out.push_back(e);
-      }
-    return out;
-  }
-  static int16_t OperatorsLayer() { return TheAddonLayers.GetLayerIndex(3); }
+  static std::vector<API_Element> Role(const char* role) { return ObjectToolSession::Role("GD3_ROAD", role); }
 };
 
 TEST_F(Roads, ANewRoadIsAnOutlineFillAndThreeObjectsLinkedCutThenFill) {
@@ -356,16 +321,7 @@ TEST_F(Roads, ARoadAcrossAnEarlierPlateauTakesThePlateausLevelThere) {
   const API_Element terrain = Terrain();
   // A plateau at 99 (the ground lies between 98 and 103) over the middle of the terrain, then a road
   // across it.
-  const API_Element pad = Made([&] {
-    ZR_List<API_Coord> contour;
-    for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
-      contour.Insert(c, -1);
-    FillAttributes attributes;
-    attributes.values[1] = 1;
-    API_Element fill{};
-    EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
-    return fill;
-  });
+  const API_Element pad = Polygon({{3, 2}, {7, 2}, {7, 8}, {3, 8}, {3, 2}});
   Select({terrain, pad});
   Script("dialog 32505 set 9 99 click 1\n");
   manager.Plateau();
@@ -391,16 +347,7 @@ class RoadUpdate : public Roads {
 protected:
   // The plateau at 99 over x 3..7, y 2..8 (the ground lies between 98 and 103).
   API_Element Plateau(const API_Element& terrain) {
-    const API_Element pad = Made([&] {
-      ZR_List<API_Coord> contour;
-      for (const API_Coord& c : {API_Coord{3, 2}, API_Coord{7, 2}, API_Coord{7, 8}, API_Coord{3, 8}, API_Coord{3, 2}})
-        contour.Insert(c, -1);
-      FillAttributes attributes;
-      attributes.values[1] = 1;
-      API_Element fill{};
-      EXPECT_TRUE(CreateFillFromPoly(contour, attributes, fill));
-      return fill;
-    });
+    const API_Element pad = Polygon({{3, 2}, {7, 2}, {7, 8}, {3, 8}, {3, 2}});
     Select({Now(terrain), pad});
     Script("dialog 32505 set 9 99 click 1\n");
     manager.Plateau();

@@ -17,66 +17,28 @@
 #include "terrain/tools/objects/Sidewalks.h"
 #include "terrain/ui/commands/ObjectCommands.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 namespace {
 
 using Params = ObjectParams;
 
-template <typename T>
-GSHandle HandleOf(const std::vector<T>& items) {
-  GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLCLEAR, 0);
-  std::memcpy(*h, items.data(), items.size() * sizeof(T));
-  return h;
-}
-
-class Sidewalks : public TerrainOnSite {
+class Sidewalks : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.sideWalkSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
     manager.generalSettings.sidewalkWidth = 2.0;
   }
 
-  // A polyline or fill through the points (1-based coordinates as the host's memo holds them); a fill's
-  // contours end at `ends`, and `arcs` turn edges into arcs.
-  static API_Element Drawn(int32_t type, const std::vector<API_Coord>& points, std::vector<int32_t> ends = {},
-                           const std::vector<API_PolyArc>& arcs = {}) {
-    return Made([&] {
-      std::vector<API_Coord> coords{{}};
-      coords.insert(coords.end(), points.begin(), points.end());
-      if (ends.empty())
-        ends = {0, static_cast<int32_t>(points.size())};
-      API_ElementMemo memo{};
-      memo.coords = reinterpret_cast<API_Coord**>(HandleOf(coords));
-      memo.pends = reinterpret_cast<int32_t**>(HandleOf(ends));
-      if (!arcs.empty())
-        memo.parcs = reinterpret_cast<API_PolyArc**>(HandleOf(arcs));
-      API_Element e{};
-      e.header.typeID = type;
-      EXPECT_EQ(HostElementGetDefaults(&e, nullptr), NoError);
-      const API_PolyCounts counts{static_cast<int32_t>(points.size()), static_cast<int32_t>(ends.size() - 1),
-                                  static_cast<int32_t>(arcs.size())};
-      if (type == APIElem::Fill)
-        e.hatch.poly = counts;
-      else
-        e.polyLine.poly = counts;
-      EXPECT_EQ(HostElementCreate(&e, &memo), NoError);
-      HostElementMemoFree(&memo);
-      return e;
-    });
-  }
   // The fill over x 1..9, y 2..4, counter-clockwise: sides 1 at y 2, 2 at x 9, 3 at y 4, 4 at x 1.
   static API_Element Strip() {
     return Drawn(APIElem::Fill, {{1, 2}, {9, 2}, {9, 4}, {1, 4}, {1, 2}});
   }
 
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Sidewalk();
-    return TerrainLastStatus;
+    return Run(&CommandManager::Sidewalk, selected, steps);
   }
   int32_t DataUpdate(const API_Element& e) {
     Select({Now(e)});
@@ -84,16 +46,7 @@ protected:
     return TerrainLastStatus;
   }
 
-  static std::vector<API_Element> Role(const char* role) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart("GD3_SIDEWALK")) {
-        Params params(e);
-        if (params.Text("operatore") == role)
-          out.push_back(e);
-      }
-    return out;
-  }
+  static std::vector<API_Element> Role(const char* role) { return ObjectToolSession::Role("GD3_SIDEWALK", role); }
   // An edge line in the plan: x, y, z per node (stored as x, y, code, z).
   static std::vector<API_Coord3D> EdgeLine(const API_Element& e, const char* name) {
     Params p(Now(e));

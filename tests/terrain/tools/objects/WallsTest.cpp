@@ -16,65 +16,25 @@
 #include "terrain/tools/SpotHeights.h"
 #include "terrain/tools/objects/Walls.h"
 #include "tests/terrain/tools/ObjectParams.h"
-#include "tests/terrain/tools/TerrainOnSite.h"
+#include "tests/terrain/tools/objects/ObjectToolSession.h"
 
 namespace {
 
 using Params = ObjectParams;
 
-class Walls : public TerrainOnSite {
+class Walls : public ObjectToolSession {
 protected:
   void SetUp() override {
-    TerrainOnSite::SetUp();
+    ObjectToolSession::SetUp();
     manager.wallSettings.SetDefaults();
     manager.generalSettings.deleteSources = 0;
   }
 
-  template <typename T>
-  static GSHandle HandleOf(const std::vector<T>& items) {
-    GSHandle h = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLCLEAR, 0);
-    std::memcpy(*h, items.data(), items.size() * sizeof(T));
-    return h;
-  }
-  // A polyline through the points; an arc of the angle from the arc's start node (1-based) when given.
-  static API_Element Polyline(const std::vector<API_Coord>& points, int32_t arcFrom = 0, double angle = 0.0) {
-    return Made([&] {
-      std::vector<API_Coord> coords{{}};
-      coords.insert(coords.end(), points.begin(), points.end());
-      API_ElementMemo memo{};
-      memo.coords = reinterpret_cast<API_Coord**>(HandleOf(coords));
-      memo.pends = reinterpret_cast<int32_t**>(HandleOf(std::vector<int32_t>{0, static_cast<int32_t>(points.size())}));
-      API_Element line{};
-      line.header.typeID = APIElem::PolyLine;
-      line.polyLine.poly = {static_cast<int32_t>(points.size()), 1, arcFrom > 0 ? 1 : 0};
-      if (arcFrom > 0)
-        memo.parcs = reinterpret_cast<API_PolyArc**>(
-            HandleOf(std::vector<API_PolyArc>{API_PolyArc{arcFrom, arcFrom + 1, angle}}));
-      EXPECT_EQ(HostElementCreate(&line, &memo), NoError);
-      HostElementMemoFree(&memo);
-      return line;
-    });
-  }
-
   int32_t Command(std::initializer_list<API_Element> selected, const std::string& steps) {
-    Select(selected);
-    Script(steps);
-    manager.Wall();
-    return TerrainLastStatus;
+    return Run(&CommandManager::Wall, selected, steps);
   }
   int32_t Update(std::initializer_list<API_Element> selected, const std::string& steps = "") {
-    Select(selected);
-    Script(steps);
-    manager.UpdateData();
-    return TerrainLastStatus;
-  }
-
-  static std::vector<API_Element> Objects(const char* part) {
-    std::vector<API_Element> out;
-    for (const API_Element& e : Live(APIElem::Object))
-      if (e.object.libInd == HostCore::FindLibraryPart(part))
-        out.push_back(e);
-    return out;
+    return Run(&CommandManager::UpdateData, selected, steps);
   }
   // A wall from (1, 5) to (9, 5) on the terrain.
   API_Element NewWall(const API_Element& terrain, double y = 5.0) {
@@ -118,7 +78,7 @@ TEST_F(Walls, AStraightLineGivesTwoNodesAndAnArcAddsItsMiddleNode) {
   EXPECT_NE(svg.find(">WALL</text>"), std::string::npos);
 
   // An arc between the second and third node: its middle node with code 2.
-  ASSERT_EQ(Command({terrain, Polyline({{1, 2}, {4, 2}, {6, 4}}, 2, 1.0)}, "dialog 32512 click 1\n"), 0);
+  ASSERT_EQ(Command({terrain, Polyline({{1, 2}, {4, 2}, {6, 4}}, {{2, 1.0}})}, "dialog 32512 click 1\n"), 0);
   Params arc(Objects("GD3_WALL").back());
   ASSERT_EQ(arc.Rows("perimetro_base"), 4);
   EXPECT_EQ(arc.p.GetArrayDouble("perimetro_base", 1, 2), 0.0);

@@ -10,7 +10,7 @@
 #include "host/core/plan/Views.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/tools/SurveyPoints.h"
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/TextPointFile.h"
 #include "terrain/ui/dialogs/terrain/ImportDlgs.h"
 
 namespace {
@@ -32,7 +32,7 @@ protected:
     std::ofstream(home / name, std::ios::binary) << bytes;
   }
   static std::string Fixture(const std::string& name) {
-    return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/terrain/tools/dxf/" + name;
+    return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/terrain/tools/imports/dxf/" + name;
   }
 
   struct Survey {

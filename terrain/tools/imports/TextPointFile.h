@@ -8,7 +8,7 @@
 
 #include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
-#include "terrain/tools/PointFileReader.h"
+#include "terrain/tools/imports/PointFileReader.h"
 
 struct TextFilePoint {
   double x = 0.0, y = 0.0, z = 0.0;

@@ -8,8 +8,8 @@
 #include "tests/terrain/tools/ToolsSession.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/tools/DxfReader.h"
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/DxfReader.h"
+#include "terrain/tools/imports/TextPointFile.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
     return path.string();
   }
   static std::string Fixture(const std::string& name) {
-    return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/terrain/tools/dxf/" + name;
+    return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/tests/terrain/tools/imports/dxf/" + name;
   }
   // Reads the text file with the options as set, without dialogs.
   static bool ReadText(TextPointFileReader& reader, const std::string& path) {

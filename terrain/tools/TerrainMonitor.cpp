@@ -1,4 +1,4 @@
-#include "terrain/model/reactions/TerrainMonitor.h"
+#include "terrain/tools/TerrainMonitor.h"
 
 #include "common/elements/ZR_Elements.h"
 #include "common/addon/ZR_Language.h"

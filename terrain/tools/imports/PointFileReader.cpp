@@ -1,4 +1,4 @@
-#include "terrain/tools/PointFileReader.h"
+#include "terrain/tools/imports/PointFileReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,7 +13,7 @@
 #include "host/api/APIElements.h"
 #include "common/text/ZR_String.h"
 #include "terrain/model/settings/ToolSettings.h"
-#include "terrain/tools/PointFileReader.h"
+#include "terrain/tools/imports/PointFileReader.h"
 
 // One layer of the file's ENTITIES section.
 struct DXFFileLayer {

@@ -1,4 +1,4 @@
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/TextPointFile.h"
 
 #include <cmath>
 #include <string>

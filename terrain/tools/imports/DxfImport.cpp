@@ -11,7 +11,7 @@
 #include "host/glue/HostCalls.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/TerrainUtils.h"
-#include "terrain/tools/DxfReader.h"
+#include "terrain/tools/imports/DxfReader.h"
 #include "terrain/tools/TerrainOutline.h"
 #include "terrain/shell/TerrainTexts.h"
 
