@@ -109,7 +109,8 @@ void AsFirstWritten(benchmark::State& state) {
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {
-  for (const auto& [boundary, n] : {std::pair{0, 40}, {0, 400}, {0, 4000}, {1, 400}, {1, 4000}})
+  const std::pair<int, int> boundaries[] = {{0, 40}, {0, 400}, {0, 4000}, {1, 400}, {1, 4000}};
+  for (const auto& [boundary, n] : boundaries)
     for (int megapixels : {1, 4, 12})
       b->Args({megapixels, boundary, n});
   b->ArgNames({"MP", "star", "nodes"})->Unit(benchmark::kMillisecond)->UseRealTime();

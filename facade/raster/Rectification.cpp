@@ -411,7 +411,7 @@ void PushPixels(const ProjectiveTransform& t, const RasterHeader& source, const 
 // cell saying whether a pixel reached it. The cell map of 32-bit values the steps above work on costs
 // four bytes per cell, all of it fresh memory on every run; the bits cost one thirty-second of that and
 // the pixels land where they stay. Each row's bits start a new 64-bit word. The bits' memory is kept for
-// the next run on this thread: fresh pages cost more to touch the first time than the whole fill pass.
+// the next run: fresh pages cost more to touch the first time than the whole fill pass.
 class FilledCells {
 public:
   FilledCells(int32_t width, int32_t height)
@@ -454,8 +454,10 @@ public:
   std::size_t RowWords() const { return rowWords_; }
 
 private:
+  // One store for the process: the host runs the add-on's commands on its one thread. (A thread_local
+  // one would keep the add-on's module from being unloaded.)
   static std::vector<uint64_t>& Kept() {
-    static thread_local std::vector<uint64_t> words;
+    static std::vector<uint64_t> words;
     return words;
   }
   int32_t width_, height_;
