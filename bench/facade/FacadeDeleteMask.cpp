@@ -1,8 +1,8 @@
 // The Delete command's per-pixel work on a 24-bit picture of 1, 4 and 12 megapixels (4:3): every pixel
 // centre classed against the boundary and the pixels inside whitened. Against OpenCV's fillPoly on a
 // mask plus setTo (one thread), and, at 1 megapixel, against the point-in-polygon routine as first
-// written (a buffer and a bubble sort per pixel). Two boundaries: the 41-node circle the command makes
-// of a circle, and a 400-node star-shaped (concave) polygon.
+// written (a buffer and a bubble sort per pixel). Boundaries: circles of 40 nodes (the 41-node circle the
+// command makes of a circle), 400 and 4,000 nodes, and star-shaped (concave) polygons of 400 and 4,000.
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "facade/raster/PixelMask.h"
@@ -30,12 +31,13 @@ struct Input {
   std::vector<cv::Point> pixelPolygon;  // the same boundary in OpenCV's pixel co-ordinates (top-down)
 };
 
-const Input& Prepared(int megapixels, int boundary) {
-  static std::map<std::pair<int, int>, Input> inputs;
-  auto found = inputs.find({megapixels, boundary});
+// boundary: 0 a circle, 1 a star; n its nodes.
+const Input& Prepared(int megapixels, int boundary, int n) {
+  static std::map<std::tuple<int, int, int>, Input> inputs;
+  auto found = inputs.find({megapixels, boundary, n});
   if (found != inputs.end())
     return found->second;
-  Input& in = inputs[{megapixels, boundary}];
+  Input& in = inputs[{megapixels, boundary, n}];
   const int height = static_cast<int>(std::sqrt(megapixels * 1e6 * 3.0 / 4.0)), width = height * 4 / 3;
   in.picture = cv::Mat(height, width, CV_8UC3, cv::Scalar(90, 100, 110));
   in.header.width = width;
@@ -45,7 +47,6 @@ const Input& Prepared(int megapixels, int boundary) {
   in.header.imageSize = static_cast<uint32_t>(stride * height);
   in.rows.assign(stride * height, 90);
   in.frame = {10.0, 20.0, 14.0, 23.0, width, height};
-  const int n = boundary == 0 ? 40 : 400;
   for (int k = 0; k < n; ++k) {
     const double angle = 2 * kPi * k / n;
     const double r = boundary == 0 ? 1.3 : 1.0 + 0.35 * std::sin(7 * angle) + 0.1 * std::cos(23 * angle);
@@ -64,7 +65,7 @@ const Input& Prepared(int megapixels, int boundary) {
 }
 
 void Ours(benchmark::State& state) {
-  const Input& in = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const Input& in = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   std::vector<unsigned char> target(in.rows.size());
   const int32_t last = static_cast<int32_t>(in.nodes.size()) - 1;
   for (auto _ : state) {
@@ -75,7 +76,7 @@ void Ours(benchmark::State& state) {
 }
 
 void OpenCvFillPoly(benchmark::State& state) {
-  const Input& in = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const Input& in = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   const int before = cv::getNumThreads();
   cv::setNumThreads(1);
   cv::Mat target, mask(in.picture.size(), CV_8UC1);
@@ -91,7 +92,7 @@ void OpenCvFillPoly(benchmark::State& state) {
 
 // The per-pixel loop as first written: every centre through the reference routine.
 void AsFirstWritten(benchmark::State& state) {
-  const Input& in = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const Input& in = Prepared(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
   std::vector<unsigned char> target(in.rows.size());
   const int32_t last = static_cast<int32_t>(in.nodes.size()) - 1;
   for (auto _ : state) {
@@ -108,17 +109,18 @@ void AsFirstWritten(benchmark::State& state) {
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {
-  for (int boundary : {0, 1})
+  const std::pair<int, int> boundaries[] = {{0, 40}, {0, 400}, {0, 4000}, {1, 400}, {1, 4000}};
+  for (const auto& [boundary, n] : boundaries)
     for (int megapixels : {1, 4, 12})
-      b->Args({megapixels, boundary});
-  b->ArgNames({"MP", "polygon400"})->Unit(benchmark::kMillisecond)->UseRealTime();
+      b->Args({megapixels, boundary, n});
+  b->ArgNames({"MP", "star", "nodes"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace
 
 BENCHMARK(Ours)->Apply(Arguments);
 BENCHMARK(OpenCvFillPoly)->Apply(Arguments);
-BENCHMARK(AsFirstWritten)->Args({1, 0})->Args({1, 1})->ArgNames({"MP", "polygon400"})->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(1);
+BENCHMARK(AsFirstWritten)->Args({1, 0, 40})->Args({1, 1, 400})->ArgNames({"MP", "star", "nodes"})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -1,8 +1,9 @@
 // Straightening a 24-bit facade photograph of 1, 4, 12 and 24 megapixels (4:3) against OpenCV's
 // warpPerspective with bilinear and nearest-neighbour sampling, same transform and target size.
 // The add-on runs on one thread, so OpenCV is measured on one thread and, for reference, on its default
-// thread count. Two kinds of transform: a mild perspective (a photograph taken from across the street)
-// and a strong one (from the foot of the facade, the top row stretched to three times its width).
+// thread count. Three kinds of transform: a mild perspective (kind 0, a photograph taken from across the
+// street), a strong one (kind 1, from the foot of the facade, the top row stretched to three times its
+// width) and a turn by 30 degrees (kind 2, a photograph held askew).
 #include <benchmark/benchmark.h>
 
 #include <opencv2/core.hpp>
@@ -61,8 +62,11 @@ const Input& Prepared(int megapixels, int kind) {
   // Real co-ordinates of the picture's corners: the facade seen in perspective is a rectangle.
   const std::vector<cv::Point2f> pixels = {{0, 0}, {W, 0}, {W, H}, {0, H}};
   const std::vector<cv::Point2f> real =
-      kind == 0 ? std::vector<cv::Point2f>{{0.02f * W, 1.05f * H}, {1.1f * W, 0.98f * H}, {W, -0.03f * H}, {0, 0}}
-                : std::vector<cv::Point2f>{{-W, 1.6f * H}, {2 * W, 1.6f * H}, {W, 0}, {0, 0}};
+      kind == 0   ? std::vector<cv::Point2f>{{0.02f * W, 1.05f * H}, {1.1f * W, 0.98f * H}, {W, -0.03f * H}, {0, 0}}
+      : kind == 1 ? std::vector<cv::Point2f>{{-W, 1.6f * H}, {2 * W, 1.6f * H}, {W, 0}, {0, 0}}
+                  // turned by 30 degrees: the target is the turned picture's box, a third of it empty
+                  : std::vector<cv::Point2f>{{-0.5f * H, 0.866f * H}, {0.866f * W - 0.5f * H, 0.5f * W + 0.866f * H},
+                                             {0.866f * W, 0.5f * W}, {0, 0}};
   cv::Mat m = cv::getPerspectiveTransform(pixels, real);
   m /= m.at<double>(2, 2);
   in.transform = {m.at<double>(0, 0), m.at<double>(0, 1), m.at<double>(0, 2), m.at<double>(1, 0),
@@ -94,7 +98,10 @@ void OpenCv(benchmark::State& state, int interpolation, int threads) {
   const int before = cv::getNumThreads();
   if (threads > 0)
     cv::setNumThreads(threads);
+  // The target is made once before timing, as ours writes into a raster that exists already.
   cv::Mat target;
+  cv::warpPerspective(in.picture, target, in.homography, {in.frame.header.width, in.frame.header.height},
+                      interpolation, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
   for (auto _ : state) {
     cv::warpPerspective(in.picture, target, in.homography, {in.frame.header.width, in.frame.header.height},
                         interpolation, cv::BORDER_CONSTANT, cv::Scalar(255, 255, 255));
@@ -104,10 +111,10 @@ void OpenCv(benchmark::State& state, int interpolation, int threads) {
 }
 
 void Arguments(benchmark::internal::Benchmark* b) {
-  for (int kind : {0, 1})
+  for (int kind : {0, 1, 2})
     for (int megapixels : {1, 4, 12, 24})
       b->Args({megapixels, kind});
-  b->ArgNames({"MP", "strong"})->Unit(benchmark::kMillisecond)->UseRealTime();
+  b->ArgNames({"MP", "kind"})->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 }  // namespace

@@ -74,13 +74,16 @@ bool ZR_ParamAccessor::TransferStringArray(ZR_List<ZR_String>& list, int32_t& di
   if (direction == 0) {
     if (GetDimensions(nullptr, &dim1, &dim2) < 0 || !CheckKind(*RecordAt(current), true, true))
       return false;
-    GSHandle cells = RecordAt(current)->value.array;
+    ZR_ParamCells::TextCellWalk walk(RecordAt(current)->value.array);
     for (int32_t cell = 0; cell < dim1 * dim2; ++cell) {
       char buffer[256];  // a cell reaches the list with at most its first 255 characters
-      if (!ZR_ParamCells::CopyTextCell(cells, cell, buffer)) {
+      std::size_t start = 0;
+      std::size_t length = 0;
+      if (!walk.Next(start, length)) {
         error = BadCell;
         return false;
       }
+      ZR_ParamCells::CopyTextUnits(walk.Units() + start, length, buffer);
       list.Insert(ZR_String(buffer), -1);
     }
     return true;

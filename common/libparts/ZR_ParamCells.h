@@ -50,19 +50,53 @@ inline bool FindTextCell(GSConstHandle cells, int32_t k, std::size_t* start, std
   return true;
 }
 
-// Copies cell k into a buffer of 256 bytes: at most 255 characters, each unit through the host's
-// single-character conversion, and the NUL. False (buffer untouched) when the cell is not held.
+// The cells of a text array in order, each found once by walking on from the end of the one before:
+// reading a whole array costs its units once, where finding every cell from the start would cost them
+// once per cell. The handle must not change while the walk goes on.
+class TextCellWalk {
+public:
+  explicit TextCellWalk(GSConstHandle cells)
+      : units_(cells == nullptr ? nullptr : reinterpret_cast<const char16_t*>(*cells)), count_(UnitCount(cells)) {}
+
+  // The next cell's start and length (units before its NUL); false when the handle holds no further
+  // text ended by a NUL.
+  bool Next(std::size_t& start, std::size_t& length) {
+    std::size_t end = position_;
+    while (end < count_ && units_[end] != u'\0')
+      ++end;
+    if (end >= count_)
+      return false;
+    start = position_;
+    length = end - position_;
+    position_ = end + 1;
+    return true;
+  }
+  const char16_t* Units() const { return units_; }
+
+private:
+  const char16_t* units_;
+  std::size_t count_;
+  std::size_t position_ = 0;
+};
+
+// Copies length units into a buffer of 256 bytes: at most 255 characters, each unit through the host's
+// single-character conversion, and the NUL.
+inline void CopyTextUnits(const char16_t* units, std::size_t length, char* buffer) {
+  if (length > 255)
+    length = 255;
+  for (std::size_t i = 0; i < length; ++i)
+    buffer[i] = API_UniCharToChar(units[i]);
+  buffer[length] = '\0';
+}
+
+// Copies cell k into a buffer of 256 bytes (see CopyTextUnits). False (buffer untouched) when the cell
+// is not held.
 inline bool CopyTextCell(GSConstHandle cells, int32_t k, char* buffer) {
   std::size_t start = 0;
   std::size_t length = 0;
   if (!FindTextCell(cells, k, &start, &length))
     return false;
-  if (length > 255)
-    length = 255;
-  const char16_t* units = reinterpret_cast<const char16_t*>(*cells) + start;
-  for (std::size_t i = 0; i < length; ++i)
-    buffer[i] = API_UniCharToChar(units[i]);
-  buffer[length] = '\0';
+  CopyTextUnits(reinterpret_cast<const char16_t*>(*cells) + start, length, buffer);
   return true;
 }
 

@@ -25,7 +25,11 @@ GSHandle NormaliseBlock(OwnedHandle& block) {
     FacadeShowMessage(loaded == 0 ? kMsgNoMemory : kMsgCorruptedPicture);
     return nullptr;
   }
-  ConvertToGrey(image);
+  if (!ConvertToGrey(image)) {
+    image.Clear();
+    FacadeShowMessage(kMsgNoMemory);
+    return nullptr;
+  }
   AutoLevels(image);
   GSHandle normalised = image.SaveToNewBlock();
   image.Clear();

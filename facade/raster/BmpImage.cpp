@@ -234,6 +234,49 @@ int32_t BmpImage::LoadBytes(const unsigned char* data, std::size_t length) {
   return 1;
 }
 
+bool BmpImage::RemapToEightBit(const unsigned char* indexMap, uint32_t mapEntries,
+                               const unsigned char newPalette[1024]) {
+  if (!IsIndexed() || pixels == nullptr)
+    return false;
+  const uint64_t stride = BmpRowStride(static_cast<uint32_t>(width), 8);
+  const uint64_t bytes = stride * static_cast<uint64_t>(height);
+  if (bytes + kBmpPaletteOffset + 1024 > static_cast<uint64_t>(kBmpLargestBlock))
+    return false;
+  unsigned char* grey = nullptr;
+  unsigned char* ramp = nullptr;
+  try {
+    grey = reinterpret_cast<unsigned char*>(ZR_AllocBuffer(static_cast<std::size_t>(bytes)));
+    ramp = reinterpret_cast<unsigned char*>(ZR_AllocBuffer(1024));
+  } catch (const GS::OutOfMemoryException&) {
+    FreeBuffer(grey);
+    return false;
+  }
+  std::memcpy(ramp, newPalette, 1024);
+  for (int32_t y = 0; y < height; ++y) {
+    unsigned char* row = grey + static_cast<std::size_t>(y) * stride;
+    std::memset(row, 0, static_cast<std::size_t>(stride));
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t index = GetPixel(x, y);
+      row[x] = index >= 0 && static_cast<uint32_t>(index) < mapEntries ? indexMap[index] : 0;
+    }
+  }
+  FreeBuffer(pixels);
+  FreeBuffer(palette);
+  pixels = grey;
+  palette = ramp;
+  paletteEntries = 256;
+  coloursUsed = 256;
+  if (coloursImportant > 256)
+    coloursImportant = 0;
+  bitsPerPixel = 8;
+  rowStride = static_cast<uint32_t>(stride);
+  pixelBytes = static_cast<uint32_t>(bytes);
+  imageSize = pixelBytes;
+  dataOffset = kBmpPaletteOffset + 1024;
+  fileSize = dataOffset + pixelBytes;
+  return true;
+}
+
 uint32_t BmpImage::BlockSize() const { return kBmpPaletteOffset + 4 * paletteEntries + pixelBytes; }
 
 bool BmpImage::Save(GSHandle block) const {

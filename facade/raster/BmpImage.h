@@ -101,6 +101,10 @@ public:
   // The pixel's colour: its three bytes for a true-colour picture, else its palette entry (black for an
   // index outside the palette).
   void GetPixelColour(int16_t& r, int16_t& g, int16_t& b, int32_t x, int32_t y) const;
+  // An indexed picture rewritten as an 8-bit one: a pixel of index i takes the value indexMap[i] (0 for
+  // an index the map does not reach) and the palette becomes the 256 entries given (4 bytes each, as
+  // `palette`). False, the picture unchanged, for a true-colour picture or without memory.
+  bool RemapToEightBit(const unsigned char* indexMap, uint32_t mapEntries, const unsigned char newPalette[1024]);
   // Whether the pixels are palette indices: a palette and a depth other than 24. A 24-bit picture that
   // carries a palette is true colour; its palette is kept as it came.
   bool IsIndexed() const { return palette != nullptr && bitsPerPixel != 24; }

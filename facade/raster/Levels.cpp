@@ -2,23 +2,41 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "facade/raster/BmpImage.h"
 
-void ConvertToGrey(BmpImage& image) {
-  const bool indexed = image.IsIndexed();
-  for (int32_t y = 0; y < image.height; ++y)
-    for (int32_t x = 0; x < image.width; ++x) {
-      int16_t r = 0, g = 0, b = 0;
-      image.GetPixelColour(r, g, b, x, y);
-      const auto grey = static_cast<int16_t>(static_cast<int32_t>(0.59 * g + 0.3 * r + 0.11 * b + 0.5) & 0xFF);
-      if (indexed) {
-        image.SetPixel(x, y, image.NearestPaletteEntry(grey, grey, grey, 0, static_cast<int32_t>(image.paletteEntries) - 1));
-        continue;
-      }
-      unsigned char* p = image.pixels + image.PixelOffset(static_cast<uint32_t>(x), static_cast<uint32_t>(y));
-      p[0] = p[1] = p[2] = static_cast<unsigned char>(grey);
+namespace {
+
+int16_t GreyOf(int16_t r, int16_t g, int16_t b) {
+  return static_cast<int16_t>(static_cast<int32_t>(0.59 * g + 0.3 * r + 0.11 * b + 0.5) & 0xFF);
+}
+
+}  // namespace
+
+bool ConvertToGrey(BmpImage& image) {
+  if (image.IsIndexed()) {
+    // Through the palette: each entry gives its grey, and the picture becomes 8-bit grey, so that it
+    // ends as the same grey picture a true-colour copy of it gives. (Choosing the palette entry nearest
+    // each grey would turn colours of one grey into whichever entry lies closest, red for blue.)
+    std::vector<unsigned char> greyOfEntry(image.paletteEntries);
+    for (uint32_t i = 0; i < image.paletteEntries; ++i) {
+      const unsigned char* entry = image.palette + 4 * static_cast<std::size_t>(i);
+      greyOfEntry[i] = static_cast<unsigned char>(GreyOf(entry[2], entry[1], entry[0]));
     }
+    unsigned char ramp[1024];
+    for (int i = 0; i < 256; ++i) {
+      ramp[4 * i] = ramp[4 * i + 1] = ramp[4 * i + 2] = static_cast<unsigned char>(i);
+      ramp[4 * i + 3] = 0;
+    }
+    return image.RemapToEightBit(greyOfEntry.data(), image.paletteEntries, ramp);
+  }
+  for (int32_t y = 0; y < image.height; ++y) {
+    unsigned char* p = image.pixels + static_cast<std::size_t>(y) * image.rowStride;
+    for (int32_t x = 0; x < image.width; ++x, p += 3)
+      p[0] = p[1] = p[2] = static_cast<unsigned char>(GreyOf(p[2], p[1], p[0]));
+  }
+  return true;
 }
 
 void ResetLevels(LevelsRecord& levels) {

@@ -20,9 +20,10 @@ struct ColourHistogram {
   double bins[3][256];
 };
 
-// grey = (0.59 g + 0.3 r + 0.11 b + 0.5) truncated; a true-colour pixel gets it in its three bytes, an
-// indexed pixel the palette index nearest to that grey (the palette stays).
-void ConvertToGrey(BmpImage& image);
+// grey = (0.59 g + 0.3 r + 0.11 b + 0.5) truncated; a true-colour pixel gets it in its three bytes. An
+// indexed picture becomes an 8-bit picture over the grey ramp (entry i = grey i): each pixel's index is
+// the grey of its old palette entry. False, the picture unchanged, when that finds no memory.
+bool ConvertToGrey(BmpImage& image);
 void ResetLevels(LevelsRecord& levels);
 void BuildHistogram(const BmpImage& image, ColourHistogram& histogram);
 void ComputeAutoLevels(LevelsRecord& levels, const ColourHistogram& histogram);

@@ -37,6 +37,8 @@ PixelCentreClassifier::PixelCentreClassifier(const PictureFrame& frame, const AP
     const int32_t y = upwards_ ? k : frame.rows - 1 - k;
     heights_[static_cast<std::size_t>(k)] = frame.bottom + (y + 0.5) * (frame.top - frame.bottom) / frame.rows;
   }
+  if (frame.rows > 1)
+    rowStep_ = (heights_.back() - heights_.front()) / (frame.rows - 1);
   // The columns each edge can matter to: those over its x extent, widened by how far beside it a centre
   // may still be found on it or on its first node.
   const double xScale = frame.columns != 0 ? (frame.right - frame.left) / frame.columns : 0.0;
@@ -93,17 +95,11 @@ void PixelCentreClassifier::UpdateActiveEdges(int32_t x) {
   active_.resize(kept);
 }
 
-void PixelCentreClassifier::ClassifyColumn(int32_t x, uint8_t* inside, std::ptrdiff_t step) {
-  const int32_t rows = frame_.rows;
-  if (rows <= 0)
-    return;
+bool PixelCentreClassifier::PrepareColumn(int32_t x, double& px) {
   API_Coord centre{};
-  if (PixelCentreToPlan(frame_, centre, x, 0) != 0 || nodes_ == nullptr || last_ < 0) {
-    for (int32_t y = 0; y < rows; ++y)
-      inside[y * step] = 0;
-    return;
-  }
-  const double px = centre.x;
+  if (frame_.rows <= 0 || PixelCentreToPlan(frame_, centre, x, 0) != 0 || nodes_ == nullptr || last_ < 0)
+    return false;
+  px = centre.x;
   const double slack = slack_;
 
   crossings_.clear();
@@ -163,36 +159,79 @@ void PixelCentreClassifier::ClassifyColumn(int32_t x, uint8_t* inside, std::ptrd
       near_[merged++] = near_[k];
   }
   near_.resize(merged);
+  return true;
+}
 
-  // Rows k (in ascending height) between two crossings share one parity: the first row above a
-  // crossing is the first whose height exceeds it.
-  auto rowOf = [&](int32_t k) { return upwards_ ? k : rows - 1 - k; };
-  auto firstAbove = [&](double height) {
-    return static_cast<int32_t>(std::upper_bound(heights_.begin(), heights_.end(), height) - heights_.begin());
+int32_t PixelCentreClassifier::FirstRow(double height, bool orEqual) const {
+  const auto rows = static_cast<int32_t>(heights_.size());
+  auto below = [&](int32_t k) {  // row k lies below the row wanted
+    const double h = heights_[static_cast<std::size_t>(k)];
+    return orEqual ? h < height : h <= height;
   };
+  // The rows' heights are evenly spaced: a first guess from the spacing, then the exact row by stepping
+  // over the stored heights, so that the answer is the binary search's.
   int32_t k = 0;
-  uint8_t parity = 0;
-  for (std::size_t c = 0; c <= crossings_.size(); ++c) {
-    const int32_t end = c < crossings_.size() ? firstAbove(crossings_[c]) : rows;
-    for (; k < end; ++k)
-      inside[rowOf(k) * step] = parity;
-    parity ^= 1;
+  if (rows > 1) {
+    const double guess = (height - heights_.front()) / rowStep_;
+    k = !(guess > 0) ? 0 : guess >= rows ? rows : static_cast<int32_t>(guess);
   }
-  // Rows within a band: the exact test.
+  while (k > 0 && !below(k - 1))
+    --k;
+  while (k < rows && below(k))
+    ++k;
+  return k;
+}
+
+void PixelCentreClassifier::ColumnChanges(int32_t x, std::vector<int32_t>& changes) {
+  changes.clear();
+  double px = 0;
+  if (!PrepareColumn(x, px))
+    return;
+  const int32_t rows = frame_.rows;
+  auto firstAbove = [&](double height) { return FirstRow(height, false); };
+  // Rows between two crossings share one parity: the first row above a crossing starts the next.
+  for (double crossing : crossings_) {
+    const int32_t row = firstAbove(crossing);
+    if (row < rows)
+      changes.push_back(row);
+  }
+  const std::size_t parityChanges = changes.size();  // ascending, as the crossings are
+  // Rows within a band: the exact test, and a change in and out of the row where it differs.
   for (const Interval& band : near_) {
-    const auto from = static_cast<int32_t>(std::lower_bound(heights_.begin(), heights_.end(), band.low) - heights_.begin());
+    const int32_t from = FirstRow(band.low, true);
     const int32_t to = firstAbove(band.high);
     for (int32_t j = from; j < to; ++j) {
       const API_Coord p{px, heights_[static_cast<std::size_t>(j)]};
       // On a node or an edge is not inside, whichever node or edge the full test meets first; only the
       // column's edges can be met.
-      if (OnActiveNodeOrEdge(p)) {
-        inside[rowOf(j) * step] = 0;
-        continue;
+      bool inside = false;
+      if (!OnActiveNodeOrEdge(p)) {
+        ++exactTests_;
+        inside = PointInPolygonClass(p, 0, last_, nodes_, box_) == kInPolygonInside;
       }
-      ++exactTests_;
-      inside[rowOf(j) * step] = PointInPolygonClass(p, 0, last_, nodes_, box_) == kInPolygonInside ? 1 : 0;
+      const auto below = std::upper_bound(changes.begin(), changes.begin() + static_cast<std::ptrdiff_t>(parityChanges), j);
+      const bool parity = ((below - changes.begin()) & 1) != 0;
+      if (inside != parity) {
+        changes.push_back(j);
+        if (j + 1 < rows)
+          changes.push_back(j + 1);
+      }
     }
+  }
+  std::sort(changes.begin(), changes.end());
+}
+
+void PixelCentreClassifier::ClassifyColumn(int32_t x, uint8_t* inside, std::ptrdiff_t step) {
+  const int32_t rows = frame_.rows;
+  ColumnChanges(x, changes_);
+  uint8_t state = 0;
+  std::size_t next = 0;
+  for (int32_t k = 0; k < rows; ++k) {
+    while (next < changes_.size() && changes_[next] == k) {
+      state ^= 1;
+      ++next;
+    }
+    inside[(upwards_ ? k : rows - 1 - k) * step] = state;
   }
 }
 
@@ -205,51 +244,62 @@ void MaskRasterByPolygon(const RasterHeader& header, const unsigned char* source
   const std::size_t stride = BmpRowStride(static_cast<uint32_t>(width), header.bitsPerPixel);
   std::memcpy(target, source, stride * static_cast<std::size_t>(height));
   PixelCentreClassifier classifier(frame, nodes, last, box);
-  // A block of columns is classified into rows of kColumnBlock bytes, then written row by row, so the
-  // picture is read and written in order.
-  std::vector<uint8_t> inside(static_cast<std::size_t>(kColumnBlock) * static_cast<std::size_t>(height));
-  const uint8_t whitened = deleteOutside ? 0 : 1;
-  const uint64_t untouchedWord = deleteOutside ? 0x0101010101010101ull : 0;
+  const bool upwards = frame.top >= frame.bottom;
   const bool allBytesSame = ((white >> 16) & 0xFF) == (white & 0xFF) && ((white >> 8) & 0xFF) == (white & 0xFF);
   const unsigned char whiteBytes[3] = {static_cast<unsigned char>((white >> 16) & 0xFF),
                                        static_cast<unsigned char>((white >> 8) & 0xFF),
                                        static_cast<unsigned char>(white & 0xFF)};
+  // A block of 64 columns at a time: the rows where each column's class changes, then the rows in
+  // order with one bit per column of the block for its class, so that a row is whitened by runs and a
+  // row the polygon leaves alone is not touched.
+  // The block's changes sorted by row (a counting sort): the columns that change at row k end up in
+  // flips, those of row k ending at first[k].
+  std::vector<int32_t> first(static_cast<std::size_t>(height) + 1);
+  std::vector<uint8_t> flips;
+  std::vector<std::vector<int32_t>> columnChanges(kColumnBlock);
   for (int32_t x0 = 0; x0 < width; x0 += kColumnBlock) {
     const int32_t columns = std::min(kColumnBlock, width - x0);
-    for (int32_t k = 0; k < columns; ++k)
-      classifier.ClassifyColumn(x0 + k, inside.data() + k, kColumnBlock);
-    for (int32_t y = 0; y < height; ++y) {
-      const uint8_t* flags = inside.data() + static_cast<std::size_t>(y) * kColumnBlock;
-      if (columns == kColumnBlock) {
-        bool untouched = true;
-        for (int32_t w = 0; w < kColumnBlock && untouched; w += 8) {
-          uint64_t word;
-          std::memcpy(&word, flags + w, 8);
-          untouched = word == untouchedWord;
-        }
-        if (untouched)
-          continue;
-      }
+    const uint64_t valid = columns == 64 ? ~uint64_t{0} : (uint64_t{1} << columns) - 1;
+    std::fill(first.begin(), first.end(), 0);
+    std::size_t total = 0;
+    for (int32_t c = 0; c < columns; ++c) {
+      classifier.ColumnChanges(x0 + c, columnChanges[static_cast<std::size_t>(c)]);
+      for (int32_t row : columnChanges[static_cast<std::size_t>(c)])
+        ++first[static_cast<std::size_t>(row) + 1];
+      total += columnChanges[static_cast<std::size_t>(c)].size();
+    }
+    for (int32_t k = 0; k < height; ++k)
+      first[static_cast<std::size_t>(k) + 1] += first[static_cast<std::size_t>(k)];
+    flips.resize(total);
+    for (int32_t c = 0; c < columns; ++c)
+      for (int32_t row : columnChanges[static_cast<std::size_t>(c)])
+        flips[static_cast<std::size_t>(first[static_cast<std::size_t>(row)]++)] = static_cast<uint8_t>(c);
+    uint64_t inside = 0;
+    std::size_t next = 0;
+    for (int32_t k = 0; k < height; ++k) {
+      for (const auto end = static_cast<std::size_t>(first[static_cast<std::size_t>(k)]); next < end; ++next)
+        inside ^= uint64_t{1} << flips[next];
+      uint64_t whitened = (deleteOutside ? ~inside : inside) & valid;
+      if (whitened == 0)
+        continue;
+      const int32_t y = upwards ? k : height - 1 - k;
       unsigned char* row = target + stride * static_cast<std::size_t>(y);
-      for (int32_t k = 0; k < columns;) {
-        if (flags[k] != whitened) {
-          ++k;
-          continue;
-        }
-        int32_t end = k + 1;
-        while (end < columns && flags[end] == whitened)
-          ++end;
+      while (whitened != 0) {
+        const int32_t begin = __builtin_ctzll(whitened);
+        const uint64_t rest = ~(whitened >> begin);
+        const int32_t length = rest == 0 ? 64 - begin : __builtin_ctzll(rest);
+        whitened = length + begin >= 64 ? 0 : whitened & (~uint64_t{0} << (begin + length));
+        const int32_t from = x0 + begin, to = from + length;
         if (header.bitsPerPixel == 24 && allBytesSame) {
-          std::memset(row + 3 * static_cast<std::size_t>(x0 + k), whiteBytes[0], 3 * static_cast<std::size_t>(end - k));
+          std::memset(row + 3 * static_cast<std::size_t>(from), whiteBytes[0], 3 * static_cast<std::size_t>(length));
         } else {
-          for (int32_t j = k; j < end; ++j) {
+          for (int32_t j = from; j < to; ++j) {
             if (header.bitsPerPixel == 24)
-              std::memcpy(row + 3 * static_cast<std::size_t>(x0 + j), whiteBytes, 3);
+              std::memcpy(row + 3 * static_cast<std::size_t>(j), whiteBytes, 3);
             else
-              RasterSetPixel(white, header, target, x0 + j, y);
+              RasterSetPixel(white, header, target, j, y);
           }
         }
-        k = end;
       }
     }
   }

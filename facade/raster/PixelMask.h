@@ -31,6 +31,10 @@ public:
 
   // inside[y x step] = 1 when the centre of pixel (x, y) is inside, else 0, for y = 0..rows - 1.
   void ClassifyColumn(int32_t x, uint8_t* inside, std::ptrdiff_t step = 1);
+  // The same column as the rows where its class changes: rows counted in ascending height (row y when
+  // the picture's box runs upwards, rows - 1 - y otherwise), the class outside below the first. A row
+  // listed twice changes nothing. Sorted.
+  void ColumnChanges(int32_t x, std::vector<int32_t>& changes);
   // Centres the last columns sent to PointInPolygon (for tests and measurements).
   int64_t ExactTests() const { return exactTests_; }
 
@@ -42,6 +46,12 @@ private:
   struct EdgeColumns {
     int32_t first, last, edge;
   };
+  // The column's edge crossings (sorted) and the merged bands of centres sent to the exact test; false
+  // when every centre of the column is outside.
+  bool PrepareColumn(int32_t x, double& px);
+  // The first row (ascending height) above the height, or at or above it with orEqual: what
+  // std::upper_bound, or std::lower_bound, answers on the rows' heights.
+  int32_t FirstRow(double height, bool orEqual) const;
   void UpdateActiveEdges(int32_t x);
   bool OnActiveNodeOrEdge(const API_Coord& p) const;
   PictureFrame frame_;
@@ -53,12 +63,14 @@ private:
   // picture's box is upside down).
   std::vector<double> heights_;
   bool upwards_ = true;
+  double rowStep_ = 0;  // the spacing of heights_
   std::vector<EdgeColumns> edges_;   // by first column
   std::vector<EdgeColumns> active_;  // those of the last column asked
   std::size_t nextEdge_ = 0;
   int32_t lastColumn_ = -1;
   std::vector<double> crossings_;
   std::vector<Interval> near_;
+  std::vector<int32_t> changes_;
   int64_t exactTests_ = 0;
 };
 

@@ -16,6 +16,7 @@
 #include "panels/layout/CoveringOutline.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/model/CoveringParams.h"
+#include "panels/model/StoredValueChecks.h"
 #include "panels/shell/CoveringShell.h"
 #include "panels/shell/CoveringStrings.h"
 #include "panels/shell/HostAccess.h"
@@ -126,7 +127,7 @@ bool CoveringContext::ReclassifyChangedCovering() {
 void CoveringContext::ChangeDefaultConfiguration() {
   coveringKind = -1;
   elementMode = -1;
-  if (!SelectCoveringObject())
+  if (!SelectCoveringObject() || !StoredValuesUsable(elementHead, 6))
     return;
   ReplaceWithCopy([this] {
     AttachCoveringParams(accessor, memo, true, true);
@@ -163,7 +164,7 @@ bool CoveringContext::EditObjectDefaults() {
 void CoveringContext::ModifyCovering() {
   coveringKind = -1;
   elementMode = -1;
-  if (!SelectCoveringObject())
+  if (!SelectCoveringObject() || !StoredValuesUsable(elementHead, 6))
     return;
   ReplaceWithCopy([this] {
     AttachCoveringParams(accessor, memo, true, true);
@@ -398,6 +399,23 @@ bool CoveringContext::ApplyPanelSettings(CoveringSettingsDlg& dialog, const ZR_L
     return false;
   MergeSettingsIntoSelected(dialog, types);
   return DropUnchangedPanelTypes(types) && WritePanelTypes(types) && change();
+}
+
+bool CoveringContext::StoredValuesUsable(const API_Elem_Head& head, int32_t status) {
+  API_Element stored{};
+  API_ElementMemo storedMemo{};
+  if (GetElementAndMemoByHead(&stored, &storedMemo, head) != NoError) {
+    HostElementMemoFree(&storedMemo);
+    return true;  // unreadable: the command's own read says so
+  }
+  ZR_ParamAccessor params(storedMemo.params, true, true);
+  StoredValueProblem problem;
+  const bool usable = CheckStoredCoveringValues(params, problem);
+  params.Attach(nullptr, false, true);
+  HostElementMemoFree(&storedMemo);
+  if (!usable)
+    CoveringShowError(status, -1, problem.Describe().c_str());
+  return usable;
 }
 
 bool CoveringContext::SelectCoveringObject() {

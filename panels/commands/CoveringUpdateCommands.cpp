@@ -19,6 +19,7 @@
 #include "panels/layout/FootprintClassification.h"
 #include "panels/model/CoveringContext.h"
 #include "panels/model/CoveringParams.h"
+#include "panels/model/StoredValueChecks.h"
 #include "panels/shell/CoveringShell.h"
 #include "panels/shell/CoveringStrings.h"
 #include "panels/shell/HostAccess.h"
@@ -163,7 +164,7 @@ void CoveringContext::UpdateLayout(int32_t originOnly) {
   ClearBox();
   API_Elem_Head fillHead{};
   int32_t useLinkedHost = 1, hostFound = 0, arrowSwitched = 0, report = 0;
-  if (!SelectForUpdate(fillHead, useLinkedHost))
+  if (!SelectForUpdate(fillHead, useLinkedHost) || !StoredValuesUsable(elementHead, 6))
     return;
   BeginStep();
   int32_t rows = 0, columns = 0;
@@ -439,8 +440,10 @@ bool CoveringContext::KeepOldHoles(int32_t keep, ZR_List<ZR_CoordLong>& oldPoint
 }
 
 void CoveringContext::CutCovering() {
-  if (!SelectForCut())
+  if (!SelectForCut() || !StoredValuesUsable(elementHead, 6)) {
+    outline.Clear();
     return;
+  }
   BeginStep();
   ReleaseMemo();
   bool success = false;
@@ -484,7 +487,7 @@ void CoveringContext::CutCovering() {
 
 void CoveringContext::ChangeOuterOffset() {
   ClearBox();
-  if (!SelectCoveringObject())
+  if (!SelectCoveringObject() || !StoredValuesUsable(elementHead, 20))
     return;
   ReleaseMemo();
   if (GetElementAndMemoByHead(&element, &memo, elementHead) != NoError) {

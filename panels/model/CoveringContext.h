@@ -63,6 +63,10 @@ public:
   // present): its head into elementHead and coveringKind set. Otherwise status 5 and false. The selection
   // list ends empty.
   bool SelectCoveringObject();
+  // The values the covering of `head` keeps (Update and the other commands rebuild from them) lie in
+  // the ranges the dialogs accept; otherwise the given status is shown with the value outside named as
+  // its second text, and false. Nothing is changed either way.
+  bool StoredValuesUsable(const API_Elem_Head& head, int32_t status);
 
   // The covering command's host: exactly one selected fill or zone, read into the box, the outline (all
   // contours), the element, the host link and the element head; the selection emptied. Reports status 3

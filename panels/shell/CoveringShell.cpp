@@ -371,10 +371,10 @@ void CoveringOpenManual() {
   ZR_Alert(-1, "", message.GetText(), "");
 }
 
-void CoveringShowError(int32_t status, int16_t alertKind) {
+void CoveringShowError(int32_t status, int16_t alertKind, const char* detail) {
   // Status code -> entry of the status list.
   static const int32_t kEntries[21] = {0, 18, 19, 1, 17, 3, 4, 5, 8, 6, 7, 9, 10, 11, 12, 15, 2, 13, 14, 16, 20};
   if (status < 1 || status > 20)
     return;
-  ZR_Alert(alertKind, "", CoveringText(CoveringStatusTexts, kEntries[status]).GetText(), "");
+  ZR_Alert(alertKind, "", CoveringText(CoveringStatusTexts, kEntries[status]).GetText(), detail);
 }

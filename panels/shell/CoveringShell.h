@@ -44,8 +44,9 @@ void CoveringPaletteDispatch(ToolboxPalette& palette, int16_t item);
 
 void CoveringShowAbout();
 void CoveringOpenManual();
-// Shows status 1..20 as an alert of the given kind; other codes show nothing.
-void CoveringShowError(int32_t status, int16_t alertKind);
+// Shows status 1..20 as an alert of the given kind, the detail as its second text; other codes show
+// nothing.
+void CoveringShowError(int32_t status, int16_t alertKind, const char* detail = "");
 
 // The palette state and the add-on's first-use and language-asked flags.
 extern ToolboxPalette CoveringPalette;

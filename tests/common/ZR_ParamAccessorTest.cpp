@@ -272,6 +272,77 @@ TEST(ZR_ParamAccessor, TextArraysRoundTripAndAnEmptyListLeavesOneEmptyCell) {
   EXPECT_EQ(CellUnits(params[0]), std::u16string(u"\0", 1));
 }
 
+TEST(ZR_ParamAccessor, AWholeTextArrayReadsAsItsCellsOneByOne) {
+  struct Case {
+    const char* name;
+    int32_t dim1, dim2;
+    std::vector<std::u16string> cells;
+  };
+  const std::u16string longCell(300, u'q');
+  const Case cases[] = {
+      {"one empty cell", 1, 1, {u""}},
+      {"empty cells first, between and last", 2, 3, {u"", u"", u"ab", u"", u"c", u""}},
+      {"a column of names", 4, 1, {u"P1", u"\u00e9t\u00e9", u"", u"x y"}},
+      {"a cell beyond 255 characters among short ones", 1, 3, {u"a", longCell, u"b"}},
+      {"a row of only empty cells", 1, 5, {u"", u"", u"", u"", u""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Params params;
+    params.Texts("cells", c.dim1, c.dim2, c.cells);
+    ZR_ParamAccessor accessor(params.Handle(), false, true);
+    ZR_List<ZR_String> whole;
+    whole.Insert(ZR_String("kept"), -1);
+    int32_t dim1 = 0, dim2 = 0;
+    ASSERT_TRUE(accessor.TransferStringArray(whole, dim1, dim2, "cells", 0));
+    EXPECT_EQ(dim1, c.dim1);
+    EXPECT_EQ(dim2, c.dim2);
+    ASSERT_EQ(whole.GetCount(), 1 + c.dim1 * c.dim2);
+    EXPECT_STREQ(whole[0].GetText(), "kept");
+    for (int32_t row = 0; row < c.dim1; ++row)
+      for (int32_t column = 0; column < c.dim2; ++column) {
+        char buffer[256] = "";
+        accessor.CopyArrayStringCell("cells", row, column, buffer);
+        EXPECT_STREQ(whole[1 + row * c.dim2 + column].GetText(), buffer) << row << ", " << column;
+      }
+  }
+
+  // A handle holding fewer texts than its dimensions say fails at the first missing cell, the cells
+  // before it appended; a text without its NUL at the end counts as missing.
+  Params shortHandle;
+  shortHandle.Texts("cells", 2, 2, {u"a", u"b", u"c"});
+  BMReallocHandle(shortHandle[0].value.array, 5 * sizeof(char16_t), 0, 0);  // "a", "b", "c" cut before its NUL
+  ZR_ParamAccessor accessor(shortHandle.Handle(), false, true);
+  ZR_List<ZR_String> read;
+  int32_t dim1 = 0, dim2 = 0;
+  EXPECT_FALSE(accessor.TransferStringArray(read, dim1, dim2, "cells", 0));
+  EXPECT_EQ(accessor.error, ZR_ParamAccessor::BadCell);
+  ASSERT_EQ(read.GetCount(), 2);
+  EXPECT_STREQ(read[1].GetText(), "b");
+}
+
+TEST(ZR_ParamAccessor, AWrittenTextArrayReadsBackCellByCell) {
+  Params params;
+  params.Texts("cells", 1, 1, {u"old"});
+  ZR_ParamAccessor accessor(params.Handle(), false, true);
+  ZR_List<ZR_String> texts;
+  const int32_t rows = 300, columns = 3;
+  for (int32_t k = 0; k < rows * columns; ++k)
+    texts.Insert(k % 4 == 0 ? ZR_String("") : ZR_String(std::to_string(k).c_str()), -1);
+  int32_t dim1 = rows, dim2 = columns;
+  ASSERT_TRUE(accessor.TransferStringArray(texts, dim1, dim2, "cells", 1));
+  for (int32_t k : {0, 1, 4, 5, 450, rows * columns - 1}) {
+    ZR_String cell;
+    accessor.GetArrayString(cell, "cells", k / columns, k % columns);
+    EXPECT_STREQ(cell.GetText(), texts[k].GetText()) << k;
+  }
+  ZR_List<ZR_String> back;
+  ASSERT_TRUE(accessor.TransferStringArray(back, dim1, dim2, "cells", 0));
+  ASSERT_EQ(back.GetCount(), rows * columns);
+  for (int32_t k = 0; k < rows * columns; ++k)
+    ASSERT_STREQ(back[k].GetText(), texts[k].GetText()) << k;
+}
+
 // --- Copy and conversions -------------------------------------------------------------------------------
 
 TEST(ZR_ParamAccessor, CopyingAParameterNeedsTheSameKindAndTypeCode) {

@@ -183,6 +183,55 @@ TEST_F(PaletteCommands, ModifyGivesTwoPickedPanelsTheirOwnMaterial) {
   EXPECT_EQ(Value(after[0], "in_editing"), 0.0);
 }
 
+TEST_F(PaletteCommands, ModifyFinishesOnACoveringOfNinetyThousandCells) {
+  // A 151 m room under 0.5 m panels: 303 x 303 cells, every per-cell table that long.
+  std::vector<API_Coord> coords{{0, 0}, {0, 0}, {151, 0}, {151, 151}, {0, 151}, {0, 0}};
+  std::vector<int32_t> ends{0, 5};
+  API_ElementMemo memo{};
+  memo.coords = HandleOf(coords);
+  memo.pends = HandleOf(ends);
+  API_Element room{};
+  room.header.typeID = APIElem::Fill;
+  room.header.layer = 1;
+  ASSERT_EQ(HostElementCreate(&room, &memo), NoError);
+  HostElementMemoFree(&memo);
+  HostSelectionSet(nullptr, 0, false);
+  ASSERT_TRUE(ZR_SelectElement(room, true));
+  Play("palette 32400 click 4\ndialog 32524 click 1\nclick 0 0\nclick 1 0\ndialog 32500 set 15 1 click 1\n");
+  std::vector<API_Element> placed = Coverings();
+  ASSERT_EQ(placed.size(), 1u);
+  ASSERT_EQ(Value(placed[0], "pannelli"), 91809.0);
+  HostSelectionSet(nullptr, 0, false);
+  ASSERT_TRUE(ZR_SelectElement(placed[0], true));
+  const std::size_t alerts = DGHost::Alerts().size();
+  // Panel 1 is the cell at the origin; panel 302 is the last whole one of the first row.
+  Play("palette 32400 click 10\nclick 0.25 0.25\nclick 150.75 0.25\npalette 32401 click 2\n"
+       "dialog 32500 page 32504 click 26 page 32504 set 28 5 click 1\n");
+  EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  const std::vector<API_Element> now = Coverings();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_NE(now[0].header.guid, placed[0].header.guid);
+  EXPECT_EQ(Value(now[0], "pannelli"), 91809.0);
+  EXPECT_EQ(Value(now[0], "n_different"), 2.0);
+  const std::vector<double> types = Param(now[0], "differents");
+  ASSERT_GE(types.size(), 2u);
+  EXPECT_EQ(types[0], 1.0);
+  EXPECT_EQ(types[1], 302.0);
+  EXPECT_EQ(Param(now[0], "mat")[0], 5.0);
+  EXPECT_EQ(Value(now[0], "in_editing"), 0.0);
+  // The per-cell names are all there after the whole-table reads and writes.
+  API_Element read{};
+  API_ElementMemo stored{};
+  ASSERT_EQ(GetElementAndMemoByHead(&read, &stored, now[0].header), NoError);
+  ZR_ParamAccessor params(stored.params, true, true);
+  ZR_List<ZR_String> names;
+  int32_t dim1 = 0, dim2 = 0;
+  EXPECT_TRUE(params.TransferStringArray(names, dim1, dim2, "attributo_nome", 0));
+  EXPECT_EQ(names.GetCount(), 91809);
+  EXPECT_EQ(dim1, 91809);
+  HostElementMemoFree(&stored);
+}
+
 TEST_F(PaletteCommands, DisplaySettingsWriteOnlyWhatChanged) {
   const API_Element placed = CoveredFill();
   const char* names[] = {"muovi_supp", "muovi_acc", "anche_struttura", "mostra_panel", "mostra_accessori",

@@ -3,6 +3,7 @@
 // offset (7).
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -478,6 +479,80 @@ TEST_F(UpdateCommands, AnOffsetThatSplitsTheOutlineIsRefused) {
   ASSERT_EQ(now.size(), 1u);
   EXPECT_EQ(now[0].header.guid, covering.header.guid);
   ExpectBoxes(ContourBoxes(now[0]), before);
+}
+
+TEST_F(UpdateCommands, StoredValuesOutsideTheirRangesStopTheCommandAndNameTheValue) {
+  struct Case {
+    const char* name;
+    const char* param;
+    int32_t row, column;  // -1: a single value
+    double value;
+    const char* command;  // the palette button
+    bool withFill;        // the cut needs a fill selected beside the covering
+    const char* message;
+    const char* named;  // the second text starts so
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"a negative gap, update", "gap", -1, -1, -0.3, "palette 32400 click 12\n", false, "Object cannot be modified",
+       "gap -0.3 (allowed 0 .. 100000)"},
+      {"a panel size of zero, update", "def_x_size", -1, -1, 0.0, "palette 32400 click 12\n", false,
+       "Object cannot be modified", "def_x_size 0 "},
+      {"an angle that is no number, layout origin", "angolo", -1, -1, nan,
+       "palette 32400 click 8\n", false, "Object cannot be modified", "angolo nan"},
+      {"a negative inset, outer offset", "peri_offset", -1, -1, -1.0, "palette 32400 click 7\n",
+       false, "Offset cannot be applied", "peri_offset -1 "},
+      {"a minimum area of zero, outer offset", "area_minima", -1, -1, 0.0,
+       "palette 32400 click 7\n", false, "Offset cannot be applied", "area_minima 0 "},
+      {"include holes 2, cut", "busi_si", -1, -1, 2.0, "palette 32400 click 9\n", true, "Object cannot be modified",
+       "busi_si 2 "},
+      {"more panel types than stored, modify", "n_different", -1, -1, 5.0, "palette 32400 click 10\n", false,
+       "Object cannot be modified", "n_different 5 (allowed 0 .. 1)"},
+      {"a material beyond 16 bits, default configuration", "def_mat", 0, 1, 40000.0,
+       "palette 32400 click 6\n", false, "Object cannot be modified",
+       "def_mat [0][1] 40000 "},
+      {"an infinite outline point, update", "perimeter_node", 2, 0, HUGE_VAL, "palette 32400 click 12\n", false,
+       "Object cannot be modified", "perimeter_node [2][0] inf "},
+      {"a negative panel count, update", "pannelli", -1, -1, -4.0, "palette 32400 click 12\n", false,
+       "Object cannot be modified", "pannelli -4 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearProject();
+    FillWithHoles({0, 0, 5.3, 3.7});
+    const API_Element placed = Cover();
+    {
+      API_Element read{};
+      API_ElementMemo memo{};
+      ASSERT_EQ(GetElementAndMemoByHead(&read, &memo, placed.header), NoError);
+      ZR_ParamAccessor params(memo.params, true, true);
+      ASSERT_GE(c.row < 0 ? params.SetDouble(c.param, c.value) : params.SetArrayDouble(c.param, c.row, c.column, c.value),
+                0);
+      ASSERT_EQ(UpdateElementMemo(placed.header, &memo), NoError);
+      HostElementMemoFree(&memo);
+    }
+    const API_Element covering = Coverings()[0];
+    const std::vector<double> panels = Param(covering, "posizione");
+    const std::vector<double> outline = Param(covering, "perimeter_node");
+    const API_Elem_Head cut = c.withFill ? FillWithHoles({1, 1, 2, 2}) : API_Elem_Head{};
+    SelectOnly(c.withFill ? std::vector<API_Elem_Head>{covering.header, cut} : std::vector<API_Elem_Head>{covering.header});
+    const std::size_t alerts = AlertCount();
+    const std::size_t steps = JournalWith("undo open").size();
+    Play(c.command);
+    ASSERT_EQ(AlertCount(), alerts + 1);
+    EXPECT_EQ(DGHost::Alerts().back().largeText, c.message);
+    EXPECT_EQ(DGHost::Alerts().back().smallText.rfind(c.named, 0), 0u) << DGHost::Alerts().back().smallText;
+    // Nothing was rebuilt, nothing was opened for undo.
+    EXPECT_EQ(JournalWith("undo open").size(), steps);
+    const std::vector<API_Element> now = Coverings();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_EQ(now[0].header.guid, covering.header.guid);
+    EXPECT_EQ(Param(now[0], "posizione"), panels);
+    const std::vector<double> after = Param(now[0], "perimeter_node");
+    ASSERT_EQ(after.size(), outline.size());
+    for (std::size_t i = 0; i < after.size(); ++i)
+      EXPECT_TRUE(after[i] == outline[i] || (std::isnan(after[i]) && std::isnan(outline[i]))) << i;
+  }
 }
 
 }  // namespace
