@@ -43,6 +43,18 @@ function(selvo_test)
   endif()
   add_executable(${T_NAME} ${sources})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest and the standard headers every test reaches are parsed once per test executable, not once
+  # per file: they are most of a test file's compile time.
+  if(SELVO_TEST_PCH)
+    target_precompile_headers(${T_NAME} PRIVATE <gtest/gtest.h> <algorithm> <cmath> <cstdint> <cstring>
+                              <filesystem> <fstream> <functional> <map> <memory> <sstream> <string> <vector>)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+      # Without a time stamp in it, a header precompiled again from the same text is the same, and ccache
+      # can keep what was compiled with it.
+      target_compile_options(${T_NAME} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+    endif()
+  endif()
+  target_compile_options(${T_NAME} PRIVATE ${SELVO_TEST_COMPILE_OPTIONS})
   target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   # NO_PRETTY_VALUES: a parametrised case is named by its index or its own name, never by the bytes of
   # its parameter (which hold addresses, and so changed from build to build).

@@ -6,5 +6,6 @@
 san_dir=build-san
 configure_sanitizer_build() {
   CXX=clang++ cmake -S . -B "$san_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
     -DSELVO_FUZZ=ON -DSELVO_BENCH=OFF >/dev/null
 }

@@ -10,7 +10,10 @@ bash scripts/setup.sh
 jobs=${JOBS:-$(nproc)}
 source scripts/sanitizer-build.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The plain test build carries no debug information (the sanitizer build keeps line tables, for its
+# reports): it is a third of the compile and link time. The tests' own files are compiled at -O1.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" \
+  -DSELVO_TEST_COMPILE_OPTIONS="-O1"
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs" --timeout 600)
 
