@@ -13,6 +13,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/shell/Shell.h"
+#include "tests/support/LargePng.h"
 
 namespace fs = std::filesystem;
 
@@ -204,6 +205,18 @@ TEST_F(Shell, OutputsReplaceTheirFilesWhole) {
   EXPECT_NE(messages.find("cannot write " + (root / "out/plan.svg").string()), std::string::npos) << messages;
   for (const auto& entry : fs::directory_iterator(root / "out"))
     EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+}
+
+// A small file may announce a huge picture: the picture tool reads the size from its header and stops
+// the session with the host's message before decoding a pixel. A picture of an ordinary size is placed.
+TEST_F(Shell, APictureBeyondThePixelBudgetIsRefusedFromItsHeader) {
+  WriteFile(root / "home/huge.png", MakeLargePng(20000, 20000));
+  WriteFile(root / "home/small.png", MakeLargePng(300, 200));
+  EXPECT_EQ(Run("picture huge.png 0 0 10 10\n"), 1);
+  EXPECT_NE(messages.find("line 1: huge.png is no picture the host can read"), std::string::npos) << messages;
+  EXPECT_NE(Journal().find("picture refused: 20000 x 20000 pixels are more than the host reads"), std::string::npos);
+  ASSERT_EQ(Run("picture small.png 0 0 3 2\n"), 0) << messages;
+  EXPECT_NE(Journal().find("user places picture small.png"), std::string::npos);
 }
 
 TEST_F(Shell, TheAddOnsLibraryFolderIsInstalledBesideItWhateverTheCaseOfItsExtension) {
