@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "common/addon/ZR_AddOn.h"
+#include "common/addon/ZR_Language.h"
+#include "common/dialogs/ZR_Dialogs.h"
 #include "common/files/ZR_File.h"
 #include "common/files/ZR_Location.h"
 #include "host/api/APIErrors.h"
@@ -19,6 +21,8 @@ namespace {
 
 constexpr int32_t kBufferSize = 100000;
 constexpr char kSharedSettingsName[] = "SelvoPlug-ins";
+// The common list's entry that tells the user a damaged settings file was set aside.
+constexpr int32_t kDamagedSettingsEntry = 62;
 
 struct SettingsTable {
   ZR_List<ZR_Setting> settings;
@@ -26,6 +30,8 @@ struct SettingsTable {
   // False while the table in memory may hold less than its file: its last read failed, or it lost
   // entries to a failed allocation. Such a table is never written over the file.
   bool whole = true;
+  // The last read found a file it could read but not parse (not one it could not read).
+  bool damaged = false;
 };
 
 SettingsTable tables[2];
@@ -65,6 +71,17 @@ bool AppendEntry(std::vector<char>& text, const ZR_Setting& setting) {
 }
 
 enum class ParseResult { Complete, Malformed, OutOfMemory };
+
+// The length of the file at the path; -1 when it cannot be had.
+int64_t FileLength(const char* path) {
+  IO::File file{IO::Location(path), IO::File::Fail};
+  if (file.GetStatus() != NoError || file.Open(IO::File::ReadMode) != NoError)
+    return -1;
+  uint64_t length = 0;
+  const GSErrCode error = file.GetDataLength(length);
+  file.Close();
+  return error == NoError ? static_cast<int64_t>(length) : -1;
+}
 
 // A zero byte cannot be carried by a name or a value (both are zero-terminated texts): a file holding
 // one inside an entry was not written by us, and reading it would silently cut the text.
@@ -161,6 +178,7 @@ bool ZR_ReadSettings(int16_t table, bool onlyIfNotRead) {
     return true;
   // Until this read succeeds the table may hold less than its file.
   t->whole = false;
+  t->damaged = false;
   try {
     t->settings.Clear();
     // A list that lost its block to a failed allocation takes nothing in until it has one again.
@@ -175,8 +193,12 @@ bool ZR_ReadSettings(int16_t table, bool onlyIfNotRead) {
       return false;
     SwapAll(buffer, static_cast<std::size_t>(count));
     buffer[count] = buffer[count + 1] = '\0';
-    if (Parse(buffer.data(), count, t->settings) != ParseResult::Complete)
+    const ParseResult parsed = Parse(buffer.data(), count, t->settings);
+    if (parsed != ParseResult::Complete) {
+      // Damaged only when what failed to parse was the whole file: a read that brought less failed.
+      t->damaged = parsed == ParseResult::Malformed && FileLength(path.GetText()) == count;
       return false;
+    }
   } catch (const GS::OutOfMemoryException&) {
     return false;  // the entries read so far stay; the table is not whole
   }
@@ -259,17 +281,60 @@ bool ZR_SetSetting(int16_t table, const char* name, const char* value, bool crea
     t->settings.Clear();
     t->read = false;
     t->whole = false;
+    t->damaged = false;
     return false;
   }
   return true;
 }
+
+namespace {
+
+// The name a damaged settings file is set aside under: beside it, "<file>.damaged", then
+// "<file>.damaged-2" and on, never over a file set aside before. Empty when every name is taken.
+ZR_String AsideName(const ZR_String& path) {
+  for (int32_t n = 1; n <= 999; ++n) {
+    ZR_String aside = path + ".damaged";
+    if (n > 1)
+      aside += ZR_String("-") + ZR_String::FromLong(n, 0);
+    GSErrCode status = IO::File(IO::Location(aside.GetText()), IO::File::Fail).GetStatus();
+    if (status == IO::ErrNotFound)
+      return aside;
+    if (status != NoError)
+      break;
+  }
+  return ZR_String("");
+}
+
+// Moves the table's damaged file aside whole and tells the user once which file it was and where it
+// went; the table is then empty, read and whole, so that the save writes a fresh file. False when the
+// file could not be moved (it stays where it is, and the save is refused).
+bool SetDamagedFileAside(int16_t table, SettingsTable& t) {
+  ZR_String path;
+  if (ZR_GetSettingsPath(table, path) != NoError)
+    return false;
+  const ZR_String aside = AsideName(path);
+  if (aside.GetLength() == 0 || IO::FileSystem::Move(IO::Location(path.GetText()), IO::Location(aside.GetText())) != NoError)
+    return false;
+  t.settings.Clear();
+  t.read = true;
+  t.whole = true;
+  t.damaged = false;
+  const ZR_String text = ZR_GetLangString(ZR_CommonStringList(), kDamagedSettingsEntry);
+  const std::string where =
+      IO::Location(path.GetText()).ToNative() + " -> " + IO::Location(aside.GetText()).ToNative();
+  ZR_Alert(DG_ALERT_ERROR, ZR_AddOn.name, text.GetText(), where.c_str());
+  return true;
+}
+
+}  // namespace
 
 bool ZR_SaveSetting(int16_t table, const char* name, const char* value, bool create) {
   SettingsTable* t = Table(table);
   if (t == nullptr)
     return false;
   // A table whose last read failed is read again: a save writes only a table that stands for its file.
-  if (!ZR_ReadSettings(table, t->whole))
+  // A file that was read but cannot be parsed would refuse every later save: it is set aside instead.
+  if (!ZR_ReadSettings(table, t->whole) && !(t->damaged && SetDamagedFileAside(table, *t)))
     return false;
   if (!ZR_SetSetting(table, name, value, create))
     return false;

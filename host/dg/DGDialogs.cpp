@@ -738,6 +738,11 @@ void Stop(const std::string& message) {
 }
 
 std::string JournalText(const std::string& text) {
+  // An item may hold a whole file in one text: the journal shows its start and its full length, so that a
+  // line of the journal stays readable.
+  constexpr std::size_t kShown = 300;
+  if (text.size() > kShown)
+    return JournalText(text.substr(0, kShown)) + "... (" + std::to_string(text.size()) + " characters)";
   std::string utf8 = GS::UniString(text.c_str()).ToUtf8(), out;
   for (char c : utf8) {
     if (c == '\r') out += "\\r";

@@ -8,7 +8,7 @@ namespace GS {
 namespace {
 
 std::mt19937_64& Generator() {
-  static std::mt19937_64 generator(0x5E1F0u);
+  static std::mt19937_64 generator(Guid::DefaultSeed);
   return generator;
 }
 

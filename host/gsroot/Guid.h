@@ -17,10 +17,11 @@ public:
   std::string ToString() const;
   // Parses the text form (either case, optionally in braces); false, and the GUID unchanged, otherwise.
   bool ConvertFromString(const char* text);
-  // A new random GUID (version 4). The generator is seeded once per process; tests may reseed it so
-  // that the identifiers of a session are reproducible.
+  // A new random GUID (version 4) of a pseudo-random sequence. The generator starts from DefaultSeed in
+  // each process; the host starts it there again with every session, and tests may reseed it.
   static Guid Generate();
   static void SeedGenerator(uint64_t seed);
+  static constexpr uint64_t DefaultSeed = 0x5E1F0u;
 
   const std::array<uint8_t, 16>& Bytes() const { return bytes_; }
   auto operator<=>(const Guid&) const = default;

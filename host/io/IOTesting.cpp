@@ -94,6 +94,11 @@ void StopFailing() {
   IO::detail::pending.clear();
 }
 
+bool Pending() {
+  std::lock_guard lock(IO::detail::pendingMutex);
+  return !IO::detail::pending.empty();
+}
+
 int64_t LiveLocationCount() { return IO::detail::liveLocations; }
 int64_t LiveFileCount() { return IO::detail::liveFiles; }
 

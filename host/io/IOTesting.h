@@ -26,6 +26,12 @@ enum class Operation : int32_t {
   SpecialFolder,  // IO::FileSystem::GetSpecialLocation
   Move,           // IO::FileSystem::Move: nothing is moved
   Delete,         // IO::FileSystem::Delete: nothing is deleted
+  // The steps of the host's own writes (IO::WriteWhole): the write, the flush, the close (the file is
+  // closed anyway) and the rename into place.
+  WholeWrite,
+  WholeFlush,
+  WholeClose,
+  WholeRename,
 };
 
 // After `skip` further calls of the operation, the next one answers `code` without doing its work.
@@ -34,6 +40,8 @@ void FailNext(Operation operation, GSErrCode code, int32_t skip = 0);
 void ShortenNext(Operation operation, uint64_t maxBytes, int32_t skip = 0);
 // Forgets every pending failure and shortening.
 void StopFailing();
+// Whether a failure or shortening is still waiting for its call.
+bool Pending();
 
 int64_t LiveLocationCount();
 int64_t LiveFileCount();

@@ -18,6 +18,7 @@
 #include "host/core/project/ProjectEvents.h"
 #include "host/core/script/Script.h"
 #include "host/io/FileSystem.h"
+#include "host/io/WholeFile.h"
 #include "host/shell/AddonLibrary.h"
 
 namespace fs = std::filesystem;
@@ -43,25 +44,8 @@ std::string ReadFile(const std::string& path, const char* what) {
 // Written beside the target and renamed into place once whole, so that a failed write leaves the
 // previous file as it was.
 void WriteFile(const fs::path& path, const std::string& text) {
-  fs::path temporary = path;
-  temporary += ".partial-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temporary, ignored);
-      throw Failure("cannot write " + path.string());
-    }
-  }
-  std::error_code error;
-  fs::rename(temporary, path, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(temporary, ignored);
-    throw Failure("cannot write " + path.string() + ": " + error.message());
-  }
+  if (std::string error = IO::WriteWhole(path.string(), text); !error.empty())
+    throw Failure(error);
 }
 
 int32_t SlotOf(const std::string& name) {

@@ -1,12 +1,14 @@
 // Every example session under examples/ runs through the built host and writes exactly the results kept
 // in its expected/ folder, byte for byte (scripts/run-example.sh --update-expected refreshes them after an
-// intended change).
+// intended change); every project it wrote loads back.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,13 @@ int RunCommand(const std::string& command, std::string& output) {
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 class ExampleTest : public testing::TestWithParam<std::string> {};
 
 TEST_P(ExampleTest, WritesItsExpectedResults) {
@@ -61,7 +70,33 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
                        Quoted(std::getenv("SELVO_BINARY_DIR")) + " --work " + Quoted(work) + " " + example,
                    output);
   EXPECT_EQ(status, 0) << output;
-  if (status == 0)
+  if (status != 0)
+    return;
+  // Every project the session wrote loads back into a fresh host with the example's add-ons and home: the
+  // loader, strict as it is (an element given twice, a reference unresolved), refuses none of them.
+  const fs::path out = work / "out" / example;
+  const fs::path empty = work / "empty.txt";
+  std::ofstream{empty};
+  // The example's own add-ons load with it, as in its session.
+  std::string addons;
+  std::istringstream names(ReadText(Source() / "examples" / example / "addon"));
+  for (std::string name; names >> name;)
+    addons += " --addon build/addons/" + name + ".so";
+  int projects = 0;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    if (entry.path().extension() != ".json" || ReadText(entry.path()).rfind("{\n  \"format\": \"selvo-project\"", 0) != 0)
+      continue;
+    ++projects;
+    const fs::path again = work / "again" / entry.path().stem();
+    std::string loaded;
+    int reloaded = RunCommand("cd " + Quoted(work) + " && build/bin/selvo-host run" + addons + " --script " + Quoted(empty) +
+                                  " --out " + Quoted(again) + " --home " + Quoted(out / "home") +
+                                  " --project " + Quoted(entry.path()),
+                              loaded);
+    EXPECT_EQ(reloaded, 0) << entry.path().filename() << ": " << loaded;
+  }
+  EXPECT_GT(projects, 0) << "the session saves its project";
+  if (!HasFailure())
     fs::remove_all(work);
 }
 

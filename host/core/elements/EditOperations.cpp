@@ -239,7 +239,7 @@ HOST_CORE_OPERATION(HostElementTool, (GSHandle heads, int32_t count, int32_t too
       return err;
     refs.push_back(ref);
   }
-  API_Guid group = toolCode == FourCC("GRUP") ? GSGuidToAPIGuid(GS::Guid::Generate()) : APINULLGuid;
+  API_Guid group = toolCode == FourCC("GRUP") ? Db().NewGuid() : APINULLGuid;
   for (const SlotRef& ref : refs) {
     StoredElement next = *Db().Find(ref);
     next.record.header.groupGuid = group;

@@ -47,7 +47,13 @@ ElementDatabase& ElementDatabase::Instance() {
 }
 
 namespace {
-const bool resetRegistered = (RegisterSessionReset([] { ElementDatabase::Instance().Reset(); }), true);
+// Every session draws the same sequence of identities, so that its outputs are reproducible byte for byte;
+// NewGuid skips those the project already holds, so that a later session on a saved project repeats none.
+const bool resetRegistered = (RegisterSessionReset([] {
+                                ElementDatabase::Instance().Reset();
+                                GS::Guid::SeedGenerator(GS::Guid::DefaultSeed);
+                              }),
+                              true);
 }  // namespace
 
 DatabaseKey ElementDatabase::KeyOf(const API_DatabaseInfo& info) {
@@ -195,6 +201,9 @@ void ElementDatabase::Place(const SlotRef& ref, std::shared_ptr<const StoredElem
   }
   slot = std::move(element);
   if (slot) {
+    issued_.insert(slot->record.header.guid);
+    if (!slot->record.header.groupGuid.IsNull())
+      issued_.insert(slot->record.header.groupGuid);
     guids_[slot->record.header.guid] = ref;
     databases_[ref.database].byNumber[slot->record.header.elementNumber] = ref;
     for (std::size_t i = kept; i < slot->solidLinks.size(); ++i)
@@ -223,6 +232,17 @@ void ElementDatabase::DropSolidLinksTo(const API_Guid& operatorGuid) {
   }
 }
 
+bool ElementDatabase::Holds(const API_Guid& guid) const { return guids_.count(guid) != 0 || issued_.count(guid) != 0; }
+
+API_Guid ElementDatabase::NewGuid() {
+  API_Guid guid;
+  do
+    guid = GSGuidToAPIGuid(GS::Guid::Generate());
+  while (guid.IsNull() || Holds(guid));
+  issued_.insert(guid);
+  return guid;
+}
+
 SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32_t notifyCode, const API_Guid* copyOf) {
   Slots& slots = databases_[db];
   auto& list = slots.byType[element.record.header.typeID];
@@ -230,8 +250,8 @@ SlotRef ElementDatabase::Add(const DatabaseKey& db, StoredElement element, int32
   SlotRef ref{db, element.record.header.typeID, static_cast<int32_t>(list.size())};
   API_Elem_Head& head = element.record.header;
   head.index = ref.index;
-  if (head.guid.IsNull() || guids_.count(head.guid) != 0)
-    head.guid = GSGuidToAPIGuid(GS::Guid::Generate());
+  if (head.guid.IsNull() || Holds(head.guid))
+    head.guid = NewGuid();
   if (head.elementNumber <= 0 || slots.byNumber.count(head.elementNumber) != 0)
     head.elementNumber = slots.nextNumber;
   slots.nextNumber = std::max(slots.nextNumber, head.elementNumber + 1);
@@ -614,6 +634,7 @@ void ElementDatabase::Reset() {
 void ElementDatabase::ResetData() {
   databases_.clear();
   guids_.clear();
+  issued_.clear();
   solidOperators_.clear();
   current_ = DatabaseKey{};
   currentKind_ = APIWind::FloorPlan;

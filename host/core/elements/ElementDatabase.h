@@ -149,6 +149,10 @@ public:
   // --- Elements ---
   const StoredElement* Find(const SlotRef& ref) const;
   std::optional<SlotRef> FindGuid(const API_Guid& guid) const;
+  // A new identity for an element or a group: never one an element or group of the session holds or
+  // held (an undo or redo may bring it back).
+  API_Guid NewGuid();
+  bool Holds(const API_Guid& guid) const;
   // By head: a non-null GUID first (with the type checked when given), else type and index in the
   // current database. Answers the error for a missing or deleted element.
   GSErrCode Resolve(const API_Elem_Head& head, SlotRef& ref) const;
@@ -278,6 +282,8 @@ private:
 
   std::map<DatabaseKey, Slots> databases_;
   std::unordered_map<API_Guid, SlotRef> guids_;
+  // Every element and group identity placed since the project was loaded, live or not.
+  std::unordered_set<API_Guid> issued_;
   // Operator GUID -> target GUID of every stored solid link, kept by Place.
   std::unordered_multimap<API_Guid, API_Guid> solidOperators_;
   DatabaseKey current_;

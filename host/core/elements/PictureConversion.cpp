@@ -60,9 +60,35 @@ const MimeFormat* FindMime(const char* mime) {
   return nullptr;
 }
 
+// The most pixels the host decodes: 128 megapixels, enough for the 12000 x 9000 photographs (108
+// megapixels) read today, and far below what a small file can announce (20000 x 20000 takes 6 GB).
+constexpr uint64_t kPixelBudget = 128ull * 1024 * 1024;
+
+// Reads only the picture's header for its size and refuses, telling the user, a picture beyond the
+// budget before any pixel is decoded. A picture whose header cannot be read is no picture either.
+bool WithinPixelBudget(const char* format, const Magick::Blob& blob) {
+  Magick::Image header;
+  try {
+    if (format != nullptr)
+      header.magick(format);
+    header.ping(blob);
+  } catch (const Magick::Warning&) {
+  } catch (const Magick::Exception&) {
+    return false;
+  }
+  const uint64_t pixels = static_cast<uint64_t>(header.columns()) * header.rows();
+  if (pixels <= kPixelBudget)
+    return true;
+  HostCore::Journal("picture refused: " + std::to_string(header.columns()) + " x " + std::to_string(header.rows()) +
+                    " pixels are more than the host reads (" + std::to_string(kPixelBudget) + ")");
+  return false;
+}
+
 bool ReadBlob(const char* format, const std::string& bytes, Magick::Image& image) {
   try {
     Magick::Blob blob(bytes.data(), bytes.size());
+    if (!WithinPixelBudget(format, blob))
+      return false;
     image.magick(format);
     image.read(blob);
   } catch (const Magick::Warning&) {
@@ -188,7 +214,10 @@ bool ReadPictureFile(const std::string& bytes, int32_t& kind, std::string& data,
   InitializeOnce();
   Magick::Image image;
   try {
-    image.read(Magick::Blob(bytes.data(), bytes.size()));
+    const Magick::Blob blob(bytes.data(), bytes.size());
+    if (!WithinPixelBudget(nullptr, blob))
+      return false;
+    image.read(blob);
   } catch (const Magick::Warning&) {
   } catch (const Magick::Exception&) {
     return false;

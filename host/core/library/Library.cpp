@@ -19,6 +19,7 @@
 #include "host/gsroot/CodePage.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
+#include "host/io/WholeFile.h"
 #include "host/core/project/LibraryJson.h"
 
 namespace HostCore {
@@ -504,13 +505,9 @@ bool InstallBuiltInLibrary(int32_t module, const std::string& path, std::string&
   fs::create_directories(path, ec);
   for (const RS::Resource* item : items) {
     const fs::path target = fs::path(path) / fs::path(item->name).filename();
-    const fs::path temporary = target.string() + ".part~";
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(item->data.data(), static_cast<std::streamsize>(item->data.size()));
-    out.close();
-    if (!out || (fs::rename(temporary, target, ec), ec)) {
-      fs::remove(temporary, ec);
-      error = "cannot put the library item " + target.string() + " in place";
+    if (std::string failure = IO::WriteWhole(target.string(), std::string_view(item->data.data(), item->data.size()));
+        !failure.empty()) {
+      error = failure;
       return false;
     }
   }

@@ -19,6 +19,7 @@
 #include "host/core/project/Project.h"
 #include "host/gsroot/UniString.h"
 #include "host/io/Location.h"
+#include "host/io/WholeFile.h"
 #include "host/core/project/LibraryJson.h"
 
 namespace HostCore {
@@ -125,21 +126,14 @@ GSErrCode AddSection(Creation& creation, Section section) {
   return NoError;
 }
 
-// Writes the description beside its target and renames it into place.
+// Writes the description beside its target and renames it into place; a failure is told to the user
+// with the file and the system's reason, and the part in the library stays as it was.
 bool WriteDescription(const std::string& path, const Part& part) {
-  std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << PartToJson(part).dump(2) << '\n';
-    if (!out.good()) {
-      std::error_code ec;
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
+  if (std::string error = IO::WriteWhole(path, PartToJson(part).dump(2) + '\n'); !error.empty()) {
+    Journal(error);
+    return false;
   }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  return !ec;
+  return true;
 }
 
 int32_t FolderIndex(const std::string& path) {

@@ -25,6 +25,7 @@
 #include "host/core/project/Project.h"
 #include "host/core/project/ProjectReader.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/io/WholeFile.h"
 
 namespace HostCore {
 
@@ -192,11 +193,11 @@ GSErrCode Render(void* par1, void*) {
       image.draw(drawing);
     image.magick(format);
     // Written beside the target and renamed into place, so a failed render leaves no half file.
-    const std::string path = pars->path;
-    const std::string partial = path + ".partial";
-    image.write(std::string(format) + ":" + partial);
-    if (std::rename(partial.c_str(), path.c_str()) != 0) {
-      std::remove(partial.c_str());
+    Magick::Blob encoded;
+    image.write(&encoded);
+    const std::string_view bytes(static_cast<const char*>(encoded.data()), encoded.length());
+    if (std::string error = IO::WriteWhole(pars->path, bytes); !error.empty()) {
+      Journal(error);
       return APIERR_GENERAL;
     }
   } catch (const Magick::Exception& error) {

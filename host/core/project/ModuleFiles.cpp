@@ -4,7 +4,6 @@
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
-#include <fstream>
 #include <string>
 
 #include "host/api/APIElements.h"
@@ -15,6 +14,7 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/core/project/ElementsJson.h"
 #include "host/core/project/LibraryJson.h"
+#include "host/io/WholeFile.h"
 
 namespace {
 
@@ -51,18 +51,10 @@ GSErrCode SaveModule(void* par1, void* par2) {
       entry["parameters"] = ParametersToJson(element->memo.params.Get());
     elements.push_back(std::move(entry));
   }
-  const std::string temporary = target.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << nlohmann::json{{"module", 1}, {"elements", elements}}.dump(2) << '\n';
-    if (!out.good()) {
-      std::filesystem::remove(temporary, ec);
-      return APIERR_GENERAL;
-    }
-  }
-  std::filesystem::rename(temporary, target, ec);
-  if (ec) {
-    std::filesystem::remove(temporary, ec);
+  // A failure is told to the user with the file and the system's reason; the file keeps what it held.
+  if (std::string error = IO::WriteWhole(target.string(), nlohmann::json{{"module", 1}, {"elements", elements}}.dump(2) + '\n');
+      !error.empty()) {
+    Journal(error);
     return APIERR_GENERAL;
   }
   Journal("module saved " + target.string() + " (" + std::to_string(elements.size()) + " elements)");

@@ -223,6 +223,22 @@ double ObjectParam(const StoredElement& element, const char* name, double fallba
   return fallback;
 }
 
+// "{main}-{revision}" with a main identity that no part of the library holds: a later session on a saved
+// project draws the same sequence and must not give its new part the identity of an earlier one.
+std::string NewPartIdentity() {
+  for (;;) {
+    // The revision is drawn first, as the parts saved so far were made.
+    const std::string revision = "{" + GS::Guid::Generate().ToString() + "}";
+    const std::string main = "{" + GS::Guid::Generate().ToString() + "}";
+    const std::string key = LibraryStore::Lowered(main);
+    bool held = false;
+    for (const LibraryStore::Part& part : LibraryStore::TheLibrary().parts)
+      held = held || LibraryStore::Lowered(part.identity).rfind(key, 0) == 0;
+    if (!held)
+      return main + "-" + revision;
+  }
+}
+
 // The objects' lines of the script (see ModelScript); their z extent widens the box.
 std::vector<std::string> ObjectLines(const std::vector<const StoredElement*>& objects, API_Box3D& box, bool& any) {
   std::vector<std::string> body;
@@ -333,7 +349,7 @@ GSErrCode SaveModel3D(const std::string& path) {
   part.fileName = target.filename().string();
   part.name = target.stem().string();
   part.type = API_LibType_Object;
-  part.identity = "{" + GS::Guid::Generate().ToString() + "}-{" + GS::Guid::Generate().ToString() + "}";
+  part.identity = NewPartIdentity();
   part.a = any ? box.xMax - box.xMin : 1.0;
   part.b = any ? box.yMax - box.yMin : 1.0;
   part.isPlaceable = true;

@@ -41,6 +41,10 @@ std::vector<ScriptLine> ParseScript(const std::string& text) {
     ++number;
     if (!raw.empty() && raw.back() == '\r')
       raw.pop_back();
+    // A word is handed on as a C string (a file name, a dialog text): a NUL would cut it short, so that
+    // `save ab<NUL>cd.json` would write "ab".
+    if (raw.find('\0') != std::string::npos)
+      throw ScriptStop(LinePrefix(number) + "the line holds a NUL byte");
     std::vector<std::string> words;
     std::string word;
     bool inWord = false, quoted = false;

@@ -19,7 +19,7 @@ bool PointFileReader::OpenFile() {
     return false;
   }
   size = static_cast<uint32_t>(length);
-  readFailed = false;
+  readFailed = lineTooLong = false;
   SeekTo(0);
   return true;
 }
@@ -34,6 +34,10 @@ void PointFileReader::CloseFile() {
 }
 
 void PointFileReader::SeekTo(uint32_t where) {
+  // A reading from the start (the preview, the points) meets a too long line anew: the bytes before it
+  // are there to be read.
+  if (where == 0 && lineTooLong)
+    readFailed = lineTooLong = false;
   position = std::min(where, size);
   // Keep the buffer when the position stays inside it (a step back after a carriage return).
   if (position < bufferStart_ || position >= bufferStart_ + buffer_.size()) {
@@ -83,8 +87,12 @@ void PointFileReader::ReadLineInto(std::string& line) {
     if (position >= size)
       break;
     if (position < bufferStart_ || position >= bufferStart_ + buffer_.size()) {
-      if (!FillBuffer())
+      // After a failed read the bytes end here: the position goes to the end, so that no caller reading
+      // up to it waits for a line that never comes.
+      if (!FillBuffer()) {
+        position = size;
         break;
+      }
     }
     // The rest of the line within the buffer at once.
     const unsigned char* begin = buffer_.data() + (position - bufferStart_);
@@ -94,6 +102,15 @@ void PointFileReader::ReadLineInto(std::string& line) {
       ++stop;
     line.append(reinterpret_cast<const char*>(begin), static_cast<std::size_t>(stop - begin));
     position += static_cast<uint32_t>(stop - begin);
+    if (line.size() > kPointFileLongestLine) {
+      // No point or DXF value needs such a line: the file is refused as unreadable, and what was taken
+      // of the line stays within the limit.
+      line.resize(kPointFileLongestLine);
+      lineTooLong = readFailed = true;
+      position = size;
+      buffer_.clear();
+      break;
+    }
     if (stop == end)
       continue;
     ++position;

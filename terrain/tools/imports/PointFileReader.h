@@ -14,6 +14,8 @@
 
 // At most this many points are offered by one reading of a file, and at most this many accepted.
 constexpr int32_t kPointFileMaxPoints = 3000;
+// The longest line a point file may hold (64 KB); a longer one makes the file unreadable.
+constexpr std::size_t kPointFileLongestLine = 65536;
 
 class TextPointFileReader;
 struct DxfReader;
@@ -62,8 +64,11 @@ struct PointFileReader {
   bool AtEnd() const { return position >= size; }
   // A read of the file failed after it was opened (the bytes are then taken as ending there).
   bool readFailed = false;
+  // A line was longer than kPointFileLongestLine: the reading stopped there, as after a failed read.
+  bool lineTooLong = false;
   // One line from the position: up to a line feed (dropped), or a carriage return (dropped, with a line
-  // feed right after it), or the end of the file; without leading and trailing blanks (tabs stay).
+  // feed right after it), or the end of the file; without leading and trailing blanks (tabs stay). A
+  // line longer than kPointFileLongestLine comes cut to it and ends the reading (lineTooLong).
   std::string ReadLineText();
   // The same into the string (its room kept for the next line).
   void ReadLineInto(std::string& line);

@@ -3,6 +3,7 @@
 // and answers what happened.
 #include "AddonFrameFixture.h"
 
+#include "host/dg/DGHost.h"
 #include "host/gsroot/MemoryManager.h"
 
 namespace {
@@ -84,12 +85,11 @@ TEST_F(SettingsFailures, AFileThatCannotBeReadIsNotTakenForAMissingOne) {
   EXPECT_EQ(SharedPlainText(), kNew);
 }
 
-TEST_F(SettingsFailures, AMalformedReadOfATableNeverReadRefusesLookupsAndSaves) {
+TEST_F(SettingsFailures, AMalformedReadOfATableNeverReadRefusesLookups) {
   StoreShared("$Language: 3\r\n$Broken\r\n");
   ZR_ForgetSettings();
   ZR_String value;
   EXPECT_FALSE(ZR_GetSetting(0, "Language", &value, true));
-  EXPECT_FALSE(ZR_SaveSetting(0, "Language", "2", true));
   EXPECT_EQ(SharedPlainText(), "$Language: 3\r\n$Broken\r\n");  // not cut down to the one setting
   // The table was never read whole, so each lookup tries again; once the file is mended it reads.
   StoreShared("$Language: 3\r\n");
@@ -97,13 +97,58 @@ TEST_F(SettingsFailures, AMalformedReadOfATableNeverReadRefusesLookupsAndSaves) 
   EXPECT_STREQ(value.GetText(), "3");
 }
 
-TEST_F(SettingsFailures, AZeroByteInsideAnEntryIsMalformed) {
-  for (std::string plain : {std::string("$Lang\0x: 3\r\n", 12), std::string("$Language: 3\0 4\r\n", 17)}) {
-    StoreShared(plain);
+// A file that was read but cannot be parsed would refuse every later save: the next save moves it aside
+// whole, beside it and never over one set aside before, tells the user once which file went where, and
+// writes a fresh file. The damaged file is never cut down to the entries before its fault.
+TEST_F(SettingsFailures, ADamagedFileIsSetAsideWholeAndTheSaveWritesAFreshOne) {
+  const std::string damaged[] = {"$Language: 3\r\n$Broken\r\n", std::string("$Lang\0x: 3\r\n", 12),
+                                 std::string("$Language: 3\0 4\r\n", 17), "Language: 2\r\n"};
+  const std::filesystem::path aside[] = {SharedFile().string() + ".damaged", SharedFile().string() + ".damaged-2",
+                                         SharedFile().string() + ".damaged-3", SharedFile().string() + ".damaged-4"};
+  for (std::size_t i = 0; i < std::size(damaged); ++i) {
+    SCOPED_TRACE(i);
+    StoreShared(damaged[i]);
     EXPECT_FALSE(ZR_ReadSettings(0, false));
-    EXPECT_FALSE(ZR_SaveSetting(0, "Other", "1", true));
-    EXPECT_EQ(SharedPlainText(), plain);
+    const std::size_t alerts = DGHost::Alerts().size();
+    ASSERT_TRUE(ZR_SaveSetting(0, "Other", "1", true));
+    EXPECT_EQ(SharedPlainText(), "$Other: 1\r\n");
+    for (std::size_t k = 0; k <= i; ++k)
+      EXPECT_EQ(Swap(ReadBytes(aside[k])), damaged[k]) << k;
+    EXPECT_FALSE(std::filesystem::exists(SharedFile().string() + ".damaged-" + std::to_string(i + 2)));
+    EXPECT_FALSE(LeftoverBesideTheFile(SharedFile()));
+    ASSERT_EQ(DGHost::Alerts().size(), alerts + 1);
+    const DGHost::AlertRecord& told = DGHost::Alerts().back();
+    EXPECT_NE(told.smallText.find(SharedFile().filename().string()), std::string::npos) << told.smallText;
+    EXPECT_NE(told.smallText.find(aside[i].filename().string()), std::string::npos) << told.smallText;
+    // Told once: the next saves find a sound file.
+    ASSERT_TRUE(ZR_SaveSetting(0, "Other", "2", true));
+    EXPECT_EQ(DGHost::Alerts().size(), alerts + 1);
+    EXPECT_EQ(SharedPlainText(), "$Other: 2\r\n");
   }
+}
+
+// A sound file whose read fails is no damaged file: the save is refused and the file stays in place.
+TEST_F(SettingsFailures, AFailedReadOfASoundFileStillRefusesTheSave) {
+  StoreShared(kOld);
+  ZR_ForgetSettings();
+  const std::size_t alerts = DGHost::Alerts().size();
+  for (Operation operation : {Operation::Open, Operation::Read, Operation::GetLength}) {
+    IOTesting::Failure failure(operation, IO::ErrIO);
+    EXPECT_FALSE(ZR_SaveSetting(0, "Language", "2", true));
+  }
+  EXPECT_EQ(SharedPlainText(), kOld);
+  EXPECT_FALSE(std::filesystem::exists(SharedFile().string() + ".damaged"));
+  EXPECT_EQ(DGHost::Alerts().size(), alerts);
+  // Moving a damaged file aside can fail too: then the save is refused and the file stays.
+  StoreShared("$Broken\r\n");
+  {
+    IOTesting::Failure failure(Operation::Move, IO::ErrAccessDenied);
+    EXPECT_FALSE(ZR_SaveSetting(0, "Language", "2", true));
+  }
+  EXPECT_EQ(SharedPlainText(), "$Broken\r\n");
+  EXPECT_FALSE(std::filesystem::exists(SharedFile().string() + ".damaged"));
+  EXPECT_TRUE(ZR_SaveSetting(0, "Language", "2", true));
+  EXPECT_EQ(Swap(ReadBytes(SharedFile().string() + ".damaged")), "$Broken\r\n");
 }
 
 TEST_F(SettingsFailures, AWriteGoesBesideTheFileAndReplacesItWhole) {

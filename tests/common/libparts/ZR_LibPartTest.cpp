@@ -14,7 +14,9 @@
 #include "host/core/library/Library.h"
 #include "host/core/addons/Toolbox.h"
 #include "host/io/FileSystem.h"
+#include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
+#include "host/core/HostCore.h"
 
 namespace fs = std::filesystem;
 
@@ -250,6 +252,68 @@ TEST_F(LibParts, APartCreatedFromAnotherIsSavedInTheTargetsFolderAndFound) {
   std::string error;
   ASSERT_TRUE(HostCore::AddLibraryFolder(target.string(), error)) << error;
   EXPECT_EQ(ZR_FindLibPart("Foo.gsm", ZR_LibPartTypeObject), 1);
+}
+
+// A part whose file cannot be written whole, at any step of the write, is not saved: its earlier file and
+// the library's earlier part stay as they were, nothing is left beside the file, and the user is told the
+// file and the system's reason, never that the part was saved.
+TEST_F(LibParts, APartNotWrittenWholeKeepsTheEarlierPartAndItsFile) {
+  const int32_t source = ZR_FindLibPart("GD3_WALL", ZR_LibPartTypeObject);
+  const fs::path target = home / "made";
+  fs::create_directories(target);
+  auto create = [&](const std::string& script) {
+    ZR_List<ZR_LibPartSection> sections;
+    ZR_LibPartSection section;
+    section.header.sectType = FourCC("2DSC");
+    GSHandle bytes = HandleOf(script);
+    section.SetData(bytes, false);
+    BMKillHandle(&bytes);
+    sections.Insert(section, -1);
+    ZR_LibPartSection params;
+    EXPECT_TRUE(ZR_FindLibPartSection(source, "PARD", params, nullptr));
+    sections.Insert(params, -1);
+    int32_t index = 0;
+    return ZR_CreateLibPartFrom(source, ZR_Location((target / "Foo.gsm").c_str()), sections, true, false, "", "",
+                                false, nullptr, nullptr, nullptr, false, nullptr, &index);
+  };
+  ASSERT_TRUE(create("PROJECT2 3, 270, 2"));
+  const int32_t index = ZR_FindLibPart("Foo", ZR_LibPartTypeObject);
+  std::ifstream in(target / "Foo.gsm", std::ios::binary);
+  const std::string earlier((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string file = (target / "Foo.gsm").string();
+  struct Case {
+    IOTesting::Operation step;
+    const char* reason;
+  } cases[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
+               {IOTesting::Operation::WholeFlush, "No space left on device"},
+               {IOTesting::Operation::WholeClose, "Input/output error"},
+               {IOTesting::Operation::WholeRename, "Permission denied"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::size_t mark = HostCore::JournalLines().size();
+    {
+      IOTesting::Failure failure(c.step, IO::ErrIO);
+      EXPECT_FALSE(create("PROJECT2 4, 90, 1"));
+    }
+    std::ifstream again(target / "Foo.gsm", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), earlier);
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(target))
+      files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"Foo.gsm"});
+    EXPECT_EQ(ZR_FindLibPart("Foo", ZR_LibPartTypeObject), index);
+    ZR_LibPartSection script;
+    ASSERT_TRUE(ZR_FindLibPartSection(index, "2DSC", script, nullptr));
+    EXPECT_EQ(Bytes(script.data), "PROJECT2 3, 270, 2");
+    bool told = false, saved = false;
+    for (std::size_t i = mark; i < HostCore::JournalLines().size(); ++i) {
+      told = told || HostCore::JournalLines()[i] == "cannot write " + file + ": " + c.reason;
+      saved = saved || HostCore::JournalLines()[i].rfind("library part saved", 0) == 0;
+    }
+    EXPECT_TRUE(told);
+    EXPECT_FALSE(saved);
+  }
+  EXPECT_EQ(IOTesting::LiveLocationCount(), locations);
 }
 
 TEST_F(LibParts, ARefusedCreateLeavesOverwriteOffAndNoLocation) {

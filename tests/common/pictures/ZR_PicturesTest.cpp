@@ -17,6 +17,7 @@
 #include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/MemoryManager.h"
+#include "tests/support/LargePng.h"
 
 namespace {
 
@@ -245,6 +246,23 @@ TEST_F(Pictures, FailuresClearThePictureAndFreeEverything) {
     EXPECT_EQ(picture.data, nullptr);
     EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks) << c.path;
   }
+}
+
+// A small file may announce a huge picture: the host reads its size from the header and refuses it,
+// saying why, before a pixel is decoded. The same file at a photograph's size still loads.
+TEST_F(Pictures, APictureBeyondTheHostsBudgetIsRefusedFromItsHeader) {
+  const std::string huge = MakeLargePng(20000, 20000);
+  ASSERT_LT(huge.size(), 500u * 1024);
+  ZR_Picture picture{};
+  EXPECT_FALSE(ZR_LoadPictureFile(Write("huge.png", huge).c_str(), picture, true));
+  EXPECT_EQ(picture.data, nullptr);
+  EXPECT_TRUE(HostCore::JournalContains("picture refused: 20000 x 20000 pixels are more than the host reads"));
+  ASSERT_TRUE(ZR_LoadPictureFile(Write("small.png", MakeLargePng(300, 200)).c_str(), picture, true));
+  ZR_BitmapLayout layout{};
+  ASSERT_TRUE(ZR_ReadBitmapLayout(picture.data, layout));
+  EXPECT_EQ(layout.width, 300);
+  BMKillHandle(&picture.data);
+  EXPECT_EQ(GSRootTesting::LiveBlockCount(), blocks);
 }
 
 TEST_F(Pictures, HostRefusesMimeTypesItCannotWrite) {

@@ -1,10 +1,13 @@
 // A whole session through an add-on, swept over failures: each allocation in turn fails, then each
-// host operation and request is refused. Every run ends with status 0 or 1 (a message when 1), never a
-// crash, and once the session is reset no memory block is left alive that was not there before.
+// host operation and request is refused, then each step of each file the host writes (project, plan,
+// journal, library parts, module files, rendered pictures) fails. Every run ends with status 0 or 1 (a
+// message when 1), never a crash, and once the session is reset no memory block is left alive that was
+// not there before.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +15,8 @@
 #include "host/api/HostOperations.h"
 #include "host/core/HostCore.h"
 #include "host/gsroot/MemoryManager.h"
+#include "host/io/IOErrors.h"
+#include "host/io/IOTesting.h"
 #include "host/shell/Shell.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +28,7 @@ struct Fixture {
   const char* addon;   // under the build's addons/
   const char* script;  // under the sources
   const char* homeFile = nullptr;  // a file beside the script that the session finds in the home folder
+  const char* project = nullptr;   // a project (relative to the script) that the session starts from
 };
 
 // Test names and CTest names carry the fixture's name, not its bytes.
@@ -39,6 +45,8 @@ protected:
     options.script = (source / GetParam().script).string();
     options.out = (root / "out").string();
     options.home = (root / "home").string();
+    if (GetParam().project != nullptr)
+      options.project = (fs::path(options.script).parent_path() / GetParam().project).string();
     if (GetParam().homeFile != nullptr) {
       fs::create_directories(root / "home");
       fs::copy_file(fs::path(options.script).parent_path() / GetParam().homeFile, root / "home" / GetParam().homeFile);
@@ -93,6 +101,59 @@ TEST_P(SessionSweep, EachFailedAllocationEndsTheSessionCleanly) {
   EXPECT_GT(k, 0) << "the session allocates";
 }
 
+// Every file the host writes for the session fails in turn at each step of its write: the session still
+// ends cleanly, the user is told which file and the system's reason (in the journal, or in the message
+// when the journal itself or the project could not be written), a file that was not written is never
+// reported saved, and nothing half written is left anywhere.
+// Sessions that write files of more kinds, too long to run once per allocation, are swept for their
+// file writes only.
+using FileWriteSweep = SessionSweep;
+
+TEST_P(FileWriteSweep, EachFailedFileWriteEndsTheSessionCleanly) {
+  ASSERT_EQ(RunChecked("no failure"), 0);
+  struct Step {
+    IOTesting::Operation operation;
+    const char* reason;
+  } steps[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
+               {IOTesting::Operation::WholeFlush, "No space left on device"},
+               {IOTesting::Operation::WholeClose, "Input/output error"},
+               {IOTesting::Operation::WholeRename, "Permission denied"}};
+  for (const Step& step : steps) {
+    for (int32_t k = 0;; ++k) {
+      const std::string what = std::string(step.reason) + " at write " + std::to_string(k);
+      fs::remove_all(root / "out");
+      IOTesting::FailNext(step.operation, IO::ErrIO, k);
+      std::ostringstream messages;
+      const int status = HostShell::Run(options, messages);
+      const bool reached = !IOTesting::Pending();
+      IOTesting::StopFailing();
+      HostCore::ResetSession();
+      EXPECT_TRUE(status == 0 || status == 1) << what << ": " << status;
+      for (const auto& entry : fs::recursive_directory_iterator(root))
+        EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << what << ": " << entry.path();
+      if (!reached)
+        break;
+      std::ifstream in(root / "out/journal.txt", std::ios::binary);
+      const std::string journal((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      const std::string told = messages.str() + journal;
+      const std::size_t at = told.find("cannot write ");
+      ASSERT_NE(at, std::string::npos) << what << ": " << messages.str();
+      const std::size_t end = told.find(std::string(": ") + step.reason, at);
+      ASSERT_NE(end, std::string::npos) << what << ": " << told.substr(at, 300);
+      // The write that failed is not reported as a save (a later write of the same file may succeed).
+      const std::string file = told.substr(at + 13, end - at - 13);
+      const std::size_t failed = journal.find("cannot write " + file + ": ");
+      if (failed != std::string::npos) {
+        const std::size_t next = journal.find('\n', failed) + 1;
+        const std::string after = journal.substr(next, journal.find('\n', next) - next);
+        EXPECT_NE(after, "library part saved " + file) << what;
+        EXPECT_NE(after.rfind("module saved " + file + " ", 0), 0u) << what;
+      }
+      ASSERT_LT(k, 1000) << "the sweep does not end";
+    }
+  }
+}
+
 TEST_P(SessionSweep, EachRefusedOperationEndsTheSessionCleanly) {
   std::vector<std::string> names = {"IPOI", "ILIN", "IPOL", "DRLI"};
 #define HOST_OP(slot, name, params, args) names.push_back(#name);
@@ -107,10 +168,21 @@ TEST_P(SessionSweep, EachRefusedOperationEndsTheSessionCleanly) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, SessionSweep,
-                         ::testing::Values(Fixture{"Elements", "ElementsFixture.so", "tests/fixtures/elements/session.txt"},
-                                           Fixture{"Addon", "FixtureAddon.so", "tests/fixtures/addon/session.txt"},
-                                           Fixture{"Facade", "Vistrano.so", "tests/fixtures/facade/session.txt", "photo.bmp"}),
-                         [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+const Fixture kFixtures[] = {
+    Fixture{"Elements", "ElementsFixture.so", "tests/fixtures/elements/session.txt"},
+    Fixture{"Addon", "FixtureAddon.so", "tests/fixtures/addon/session.txt"},
+    Fixture{"Facade", "Vistrano.so", "tests/fixtures/facade/session.txt", "photo.bmp"},
+};
+const Fixture kWritingFixtures[] = {
+    kFixtures[0], kFixtures[1], kFixtures[2],
+    // Module files and library parts, each written twice, on a project that holds elements already.
+    Fixture{"Keep", "ElementsFixture.so", "tests/fixtures/elements/keep-session.txt", nullptr,
+            "../../../examples/plan-session/project.json"},
+};
+
+std::string FixtureName(const ::testing::TestParamInfo<Fixture>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, SessionSweep, ::testing::ValuesIn(kFixtures), FixtureName);
+INSTANTIATE_TEST_SUITE_P(Fixtures, FileWriteSweep, ::testing::ValuesIn(kWritingFixtures), FixtureName);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "host/shell/Shell.h"
 
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -59,6 +60,17 @@ TEST_F(ScriptMessages, AnAnswerLeftOverAfterItsDialogClosedSaysSo) {
     EXPECT_NE(messages.find(std::string("line 2: no dialog is open for this answer (\"") + answer + "\")"),
               std::string::npos)
         << messages;
+  }
+}
+
+TEST_F(ScriptMessages, ALineHoldingANulByteIsRefusedByItsNumberBeforeAnythingRuns) {
+  fs::create_directories(root);
+  for (const std::string& script : {"menu 32501 1\nsave ab\0cd.json\n"s, "menu 32501 1\nsave \"ab\0cd.json\"\n"s,
+                                    "menu 32501 1\n# ab\0cd\n"s}) {
+    EXPECT_EQ(Run("FixtureAddon", script), 1);
+    EXPECT_NE(messages.find(": line 2: the line holds a NUL byte"), std::string::npos) << messages;
+    EXPECT_FALSE(fs::exists(root / "out/ab"));
+    EXPECT_EQ(journal.find("menu 32501 item 1"), std::string::npos) << "the script is read whole before it runs";
   }
 }
 

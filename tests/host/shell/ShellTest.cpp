@@ -13,6 +13,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/shell/Shell.h"
+#include "tests/support/LargePng.h"
 
 namespace fs = std::filesystem;
 
@@ -122,6 +123,51 @@ TEST_F(Shell, AProjectRoundTripsByteForByte) {
   EXPECT_EQ(ReadFile(root / "again/project.json"), first);
 }
 
+// Each session on the project the one before saved draws a new set of elements: each set takes identities
+// of its own (every session draws the same sequence of identities), so the project loads each time, and
+// the chain is reproducible byte for byte.
+TEST_F(Shell, EachSessionOnASavedProjectGivesItsNewElementsIdentitiesOfTheirOwn) {
+  options.addons = {BinaryDir() + "/addons/ElementsFixture.so"};
+  const std::string script = "menu 32501 1\nclick 0 0\nclick 10 5\nclick 2 -6\nclick 8 -6\nclick 8 -2\nclick 2 -2\n"
+                             "click 2 -6\nundo\nredo\nselect all\nsave\n";
+  auto chain = [&](const fs::path& folder) {
+    std::size_t before = 0;
+    for (int session = 0; session < 10; ++session) {
+      options.project = session == 0 ? std::string() : (folder / std::to_string(session - 1) / "project.json").string();
+      options.out = (folder / std::to_string(session)).string();
+      EXPECT_EQ(Run(script), 0) << "session " << session << ": " << messages;
+      std::string saved = ReadFile(folder / std::to_string(session) / "project.json");
+      std::size_t guids = 0;
+      for (std::size_t at = saved.find("\"guid\""); at != std::string::npos; at = saved.find("\"guid\"", at + 1))
+        ++guids;
+      EXPECT_GT(guids, before) << "session " << session << " adds elements";
+      before = guids;
+    }
+    return ReadFile(folder / "9/project.json");
+  };
+  const std::string first = chain(root / "a");
+  EXPECT_EQ(chain(root / "b"), first);
+  // The last project loads once more.
+  options.project = (root / "a/9/project.json").string();
+  options.out = (root / "reloaded").string();
+  EXPECT_EQ(Run("save\n"), 0) << messages;
+  EXPECT_EQ(ReadFile(root / "reloaded/project.json"), first);
+}
+
+// On a project saved by an earlier session, with its five elements selected, a step draws new elements
+// and leaves the selection as it was: its undo gives back the project as it stood, selection included.
+TEST_F(Shell, UndoingAStepThatLeftTheSelectionKeepsTheSelection) {
+  options.addons = {BinaryDir() + "/addons/ElementsFixture.so"};
+  options.project = SourceDir() + "/examples/plan-session/project.json";
+  ASSERT_EQ(Run("select all\nsave before.json\nmenu 32501 1\nclick 20 0\nclick 30 5\nclick 22 -6\nclick 28 -6\n"
+                "click 28 -2\nclick 22 -2\nclick 22 -6\nundo\nsave after.json\n"),
+            0)
+      << messages;
+  const std::string before = ReadFile(root / "out/before.json");
+  EXPECT_NE(before.find("\"selection\": [\n      {"), std::string::npos) << "the elements are selected";
+  EXPECT_EQ(ReadFile(root / "out/after.json"), before);
+}
+
 TEST_F(Shell, AProjectThatFailsToLoadIsNeverWrittenOver) {
   struct Case {
     const char* text;
@@ -159,6 +205,18 @@ TEST_F(Shell, OutputsReplaceTheirFilesWhole) {
   EXPECT_NE(messages.find("cannot write " + (root / "out/plan.svg").string()), std::string::npos) << messages;
   for (const auto& entry : fs::directory_iterator(root / "out"))
     EXPECT_EQ(entry.path().filename().string().find(".partial"), std::string::npos) << entry.path();
+}
+
+// A small file may announce a huge picture: the picture tool reads the size from its header and stops
+// the session with the host's message before decoding a pixel. A picture of an ordinary size is placed.
+TEST_F(Shell, APictureBeyondThePixelBudgetIsRefusedFromItsHeader) {
+  WriteFile(root / "home/huge.png", MakeLargePng(20000, 20000));
+  WriteFile(root / "home/small.png", MakeLargePng(300, 200));
+  EXPECT_EQ(Run("picture huge.png 0 0 10 10\n"), 1);
+  EXPECT_NE(messages.find("line 1: huge.png is no picture the host can read"), std::string::npos) << messages;
+  EXPECT_NE(Journal().find("picture refused: 20000 x 20000 pixels are more than the host reads"), std::string::npos);
+  ASSERT_EQ(Run("picture small.png 0 0 3 2\n"), 0) << messages;
+  EXPECT_NE(Journal().find("user places picture small.png"), std::string::npos);
 }
 
 TEST_F(Shell, TheAddOnsLibraryFolderIsInstalledBesideItWhateverTheCaseOfItsExtension) {

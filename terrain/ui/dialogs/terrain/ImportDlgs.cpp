@@ -133,6 +133,11 @@ void TxtImportDlg::FillPreview(char delimiter, bool skipFirst) {
   const auto dialId = static_cast<int16_t>(dialogId);
   ZR_List<ZR_String> lines;
   Reader().ReadPreview(skipFirst, lines);
+  // A line is cut to the list's width: no character is narrower than a pixel, so nothing the list could
+  // show is lost, and a file of one huge line does not go whole into the dialog.
+  for (int32_t i = 0; i < lines.GetCount(); ++i)
+    if (lines[i].GetLength() > kPreviewWidth)
+      lines[i] = ZR_String(std::string(lines[i].GetText(), kPreviewWidth).c_str());
   bool split = false;
   for (int32_t i = 0; i < lines.GetCount() && delimiter != 0; ++i)
     split = split || ZR_String(lines[i]).FindChar(delimiter, 0) >= 0;

@@ -12,6 +12,8 @@
 #include "host/core/HostCore.h"
 #include "host/core/script/Script.h"
 #include "host/glue/HostCalls.h"
+#include "host/io/IOErrors.h"
+#include "host/io/IOTesting.h"
 
 namespace {
 
@@ -86,6 +88,44 @@ TEST_F(ModuleFiles, WhatDoesNotFitIsRefusedAndWritesNothing) {
       BMKillHandle(&heads);
   }
   EXPECT_TRUE(std::filesystem::is_empty(folder));
+}
+
+// A write that fails at any of its steps leaves the earlier module file as it was and nothing beside it,
+// answers an error, and tells the user the file and the system's reason instead of a save.
+TEST_F(ModuleFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy) {
+  const API_Element object = Create(Object(1, 2));
+  const std::string path = (folder / "m.mod").string();
+  GSHandle heads = Heads({object.header});
+  ASSERT_EQ(Save(heads, path), NoError);
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream earlier;
+  earlier << in.rdbuf();
+  Create(Object(5, 6));
+  struct Case {
+    IOTesting::Operation step;
+    const char* reason;
+  } cases[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
+               {IOTesting::Operation::WholeFlush, "No space left on device"},
+               {IOTesting::Operation::WholeClose, "Input/output error"},
+               {IOTesting::Operation::WholeRename, "Permission denied"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::size_t mark = HostCore::JournalLines().size();
+    IOTesting::Failure failure(c.step, IO::ErrIO);
+    EXPECT_EQ(Save(heads, path), APIERR_GENERAL);
+    std::ifstream again(path, std::ios::binary);
+    std::stringstream now;
+    now << again.rdbuf();
+    EXPECT_EQ(now.str(), earlier.str());
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      files.push_back(entry.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"m.mod"});
+    const std::vector<std::string> lines(HostCore::JournalLines().begin() + static_cast<std::ptrdiff_t>(mark),
+                                         HostCore::JournalLines().end());
+    EXPECT_EQ(lines, std::vector<std::string>{"cannot write " + path + ": " + c.reason});
+  }
+  BMKillHandle(&heads);
 }
 
 TEST(ScriptWords, AQuotedWordTakesAnEscapedQuote) {

@@ -117,6 +117,9 @@ TEST_F(PointFiles, LineEndsShortLinesFilterAndBadLines) {
       {"filtered", "0;0;1\n0,05;0;2\n", true, 2, 1},
       {"too few columns", "1;2;3\n45\n", false, 1, 1},
       {"empty", "", true, 0, 0},
+      // The longest line taken is 64 KB (before its blanks are trimmed); a longer one ends the reading.
+      {"a line of 64 KB", "1;2;3\n4;5;6" + std::string(65536 - 5, ' ') + "\n7;8;9\n", true, 3, 3},
+      {"a line over 64 KB", "1;2;3\n" + std::string(65537, 'x') + "\n7;8;9\n", false, 1, 1},
   };
   for (const Case& c : cases) {
     TextPointFileReader reader;
@@ -312,6 +315,7 @@ TEST_F(DxfFiles, BrokenFilesAreRefused) {
       {"cut before ENDSEC", head + "0\nPOINT\n8\nA\n10\n1.0\n20\n2.0\n"},
       {"not a number", head + "0\nPOINT\n8\nA\n10\nabc\n20\n2.0\n0\nENDSEC\n0\nEOF\n"},
       {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "\x00\x08SECTION"},
+      {"a line over 64 KB", head + "0\nPOINT\n8\n" + std::string(70000, 'A') + "\n10\n1.0\n20\n2.0\n0\nENDSEC\n0\nEOF\n"},
   };
   for (const auto& [name, bytes] : cases) {
     DxfReader reader;

@@ -1,6 +1,7 @@
 // The point-file commands through the palette's command manager, the dialogs and the host: the file
 // choice, the text options with their preview, the results with offset and limited area, "Import
 // again...", and DXF files written by another program placed as survey points (and constraint lines).
+#include <algorithm>
 #include <fstream>
 
 #include "tests/terrain/ui/TerrainShellSession.h"
@@ -234,6 +235,31 @@ TEST_F(ImportCommand, PreviewColumnsFollowTheDelimiter) {
     EXPECT_TRUE(dialog.Run(reader)) << c.steps;
     EXPECT_EQ(DGHost::LastClosedDialog(32500)->Item(8).list.tabs.size(), c.columns) << c.steps;
   }
+}
+
+// A 24 MB line: the preview shows it cut to the list's width, the journal shows the start of each text
+// with its full length, and the reading refuses the file with message 8, creating nothing.
+TEST_F(ImportCommand, AHugeLineIsCutForThePreviewAndTheJournalAndRefusesTheFile) {
+  WriteFile("huge.txt", "Code X Y Z\n" + std::string(24 << 20, '7') + "\nP1;1000;500;10\n");
+  Script("file huge.txt\ndialog 32500 click 1\n");
+  TheCommandManager().TextPointFile();
+  EXPECT_EQ(TerrainLastStatus, 8);
+  ASSERT_EQ(DGHost::Alerts().size(), 1u);
+  EXPECT_TRUE(SurveyPoints().empty());
+  const auto shown = DGHost::LastClosedDialog(32500);
+  ASSERT_TRUE(shown.has_value());
+  const auto& rows = shown->Item(8).list.rows;
+  ASSERT_GE(rows.size(), 2u);
+  std::size_t widest = 0;
+  for (const auto& row : rows)
+    for (const std::string& field : row)
+      widest = std::max(widest, field.size());
+  EXPECT_EQ(widest, 328u);
+  std::size_t longest = 0;
+  for (const std::string& line : HostCore::JournalLines())
+    longest = std::max(longest, line.size());
+  EXPECT_LT(longest, 1000u);
+  EXPECT_FALSE(JournalWith(std::string(300, '7') + "... (328 characters)").empty());
 }
 
 // --- DXF files ----------------------------------------------------------------------------------------
