@@ -121,19 +121,42 @@ std::string FourCCText(int32_t code) {
   return text;
 }
 
+std::string FourCCJournalText(int32_t code) {
+  const std::string text = FourCCText(code);
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E)
+      return std::to_string(code);
+  return text;
+}
+
 GSErrCode DispatchRequest(RequestKind kind, int32_t code, void* par1, void* par2) {
   if (GSErrCode err = Refused(FourCCText(code)); err != NoError)
     return err;
   auto& requests = TheRegistry().requests;
   auto it = requests.find({kind, code});
   if (it == requests.end()) {
-    Journal("request " + FourCCText(code) + " not known to this host");
+    Journal("request " + FourCCJournalText(code) + " not known to this host");
     return APIERR_BADPARS;
   }
   return it->second(par1, par2);
 }
 
-void Journal(const std::string& line) { TheSession().journal.push_back(line); }
+void Journal(const std::string& line) {
+  std::string kept;
+  kept.reserve(line.size());
+  for (char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      kept += "\\x";
+      kept += kHex[byte >> 4];
+      kept += kHex[byte & 0xF];
+    } else {
+      kept += c;
+    }
+  }
+  TheSession().journal.push_back(std::move(kept));
+}
 
 const std::vector<std::string>& JournalLines() { return TheSession().journal; }
 

@@ -23,11 +23,15 @@ using RequestHandler = std::function<GSErrCode(void* par1, void* par2)>;
 void RegisterRequest(RequestKind kind, int32_t code, RequestHandler handler);
 GSErrCode DispatchRequest(RequestKind kind, int32_t code, void* par1, void* par2);
 std::string FourCCText(int32_t code);
+// A code as the journal shows it: its four characters when each is printable, else its number (a zero
+// code, such as the arrow tool's variation, has no characters to show).
+std::string FourCCJournalText(int32_t code);
 
 // --- Journal -----------------------------------------------------------------------------------------
 
 // One line per observable event ("menu registered 32502 at 13", "undo open ...", "alert ..."); the
-// shell writes it to journal.txt.
+// shell writes it to journal.txt. A line is kept as text: a control byte in it (a line break, a zero)
+// is written as \xNN, so that one event stays one line of the file.
 void Journal(const std::string& line);
 const std::vector<std::string>& JournalLines();
 bool JournalContains(const std::string& fragment);

@@ -33,10 +33,11 @@ ZR_String SlotText(const char* block, int32_t offset, int32_t size) {
   return ZR_String(block + offset, static_cast<int32_t>(strnlen(block + offset, static_cast<std::size_t>(size - 1))));
 }
 
+// The level in the general form, with as many significant digits as it takes to read back as exactly
+// this level (six are too few for a site at 1523.456); a level six digits hold is written as before.
 ZR_String LevelText(double level) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%g", level);
-  return ZR_String(buffer, 25);
+  const ZR_String text = ZR_String::FromDoubleExact(level);
+  return ZR_String(text.GetText(), std::min<int32_t>(text.GetLength(), 25));
 }
 
 ZR_String PrefixBeforeUnderscore(const ZR_String& text) {

@@ -7,5 +7,6 @@ constexpr int16_t TerrainErrorList = 32520;
 constexpr int32_t TerrainErrorCount = 66;
 constexpr int32_t TerrainErrorHeading = 54;
 
-// Shows the message of status 1..66 in the common alert of that kind; any other status shows nothing.
-void ReportCommandError(int32_t status, int16_t alertKind);
+// Shows the message of status 1..66 in the common alert of that kind, with the detail (such as the line
+// of a file that refused it) as the alert's small text; any other status shows nothing.
+void ReportCommandError(int32_t status, int16_t alertKind, const char* detail = "");

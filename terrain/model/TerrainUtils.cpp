@@ -12,6 +12,31 @@
 bool SelfEditFlag = false;
 
 namespace {
+ZR_List<API_Guid>& OwnDeletions() {
+  static ZR_List<API_Guid> deleted;
+  return deleted;
+}
+}  // namespace
+
+void NoteOwnDeletion(const API_Guid& guid) { OwnDeletions().Insert(guid, -1); }
+
+bool OnlyOwnDeletions(const ZR_List<API_Elem_Head>& heads) {
+  const ZR_List<API_Guid>& own = OwnDeletions();
+  if (heads.GetCount() == 0 || own.GetCount() == 0)
+    return false;
+  for (int32_t i = 0; i < heads.GetCount(); ++i) {
+    bool found = false;
+    for (int32_t k = 0; k < own.GetCount() && !found; ++k)
+      found = ZR_GuidsEqual(own[k], heads[i].guid);
+    if (!found)
+      return false;
+  }
+  return true;
+}
+
+void ForgetOwnDeletions() { OwnDeletions().Clear(); }
+
+namespace {
 
 constexpr double kLargest = 1.79769313486231e308;
 

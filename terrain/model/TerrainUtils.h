@@ -32,6 +32,14 @@ inline bool SolidLinkAccepted(GSErrCode err) { return err == NoError || err == A
 // elements alone. The monitor's reaction clears it.
 extern bool SelfEditFlag;
 
+// The elements a command of the add-on deleted itself after dealing with what hangs on them (a released
+// terrain's slab, the contour-line objects it unlinked): a deletion of these alone calls for no
+// follow-up, which would otherwise take the released terrain's objects for orphans. The monitor forgets
+// them at the end of every series.
+void NoteOwnDeletion(const API_Guid& guid);
+bool OnlyOwnDeletions(const ZR_List<API_Elem_Head>& heads);
+void ForgetOwnDeletions();
+
 // The text of the terrain's companion slab.
 constexpr const char* kTerrainSlabText = "GD30 Slab";
 

@@ -111,8 +111,8 @@ bool UnlinkTerrains(const ZR_List<API_Element>& terrains) {
         done = false;
         break;
       }
-      if (found)
-        ZR_DeleteElement(slab.header);
+      if (found && ZR_DeleteElement(slab.header) == NoError)
+        NoteOwnDeletion(slab.header.guid);
     }
   }
   ZR_Rebuild(0);

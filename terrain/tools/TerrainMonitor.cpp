@@ -223,6 +223,14 @@ void TerrainMonitor::DropWallsOfEditedTerrains(ZR_List<API_Elem_Head>& walls) {
 }
 
 void TerrainMonitor::ReactToEdit() {
+  // Nothing but deletions a command of the add-on made itself, having dealt with what hung on them (a
+  // released terrain's slab): reacting would take the released terrain's objects for orphans and delete
+  // them in a step of its own, which the user's one undo would not bring back.
+  if (lastCode == kDeleted && OnlyOwnDeletions(heads)) {
+    SelfEditFlag = false;
+    ForgetOwnDeletions();
+    return;
+  }
   ZR_BeginUndoCommand(static_cast<int16_t>(kUndoNameList + ZR_LanguageOffset), 2, nullptr, false);
   ZR_List<API_Elem_Head> walls;
   if (CollectRetainingWalls(walls) && FilterRecorded()) {
@@ -242,6 +250,7 @@ void TerrainMonitor::ReactToEdit() {
     }
   }
   SelfEditFlag = false;
+  ForgetOwnDeletions();
   ZR_EndUndoCommand();
   if (skirtCorrected)
     ReportCommandError(30, -1);

@@ -49,7 +49,8 @@ public:
   void RecordParent();
   // The host's transformation of the edit, and the element-edit record built from it.
   void RecordEditTransform();
-  // The reaction to the end of a series.
+  // The reaction to the end of a series; none to a series of the add-on's own deletions alone
+  // (NoteOwnDeletion).
   void ReactToEdit();
   // Keeps the heads of the add-on's own elements, refreshed from the project; untouched for deletions.
   bool FilterRecorded();

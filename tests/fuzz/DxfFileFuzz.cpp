@@ -61,5 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SELVO_FUZZ_CHECK(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z), "a point that is not finite");
     SELVO_FUZZ_CHECK(p.layer >= 0 && p.layer < reader.layers.GetCount(), "a point on no layer of the list");
   }
+  for (const DxfChain& chain : reader.chains) {
+    SELVO_FUZZ_CHECK(chain.layer >= 0 && chain.layer < reader.layers.GetCount(), "a chain on no layer of the list");
+    for (int32_t node : chain.nodes)
+      SELVO_FUZZ_CHECK(node >= -1 && node < reader.points.GetCount(), "a chain node standing for no accepted point");
+  }
   return 0;
 }

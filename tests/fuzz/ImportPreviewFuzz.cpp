@@ -12,7 +12,7 @@
 #include "host/core/script/Script.h"
 #include "host/dg/DGHost.h"
 #include "host/gsroot/SessionStop.h"
-#include "terrain/tools/TextPointFile.h"
+#include "terrain/tools/imports/TextPointFile.h"
 #include "terrain/ui/dialogs/terrain/ImportDlgs.h"
 #include "tests/fuzz/support/FuzzCheck.h"
 #include "tests/fuzz/support/ScratchFolder.h"

@@ -41,7 +41,7 @@ API_ToolBoxItem CurrentToolboxItem() { return Current(); }
 
 void SetCurrentToolboxItem(const API_ToolBoxItem& item) {
   Current() = item;
-  Journal("toolbox item " + std::to_string(item.typeID) + " " + FourCCText(item.variationID));
+  Journal("toolbox item " + std::to_string(item.typeID) + " " + FourCCJournalText(item.variationID));
 }
 
 }  // namespace HostCore

@@ -216,7 +216,7 @@ HOST_CORE_OPERATION(HostElementEdit, (GSHandle neigs, int32_t count, const API_E
     Db().Stamp(next.record.header);
     Db().Put(ref, std::move(next), APINotifyElement::Edit);
   }
-  HostCore::Journal("edit " + HostCore::FourCCText(pars->typeID) + " of " + std::to_string(count));
+  HostCore::Journal("edit " + HostCore::FourCCJournalText(pars->typeID) + " of " + std::to_string(count));
   return NoError;
 }
 
@@ -245,6 +245,6 @@ HOST_CORE_OPERATION(HostElementTool, (GSHandle heads, int32_t count, int32_t too
     next.record.header.groupGuid = group;
     Db().Put(ref, std::move(next), APINotifyElement::Change);
   }
-  HostCore::Journal(HostCore::FourCCText(toolCode) + " " + std::to_string(count));
+  HostCore::Journal(HostCore::FourCCJournalText(toolCode) + " " + std::to_string(count));
   return NoError;
 }

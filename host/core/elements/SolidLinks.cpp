@@ -131,7 +131,7 @@ HOST_CORE_OPERATION(HostSolidLinkCreate, (const API_Guid* target, const API_Guid
   changed.solidLinks.push_back(link);
   Db().Put(ref, std::move(changed), 0);
   lastStamped = {Db().OpenStepSerial(), link.stamp1};
-  Journal("solid link " + FourCCText(operation) + " " + ElementFields::GuidText(*target) + " <- " +
+  Journal("solid link " + FourCCJournalText(operation) + " " + ElementFields::GuidText(*target) + " <- " +
           ElementFields::GuidText(*operatorGuid));
   return NoError;
 }

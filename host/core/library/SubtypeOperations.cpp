@@ -61,12 +61,12 @@ HOST_CORE_OPERATION(HostSubtypeRegister, (int32_t signature, int16_t templateFil
     return APIERR_GENERAL;
   const RS::Resource* file = RS::FindResource("FILE", templateFileId, owner->resourceModule);
   if (file == nullptr || RS::FindResource("STR#", nameListId, owner->resourceModule) == nullptr) {
-    HostCore::Journal("subtype " + HostCore::FourCCText(signature) + " not registered: no such template or name list");
+    HostCore::Journal("subtype " + HostCore::FourCCJournalText(signature) + " not registered: no such template or name list");
     return APIERR_BADID;
   }
   std::string name;
   RS::GetIndString(nameListId, 1, name, owner->resourceModule);
-  HostCore::Journal("subtype registered '" + HostCore::FourCCText(signature) + "' file " +
+  HostCore::Journal("subtype registered '" + HostCore::FourCCJournalText(signature) + "' file " +
                     std::to_string(templateFileId) + " \"" + file->name + "\" names " + std::to_string(nameListId) +
                     " \"" + name + "\" " + std::to_string(flag) + " " + std::to_string(value1) + " " +
                     std::to_string(value2) + " " + std::to_string(value3) + " " + std::to_string(value4) + " " +

@@ -84,16 +84,34 @@ double StoryBase(const StoredElement& element) {
   return level;
 }
 
-// The target's operators, in the order of their links.
+// How the journal names an operator: its library part's name (a placed object) and its GUID.
+std::string OperatorName(const StoredElement& op) {
+  std::string name;
+  if (op.record.header.typeID == APIElem::Object)
+    if (const LibraryStore::Part* part = LibraryStore::PartAt(op.record.object.libInd))
+      name = "\"" + part->name + "\" ";
+  return name + ElementFields::GuidText(op.record.header.guid);
+}
+
+// The target's operators, in the order of their links. An operator whose body cannot be built is named
+// in the journal and left out: the target and its other operators still have their bodies (one unusable
+// road must not leave the whole terrain without a volume).
 bool Operators(const StoredElement& target, const TargetExtent& extent, std::vector<Geometry::SolidOperator>& operators,
-               std::string& error) {
+               std::string&) {
   operators.clear();
   ElementDatabase& db = ElementDatabase::Instance();
   for (const StoredSolidLink& link : target.solidLinks) {
     auto ref = db.FindGuid(link.operatorGuid);
     const StoredElement* op = ref ? db.Find(*ref) : nullptr;
-    if (op != nullptr && !AppendOperators(link, *op, extent, operators, error))
-      return false;
+    if (op == nullptr)
+      continue;
+    const std::size_t before = operators.size();
+    std::string why;
+    if (!AppendOperators(link, *op, extent, operators, why)) {
+      operators.resize(before);
+      Journal("operator " + OperatorName(*op) + " of " + ElementFields::GuidText(target.record.header.guid) +
+              " left out: " + why);
+    }
   }
   return true;
 }

@@ -235,7 +235,8 @@ void EdgeToPlan(const StoredElement& op, std::vector<API_Coord3D>& edge) {
 }
 
 // A road object ("operatore" "cut" or "fill"): its band between the edges "road_SX" and "road_DX" (the
-// right edge stored from the road's end back to its start) at their levels, widened on each side by
+// right edge stored from the road's end back to its start; each edge with its own number of nodes) at
+// their levels, widened on each side by
 // that side's slope ("slope_SX_cut", "slope_DX_cut", "slope_SX_fill", "slope_DX_fill").
 bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target,
                    std::vector<Geometry::SolidOperator>& operators, std::string& error) {
@@ -245,8 +246,10 @@ bool RoadOperators(const StoredElement& op, bool cut, const TargetExtent& target
   const std::optional<double> rightSlope = Number(memo, cut ? "slope_DX_cut" : "slope_DX_fill");
   if (!Points3(memo, "road_SX", left) || !Points3(memo, "road_DX", right) || !leftSlope || !rightSlope)
     return true;
-  if (left.size() < 2 || left.size() != right.size()) {
-    error = "the road's edges \"road_SX\" and \"road_DX\" need the same number of points, at least two";
+  // The edges of a bend have node counts of their own (the inner edge fewer than the outer one): the
+  // band zips them by their length.
+  if (left.size() < 2 || right.size() < 2) {
+    error = "the road's edges \"road_SX\" and \"road_DX\" need at least two points each";
     return false;
   }
   for (double slope : {*leftSlope, *rightSlope})

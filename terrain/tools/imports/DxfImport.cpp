@@ -2,11 +2,14 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "common/elements/ZR_Attributes.h"
 #include "common/elements/ZR_Elements.h"
 #include "common/addon/ZR_Language.h"
 #include "common/dialogs/ZR_Progress.h"
+#include "common/text/ZR_NumberText.h"
 #include "host/api/HostOperations.h"
 #include "host/glue/HostCalls.h"
 #include "terrain/model/ElementTag.h"
@@ -59,7 +62,18 @@ DxfReader::~DxfReader() {
 
 const std::string& DxfReader::ReadLine() {
   ReadLineInto(line_);
+  ++lineNumber_;
   return line_;
+}
+
+void DxfReader::Rewind() {
+  SeekTo(0);
+  lineNumber_ = 0;
+}
+
+void DxfReader::RefuseValue() {
+  broken = true;
+  NoteBadLine(lineNumber_, line_);
 }
 
 void DxfReader::ReadGroup() {
@@ -73,7 +87,12 @@ void DxfReader::ReadGroup() {
     return;
   }
   ReadLine();
-  groupCode = ZR_String::ToLong(line_.c_str());
+  // A group code is an integer: a line that is none means the file has lost its pairing of codes and
+  // values.
+  if (!ZR_ReadIntegerText(line_, groupCode)) {
+    groupCode = -1;
+    RefuseValue();
+  }
   if (AtEnd()) {
     // A code without its value: the file ends in the middle of a group.
     atEnd_ = true;
@@ -84,10 +103,18 @@ void DxfReader::ReadGroup() {
   // the line itself.
   if (groupCode == 0 || groupCode == 2)
     text = line_.c_str();
-  if (IsRealCode(groupCode))
-    realValue = ZR_String::ToDouble(line_.c_str());
-  else if (IsIntegerCode(groupCode))
-    integerValue = ZR_String::ToLong(line_.c_str());
+  // The values the format defines as numbers are read whole: "1.25E-05" is not 1.25, "12.5m" no number.
+  if (IsRealCode(groupCode)) {
+    if (!ZR_ReadNumberText(line_, realValue)) {
+      realValue = 0.0;
+      RefuseValue();
+    }
+  } else if (IsIntegerCode(groupCode)) {
+    if (!ZR_ReadIntegerText(line_, integerValue)) {
+      integerValue = 0;
+      RefuseValue();
+    }
+  }
 }
 
 bool DxfReader::FindSection(const char* name) {
@@ -175,13 +202,32 @@ bool DxfReader::ResolveLayers() {
   return ok;
 }
 
+bool DxfReader::LayersFit() const {
+  int32_t count = 0;
+  if (HostAttributeGetCount(API_LayerID, &count) != NoError)
+    return false;
+  int32_t missing = 0;
+  for (int32_t i = 0; i < layers.GetCount(); ++i) {
+    if (layers[i].selected == 0 || std::strcmp(layers[i].name.GetText(), "0") == 0)
+      continue;
+    int16_t index = 0;
+    if (ZR_FindAttributeByName(layers[i].name.GetText(), API_LayerID, &index) == NoError && index > 0)
+      continue;
+    ++missing;
+  }
+  // A layer's index is a 16-bit number in every element that lies on it.
+  return static_cast<int64_t>(count) + missing <= INT16_MAX;
+}
+
 void DxfReader::ResetReading() {
   points.Clear();
   ResetAccepted();
   counterA = counterB = 0;
   lineCounter = 0;
-  closedLines.clear();
+  chains.clear();
   broken = false;
+  badLine = 0;
+  badLineText.clear();
   atEnd_ = false;
 }
 
@@ -436,23 +482,38 @@ void DxfReader::Read3dFace() {
     AddPoint(corners[i], added);
   }
   if (number != 0)
-    closedLines.insert(number);
+    CloseChain(number);
 }
 
 // --- Points -------------------------------------------------------------------------------------------
 
 void DxfReader::AddPoint(const DXFFilePoint& point, bool& added) {
   added = false;
+  int32_t standsFor = -1;
   if (++pointsRead > kPointFileMaxPoints) {
     pointsRead = kPointFileMaxPoints;
-    return;
+  } else {
+    standsFor = AcceptedNear(point.x, point.y);
+    if (standsFor < 0) {
+      points.Insert(point, -1);
+      Accept(point.x, point.y);
+      added = true;
+      ++pointsImported;
+      standsFor = points.GetCount() - 1;
+    }
   }
-  if (NearAccepted(point.x, point.y))
-    return;
-  points.Insert(point, -1);
-  Accept(point.x, point.y);
-  added = true;
-  ++pointsImported;
+  // A node dropped for a point already accepted (two polylines meeting, a line from a polyline's node)
+  // still runs its line through that point.
+  if (point.lineNumber != 0) {
+    if (chains.empty() || chains.back().number != point.lineNumber)
+      chains.push_back(DxfChain{point.lineNumber, point.layer, false, {}});
+    chains.back().nodes.push_back(standsFor);
+  }
+}
+
+void DxfReader::CloseChain(int32_t number) {
+  if (!chains.empty() && chains.back().number == number)
+    chains.back().closed = true;
 }
 
 void DxfReader::SimplifyPolyline(std::vector<DXFFilePoint>& nodes, bool closed, bool& collapsed) const {
@@ -491,16 +552,15 @@ void DxfReader::AddPolylinePoints(std::vector<DXFFilePoint>& nodes, int32_t laye
     return;
   }
   int32_t number = 0;
-  if (constraintOption != 0) {
+  if (constraintOption != 0)
     number = ++lineCounter;
-    if (closed)
-      closedLines.insert(number);
-  }
   const std::size_t count = closed ? nodes.size() - 1 : nodes.size();
   for (std::size_t i = 0; i < count; ++i) {
     nodes[i].lineNumber = number;
     AddPoint(nodes[i], added);
   }
+  if (closed && number != 0)
+    CloseChain(number);
 }
 
 // --- Reading ------------------------------------------------------------------------------------------
@@ -528,7 +588,7 @@ bool DxfReader::ReadFile(bool& cancelled, int32_t& status) {
     status = DxfStatus::Unreadable;
     return false;
   }
-  SeekTo(0);
+  Rewind();
   if (!FindSection("ENTITIES"))
     return false;
   CollectLayers();
@@ -545,16 +605,23 @@ bool DxfReader::ReadFile(bool& cancelled, int32_t& status) {
       cancelled = true;
       return true;
     }
-    if (!ResolveLayers())
+    // The layers are made only when the points are (CreateElements, inside its undo step); a drawing
+    // whose layers the project cannot take is refused before anything is made.
+    if (!LayersFit()) {
+      status = DxfStatus::Unreadable;
       return false;
+    }
     ResetReading();
-    SeekTo(0);
+    Rewind();
     if (!FindSection("ENTITIES"))
       return false;
     ReadEntities();
     if (broken || readFailed) {
-      // Nothing of a broken file is kept for creation.
+      // Nothing of a broken file is kept for creation; the line that broke it is kept for the message.
+      const int32_t line = badLine;
+      const std::string text = badLineText;
       ResetReading();
+      NoteBadLine(line, text);
       status = DxfStatus::Unreadable;
       return false;
     }
@@ -642,44 +709,56 @@ bool DxfReader::CreateElements() {
   SelfEditFlag = true;
   ZR_BeginUndoCommand(static_cast<int16_t>(TerrainUndoNames + ZR_LanguageOffset), 2, nullptr, false);
 
-  bool ok = true;
+  // The layers of the import belong to its step: one undo takes them away with the points and lines.
+  bool ok = ResolveLayers();
   int32_t created = 0;
-  // The nodes of one line number, in order, as they were placed; the chain is drawn once it ends.
-  std::vector<API_Coord> chain;
-  int32_t chainNumber = 0;
-  int16_t chainLayer = 1;
-  auto finishChain = [&]() {
+  // Where each accepted point was placed; none for a point outside the limited area.
+  std::vector<std::optional<API_Coord>> placed(static_cast<std::size_t>(points.GetCount()));
+  // Each chain is drawn once the last point it runs through is placed, so that a chain's lines follow
+  // its points as the drawing gave them.
+  std::vector<std::pair<int32_t, std::size_t>> due;  // last point needed, chain
+  for (std::size_t c = 0; c < chains.size(); ++c) {
+    const auto last = std::max_element(chains[c].nodes.begin(), chains[c].nodes.end());
+    if (last != chains[c].nodes.end() && *last >= 0)
+      due.emplace_back(*last, c);
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::set<std::pair<int32_t, int32_t>> joined;  // one constraint line between two points
+  auto drawChain = [&](const DxfChain& chain) {
     std::vector<API_Elem_Head> lines;
-    for (std::size_t i = 0; ok && i + 1 < chain.size(); ++i)
-      ok = CreateConstraintLine(lineRecord, chain[i], chain[i + 1], chainLayer, lines);
-    if (ok && chain.size() > 2 && closedLines.count(chainNumber) != 0)
-      ok = CreateConstraintLine(lineRecord, chain.back(), chain.front(), chainLayer, lines);
+    const auto layer = static_cast<int16_t>(layers[chain.layer].hostLayer);
+    auto join = [&](int32_t a, int32_t b) {
+      if (a < 0 || b < 0 || a == b || !placed[static_cast<std::size_t>(a)] || !placed[static_cast<std::size_t>(b)])
+        return;
+      if (!joined.insert({std::min(a, b), std::max(a, b)}).second)
+        return;
+      ok = ok && CreateConstraintLine(lineRecord, *placed[static_cast<std::size_t>(a)],
+                                      *placed[static_cast<std::size_t>(b)], layer, lines);
+    };
+    for (std::size_t k = 0; ok && k + 1 < chain.nodes.size(); ++k)
+      join(chain.nodes[k], chain.nodes[k + 1]);
+    if (ok && chain.closed && chain.nodes.size() > 2)
+      join(chain.nodes.back(), chain.nodes.front());
     if (ok)
       ok = GroupElements(lines);
-    chain.clear();
   };
+  std::size_t next = 0;
   for (int32_t i = 0; ok && i < points.GetCount(); ++i) {
     progress.SetValue(i);
     const DXFFilePoint& point = points[i];
-    if (point.lineNumber != chainNumber) {
-      finishChain();
-      chainNumber = point.lineNumber;
-      if (!ok)
-        break;
-    }
     const int16_t layer = static_cast<int16_t>(layers[point.layer].hostLayer);
     if (!CreateSurveyPoint(point, layer, hotspot)) {
       ok = false;
       break;
     }
     ++created;
-    if (point.lineNumber != 0 && (limitedImport == 0 || InsideArea(point.x, point.y))) {
-      chain.push_back({offsetX + point.x, offsetY + point.y});
-      chainLayer = layer;
+    if (limitedImport == 0 || InsideArea(point.x, point.y)) {
+      placed[static_cast<std::size_t>(i)] = API_Coord{offsetX + point.x, offsetY + point.y};
     }
+    for (; ok && next < due.size() && due[next].first == i; ++next)
+      drawChain(chains[due[next].second]);
   }
-  if (ok)
-    finishChain();
   progress.Close();
   if (created == 0)
     SelfEditFlag = false;

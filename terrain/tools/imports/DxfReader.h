@@ -5,7 +5,6 @@
 // in two passes, first the layers, then the points, and places them as survey points; with the
 // constraint option the nodes of lines become survey points joined by constraint lines.
 #include <cstdint>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,17 @@ struct DXFFilePoint {
   double x = 0.0, y = 0.0, z = 0.0;
   int32_t layer = 0;       // index into the layer list
   int32_t lineNumber = 0;  // 0: the point belongs to no line
+};
+
+// The nodes of one line, polyline, spline or face read with the constraint option, in their order: for
+// each node the accepted point that stands for it (its own, or the accepted point so near that the node
+// was dropped for it), -1 for a node past the reading's limit. Every consecutive pair of distinct
+// points gives a constraint line, and a closed chain one more from its last node to its first.
+struct DxfChain {
+  int32_t number = 0;  // the line number of its nodes
+  int32_t layer = 0;   // the entity's layer (index into the layer list), which its lines take
+  bool closed = false;
+  std::vector<int32_t> nodes;
 };
 
 // Statuses of the import beyond 0: the file holds nothing the add-on can read, and a file that cannot
@@ -53,14 +63,18 @@ struct DxfReader : PointFileReader {
   bool FindSection(const char* name);
   void CollectLayers();
   void ReadEntities();
+  // Makes the host layers of the selected layers (an existing one of the name is used as it is).
   bool ResolveLayers();
+  // Whether the project can take the layers the selected ones still need.
+  bool LayersFit() const;
   void ReadPoint();
   void ReadLineEntity();
   void ReadPolyline();
   void ReadLwPolyline();
   void ReadSpline();
   void Read3dFace();
-  // Offers a point (counted as read; dropped when near an accepted one or past the limit).
+  // Offers a point (counted as read; dropped when near an accepted one or past the limit). A point with
+  // a line number joins that line's chain through the accepted point that stands for it.
   void AddPoint(const DXFFilePoint& point, bool& added);
   void AddPolylinePoints(std::vector<DXFFilePoint>& nodes, int32_t layer, bool closed);
   void SimplifyPolyline(std::vector<DXFFilePoint>& nodes, bool closed, bool& collapsed) const;
@@ -73,8 +87,8 @@ struct DxfReader : PointFileReader {
   // Set when the file turned out broken while reading: cut off inside a section or an entity, a value
   // that is not a number where a number belongs, or a binary DXF.
   bool broken = false;
-  // The line numbers whose chain closes on its first node (closed polylines and faces).
-  std::set<int32_t> closedLines;
+  // The chains of the nodes read with the constraint option, in the order they were read.
+  std::vector<DxfChain> chains;
 
   ConstraintSettings constraintSettings;  // pen and line type of the constraint lines
   double minSegmentLength = 0.1;
@@ -95,8 +109,16 @@ private:
   bool UsableLayer(int32_t& layer) const;
   // A coordinate group's value in metres; marks the file broken when the text is not a number.
   double Coordinate();
+  // Back to the file's first byte and line.
+  void Rewind();
+  // The chain of the line number just read closes on its first node.
+  void CloseChain(int32_t number);
+  // The current line holds a value that is not the number its group code calls for: the file is broken
+  // and this line named as the one that refused it.
+  void RefuseValue();
   bool atEnd_ = false;  // the last ReadGroup found no more groups
   std::string line_;
+  int32_t lineNumber_ = 0;  // lines read since the file's start
 };
 
 // Toggles the host's group suspension when it reads 0 (groups active); the host's answer, 0 when it was

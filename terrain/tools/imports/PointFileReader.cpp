@@ -140,9 +140,11 @@ uint64_t PointFileReader::CellKey(int64_t cx, int64_t cy) const {
   return static_cast<uint64_t>(cx) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(cy);
 }
 
-bool PointFileReader::NearAccepted(double x, double y) const {
+bool PointFileReader::NearAccepted(double x, double y) const { return AcceptedNear(x, y) >= 0; }
+
+int32_t PointFileReader::AcceptedNear(double x, double y) const {
   if (!(filterDistance > 0.0) || acceptedXY_.empty())
-    return false;
+    return -1;
   const double limit = filterDistance * filterDistance;
   if (cellSize_ != filterDistance) {
     // The filter distance changed since the points were gathered: look at each of them.
@@ -152,10 +154,12 @@ bool PointFileReader::NearAccepted(double x, double y) const {
         continue;
       const double dy = acceptedXY_[i + 1] - y;
       if (dx * dx + dy * dy < limit)
-        return true;
+        return static_cast<int32_t>(i / 2);
     }
-    return false;
+    return -1;
   }
+  // The first accepted of the near ones, as the plain scan finds it, whichever cell it lies in.
+  int32_t first = -1;
   const int64_t cx = CellOf(x), cy = CellOf(y);
   for (int64_t i = cx - 1; i <= cx + 1; ++i)
     for (int64_t j = cy - 1; j <= cy + 1; ++j) {
@@ -163,13 +167,15 @@ bool PointFileReader::NearAccepted(double x, double y) const {
       if (it == cells_.end())
         continue;
       for (int32_t k : it->second) {
+        if (first >= 0 && k >= first)
+          break;  // a cell lists its points in the order they were accepted
         const double dx = acceptedXY_[2 * static_cast<std::size_t>(k)] - x;
         const double dy = acceptedXY_[2 * static_cast<std::size_t>(k) + 1] - y;
         if (dx * dx + dy * dy < limit)
-          return true;
+          first = k;
       }
     }
-  return false;
+  return first;
 }
 
 void PointFileReader::Accept(double x, double y) {
@@ -201,3 +207,14 @@ void PointFileReader::ResetAccepted() {
 }
 
 void ZoomToFitPlan() { HostAutomationRequest(HostOps::FourCC("ZOOM"), nullptr, nullptr); }
+
+std::string PointFileReader::BadLineDetail() const {
+  if (badLine <= 0)
+    return {};
+  // A long line is cut: the message names it, it need not show all of it.
+  constexpr std::size_t kShown = 60;
+  std::string shown = badLineText.substr(0, kShown);
+  if (badLineText.size() > kShown)
+    shown += "...";
+  return "Line " + std::to_string(badLine) + ": " + shown;
+}

@@ -52,6 +52,19 @@ struct PointFileReader {
   int32_t pointsImported = 0;
   int32_t importAgain = 0;
   PointFileDialogs* dialogs = nullptr;  // never owned
+  // The first line of the file that refused it (1-based; 0 while none did) and its text, which the
+  // message of the refused reading names.
+  int32_t badLine = 0;
+  std::string badLineText;
+  // Keeps the line as the refusing one unless an earlier line refused the file already.
+  void NoteBadLine(int32_t number, const std::string& text) {
+    if (badLine == 0) {
+      badLine = number;
+      badLineText = text;
+    }
+  }
+  // "Line 12: 12.5m", the detail of the message of a refused reading; empty when no line refused it.
+  std::string BadLineDetail() const;
 
   // --- The file, read through a buffer so that a byte costs no call into the file layer. ---
   // Opens the file at the path for reading and takes its size (position 0); false when it cannot.
@@ -76,6 +89,9 @@ struct PointFileReader {
   // --- Accepted points. ---
   // Whether an accepted point lies nearer (in plan) than the filter distance.
   bool NearAccepted(double x, double y) const;
+  // The first accepted point (by its place in the order of acceptance) nearer than the filter distance;
+  // -1 when there is none.
+  int32_t AcceptedNear(double x, double y) const;
   // Records an accepted point for the filter and widens the box.
   void Accept(double x, double y);
   // Forgets the accepted points, the box and the counts before a new reading.

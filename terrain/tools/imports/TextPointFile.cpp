@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/elements/ZR_Elements.h"
+#include "common/text/ZR_NumberText.h"
 #include "common/addon/ZR_Language.h"
 #include "common/dialogs/ZR_Progress.h"
 #include "terrain/model/ElementTag.h"
@@ -19,17 +20,16 @@ constexpr double kFootInMetres = 0.3048;
 // The progress bar follows the reading in steps of this many bytes.
 constexpr uint32_t kProgressBytes = 1 << 16;
 
-// A coordinate field as the reader takes it: commas read as decimal points whatever separator the user
-// chose, an empty field as 0. False for a field without a number, which the number parser would turn
-// into the largest double and so into a point far outside any site.
-bool FieldValue(std::string field, double& value) {
-  for (char& c : field)
-    if (c == ',')
-      c = '.';
-  if (field.empty())
-    field = "0.0";
-  value = ZR_String::ToDouble(field.c_str());
-  return std::isfinite(value) && std::fabs(value) < 1e15;
+// A coordinate field as the reader takes it: one whole number (a comma reads as a decimal point
+// whatever separator the user chose, an exponent as written), an empty field as 0. False for a field
+// that holds anything else ("12.5m", "1.234,56", "1e"), which must not be read as the number in front,
+// and for values far outside any site.
+bool FieldValue(const std::string& field, double& value) {
+  if (field.find_first_not_of(" \t") == std::string::npos) {
+    value = 0.0;
+    return true;
+  }
+  return ZR_ReadNumberText(field, value) && std::fabs(value) < 1e15;
 }
 
 }  // namespace
@@ -76,21 +76,29 @@ bool TextPointFileReader::ReadFile(bool& cancelled) {
 bool TextPointFileReader::ReadPoints() {
   points.Clear();
   ResetAccepted();
+  badLine = 0;
+  badLineText.clear();
   SeekTo(0);
-  if (skipFirstRow != 0)
+  int32_t lineNumber = 0;
+  if (skipFirstRow != 0 && position < size) {
     ReadLineText();
+    ++lineNumber;
+  }
   ZR_Progress progress(false);
   OpenWaitProgress(progress, {static_cast<int32_t>(size)});
   bool ok = true;
   uint32_t shown = 0;
   while (position < size && pointsRead < kPointFileMaxPoints) {
     const ZR_String line = ReadLine();
+    ++lineNumber;
     if (position - shown >= kProgressBytes) {
       shown = position;
       progress.SetValue(static_cast<int32_t>(position));
     }
-    if (line.GetLength() > 1 && !ParseLine(line))
+    if (line.GetLength() > 1 && !ParseLine(line)) {
       ok = false;
+      NoteBadLine(lineNumber, line.GetText());
+    }
   }
   progress.Close();
   return ok && !readFailed;

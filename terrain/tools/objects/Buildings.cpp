@@ -36,7 +36,9 @@ constexpr double kLowestStart = 1.79769313486231e308;
 }  // namespace
 
 double BuildingTopLevel(double height, double lowest, double highest) {
-  return std::max(height + lowest, highest) + 0.001;
+  // The height is measured from the lowest point to the top and so already holds the clearance the
+  // dialog gave the top: adding it again would raise the building by a millimetre at every update.
+  return std::max(height + lowest, highest + 0.001);
 }
 
 BuildingCls::BuildingCls(CommandSettings& manager, BuildingToolUi* ui) : manager_(manager), ui_(ui) {

@@ -28,7 +28,8 @@ public:
                                  BuildingDialogResult& result) = 0;
 };
 
-// The top from the height: at least 0.001 above the highest terrain point under the footprint.
+// The top from the height above the lowest terrain point under the footprint, but at least 0.001 above
+// the highest one.
 double BuildingTopLevel(double height, double lowest, double highest);
 
 class BuildingCls : public BaseCls {

@@ -41,6 +41,14 @@ bool ChooseFile(CommandManager& manager, bool textMode, ZR_String& path) {
   }
 }
 
+// A reading the file refused: message 8 names the line that refused it.
+void FinishRefusedReading(const PointFileReader& reader, int32_t status) {
+  if (status != kStatusRead || reader.badLine == 0)
+    return FinishTerrainCommand(status);
+  TerrainLastStatus = status;
+  ReportCommandError(status, -1, reader.BadLineDetail().c_str());
+}
+
 }  // namespace
 
 void CommandManager::TextPointFile() {
@@ -56,7 +64,7 @@ void CommandManager::TextPointFile() {
   reader.pointSettings = pointSettings;
   bool cancelled = false;
   if (!reader.ReadFile(cancelled))
-    return FinishTerrainCommand(kStatusRead);
+    return FinishRefusedReading(reader, kStatusRead);
   for (;;) {
     if (cancelled)
       return FinishTerrainCommand(0);
@@ -67,7 +75,7 @@ void CommandManager::TextPointFile() {
     reader.points.Clear();
     reader.delimiterCounts.Clear();
     if (!reader.ReadFile(cancelled))
-      return FinishTerrainCommand(kStatusRead);
+      return FinishRefusedReading(reader, kStatusRead);
   }
 }
 
@@ -85,7 +93,7 @@ void CommandManager::ImportDxf() {
   bool cancelled = false;
   int32_t status = 0;
   if (!reader.ReadFile(cancelled, status))
-    return FinishTerrainCommand(status != 0 ? status : kStatusRead);
+    return FinishRefusedReading(reader, status != 0 ? status : kStatusRead);
   if (cancelled)
     return FinishTerrainCommand(0);
   FinishTerrainCommand(reader.CreateElements() ? 0 : kStatusCreate);

@@ -7,6 +7,7 @@
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/reactions/ResultGroups.h"
 #include "terrain/model/settings/ToolEnvironment.h"
+#include "terrain/model/TerrainUtils.h"
 #include "terrain/tools/TerrainConversion.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainTexts.h"
@@ -105,8 +106,11 @@ void CommandManager::UnlinkFromTerrain() {
   // A release the host stops leaves terrains linked: reported like any other failure to unlink, not as
   // success.
   const bool terrainsDone = UnlinkTerrains(terrainsSelected);
-  if (toDelete.GetCount() > 0)
+  if (toDelete.GetCount() > 0) {
+    for (int32_t i = 0; i < toDelete.GetCount(); ++i)
+      NoteOwnDeletion(toDelete[i].header.guid);
     ZR_DeleteElements(toDelete);
+  }
   RestoreLayerStates(saved);
   for (int32_t i = 0; i < touched.GetCount(); ++i)
     ContourLinesRebuildForTerrain(touched[i].header, nullptr);

@@ -94,11 +94,11 @@ TEST_F(ElementTagTest, SurveyPointLevelsAndCodes) {
   tag.hasNumber = 1;
   ASSERT_TRUE(tag.Write(1, point));
   API_ElementUserData r = Stored(point);
-  EXPECT_EQ(Slot(r, 1), "123.457");
+  EXPECT_EQ(Slot(r, 1), "123.456789");
   EXPECT_EQ(Slot(r, 27), "P42");
   ElementTag parsed;
   ASSERT_TRUE(parsed.Parse(1, r));
-  EXPECT_DOUBLE_EQ(parsed.level, 123.457);
+  EXPECT_EQ(parsed.level, 123.456789);
   EXPECT_STREQ(parsed.code.GetText(), "P42");
   EXPECT_EQ(parsed.number, 0);
   BMKillHandle(&r.dataHdl);
@@ -117,6 +117,46 @@ TEST_F(ElementTagTest, SurveyPointLevelsAndCodes) {
   r = Stored(point);
   EXPECT_EQ(Slot(r, 27), "ABCDEFGHIJKLMNOPQRSTUVWXY");
   BMKillHandle(&r.dataHdl);
+}
+
+// A survey point's level is written with as many digits as it takes to come back exactly (a site at
+// 1523.456 kept six significant digits and came back 1523.46), and no more than six when six do; the
+// texts earlier projects stored (six digits, a decimal comma, an exponent) read as they always did.
+TEST_F(ElementTagTest, SurveyLevelsComeBackExactly) {
+  API_Elem_Head point = Make(APIElem::Hotspot);
+  struct Written {
+    double level;
+    const char* text;
+  } written[] = {{1523.456, "1523.456"},  {101.5, "101.5"},        {0.1 + 0.2, "0.30000000000000004"},
+                 {-3.25, "-3.25"},        {123456.789, "123456.789"}, {1e-7, "1e-007"},
+                 {0.0, "0"},              {-0.001, "-0.001"}};
+  for (const Written& w : written) {
+    ElementTag tag;
+    tag.level = w.level;
+    ASSERT_TRUE(tag.Write(1, point));
+    API_ElementUserData r = Stored(point);
+    EXPECT_EQ(Slot(r, 1), w.text) << w.text;
+    ElementTag parsed;
+    ASSERT_TRUE(parsed.Parse(1, r));
+    EXPECT_EQ(parsed.level, w.level) << w.text;
+    BMKillHandle(&r.dataHdl);
+  }
+  struct Stored_ {
+    const char* text;
+    double level;
+  } stored[] = {{"1523.46", ZR_String::ToDouble("1523.46")}, {"101,5", 101.5}, {"2.5e+06", 2.5e6}, {"-12", -12.0}};
+  for (const Stored_& old : stored) {
+    ElementTag tag;
+    tag.level = 1.0;
+    ASSERT_TRUE(tag.Write(1, point));
+    API_ElementUserData r = Stored(point);
+    std::memset(*r.dataHdl + 1, 0, 26);
+    std::memcpy(*r.dataHdl + 1, old.text, std::strlen(old.text));
+    ElementTag parsed;
+    ASSERT_TRUE(parsed.Parse(1, r));
+    EXPECT_EQ(parsed.level, old.level) << old.text;
+    BMKillHandle(&r.dataHdl);
+  }
 }
 
 TEST_F(ElementTagTest, TerrainIdentityAndVersionOne) {

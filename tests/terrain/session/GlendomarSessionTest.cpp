@@ -34,6 +34,27 @@ protected:
     return Run(script + further + "save\n");
   }
 
+  // The site-survey example, its closing save replaced by the further steps (then saved).
+  int RunSiteSurvey(const std::string& further) {
+    const std::string site = std::string(std::getenv("SELVO_SOURCE_DIR")) + "/examples/site-survey";
+    std::filesystem::create_directories(root / "home");
+    for (const char* file : {"site.txt", "site.dxf"})
+      std::filesystem::copy_file(site + "/" + file, root / "home" / file);
+    std::string script = ReadFile(site + "/session.txt");
+    script = script.substr(0, script.rfind("save"));
+    return Run(script + further + "save\n");
+  }
+
+  // The elements of a saved project by type.
+  static std::map<int, std::vector<nlohmann::json>> ElementsByType(const std::string& file) {
+    std::map<int, std::vector<nlohmann::json>> out;
+    const nlohmann::json project = nlohmann::json::parse(ReadFile(file));
+    for (const auto& db : project["elements"]["databases"])
+      for (const auto& e : db["elements"])
+        out[e["type"].get<int>()].push_back(e);
+    return out;
+  }
+
   // The user-data versions and sizes of the elements of a saved project, by element type.
   static std::vector<std::pair<int, int>> Tags(const std::string& file) {
     std::vector<std::pair<int, int>> tags;
@@ -143,6 +164,35 @@ TEST_F(GlendomarSession, TheSiteSurveyExampleEndsWithATerrainAndAPlateauOnIt) {
   EXPECT_GT(std::stod(plan.substr(row + rowStart.size())), 0.0) << "a cut";
 }
 
+// Unlink with only the site's terrain selected releases the terrain and nothing else: its contour-line
+// object (with the cut-and-fill table) and the plateau's result, cut and fill stay as they were, and the
+// whole command is one step, which one undo takes back.
+TEST_F(GlendomarSession, UnlinkingTheSitesTerrainReleasesItAloneInOneStep) {
+  ASSERT_EQ(RunSiteSurvey("save before.json\nselect 10 1\npalette 32400 click 21\nsave unlinked.json\nundo\n"), 0)
+      << messages;
+  const auto before = ElementsByType((root / "out/before.json").string());
+  const auto unlinked = ElementsByType((root / "out/unlinked.json").string());
+  const auto undone = ElementsByType((root / "out/project.json").string());
+  ASSERT_EQ(before.at(10).size(), 1u);
+  ASSERT_EQ(before.at(8).size(), 1u);
+  ASSERT_EQ(before.at(6).size(), 4u);
+  // Released: the mesh keeps its place without its terrain tag, its slab is gone.
+  ASSERT_EQ(unlinked.at(10).size(), 1u);
+  EXPECT_EQ(unlinked.at(10)[0]["guid"], before.at(10)[0]["guid"]);
+  EXPECT_NE(unlinked.at(10)[0]["userData"], before.at(10)[0]["userData"]);
+  EXPECT_EQ(unlinked.count(8), 0u);
+  // Nothing else changed: the contour-line object and the plateau's three objects, memo and all.
+  ASSERT_EQ(unlinked.at(6).size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i)
+    EXPECT_EQ(unlinked.at(6)[i], before.at(6)[i]) << "object " << i;
+  const std::size_t click = journal.find("palette 32400 click 21");
+  ASSERT_NE(click, std::string::npos);
+  EXPECT_EQ(journal.find("\nalert ", click), std::string::npos);
+  EXPECT_NE(journal.find("user undoes \"External command\"", click), std::string::npos);
+  // One undo brings back the tag, the slab and every object.
+  EXPECT_EQ(undone, before);
+}
+
 // The saved site opened again: the add-on's embedded library, which the project lists too, must not come
 // in a second time as the last (marked) folder, or the terrain's model finds no folder to be saved in
 // and every contour-line object fails (Calculate answered "Calculation error." after a road).
@@ -222,15 +272,26 @@ TEST_F(GlendomarSession, TheSiteObjectsExamplePlacesARoadAWallABuildingAMapAndAS
   for (const char* drawn : {"class=\"road\"", "class=\"wall\"", "class=\"building\"", "class=\"spot-height\"",
                             "class=\"contour\"", "class=\"sidewalk\""})
     EXPECT_NE(plan.find(drawn), std::string::npos) << drawn;
+  // Calculate after the road round the tight bend (its inner edge has fewer nodes than its outer one):
+  // a row for each road and for the sidewalk, each with a cut, and no operator left out.
+  std::vector<std::string> labels;
+  const std::string rowStart = "class=\"volume\" data-cut=\"";
+  for (std::size_t at = plan.find(rowStart); at != std::string::npos; at = plan.find(rowStart, at + 1)) {
+    const std::size_t textAt = plan.find('>', at) + 1;
+    labels.push_back(plan.substr(textAt, plan.find(' ', textAt) - textAt));
+    EXPECT_GT(std::stod(plan.substr(at + rowStart.size())), 1.0) << labels.back();
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"ROAD", "SIDEWALK", "ROAD"}));
+  EXPECT_EQ(journal.find("left out"), std::string::npos);
 }
 
 // On the site's road the user places a longitudinal section with the object tool the Road section
 // command prepared (in the floor plan); the add-on ties it to the road, and Data update on the section
 // updates the road without a message.
 TEST_F(GlendomarSession, ASectionOfTheSitesRoadIsPlacedTiedAndUpdated) {
-  // Objects 5, 6 and 7 are the road's cut, fill and result; the section is placed as object 31.
+  // Objects 5, 6 and 7 are the road's cut, fill and result; the section is placed as object 41.
   ASSERT_EQ(RunSiteObjects("select 6 7\npalette 32400 click 13\ndialog 32520 set 29 3 click 1\nplace 30 45\n"
-                           "select 6 31\npalette 32400 click 24\n"),
+                           "select 6 41\npalette 32400 click 24\n"),
             0)
       << messages;
   const std::size_t placed = journal.find("user places object of part");

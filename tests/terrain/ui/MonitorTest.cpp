@@ -8,6 +8,7 @@
 #include "host/dg/DGHost.h"
 #include "tests/terrain/model/TerrainProject.h"
 #include "terrain/tools/TerrainMonitor.h"
+#include "terrain/model/TerrainUtils.h"
 #include "terrain/ui/TerrainStartup.h"
 #include "terrain/shell/CommandManager.h"
 #include "terrain/shell/TerrainPalette.h"
@@ -196,6 +197,39 @@ TEST_F(TerrainMonitorTest, DeletionsGoUnfilteredForeignElementsAreFilteredOutAnd
     EXPECT_EQ(call.code, 5);
     EXPECT_EQ(call.heads.size(), 2u) << call.name;
   }
+}
+
+// Deletions a command of the add-on made itself (and noted as its own) call for no reaction and no step
+// of the monitor's; a series that deletes anything else besides goes through the whole chain.
+TEST_F(TerrainMonitorTest, TheAddOnsOwnDeletionsAloneCallForNoReaction) {
+  const API_Element slab = Mesh(0, 0, 10, {0, 0, 0, 0});
+  const API_Element other = Mesh(20, 0, 10, {0, 0, 0, 0});
+  TheTerrainMonitor.reactions = &recorder;
+  struct Case {
+    const char* name;
+    std::vector<const API_Element*> deleted;
+    bool reacted;
+  } cases[] = {{"own alone", {&slab}, false}, {"own and another", {&slab, &other}, true}};
+  for (const Case& c : cases) {
+    recorder.calls.clear();
+    NoteOwnDeletion(slab.header.guid);
+    const std::size_t mark = HostCore::JournalLines().size();
+    TerrainHandleElementEvent(-1, nullptr);
+    for (const API_Element* e : c.deleted)
+      TerrainHandleElementEvent(5, &e->header);
+    TerrainHandleElementEvent(-2, nullptr);
+    EXPECT_EQ(recorder.Names(), c.reacted ? kChain : std::vector<std::string>{}) << c.name;
+    bool opened = false;
+    for (std::size_t i = mark; i < HostCore::JournalLines().size(); ++i)
+      opened = opened || HostCore::JournalLines()[i].rfind("undo open", 0) == 0;
+    EXPECT_EQ(opened, c.reacted) << c.name;
+  }
+  // Forgotten at the end of the series: the same element deleted again later is the user's.
+  recorder.calls.clear();
+  TerrainHandleElementEvent(-1, nullptr);
+  TerrainHandleElementEvent(5, &slab.header);
+  TerrainHandleElementEvent(-2, nullptr);
+  EXPECT_EQ(recorder.Names(), kChain);
 }
 
 TEST_F(TerrainMonitorTest, ParentsAreFoundByGuidInASeriesMixingNewAndChangedElements) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "host/api/APIToolbox.h"
+#include "host/core/HostCore.h"
 #include "host/core/InProcessHost.h"
+#include "host/core/addons/Toolbox.h"
 
 namespace {
 
@@ -44,6 +47,29 @@ TEST_F(FunctionTable, UnknownRequestCodesAreRefusedAndJournalled) {
   int32_t value = 7;
   EXPECT_EQ(HostDatabaseRequest(HostOps::FourCC("TEST"), &value, nullptr), NoError);
   EXPECT_EQ(seen, 7);
+}
+
+// The journal file holds one event a line, readable as text: a tool's variation shows as its four
+// characters when they are printable and as a number when not (the arrow's is zero), and no line
+// carries a byte that would break it.
+TEST_F(FunctionTable, JournalLinesAreTextWhateverTheCodesHold) {
+  struct Case {
+    int32_t variation;
+    const char* line;
+  } cases[] = {
+      {0, "toolbox item 6 0"},
+      {HostOps::FourCC("TRE1"), "toolbox item 6 TRE1"},
+      {0x41004200, "toolbox item 6 1090535936"},
+  };
+  for (const Case& c : cases) {
+    API_ToolBoxItem item{};
+    item.typeID = 6;
+    item.variationID = c.variation;
+    HostCore::SetCurrentToolboxItem(item);
+    EXPECT_EQ(HostCore::JournalLines().back(), c.line);
+  }
+  HostCore::Journal(std::string("alert \"two\r\nlines\" ") + '\0' + "\tend\x7F");
+  EXPECT_EQ(HostCore::JournalLines().back(), "alert \"two\\x0D\\x0Alines\" \\x00\tend\\x7F");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/api/APIParameters.h"
 #include "host/api/APIQuantities.h"
 #include "host/core/HostCore.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/library/Library.h"
 #include "host/geometry/Solid3D.h"
 #include "tests/support/BodyPlan.h"
@@ -505,21 +506,54 @@ TEST_F(RoadVolumes, EachSideTakesItsOwnSlope) {
   EXPECT_LT(oneSide, 64 + 8 + ends + 2 * 0.5);  // the two corners on the right add less than their squares
 }
 
-TEST_F(RoadVolumes, UnusableRoadsAreRefused) {
-  API_Element mesh = Mesh(Flat(30, 10), {}, 5);
-  Road road = StraightRoad(7, 23, 15, 4, 9);
-  road.right.pop_back();
-  API_Element cut = RoadObject(road, u"cut");
-  ASSERT_EQ(HostSolidLinkCreate(&mesh.header.guid, &cut.header.guid, HostOps::FourCC("SSUU"), 0), NoError);
-  API_QuantityPars pars{};
-  API_MeshQuantity q{};
-  int32_t skins = -1;
-  int16_t** numbers = nullptr;
-  double** values = nullptr;
-  EXPECT_NE(HostElementGetQuantities(APIElem::Mesh, mesh.header.index, &pars, &q, &skins, &numbers, &values, nullptr,
-                                     nullptr),
-            NoError);
-  EXPECT_TRUE(HostCore::JournalContains("road_SX"));
+// The edges of a road round a bend carry node counts of their own: the band is zipped along their
+// lengths and measures as the evenly noded band does.
+TEST_F(RoadVolumes, EdgesOfUnequalNodeCountsAreZippedAlongTheirLengths) {
+  struct Case {
+    const char* name;
+    std::size_t keepRight;  // nodes of the right edge kept, evenly spread
+  } cases[] = {{"9 and 3 nodes", 3}, {"9 and 2 nodes", 2}, {"9 and 5 nodes", 5}};
+  for (const Case& c : cases) {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    API_Element mesh = Mesh(Flat(30, 10), {}, 5);
+    Road road = StraightRoad(7, 23, 15, 4, 9);
+    std::vector<API_Coord3D> right;
+    for (std::size_t k = 0; k < c.keepRight; ++k)
+      right.push_back(road.right[k * 8 / (c.keepRight - 1)]);
+    road.right = right;
+    const CutFill v = MeasureRoad(mesh, road);
+    EXPECT_NEAR(v.cut, 16 * 4 * 1, 1e-9 * 64) << c.name;
+    EXPECT_NEAR(v.fill, 0, 1e-9) << c.name;
+    EXPECT_FALSE(HostCore::JournalContains("left out")) << c.name;
+  }
+}
+
+// An operator whose body cannot be built (a road edge of one point, a slope outside (0, 90] degrees)
+// is named in the journal and left out; the plateau beside it still cuts and fills the terrain.
+TEST_F(RoadVolumes, AnUnusableOperatorIsLeftOutAndTheOthersStillAct) {
+  struct Case {
+    const char* name;
+    void (*spoil)(Road&);
+  } cases[] = {{"a one-point edge", [](Road& r) { r.right.resize(1); }},
+               {"a slope past 90 degrees", [](Road& r) { r.leftCut = 2.0; }}};
+  for (const Case& c : cases) {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    API_Element mesh = Mesh(Flat(30, 10), {}, 5);
+    Road road = StraightRoad(7, 23, 25, 4, 9);
+    c.spoil(road);
+    API_Element broken = RoadObject(road, u"cut");
+    ASSERT_EQ(HostSolidLinkCreate(&mesh.header.guid, &broken.header.guid, HostOps::FourCC("SSUU"), 0), NoError);
+    Plateau plateau;
+    plateau.outline = Rectangle(5, 5, 15, 10);
+    plateau.level = 11;
+    const CutFill v = Measure(mesh, plateau);
+    EXPECT_NEAR(v.cut, 0.0, 1e-9) << c.name;
+    EXPECT_NEAR(v.fill, 10 * 5 * 1, 1e-9 * 50) << c.name;
+    EXPECT_TRUE(HostCore::JournalContains("operator \"GD3_ROAD\" " + HostCore::ElementFields::GuidText(broken.header.guid)))
+        << c.name;
+  }
 }
 
 }  // namespace

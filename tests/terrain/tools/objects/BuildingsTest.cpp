@@ -22,7 +22,8 @@
 TEST(BuildingLevels, TheTopStandsAtLeastAMillimetreAboveTheHighestTerrainPoint) {
   struct Case {
     double height, lowest, highest, top;
-  } cases[] = {{5, 100, 107, 107.001}, {5, 100, 103, 105.001}, {0, 100, 100, 100.001}, {-2, -10, -9, -8.999}};
+  } cases[] = {{5, 100, 107, 107.001}, {5, 100, 103, 105},         {0, 100, 100, 100.001},
+               {-2, -10, -9, -8.999},  {4.001, 100, 104, 104.001}, {5.0005, 100, 105, 105.001}};
   for (const Case& c : cases)
     EXPECT_NEAR(BuildingTopLevel(c.height, c.lowest, c.highest), c.top, 1e-9) << c.height << " " << c.highest;
 }
@@ -187,6 +188,40 @@ TEST_F(Buildings, ABuildingOnAPolylineStandsOnItsTerrainAndAnUpdateMeasuresItsFo
     EXPECT_NEAR(row[3], 100.0 + 0.35 * (building.object.pos.x + row[0]), 1e-6);
   EXPECT_NEAR(p["ZZYZX"], BuildingTopLevel(p["acca_palazzo"], 100.0, 103.5), 1e-6);
   EXPECT_EQ(Operators(building), (std::vector<API_Guid>{slab.header.guid, terrain.header.guid}));
+}
+
+// Data update on a terrain that did not change leaves the building as it stands: its top neither rises
+// at the first update nor at the next, whether it is the offered top just above the terrain or one the
+// user typed.
+TEST_F(Buildings, UpdatesOnAnUnchangedTerrainLeaveTheBuildingAsItStands) {
+  const API_Element terrain = Slope();
+  struct Case {
+    const char* name;
+    const char* answer;
+    double top;
+  } cases[] = {{"offered top", "dialog 32513 click 1\n", 103.501}, {"typed top", "dialog 32513 set 9 106 click 1\n", 106}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(Command({terrain, Footprint()}, c.answer), 0) << c.name;
+    API_Element building = Objects().back();
+    EXPECT_NEAR(Params(building)["ZZYZX"], c.top, 1e-9) << c.name;
+    std::vector<std::array<double, 4>> rows;
+    double height = 0.0;
+    for (int update = 0; update < 3; ++update) {
+      CommandSettings settings;
+      settings.buildingSettings.SetDefaults();
+      ASSERT_EQ(BuildingCls(settings, nullptr).UpdateData(building), 0) << c.name;
+      building = Now(building);
+      Params p(building);
+      EXPECT_NEAR(p["ZZYZX"], c.top, 1e-9) << c.name << ", update " << update + 1;
+      if (update == 0) {
+        rows = p.Footprint();
+        height = p["acca_palazzo"];
+      } else {
+        EXPECT_EQ(p.Footprint(), rows) << c.name << ", update " << update + 1;
+        EXPECT_EQ(p["acca_palazzo"], height) << c.name << ", update " << update + 1;
+      }
+    }
+  }
 }
 
 TEST_F(Buildings, AnUpdateThatFailsLeavesTheBuildingLinkedToItsTerrain) {

@@ -3,10 +3,14 @@
 // again...", and DXF files written by another program placed as survey points (and constraint lines).
 #include <algorithm>
 #include <fstream>
+#include <set>
+#include <tuple>
 
 #include "tests/terrain/ui/TerrainShellSession.h"
 #include "common/elements/ZR_Attributes.h"
 #include "common/elements/ZR_Elements.h"
+#include "host/core/attributes/Attributes.h"
+#include "host/core/elements/ElementDatabase.h"
 #include "host/core/script/Refusals.h"
 #include "host/core/plan/Views.h"
 #include "terrain/model/ElementTag.h"
@@ -370,6 +374,162 @@ TEST_F(ImportCommand, ConstraintOptionDrawsGroupedLevelLinesAndGivesBackGroupSus
     EXPECT_TRUE(lines[0].header.groupGuid == lines[1].header.groupGuid);
     EXPECT_EQ(HostCore::Views::GroupsSuspended(), suspended);
   }
+}
+
+// --- Numbers, shared nodes and layers -------------------------------------------------------------------
+
+// A drawing as a drawing program writes it, its numbers in exponent form: two contour polylines at
+// 101.25 that continue each other at (20, 0) and a line from that node up to (20, 10), on layer
+// CONTOURS.
+std::string SharedNodesDrawing() {
+  std::string dxf = "0\nSECTION\n2\nENTITIES\n";
+  auto lwpolyline = [&](const char* x0, const char* x1, const char* x2) {
+    dxf += std::string("0\nLWPOLYLINE\n8\nCONTOURS\n90\n3\n70\n0\n38\n1.0125E2\n") + "10\n" + x0 + "\n20\n0\n10\n" + x1 +
+           "\n20\n0.0E+00\n10\n" + x2 + "\n20\n0\n";
+  };
+  lwpolyline("0", "1e1", "2.0E+01");
+  lwpolyline("2e+1", "3.0e1", "4E1");
+  dxf += "0\nLINE\n8\nCONTOURS\n10\n20\n20\n0\n30\n1.0125e+2\n11\n2.0E1\n21\n1E1\n31\n10125e-2\n";
+  return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+
+using Segment = std::pair<std::pair<double, double>, std::pair<double, double>>;
+
+std::set<Segment> Segments(const std::vector<API_Element>& lines) {
+  std::set<Segment> out;
+  for (const API_Element& line : lines) {
+    std::pair<double, double> a{line.line.begC.x, line.line.begC.y}, b{line.line.endC.x, line.line.endC.y};
+    out.insert({std::min(a, b), std::max(a, b)});
+  }
+  return out;
+}
+
+// The drawing's numbers are read whole (1e1 is 10, 1.0125E2 is 101.25), a node the filter drops for
+// the point already there runs its lines through that point (every pair of consecutive nodes gives its
+// line), and nothing is made, layers included, before the results are confirmed; once made, one undo
+// takes points, lines and layer away together.
+TEST_F(ImportCommand, SharedNodesKeepTheirLinesAndCancelledImportsLeaveNoLayer) {
+  WriteFile("contours.dxf", SharedNodesDrawing());
+  int16_t layer = 0;
+  Script("file contours.dxf\ndialog 32510 click 8 click 12 click 1\ndialog 32501 click 2\n");
+  TheCommandManager().ImportDxf();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_EQ(DGHost::LastClosedDialog(32501)->Item(9).text, "8");   // nodes read
+  EXPECT_EQ(DGHost::LastClosedDialog(32501)->Item(11).text, "6");  // points kept
+  EXPECT_NE(ZR_FindAttributeByName("CONTOURS", API_LayerID, &layer), NoError) << "cancelled: no layer";
+  EXPECT_TRUE(SurveyPoints().empty());
+  EXPECT_EQ(Steps(), 0u);
+
+  Script("file contours.dxf\ndialog 32510 click 8 click 12 click 1\ndialog 32501 click 1\n");
+  TheCommandManager().ImportDxf();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  ASSERT_EQ(ZR_FindAttributeByName("CONTOURS", API_LayerID, &layer), NoError);
+  const std::vector<Survey> points = SurveyPoints();
+  ASSERT_EQ(points.size(), 6u);
+  for (const Survey& point : points) {
+    EXPECT_EQ(point.tag.level, 101.25);
+    EXPECT_EQ(point.element.header.layer, layer);
+  }
+  const std::vector<API_Element> lines = ConstraintLines();
+  EXPECT_EQ(Segments(lines), (std::set<Segment>{{{0, 0}, {10, 0}},
+                                                {{10, 0}, {20, 0}},
+                                                {{20, 0}, {30, 0}},
+                                                {{30, 0}, {40, 0}},
+                                                {{20, 0}, {20, 10}}}));
+  EXPECT_EQ(lines.size(), 5u);
+  for (const API_Element& line : lines)
+    EXPECT_EQ(line.header.layer, layer);
+  EXPECT_EQ(Steps(), 1u);
+
+  std::string name;
+  ASSERT_TRUE(HostCore::ElementDatabase::Instance().Undo(name));
+  EXPECT_EQ(name, "External command");
+  EXPECT_TRUE(SurveyPoints().empty());
+  EXPECT_TRUE(ConstraintLines().empty());
+  EXPECT_NE(ZR_FindAttributeByName("CONTOURS", API_LayerID, &layer), NoError) << "undone with the points";
+}
+
+// A number with anything left over is no number: the drawing or the point file is refused with
+// message 8, which names the line, and nothing is made (no layer either).
+TEST_F(ImportCommand, AValueThatIsNotWhollyANumberRefusesTheFileNamingItsLine) {
+  struct Case {
+    const char* file;
+    std::string bytes;
+    std::string script;
+    const char* detail;
+  } cases[] = {
+      {"comma.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSURVEY\n10\n1.234,56\n20\n0\n0\nENDSEC\n", "",
+       "Line 10: 1.234,56"},
+      {"unit.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSURVEY\n10\n12.5m\n20\n0\n0\nENDSEC\n", "", "Line 10: 12.5m"},
+      {"exponent.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSURVEY\n10\n1\n20\n0\n30\n1e\n0\nENDSEC\n", "",
+       "Line 14: 1e"},
+      {"flags.dxf", "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\nSURVEY\n70\n1.0\n10\n0\n20\n0\n0\nENDSEC\n", "",
+       "Line 10: 1.0"},
+      {"code.dxf", "0\nSECTION\n2\nENTITIES\n0\nPOINT\n8\nSURVEY\nten\n1\n0\nENDSEC\n", "", "Line 9: ten"},
+      {"unit.txt", "P1;1;2;3\nP2;4;5;12.5m\n", "dialog 32500 click 12 click 21 click 1\n", "Line 2: P2;4;5;12.5m"},
+      {"thousands.txt", "x;y;z\n1;2;3\n1.234,56;5;6\n", "dialog 32500 click 25 click 13 click 21 click 1\n",
+       "Line 3: 1.234,56;5;6"},
+  };
+  for (const Case& c : cases) {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    WriteFile(c.file, c.bytes);
+    Script(std::string("file ") + c.file + "\n" + c.script);
+    const std::string name = c.file;
+    if (name.ends_with(".txt"))
+      TheCommandManager().TextPointFile();
+    else
+      TheCommandManager().ImportDxf();
+    EXPECT_EQ(TerrainLastStatus, 8) << c.file;
+    ASSERT_EQ(DGHost::Alerts().size(), 1u) << c.file;
+    EXPECT_EQ(DGHost::Alerts()[0].largeText, "Error while reading the file.") << c.file;
+    EXPECT_EQ(DGHost::Alerts()[0].smallText, c.detail) << c.file;
+    int16_t layer = 0;
+    EXPECT_NE(ZR_FindAttributeByName("SURVEY", API_LayerID, &layer), NoError) << c.file;
+    EXPECT_TRUE(SurveyPoints().empty()) << c.file;
+    EXPECT_EQ(Steps(), 0u) << c.file;
+  }
+}
+
+// Point files in exponent form and with more digits than six: every value comes back as written, the
+// survey points' altitudes (a site at 1523.456) included.
+TEST_F(ImportCommand, PointFileValuesComeBackAsWritten) {
+  WriteFile("site.txt", "P1;1.5e3;2E2;1523.456\nP2;1.25E-05;-3,5e+1;1523.4567\nP3;100;200;1,5234567E3\n");
+  // Code first, semicolons (the guess from the second line takes its exponents for words).
+  Script("file site.txt\ndialog 32500 click 12 click 21 click 1\ndialog 32501 set 30 0 set 32 0 click 1\n");
+  TheCommandManager().TextPointFile();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  const std::vector<Survey> points = SurveyPoints();
+  ASSERT_EQ(points.size(), 3u);
+  const double zs[] = {1523.456, 1523.4567, 1523.4567};
+  const double xs[] = {1500, 1.25e-5, 100}, ys[] = {200, -35, 200};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(points[i].tag.level, zs[i]) << i;
+    EXPECT_NEAR(points[i].element.hotspot.pos.x, xs[i], 1e-9) << i;
+    EXPECT_NEAR(points[i].element.hotspot.pos.y, ys[i], 1e-9) << i;
+  }
+}
+
+// A drawing whose layers the project cannot take (a layer's index is a 16-bit number) is refused before
+// anything is made.
+TEST_F(ImportCommand, LayersBeyondWhatTheProjectTakesRefuseTheDrawingFirst) {
+  int32_t count = 0;
+  ASSERT_EQ(HostAttributeGetCount(API_LayerID, &count), NoError);
+  // Room for one more layer; layers.dxf names SURVEY and TREES besides "0".
+  for (int32_t i = count; i < INT16_MAX - 1; ++i)
+    ASSERT_NE(HostCore::AddAttribute(API_LayerID, "layer " + std::to_string(i)), 0);
+  Script("file " + Fixture("layers.dxf") + "\ndialog 32510 click 8 click 1\n");
+  TheCommandManager().ImportDxf();
+  EXPECT_EQ(TerrainLastStatus, 8);
+  int16_t layer = 0;
+  EXPECT_NE(ZR_FindAttributeByName("SURVEY", API_LayerID, &layer), NoError);
+  EXPECT_TRUE(SurveyPoints().empty());
+  EXPECT_EQ(Steps(), 0u);
+  // One of the two fits.
+  Script("file " + Fixture("layers.dxf") + "\ndialog 32510 rowclick 14 1 10 click 1\ndialog 32501 click 1\n");
+  TheCommandManager().ImportDxf();
+  EXPECT_EQ(TerrainLastStatus, 0);
+  EXPECT_EQ(SurveyPoints().size(), 3u);
 }
 
 }  // namespace
