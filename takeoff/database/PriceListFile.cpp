@@ -251,8 +251,8 @@ void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
   if (description.GetLength() > 0) {
     if (brief.GetLength() <= 0)
       brief = description;
-    // A brief guarded by the writer's two quotes keeps its 31 characters once they are stripped.
-    targetModel->components.Insert(Comp(StripQuotes(code), description, ClipToFirstLine(brief, QuotedAtBothEnds(brief) ? 34 : 32),
+    // A brief of 31 characters guarded by the writer's two quotes keeps them once the quotes are stripped.
+    targetModel->components.Insert(Comp(StripQuotes(code), description, ClipToFirstLine(brief, QuotedAtBothEnds(brief) && brief.GetLength() <= 33 ? 34 : 32),
                                         unit, price),
                                    -1);
     lastComp = true;
