@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/xml/IrrXmlReader.h"
+#include "common/xml/XmlMarkup.h"
 #include "host/gsroot/OutOfMemoryException.h"
 
 namespace {
@@ -15,12 +16,21 @@ bool NameIs(const ZR_XML_Node& node, const char* name) {
 
 }  // namespace
 
-int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text) {
+int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped) {
+  if (unmapped != nullptr)
+    *unmapped = 0;
   if (text == nullptr)
-    return ZR_XML_Complete;
-  std::unique_ptr<ZR_XMLDetail::XmlReader> reader = ZR_XMLDetail::XmlReader::Create(text);
+    return ZR_XML_Unreadable;
+  const ZR_XMLDetail::PreparedText prepared = ZR_XMLDetail::PrepareXmlText(text);
+  if (prepared.cutShort)
+    return ZR_XML_Unclosed;
+  if (prepared.malformed)
+    return ZR_XML_Unreadable;
+  if (unmapped != nullptr)
+    *unmapped = prepared.unmapped;
+  std::unique_ptr<ZR_XMLDetail::XmlReader> reader = ZR_XMLDetail::XmlReader::Create(prepared.text.c_str());
   if (!reader)
-    return ZR_XML_Complete;
+    return ZR_XML_Unreadable;
 
   ZR_XML_Node* current = &root;
   bool firstElement = true;
@@ -52,7 +62,7 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text) {
           if (!current->attributes.SetSize(n + 1))
             throw GS::OutOfMemoryException();
           current->attributes[n].name = reader->AttributeName(i);
-          current->attributes[n].value = reader->AttributeValue(i);
+          current->attributes[n].value = ZR_XMLDetail::DecodeReaderText(reader->AttributeValue(i)).c_str();
         }
         if (reader->IsEmptyElement()) {
           current = current->parent;
@@ -81,13 +91,20 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text) {
         break;
       }
       case ZR_XMLDetail::NodeKind::Text:
+        // Blanks and line ends after the root are no text of the document.
+        if (current == nullptr && !firstElement && std::strspn(reader->Data(), " \t\r\n") == std::strlen(reader->Data()))
+          break;
         if (current == nullptr)
           return ZR_XML_AfterRoot;
-        current->value = reader->Data();
+        current->value = ZR_XMLDetail::DecodeReaderText(reader->Data()).c_str();
         break;
       default:
         break;
     }
   }
+  // A document is whole only when its root was closed: one that ends with elements still open (a file
+  // cut short) or that holds none is refused, whatever was built of it.
+  if (firstElement || current != nullptr)
+    return ZR_XML_Unclosed;
   return ZR_XML_Complete;
 }

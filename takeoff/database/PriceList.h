@@ -193,7 +193,12 @@ public:
   // 8 external list, 10 STR, 11 ACCA, 12 MASTRO2k); with 32530's switch ticked the new file becomes
   // current. False with cancelled set when the dialog was cancelled; false with cancelled clear when the
   // data folder is unusable or the file could not be written (no partial file is left).
+  // A record that cannot be imported is refused before the name is asked, with refusal naming it.
   bool SaveAsDatabase(bool& cancelled, bool withImport);
+  // The first record of the kind's records that the own file and the links cannot hold: a price that is
+  // no finite number, or a code longer than a link's code field. False, with refusal naming it, when
+  // there is one.
+  bool CheckImportedRecords();
   // The own file's lines made of the records of each kind; the outside kinds only in Italian.
   void ConvertACDB();
   void ConvertSTR();
@@ -296,6 +301,11 @@ public:
   ZR_List<CACDBComp> acdbComponents;
   CImportTemplate importTemplate;
   int32_t templateRecord = -1;  // the own component a template record is filling, -1 none
+  // Characters of an imported file that the code page lacks, each written as "?": told to the user
+  // once the import is saved.
+  int32_t unmappedCharacters = 0;
+  // Why an import was refused, naming the record ("" when it was not): shown in place of error 9.
+  ZR_String refusal{""};
 };
 
 // The list command's output as a text file: the layout (asked only for the formatted list of
@@ -311,5 +321,6 @@ ZR_String ClearIfBlank(const ZR_String& text);
 ZR_String ClipToFirstLine(const ZR_String& text, int32_t n);
 // The lines of a text (ends CR LF, CR, LF or vertical tab), each without leading and trailing blanks.
 void SplitTextLines(const ZR_String& text, ZR_List<ZR_String>& lines);
-// A price field: blanks and quotes dropped, "," read as "."; a field without any digit reads 0.0.
+// A price field: blanks and quotes dropped, "," read as "."; a field that is not one whole number (no
+// digit, or anything after it) reads 0.0. A number beyond the double range reads as infinity.
 double ReadPriceField(const ZR_String& field);

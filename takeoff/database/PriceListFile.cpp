@@ -194,6 +194,15 @@ bool CPriceList::ParseLines(int32_t& first) {
   return complete;
 }
 
+namespace {
+
+bool QuotedAtBothEnds(const ZR_String& text) {
+  const int32_t n = text.GetLength();
+  return n >= 2 && text.GetText()[0] == '"' && text.GetText()[n - 1] == '"';
+}
+
+}  // namespace
+
 void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
   const int32_t n = fields.GetCount();
   if (n == 0 || targetModel == nullptr || targetChapters == nullptr)
@@ -211,7 +220,7 @@ void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
   if (n >= 3)
     brief = ClearIfBlank(fields[2]);
   if (n >= 4)
-    unit = ClipToFirstLine(StripQuotes(ClearIfBlank(fields[3])), 7);
+    unit = ClipToFirstLine(StripQuotes(ClearIfBlank(fields[3])), -1);  // the whole unit the writer wrote
 
   const ZR_String& code = fields[0];
   if (code.GetLength() <= 0) {
@@ -242,7 +251,10 @@ void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
   if (description.GetLength() > 0) {
     if (brief.GetLength() <= 0)
       brief = description;
-    targetModel->components.Insert(Comp(StripQuotes(code), description, ClipToFirstLine(brief, 32), unit, price), -1);
+    // A brief of 31 characters guarded by the writer's two quotes keeps them once the quotes are stripped.
+    targetModel->components.Insert(Comp(StripQuotes(code), description, ClipToFirstLine(brief, QuotedAtBothEnds(brief) && brief.GetLength() <= 33 ? 34 : 32),
+                                        unit, price),
+                                   -1);
     lastComp = true;
     lastChap = false;
     return;
@@ -268,6 +280,47 @@ void CPriceList::AddOriginLine(bool fromCurrentOrigin) {
     lines.Insert(ZR_String(kOriginTexts[origin]) + "\r\n", -1);
 }
 
+namespace {
+
+// A field as the file holds it: a TAB would start another field and a line end another line, so each
+// of them (TAB, LF, vertical tab, form feed, CR) inside a field is written as a blank.
+ZR_String FieldText(const ZR_String& text) {
+  const char* bytes = text.GetText();
+  int32_t n = text.GetLength();
+  bool clean = true;
+  for (int32_t i = 0; i < n && clean; ++i)
+    clean = !(bytes[i] >= '\t' && bytes[i] <= '\r');
+  if (clean)
+    return text;
+  std::string out(bytes, static_cast<std::size_t>(n));
+  for (char& c : out)
+    if (c >= '\t' && c <= '\r')
+      c = ' ';
+  return ZR_String(out.c_str());
+}
+
+// The reader drops one double quote at the start of a field and then one at its end; a field that
+// starts or ends with its own quote gets one more there, so that it reads back as it was.
+ZR_String Guarded(const ZR_String& text, bool atStart = true, bool atEnd = true) {
+  const int32_t n = text.GetLength();
+  if (n <= 0)
+    return text;
+  const char* bytes = text.GetText();
+  const bool before = atStart && bytes[0] == '"';
+  const bool after = atEnd && bytes[n - 1] == '"';
+  if (!before && !after)
+    return text;
+  return ZR_String(before ? "\"" : "") + text + (after ? "\"" : "");
+}
+
+// Description line k of count as written: its blanks and line ends turned into blanks, the first and
+// last line guarded against the reader's quote stripping.
+ZR_String DescriptionLine(const ZR_String& line, int32_t k, int32_t count) {
+  return Guarded(FieldText(line), k == 0, k == count - 1);
+}
+
+}  // namespace
+
 void CPriceList::AddChapterLines(CFather& chapter, bool validate) {
   if (validate) {
     if (chapter.code.GetLength() <= 0 || !IsValidCode(chapter.code))
@@ -280,7 +333,9 @@ void CPriceList::AddChapterLines(CFather& chapter, bool validate) {
   if (workLines.GetCount() == 0)
     workLines.Insert(ZR_String(""), -1);
   for (int32_t k = 0; k < workLines.GetCount(); ++k)
-    lines.Insert((k == 0 ? chapter.code : ZR_String("")) + "\t" + workLines[k] + "\t\t\t\r\n", -1);
+    lines.Insert((k == 0 ? Guarded(FieldText(chapter.code)) : ZR_String("")) + "\t" +
+                     DescriptionLine(workLines[k], k, workLines.GetCount()) + "\t\t\t\r\n",
+                 -1);
 }
 
 void CPriceList::AddComponentLines(Comp& component, bool validate) {
@@ -294,16 +349,17 @@ void CPriceList::AddComponentLines(Comp& component, bool validate) {
   if (workLines.GetCount() == 0) {
     // Only a code: written as the code alone, which reads back as the same record.
     if (component.code.GetLength() > 0)
-      lines.Insert(component.code + "\r\n", -1);
+      lines.Insert(Guarded(FieldText(component.code)) + "\r\n", -1);
     return;
   }
   for (int32_t k = 0; k < workLines.GetCount(); ++k) {
     if (k == 0)
-      lines.Insert(component.code + "\t" + workLines[0] + "\t" + component.brief + "\t" + component.unit + "\t" +
+      lines.Insert(Guarded(FieldText(component.code)) + "\t" + DescriptionLine(workLines[0], 0, workLines.GetCount()) +
+                       "\t" + Guarded(FieldText(component.brief)) + "\t" + Guarded(FieldText(component.unit)) + "\t" +
                        component.GetPriceShortText() + "\r\n",
                    -1);
     else
-      lines.Insert("\t" + workLines[k] + "\t\t\t\r\n", -1);
+      lines.Insert("\t" + DescriptionLine(workLines[k], k, workLines.GetCount()) + "\t\t\t\r\n", -1);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
+#include "common/text/ZR_Number.h"
 #include "host/api/APIElements.h"
 #include "host/api/HostOperations.h"
 #include "takeoff/shell/TakeoffSettings.h"
@@ -202,12 +204,12 @@ void SplitTextLines(const ZR_String& text, ZR_List<ZR_String>& lines) {
 
 double ReadPriceField(const ZR_String& field) {
   ZR_String text = StripQuotes(ClearIfBlank(field)).ReplaceChar(',', '.');
-  // A field that holds no digit at all is no price: it reads as a blank one does, never as the largest
-  // double the number reader answers for text without a number.
-  bool digit = false;
-  for (const char* p = text.GetText(); *p != '\0' && !digit; ++p)
-    digit = *p >= '0' && *p <= '9';
-  return digit ? ZR_String::ToDouble(text.GetText()) : 0.0;
+  // Only a field that is one number and nothing else is a price ("1e308" whole, not its "1"); any other
+  // reads as a blank one does, never as the number its first digits make.
+  double value = 0.0;
+  return ZR_ReadCompleteNumber(std::string_view(text.GetText(), static_cast<std::size_t>(text.GetLength() > 0 ? text.GetLength() : 0)), value)
+             ? value
+             : 0.0;
 }
 
 bool SecondTextLess(const void* a, const void* b, void*) { return TextAt(a, 1) < TextAt(b, 1); }

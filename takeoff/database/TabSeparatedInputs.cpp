@@ -152,7 +152,7 @@ void CPriceList::ParseTemplateRecord(int32_t i, bool blank) {
         record.brief = ClipToFirstLine(brief, 32);
         break;
       }
-      case CellUnit: record.unit = ClipToFirstLine(StripQuotes(ClearIfBlank(f)), 7); break;
+      case CellUnit: record.unit = ClipToFirstLine(StripQuotes(ClearIfBlank(f)), -1); break;
       case CellPrice:
         if (f.GetLength() > 0)
           record.price = ReadPriceField(f);

@@ -1,6 +1,7 @@
 // Imported price lists become own database files: the records of an ArchiCAD database, an STR file, an
 // ACCA file or a MASTRO2k archive turned into chapter and component lines, and the name dialog and
 // writing that put the result into the data folder.
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/Recognisers.h"
 #include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/TakeoffData.h"
 #include "common/addon/ZR_Language.h"
 #include "host/dg/DG.h"
@@ -170,8 +172,67 @@ void CPriceList::MergeMASTROParents() {
   mastroItemParents.Clear();
 }
 
+namespace {
+
+// A code as an error message names it: a long one cut, with "..." after it.
+ZR_String CodeShown(const ZR_String& code) {
+  constexpr int32_t kShown = 40;
+  return code.GetLength() > kShown ? code.Mid(0, kShown) + "..." : code;
+}
+
+}  // namespace
+
+bool CPriceList::CheckImportedRecords() {
+  refusal = "";
+  // The links keep a code in a field of CUData::FieldSize(Code) bytes with its terminating zero.
+  const int32_t longestCode = CUData::FieldSize(CUData::Code) - 1;
+  auto check = [this, longestCode](const ZR_String& code, double price) {
+    if (refusal.GetLength() > 0)
+      return;
+    if (code.GetLength() > longestCode)
+      refusal = "The code \"" + CodeShown(code) + "\" is longer than " + ZR_String::FromLong(longestCode, 0) +
+                " characters: the price list was not imported.";
+    else if (!std::isfinite(price))
+      refusal = "The price of \"" + CodeShown(code) + "\" is not a number: the price list was not imported.";
+  };
+  switch (kind) {
+    case KindStr:
+      for (int32_t i = 0; i < strChapterProducts.GetCount(); ++i)
+        check(strChapterProducts[i].code, 0.0);
+      for (int32_t i = 0; i < strItemProducts.GetCount(); ++i)
+        check(strItemProducts[i].code, ChosenPrice(strItemProducts[i].prices, strPriceIndex));
+      break;
+    case KindAcca:
+      for (int32_t i = 0; i < accaItems.GetCount(); ++i)
+        check(accaItems[i].code, ChosenPrice(accaItems[i].prices, accaPriceIndex));
+      break;
+    case KindMastro:
+      for (int32_t i = 0; i < mastroFolders.GetCount(); ++i)
+        check(mastroFolders[i].code, 0.0);
+      for (int32_t i = 0; i < mastroItems.GetCount(); ++i)
+        check(mastroItems[i].code, ReadPriceField(mastroItems[i].price));
+      break;
+    case KindArchiCadComponents:
+      for (int32_t i = 0; i < acdbChapters.GetCount(); ++i)
+        check(acdbChapters[i].code, 0.0);
+      for (int32_t i = 0; i < acdbComponents.GetCount(); ++i)
+        check(acdbComponents[i].chapterCode + "." + acdbComponents[i].itemCode, 0.0);
+      break;
+    case KindExternalList:
+      for (int32_t i = 0; i < ownChapters.GetCount(); ++i)
+        check(ownChapters[i].code, 0.0);
+      for (int32_t i = 0; i < ownComponents.GetCount(); ++i)
+        check(ownComponents[i].code, ownComponents[i].price);
+      break;
+    default: break;
+  }
+  return refusal.GetLength() == 0;
+}
+
 bool CPriceList::SaveAsDatabase(bool& cancelled, bool withImport) {
   cancelled = false;
+  if (!CheckImportedRecords())
+    return false;
   ZR_String entered("");
   bool useImported = false;
   if (withImport) {

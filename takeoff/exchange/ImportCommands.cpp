@@ -43,6 +43,23 @@ bool ChooseOutsideFile(CPriceList& document, const ZR_String& title) {
   return true;
 }
 
+// A refused import names its record; any other failure is error 9.
+void ShowImportFailure(const CPriceList& document) {
+  if (document.refusal.GetLength() > 0)
+    ZR_Alert(-1, TakeoffString(TakeoffErrorList, 3).GetText(), document.refusal.GetText(), "");
+  else
+    TakeoffShowError(kReadError, -1);
+}
+
+// Told once, after the import was saved: the characters the code page lacks.
+void ShowImportNotes(const CPriceList& document) {
+  if (document.unmappedCharacters <= 0)
+    return;
+  const ZR_String text = ZR_String::FromLong(document.unmappedCharacters, 0) +
+                         " characters of the file are not in the code page and were written as \"?\".";
+  ZR_Alert(-1, TakeoffString(TakeoffErrorList, 3).GetText(), text.GetText(), "");
+}
+
 }  // namespace
 
 bool ChooseImportFile(CPriceList& document) {
@@ -87,8 +104,10 @@ void ImportOutsideDatabase() {
       TakeoffShowError(kReadError, -1);
     return;
   }
-  if (!document.SaveAsDatabase(cancelled, true) && !cancelled)
-    TakeoffShowError(kReadError, -1);
+  if (document.SaveAsDatabase(cancelled, true))
+    ShowImportNotes(document);
+  else if (!cancelled)
+    ShowImportFailure(document);
 }
 
 bool ImportArchiCADDatabase() {
@@ -108,7 +127,7 @@ bool ImportArchiCADDatabase() {
   if (document.SaveAsDatabase(cancelled, false))
     return true;
   if (!cancelled)
-    TakeoffShowError(kReadError, -1);
+    ShowImportFailure(document);
   return false;
 }
 
@@ -152,6 +171,6 @@ bool ImportExternalTextDatabase(FileManagementData& data) {
   document.progressDialog = nullptr;
   enable();
   if (!written && !cancelled)
-    TakeoffShowError(kReadError, -1);
+    ShowImportFailure(document);
   return written;
 }

@@ -45,11 +45,37 @@ Encoding DeclaredEncoding(std::string_view text) {
   return Encoding::Utf8;
 }
 
+// Characters the code page lacks, counted while a text is converted.
+thread_local int32_t* unmappedCounter = nullptr;
+
 char CodePageChar(char32_t u) {
   unsigned char c = '?';
-  if (u <= 0xFFFF && CodePage::FromUnicode(static_cast<char16_t>(u), c))
+  if (u <= 0xFFFF && CodePage::FromUnicode(static_cast<char16_t>(u), c) && c != 0)
     return static_cast<char>(c);
+  if (unmappedCounter != nullptr)
+    ++*unmappedCounter;
   return '?';
+}
+
+// UTF-16 text (after its byte-order mark, if any) in the code page; the declaration that names UTF-16
+// is kept, the reader does not read it. Stops at a zero character, as an 8-bit text stops at a zero byte.
+std::string DecodeUtf16(const unsigned char* bytes, std::size_t length, bool bigEndian) {
+  std::string out;
+  out.reserve(length / 2);
+  for (std::size_t i = 0; i + 1 < length; i += 2) {
+    char32_t u = bigEndian ? (bytes[i] << 8 | bytes[i + 1]) : (bytes[i + 1] << 8 | bytes[i]);
+    if (u == 0)
+      break;
+    if (u >= 0xD800 && u <= 0xDBFF && i + 3 < length) {
+      const char32_t low = bigEndian ? (bytes[i + 2] << 8 | bytes[i + 3]) : (bytes[i + 3] << 8 | bytes[i + 2]);
+      if (low >= 0xDC00 && low <= 0xDFFF) {
+        u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+        i += 2;
+      }
+    }
+    out += CodePageChar(u);
+  }
+  return out;
 }
 
 // False when the bytes are not well-formed UTF-8.
@@ -96,6 +122,28 @@ bool DecodeUtf8(std::string_view in, std::string& out) {
 }
 
 }  // namespace
+
+std::string XmlBytesToCodePage(const char* bytes, std::size_t length, int32_t* unmapped) {
+  int32_t count = 0;
+  unmappedCounter = &count;
+  const auto* b = reinterpret_cast<const unsigned char*>(bytes != nullptr ? bytes : "");
+  if (bytes == nullptr)
+    length = 0;
+  std::string out;
+  // A byte-order mark, or the start of a declaration, tells UTF-16 and its byte order.
+  if (length >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
+    out = DecodeUtf16(b + 2, length - 2, b[0] == 0xFE);
+  else if (length >= 4 && b[0] == '<' && b[1] == 0 && b[2] == '?' && b[3] == 0)
+    out = DecodeUtf16(b, length, false);
+  else if (length >= 4 && b[0] == 0 && b[1] == '<' && b[2] == 0 && b[3] == '?')
+    out = DecodeUtf16(b, length, true);
+  else
+    out = XmlTextToCodePage(bytes);
+  unmappedCounter = nullptr;
+  if (unmapped != nullptr)
+    *unmapped = count;
+  return out;
+}
 
 std::string XmlTextToCodePage(const char* text) {
   std::string_view in(text != nullptr ? text : "");
@@ -158,14 +206,19 @@ bool CPriceList::LoadXMLFile() {
   GSHandle handle = nullptr;
   if (!ReadWholeFile(name, handle))
     return false;
-  const std::string text = XmlTextToCodePage(*handle);
+  int32_t unmappedText = 0;
+  const std::string text =
+      XmlBytesToCodePage(*handle, static_cast<std::size_t>(BMGetHandleSize(handle)) - 1, &unmappedText);
   BMKillHandle(&handle);
   // A document the reader stops in (an end tag that closes nothing, anything after the root, nesting
-  // too deep) is refused whole: importing the part read so far would pass a broken file off as a list.
-  if (ZR_XML_BuildTree(xmlRoot, text.c_str()) != ZR_XML_Complete) {
+  // too deep, a file cut short before its root closes) is refused whole: importing the part read so far
+  // would pass a broken file off as a list.
+  int32_t unmappedReferences = 0;
+  if (ZR_XML_BuildTree(xmlRoot, text.c_str(), &unmappedReferences) != ZR_XML_Complete) {
     xmlRoot = ZR_XML_Node();
     return false;
   }
+  unmappedCharacters = unmappedText + unmappedReferences;
   return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // Reading an outside XML price list into memory as text of the add-on's code page.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/text/ZR_List.h"
@@ -16,6 +18,10 @@ bool ReadWholeFile(const ZR_String& path, GSHandle& handle);
 // eight differing letters moved. A text that says UTF-8 but is not valid UTF-8 is taken as written in
 // the code page, which is how such files come about. Reading stops at the first zero byte.
 std::string XmlTextToCodePage(const char* text);
+// The file's bytes in the code page: UTF-16 (told by its byte-order mark, or by a declaration written
+// in it) decoded, anything else as XmlTextToCodePage takes it. unmapped (when given) receives the
+// number of characters the code page lacks, each written as "?".
+std::string XmlBytesToCodePage(const char* bytes, std::size_t length, int32_t* unmapped);
 
 // The price column an import takes: the user's choice in the price dialog when the file has two or more,
 // else the first. False when the user cancelled the choice.

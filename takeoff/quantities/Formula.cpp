@@ -196,6 +196,18 @@ void FormulaTokenize(const ZR_String& text, ZR_List<CFormula>& tokens) {
           ++end;
         token.kind = TokNumber;
         token.value = ZR_String::ToDouble(text.Mid(at, end - at).GetText());
+        // A number with a second point, one run on into an exponent or a name ("1e+300", "2.5.1",
+        // "3m"), or one beyond the doubles, is no number of a formula: the formula is invalid, never
+        // read as its pieces.
+        {
+          int32_t points = 0;
+          for (int32_t k = at; k < end; ++k)
+            points += FormulaCharClass(text, k) == ClassPoint ? 1 : 0;
+          const char next = end < length ? text.CharAt(end) : '\0';
+          const bool runOn = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z') || next == '_';
+          if (points > 1 || runOn || !std::isfinite(token.value))
+            token.status = NumUndefined;
+        }
         token.negate = pendingMinus;
         pendingMinus = false;
         tokens.Insert(token, -1);

@@ -13,6 +13,7 @@
 #include "takeoff/database/PriceList.h"
 #include "takeoff/database/ListRows.h"
 #include "takeoff/quantities/Formula.h"
+#include "takeoff/quantities/ListAmount.h"
 
 // The slot of every kind's host quantity record; only the element's own is filled.
 struct QuantitySlots {
@@ -165,6 +166,8 @@ public:
   double quantity = 0.0;
   CFormulaNumEnum status = NumValid;
   double secondValue = 0.0;
+  // The cost as the list prints it: secondValue rounded once to the currency decimals.
+  ListAmount listAmount;
   ZR_List<CQntCompData> rows;
   ZR_String text1{""};
   ZR_String text2{""};
@@ -221,6 +224,10 @@ public:
   ZR_String fifthText{""};
   int32_t number = 0;
   double amount = 0.0;
+  // The printed totals: of the record (its components, or with chapters every record up to its last
+  // one), and on the record that opens a key group of the chapter orders, that whole group's.
+  ListAmount listAmount;
+  ListAmount keyAmount;
   ZR_List<CQntComp> components;
 };
 

@@ -119,10 +119,14 @@ public:
   void GroupByKeyWithChapters();
   void GroupByCodeWithChapters();
   // The last-record index of every record from first on (the last one nested inside it by parent
-  // path) and its total (the components from it to that record); first 0 restarts the grand total.
+  // path) and its total (the components from it to that record, each summed directly); first 0
+  // restarts the grand total.
   void LinkChapterRecords(int32_t first);
   // Each group's total (only the first's with firstOnly) and the grand total of every group.
   void ResetGroupTotals(ZR_List<CQuantityReal>& groups, bool firstOnly);
+  // The key groups of the chapter orders (modes 1, 3, 5): a record with a key opens one, a record
+  // without continues the one before; the opening record gets the group's total.
+  void SumKeyGroups(int32_t mode);
   // The component's code without its last part; the names of its chapter levels joined with "."; the
   // name of level k of a code (the chapter's description unless a component has the chapter's code).
   ZR_String GetChapterCode(const Comp& component) const;
@@ -178,6 +182,8 @@ public:
   ZR_List<CQuantity> quantities;
   ZR_List<CQuantityReal> rows;
   double total = 0.0;
+  // The grand total as the list prints it: the sum of the printed component amounts.
+  ListAmount listTotal;
   QuantityNameTable quantityNames;
   ZR_List<CUdm> units;
   ZR_String databaseName{""};
@@ -187,6 +193,10 @@ public:
 // A quantity for lists and exports: converted for the unit text through the take-off model, "****"
 // when undefined, "INF" when infinite, else with decimals digits (the general form when negative).
 ZR_String FormatQuantityText(double value, const ZR_String& unit, int32_t status, int32_t decimals);
+
+// The key a group record is listed under in an order mode: the element type's name in modes 4 and 5,
+// else its first text (internal ID or ID).
+ZR_String ListGroupKey(const CQuantityReal& group, int32_t mode);
 
 // Two group records by the names of their element types in the current language.
 bool TypeNameLess(const void* a, const void* b);

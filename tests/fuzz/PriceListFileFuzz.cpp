@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SELVO_FUZZ_CHECK(Load(input, model), "an existing file could not be read");
   for (int32_t i = 0; i < model.components.GetCount(); ++i) {
     const Comp& comp = model.components[i];
-    SELVO_FUZZ_CHECK(comp.unit.GetLength() <= 6, "a unit longer than six characters");
+    SELVO_FUZZ_CHECK(comp.unit.FindChar('\r', 0) < 0 && comp.unit.FindChar('\n', 0) < 0, "a unit of more than one line");
     SELVO_FUZZ_CHECK(comp.brief.GetLength() <= 31, "a brief description longer than 31 characters");
     SELVO_FUZZ_CHECK(comp.code.GetLength() >= 0 && comp.description.GetLength() >= 0, "a text without text");
     SELVO_FUZZ_CHECK(comp.brief.FindChar('\r', 0) < 0 && comp.brief.FindChar('\n', 0) < 0,

@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   ZR_XML_Node root;
   int32_t result = ZR_XML_BuildTree(root, text.c_str());
-  SELVO_FUZZ_CHECK(result >= ZR_XML_Complete && result <= ZR_XML_TooDeep, "a known answer");
+  SELVO_FUZZ_CHECK(result >= ZR_XML_Complete && result <= ZR_XML_Unreadable, "a known answer");
   SELVO_FUZZ_CHECK(Depth(root) <= ZR_XML_MaxDepth, "no deeper than the builder allows");
   ZR_XML_Node copy(root);
   SELVO_FUZZ_CHECK(copy.children.GetCount() == root.children.GetCount(), "a copy as deep as its source");

@@ -312,13 +312,6 @@ void MergeAllByCode(const TakeoffData& model, ZR_List<CQntComp>& merged, bool wi
   MergeAndSortRows(merged);
 }
 
-double ComponentsCost(const ZR_List<CQntComp>& components) {
-  double sum = 0.0;
-  for (int32_t c = 0; c < components.GetCount(); ++c)
-    sum += components[c].secondValue;
-  return sum;
-}
-
 // The distinct chapters of a component list (first seen wins), sorted by chapter code.
 void DistinctChapters(const TakeoffData& model, const ChapterNames& names, const ZR_List<CQntComp>& components,
                       ZR_List<CPath>& chapters, std::vector<ZR_String>& pathOfComponent) {
@@ -453,6 +446,7 @@ void TakeoffData::BuildListRows(ZR_List<CListInfo>& listRows, ZR_List<int32_t>* 
 void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish) {
   groups.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   const int32_t mode = TakeoffSettings.GetListOrder();
   const bool byInternalId = mode == 0 || mode == 1;
   TextIndex byKey;
@@ -489,6 +483,7 @@ void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish)
 void TakeoffData::GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish) {
   groups.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   std::unordered_map<int64_t, int32_t> byPair;
   std::vector<ComponentSet> sets;
   ElementTexts texts;
@@ -528,6 +523,7 @@ bool TypeNameLess(const void* a, const void* b) {
 void TakeoffData::GroupByCode(ZR_List<CQuantityReal>& groups, bool finish) {
   groups.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   bool any = false;
   for (int32_t e = 0; e < quantities.GetCount() && !any; ++e)
     any = quantities[e].components.GetCount() > 0;
@@ -542,6 +538,7 @@ void TakeoffData::GroupByCode(ZR_List<CQuantityReal>& groups, bool finish) {
 void TakeoffData::GroupByCodeWithChapters() {
   rows.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   ZR_List<CQntComp> working;
   MergeAllByCode(*this, working, TakeoffSettings.subtotalsBy != 4);
   ZR_List<CPath> chapters;
@@ -566,6 +563,7 @@ void TakeoffData::GroupByKeyWithChapters() {
   // Emptied here too: the builders must give the same rows however often they run on one computation.
   rows.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   const ChapterNames names(*this);
   for (int32_t g = 0; g < keyGroups.GetCount(); ++g) {
     CQuantityReal& group = keyGroups[g];
@@ -584,46 +582,7 @@ void TakeoffData::GroupByKeyWithChapters() {
     FileComponents(rows, first, group.components, pathOfComponent);
     LinkChapterRecords(first);
   }
-}
-
-// The links are those of the chapter tree; the totals are computed whatever the switches, which only
-// decide whether the layouts print them: a record's total is that of the components from it to its
-// last record, the grand total that of every component listed.
-void TakeoffData::LinkChapterRecords(int32_t first) {
-  const int32_t n = rows.GetCount();
-  if (first < 0 || first >= n)
-    return;
-  if (first == 0)
-    total = 0.0;
-  std::vector<double> sums(static_cast<std::size_t>(n - first) + 1, 0.0);
-  for (int32_t i = first; i < n; ++i) {
-    const double own = ComponentsCost(rows[i].components);
-    sums[static_cast<std::size_t>(i - first) + 1] = sums[static_cast<std::size_t>(i - first)] + own;
-    total += own;
-  }
-  for (int32_t i = first; i < n; ++i) {
-    CQuantityReal& record = rows[i];
-    const ZR_String path = record.fourthText + record.secondText;
-    const int32_t length = path.GetLength();
-    int32_t last = i;
-    for (int32_t j = i + 1; j < n; ++j) {
-      if (std::strncmp(rows[j].fourthText.GetText(), path.GetText(), static_cast<std::size_t>(length)) != 0)
-        break;
-      last = j;
-    }
-    record.number = last;
-    record.amount = sums[static_cast<std::size_t>(last - first) + 1] - sums[static_cast<std::size_t>(i - first)];
-  }
-}
-
-void TakeoffData::ResetGroupTotals(ZR_List<CQuantityReal>& groups, bool firstOnly) {
-  total = 0.0;
-  for (int32_t g = 0; g < groups.GetCount(); ++g) {
-    const double sum = ComponentsCost(groups[g].components);
-    if (!firstOnly || g == 0)
-      groups[g].amount = sum;
-    total += sum;
-  }
+  SumKeyGroups(mode);
 }
 
 // --- Rows of the exports ------------------------------------------------------------------------------
@@ -631,6 +590,7 @@ void TakeoffData::ResetGroupTotals(ZR_List<CQuantityReal>& groups, bool firstOnl
 void TakeoffData::BuildExportRows() {
   rows.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   ZR_List<CQntComp> merged;
   MergeAllByCode(*this, merged, true);
   std::vector<ZR_String> chapterOf;
@@ -671,6 +631,7 @@ void TakeoffData::BuildExportRows() {
 void TakeoffData::BuildListOrderRows() {
   rows.Clear();
   total = 0.0;
+  listTotal = ListAmount::Of(0.0, TakeoffSettings.currencyDecimals);
   const int32_t mode = TakeoffSettings.GetListOrder();
   if (mode < 0)
     return;
@@ -687,8 +648,6 @@ void TakeoffData::BuildListOrderRows() {
     GroupByElementKey(rows, false);
   SumTotals();
 }
-
-void TakeoffData::SumTotals() { ResetGroupTotals(rows, false); }
 
 void TakeoffData::UpdateAllChapterFlags(CPriceList* progress) {
   int32_t counter = 0;

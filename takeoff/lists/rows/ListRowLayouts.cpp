@@ -16,7 +16,8 @@ constexpr int32_t kEmptyKeyEntry = 93;
 
 const ZR_String kNone("");
 
-ZR_String Money(double value) { return ZR_String::FormatDouble(value, TakeoffSettings.currencyDecimals); }
+// Amounts are printed as the model rounded them; the layouts add nothing up themselves.
+ZR_String Money(const ListAmount& amount) { return amount.Text(); }
 
 // The state is tested before the value: a quantity that is no number never shows one.
 ZR_String QuantityText(UnitFactors& units, double value, const ZR_String& unit, int32_t state) {
@@ -33,7 +34,7 @@ ZR_String QuantityText(UnitFactors& units, double value, const ZR_String& unit, 
 
 // A subtotal row with the word "Total" of the language in force, which a layout looks up once.
 void AddSubtotalRowWith(const ZR_String& word, ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label,
-                        double total) {
+                        const ListAmount& total) {
   const CTakeoffSettings& s = TakeoffSettings;
   if (s.partialTotals != 1 || s.totalCostColumn != 1)
     return;
@@ -69,9 +70,7 @@ int32_t KeyColumnOfMode(int32_t mode) { return (mode / 2) % 3; }
 // The key column chosen by the subtotals field (1 internal ID, 2 ID, 3 type); -1 for any other value.
 int32_t KeyColumnOfSubtotals(int32_t subtotalsBy) { return subtotalsBy >= 1 && subtotalsBy <= 3 ? subtotalsBy - 1 : -1; }
 
-ZR_String GroupKey(const CQuantityReal& group, int32_t mode) {
-  return mode == 4 || mode == 5 ? ElementTypeName(group.pair.first, group.pair.second) : group.firstText;
-}
+ZR_String GroupKey(const CQuantityReal& group, int32_t mode) { return ListGroupKey(group, mode); }
 
 void AddComponentRow(UnitFactors& units, ZR_List<CListInfo>& rows, const CQntComp& c, const ZR_String& code,
                      const ZR_String& chapterCode, const KeyCells& keys, bool fullDescriptions) {
@@ -79,7 +78,7 @@ void AddComponentRow(UnitFactors& units, ZR_List<CListInfo>& rows, const CQntCom
   const ZR_String& currency = TakeoffSettings.currency;
   rows.Insert(CListInfo(false, false, false, code.Shared(), DescriptionOf(c, fullDescriptions).Shared(),
                         QuantityText(units, c.quantity, component.unit, c.status), component.unit.Shared(),
-                        component.GetPriceText(), currency.Shared(), Money(c.secondValue), currency.Shared(),
+                        component.GetPriceText(), currency.Shared(), Money(c.listAmount), currency.Shared(),
                         keys.Cell(0), keys.Cell(1), keys.Cell(2), chapterCode.Shared()),
               -1);
 }
@@ -116,7 +115,7 @@ int32_t AddCodeComponentRows(UnitFactors& units, const ZR_String& word, ZR_List<
   const KeyCells keys(column, label);
   const ZR_String& currency = TakeoffSettings.currency;
   rows.Insert(CListInfo(true, false, true, kNone, kNone, QuantityText(units, c.quantity, component.unit, c.status),
-                        component.unit.Shared(), component.GetPriceText(), currency.Shared(), Money(c.secondValue),
+                        component.unit.Shared(), component.GetPriceText(), currency.Shared(), Money(c.listAmount),
                         currency.Shared(), keys.Cell(0), keys.Cell(1), keys.Cell(2), kNone),
               -1);
   return c.rows.GetCount() + 1;
@@ -135,7 +134,7 @@ std::vector<std::vector<int32_t>> ChaptersEndingAt(const ZR_List<CQuantityReal>&
 void AddChapterSubtotals(const ZR_String& word, const ZR_List<CQuantityReal>& groups, const std::vector<int32_t>& ending,
                          ZR_List<CListInfo>& rows, int32_t& counter) {
   for (int32_t j : ending)
-    AddSubtotalRowWith(word, rows, counter, ClipToFirstLine(groups[j].secondText, -1), groups[j].amount);
+    AddSubtotalRowWith(word, rows, counter, ClipToFirstLine(groups[j].secondText, -1), groups[j].listAmount);
 }
 
 void AppendCount(ZR_List<int32_t>* counts, int32_t counter) {
@@ -145,7 +144,7 @@ void AppendCount(ZR_List<int32_t>* counts, int32_t counter) {
 
 }  // namespace
 
-void AddSubtotalRow(ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label, double total) {
+void AddSubtotalRow(ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label, const ListAmount& total) {
   AddSubtotalRowWith(TakeoffString(TakeoffMainList, kTotalEntry), rows, counter, label, total);
 }
 
@@ -156,7 +155,7 @@ void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_Lis
   const ZR_String label = TakeoffString(TakeoffMainList, kGrandTotalEntry);
   const bool inPrice = s.unitPriceColumn == 1;
   rows.Insert(CListInfo(true, false, false, kNone, kNone, kNone, inPrice ? kNone : label, kNone,
-                        inPrice ? label : kNone, Money(model.total), s.currency, kNone, kNone, kNone, kNone),
+                        inPrice ? label : kNone, Money(model.listTotal), s.currency, kNone, kNone, kNone, kNone),
               -1);
   // Only ever reached after a group was laid out; an empty count list is left alone all the same.
   if (counts != nullptr && counts->GetCount() > 0)
@@ -183,7 +182,7 @@ void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32
     for (int32_t c = 0; c < group.components.GetCount(); ++c, ++counter)
       AddComponentRow(units, rows, group.components[c], group.components[c].component.code, kNone,
                       firstRowOnly && c > 0 ? none : keys, fullDescriptions);
-    AddSubtotalRowWith(word, rows, counter, key, group.amount);
+    AddSubtotalRowWith(word, rows, counter, key, group.listAmount);
     AppendCount(counts, counter);
   }
   AddGrandTotalRow(model, rows, counts);
@@ -199,7 +198,7 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
   const int32_t mode = TakeoffSettings.GetListOrder();
   const int32_t column = KeyColumnOfMode(mode);
   const std::vector<std::vector<int32_t>> ending = ChaptersEndingAt(groups);
-  double running = 0.0;
+  int32_t opening = 0;  // the record whose key group is open; it carries the group's total
   ZR_String previousKey("");
   int32_t counter = 0;
   for (int32_t k = 0; k < groups.GetCount(); ++k) {
@@ -208,8 +207,8 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
     // An empty key continues the previous key's group.
     if (key.GetLength() > 0) {
       if (k > 0)
-        AddSubtotalRowWith(word, rows, counter, previousKey, running);
-      running = 0.0;
+        AddSubtotalRowWith(word, rows, counter, previousKey, groups[opening].keyAmount);
+      opening = k;
       previousKey = key;
       if (counter > 0)
         AppendCount(counts, counter);
@@ -224,11 +223,10 @@ void RowsByKeyWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, Z
     for (int32_t c = 0; c < record.components.GetCount(); ++c) {
       const CQntComp& component = record.components[c];
       AddComponentRow(units, rows, component, kNone, component.component.code, KeyCells(), fullDescriptions);
-      running += component.secondValue;
     }
     AddChapterSubtotals(word, groups, ending[static_cast<std::size_t>(k)], rows, counter);
   }
-  AddSubtotalRowWith(word, rows, counter, previousKey, running);
+  AddSubtotalRowWith(word, rows, counter, previousKey, groups[opening].keyAmount);
   if (counter > 0)
     AppendCount(counts, counter);
   AddGrandTotalRow(model, rows, counts);

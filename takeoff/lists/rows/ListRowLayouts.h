@@ -6,6 +6,7 @@
 #include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
 #include "takeoff/database/ListRows.h"
+#include "takeoff/quantities/ListAmount.h"
 
 class TakeoffData;
 
@@ -21,7 +22,7 @@ void RowsByCode(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int3
 void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts,
                             bool fullDescriptions);
 // A subtotal row when partial totals and the total-cost column are both on; counter + 1 when added.
-void AddSubtotalRow(ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label, double total);
+void AddSubtotalRow(ZR_List<CListInfo>& rows, int32_t& counter, const ZR_String& label, const ListAmount& total);
 // The grand-total row when the total-cost column is on; it belongs to the last row group.
 void AddGrandTotalRow(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts);
 

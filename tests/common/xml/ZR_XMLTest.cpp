@@ -63,21 +63,66 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"EndTagAfterClosedRoot", "<A></A></A>", ZR_XML_AfterRoot, 0},
         BuildCase{"TextAfterClosedRoot", "<A></A>tail<!--c-->", ZR_XML_AfterRoot, 0},
         BuildCase{"CdataAndCommentsAddNothing", "<A><![CDATA[x<y]]><!--c--><B/></A>", ZR_XML_Complete, 1},
-        BuildCase{"EmptyDocument", "", ZR_XML_Complete, 0},
+        BuildCase{"EmptyDocument", "", ZR_XML_Unclosed, 0},
         BuildCase{"EndTagBeforeAnyElement", "</><A/>", ZR_XML_UnmatchedEndTag, 0},
         // Documents irrXML would read past their end, or cut a text of negative length from, are refused
         // before it reads them.
-        BuildCase{"DeclarationTooShort", "<A><!x><B/></A>", ZR_XML_Complete, 0},
-        BuildCase{"DeclarationUnbalanced", "<A><!<<B/></A>", ZR_XML_Complete, 0},
-        BuildCase{"DeclarationInsideInstructionText", "<A><?x><!x?><B/></A>", ZR_XML_Complete, 0},
-        BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Complete, 0},
+        BuildCase{"DeclarationTooShort", "<A><!x><B/></A>", ZR_XML_Unreadable, 0},
+        BuildCase{"DeclarationUnbalanced", "<A><!<<B/></A>", ZR_XML_Unclosed, 0},
+        BuildCase{"DeclarationInsideInstructionText", "<A><?x><!x?><B/></A>", ZR_XML_Unreadable, 0},
+        BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"EmptySection", "<A><![CDATA[]]><B/></A>", ZR_XML_Complete, 1},
-        BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Complete, 0},
-        BuildCase{"AttributeNameRunsToTheEnd", "<A><B c", ZR_XML_Complete, 0},
+        BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Unclosed, 0},
+        BuildCase{"AttributeNameRunsToTheEnd", "<A><B c", ZR_XML_Unclosed, 0},
         // irrXML ends a tag at a '/' and steps over the character after it, here into a declaration.
-        BuildCase{"SlashEndsTheTag", "<A><\t/R<!>", ZR_XML_Complete, 0},
-        BuildCase{"TruncatedDocument", "<A><B x=\"1", ZR_XML_Complete, 1}),
+        BuildCase{"SlashEndsTheTag", "<A><\t/R<!>", ZR_XML_Unreadable, 0},
+        // A document is whole only once its root is closed: a file cut short anywhere before that, or one
+        // holding no element, is refused.
+        BuildCase{"TruncatedInsideAValue", "<A><B x=\"1", ZR_XML_Unclosed, 0},
+        BuildCase{"TruncatedAfterAChild", "<A><B x=\"1\"/><C>t</C>", ZR_XML_Unclosed, 2},
+        BuildCase{"TruncatedInsideAnEndTag", "<A><B/></A", ZR_XML_Unclosed, 0},
+        BuildCase{"TruncatedInsideAComment", "<A><B/></A><!-- c", ZR_XML_Unclosed, 0},
+        BuildCase{"TruncatedInsideASection", "<A><![CDATA[x", ZR_XML_Unclosed, 0},
+        BuildCase{"OnlyAComment", "<!-- nothing -->", ZR_XML_Unclosed, 0},
+        BuildCase{"BlanksAndCommentAfterTheRoot", "<A><B/></A>\n<!-- c -->\n", ZR_XML_Complete, 1},
+        BuildCase{"LineEndsAfterTheRoot", "<A><B/></A>\r\n\r\n\t  \r\n", ZR_XML_Complete, 1},
+        BuildCase{"TextAfterTheRootAtTheEnd", "<A><B/></A>tail", ZR_XML_AfterRoot, 1}),
     [](const ::testing::TestParamInfo<BuildCase>& info) { return info.param.label; });
+
+// What the reader leaves to its user: character references become the code page's characters (a
+// delimiter one stays text, one the code page lacks becomes "?" and is counted), a CDATA section is
+// text, and a comment inside a text drops only itself.
+TEST(XmlTree, ReferencesSectionsAndCommentsInTexts) {
+  struct Case {
+    const char* text;
+    const char* value;
+    int32_t unmapped;
+  };
+  const Case cases[] = {
+      {"<A>caff&#232; &#8364;</A>", "caff\xE8 \x80", 0},
+      {"<A>&#xE8;&#XE8;&#x20ac;</A>", "\xE8&#XE8;\x80", 0},
+      {"<A>&#60;b&#62; &#38;amp; &#34;&#39;</A>", "<b> &amp; \"'", 0},
+      {"<A>&#x4E2D;&#128512;x</A>", "??x", 2},
+      {"<A>&#0; &#; &#x; &#12 &#1114112; &amp;#232;</A>", "&#0; &#; &#x; &#12 &#1114112; &#232;", 0},
+      {"<A><![CDATA[a < b & c]]></A>", "a < b & c", 0},
+      {"<A>x<![CDATA[<&#232;>]]>y</A>", "x<&#232;>y", 0},
+      {"<A>a<!-- c -->b</A>", "ab", 0},
+      {"<A>R&amp;D</A>", "R&D", 0},
+      {"<A>&lt;&#1;&gt;</A>", "<\x01>", 0},
+      {"<A>a<!-- c > d -- e -->b</A>", "ab", 0},
+  };
+  for (const Case& c : cases) {
+    ZR_XML_Node root;
+    int32_t unmapped = -1;
+    EXPECT_EQ(ZR_XML_BuildTree(root, c.text, &unmapped), ZR_XML_Complete) << c.text;
+    EXPECT_EQ(Value(root), c.value) << c.text;
+    EXPECT_EQ(unmapped, c.unmapped) << c.text;
+  }
+  ZR_XML_Node root;
+  ASSERT_EQ(ZR_XML_BuildTree(root, "<A v=\"caff&#232; &#x3C;&#34;\" w='&#39;'/>"), ZR_XML_Complete);
+  EXPECT_STREQ(root.attributes[0].value.GetText(), "caff\xE8 <\"");
+  EXPECT_STREQ(root.attributes[1].value.GetText(), "'");
+}
 
 TEST(XmlTree, TextBeforeTheRootLandsInTheRootsValue) {
   ZR_XML_Node root;

@@ -98,7 +98,8 @@ TEST_F(PriceListFile, FieldsAreCleanedAsTheyAreRead) {
       {"1\tItem\tB\tu\t   ", "1", "Item", "B", "u", 0.0},
       {"1\tItem\tB\tu\tn/a", "1", "Item", "B", "u", 0.0},  // no digit: a price of 0, not the largest double
       {"1\tItem\t\t\t0,00001", "1", "Item", "Item", "", 1e-5},
-      {"1\tItem\tB\tabcdefghijkl\t1", "1", "Item", "B", "abcdef", 1.0},
+      // The unit is read whole, as the writer wrote it.
+      {"1\tItem\tB\tabcdefghijkl\t1", "1", "Item", "B", "abcdefghijkl", 1.0},
       {"1\tItem\t0123456789012345678901234567890123456789\t\t1", "1", "Item",
        "0123456789012345678901234567890", "", 1.0},
       {"\"7.1\"\t\"Quoted\"\t\"Q\"\t\"kg\"\t\"3\"", "7.1", "Quoted", "Q", "kg", 3.0},

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -131,6 +133,23 @@ TEST(PriceListRecords, FieldHelpers) {
   EXPECT_EQ(got, (std::vector<std::string>{"a", "", "b", "c", "d"}));
   SplitTextLines(ZR_String(""), lines);
   EXPECT_EQ(lines.GetCount(), 0);
+}
+
+// A price field is one whole number, with "," for "." and blanks and quotes around it; anything else
+// reads as no price, never as the number its first digits make.
+TEST(PriceListRecords, PriceFieldsAreWholeNumbers) {
+  struct Case {
+    const char* field;
+    double price;
+  };
+  const Case cases[] = {
+      {"1e308", 1e308}, {"12,50", 12.5},   {"1.23457e+006", 1234570.0}, {" 7 ", 7.0},     {"\"3,5\"", 3.5},
+      {"-2", -2.0},     {"", 0.0},         {"   ", 0.0},                {"n.d.", 0.0},    {"12abc", 0.0},
+      {"1.234,56", 0.0}, {"12 EUR", 0.0},
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(ReadPriceField(ZR_String(c.field)), c.price) << c.field;
+  EXPECT_TRUE(std::isinf(ReadPriceField(ZR_String("1e+400"))));
 }
 
 }  // namespace

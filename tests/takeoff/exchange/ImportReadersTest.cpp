@@ -212,6 +212,10 @@ TEST_F(ImportReadersTest, BrokenFilesAreRefusedWhole) {
       {"UnmatchedEndTag", good.substr(0, good.find("</prezzario>")) + "</prezzario></Altro></Documento>"},
       {"AfterRoot", good + "<Documento xmlns=\"six.xsd\"/>"},
       {"DeepNesting", "<Documento xmlns=\"six.xsd\">" + deep},
+      // A file cut short after a whole product: its root never closes.
+      {"CutAfterAProduct", good.substr(0, good.find("</prezzario>"))},
+      {"CutInTheRootsEndTag", good.substr(0, good.size() - 3)},
+      {"TextAfterTheRoot", good + "tail"},
   };
   for (const Case& c : cases) {
     auto document = Load(c.bytes, KindStr, false);
@@ -262,6 +266,63 @@ TEST_F(ImportReadersTest, EncodingsGiveTheCodePage) {
   }
   // A character the code page lacks becomes "?".
   EXPECT_EQ(XmlTextToCodePage("<a>\xE2\x88\x9A</a>"), "<a>?</a>");
+}
+
+// Character references, CDATA sections and comments inside texts, and UTF-16 files: read as their
+// characters, with the characters the code page lacks counted.
+TEST_F(ImportReadersTest, ReferencesSectionsCommentsAndUtf16) {
+  struct Case {
+    const char* label;
+    std::string description;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"References", "caff&#232; &#8364; &#x20AC;", "caff\xE8 \x80 \x80"},
+      {"Section", "<![CDATA[Malta <M5> & sabbia]]>", "Malta <M5> & sabbia"},
+      {"Comment", "a<!-- c -->b", "ab"},
+      {"OneCharacterAfterAnEntity", "R&amp;D", "R&D"},
+  };
+  for (const Case& c : cases) {
+    auto document = Load(Acca("Copyright ACCA software S.p.A.",
+                              "<EPItem><Tariffa>A</Tariffa><DesEstesa>" + c.description + "</DesEstesa></EPItem>"),
+                         KindAcca);
+    bool cancelled = false;
+    ASSERT_TRUE(document->ImportAcca(cancelled)) << c.label;
+    ASSERT_EQ(document->accaItems.GetCount(), 1) << c.label;
+    EXPECT_EQ(std::string(document->accaItems[0].description.GetText()), c.expected) << c.label;
+    EXPECT_EQ(document->unmappedCharacters, 0) << c.label;
+  }
+  // The same file in UTF-16, both byte orders, with a character the code page lacks (U+221A) twice:
+  // once written, once as a reference.
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-16\"?>" +
+                           Acca("Copyright ACCA software S.p.A.",
+                                "<EPItem><Tariffa>A</Tariffa><DesEstesa>Perch\xC3\xA9 \xE2\x82\xAC \xE2\x88\x9A&#x221A;"
+                                "</DesEstesa></EPItem>");
+  for (const bool big : {false, true}) {
+    std::string bytes = big ? "\xFE\xFF" : "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size();) {
+      const auto b = static_cast<unsigned char>(utf8[i]);
+      char32_t u = b;
+      std::size_t n = 1;
+      if (b >= 0xE0) {
+        u = ((b & 0x0F) << 12) | ((utf8[i + 1] & 0x3F) << 6) | (utf8[i + 2] & 0x3F);
+        n = 3;
+      } else if (b >= 0xC0) {
+        u = ((b & 0x1F) << 6) | (utf8[i + 1] & 0x3F);
+        n = 2;
+      }
+      i += n;
+      const char hi = static_cast<char>(u >> 8);
+      const char lo = static_cast<char>(u & 0xFF);
+      bytes += big ? std::string{hi, lo} : std::string{lo, hi};
+    }
+    auto document = Load(bytes, KindAcca);
+    bool cancelled = false;
+    ASSERT_TRUE(document->ImportAcca(cancelled)) << big;
+    ASSERT_EQ(document->accaItems.GetCount(), 1) << big;
+    EXPECT_EQ(std::string(document->accaItems[0].description.GetText()), "Perch\xE9 \x80 ??") << big;
+    EXPECT_EQ(document->unmappedCharacters, 2) << big;
+  }
 }
 
 TEST_F(ImportReadersTest, OwnStrExportReadsBack) {

@@ -86,8 +86,9 @@ TEST(Formula, InfiniteAndUndefinedOperands) {
   };
   for (const Case& c : cases)
     Check(c);
-  // A number beyond the doubles is infinite, never an IEEE infinity in a valid result.
-  Check({(std::string(400, '9')).c_str(), 0, NumInfinite});
+  // A number written beyond the doubles is no number: the formula is invalid. A product beyond them is
+  // infinite, never an IEEE infinity in a valid result.
+  Check({(std::string(400, '9')).c_str(), 0, NumUndefined});
   Check({("1" + std::string(200, '0') + "*1" + std::string(200, '0')).c_str(), 0, NumInfinite});
 }
 
@@ -103,6 +104,9 @@ TEST(Formula, TextsOutsideTheGrammar) {
       {"\"Volume\"*2", 0, NumUndefined},  // a name the kind does not measure
       {deep.c_str(), 0, NumUndefined},  {deepWithOperand.c_str(), 0, NumUndefined},
       {balanced.c_str(), 1, NumValid},
+      // Numbers in forms the grammar lacks are invalid, never read as their pieces (1 + 300*1 + 300).
+      {"1e+300*1e+300", 0, NumUndefined}, {"2E3", 0, NumUndefined}, {"1.2.3*2", 0, NumUndefined},
+      {"3m*2", 0, NumUndefined},
   };
   for (const Case& c : cases)
     Check(c);

@@ -178,7 +178,7 @@ TEST_F(MensurixSession, TheListsExampleDrawsTwoWindowsAndWritesTwoTexts) {
   ASSERT_EQ(Run(ReadFile(example / "session.txt")), 0) << messages << journal;
   EXPECT_EQ(journal.find("alert"), std::string::npos) << journal;
   const std::string columns = ReadFile(root / "out/Mensurix0.svg");
-  for (const char* text : {">Masonry<", ">Total Doors and windows<", ">TOTAL<", ">6696.03<"})
+  for (const char* text : {">Masonry<", ">Total Doors and windows<", ">TOTAL<", ">6696.04<"})
     EXPECT_NE(columns.find(text), std::string::npos) << text;
   const std::string formatted = ReadFile(root / "out/Mensurix1.svg");
   for (const char* text : {">Villa Example - take-off<", ">Timber internal door<", ">Page 2 of 2<"})

@@ -1,0 +1,231 @@
+#include "common/xml/XmlMarkup.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "host/gsroot/CodePage.h"
+
+namespace ZR_XMLDetail {
+namespace {
+
+// The reader is handed no "&" at all: its own entity replacement drops the last character of a text
+// when exactly one follows the last entity ("R&amp;D" would read "R&"). Every entity is resolved here
+// instead, and the characters that would end or start markup where they stand are handed over as an
+// escape (ZR_XMLDetail::DecodeReaderText turns them back).
+constexpr char kEscape = '\x01';
+
+void Put(std::string& out, char c, bool inValue) {
+  switch (c) {
+    case '&': out += kEscape; out += 'a'; return;
+    case '<': out += kEscape; out += 'l'; return;
+    case kEscape: out += kEscape; out += kEscape; return;
+    case '"':
+      if (inValue) {
+        out += kEscape;
+        out += 'q';
+        return;
+      }
+      break;
+    case '\'':
+      if (inValue) {
+        out += kEscape;
+        out += 'p';
+        return;
+      }
+      break;
+    default: break;
+  }
+  out += c;
+}
+
+// The entity at s[at] ("&amp;", "&#232;", "&#x20AC;") put to out as its character; answers the
+// characters it took, 0 when no entity the reader knows is well formed there.
+std::size_t PutEntity(std::string_view s, std::size_t at, std::string& out, bool inValue, int32_t& unmapped) {
+  static constexpr struct {
+    const char* name;
+    char c;
+  } kNamed[] = {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+  for (const auto& named : kNamed)
+    if (s.substr(at, std::strlen(named.name)) == named.name) {
+      Put(out, named.c, inValue);
+      return std::strlen(named.name);
+    }
+  if (s.substr(at, 2) != "&#")
+    return 0;
+  std::size_t p = at + 2;
+  const bool hex = p < s.size() && (s[p] == 'x');
+  if (hex)
+    ++p;
+  const std::size_t first = p;
+  uint32_t value = 0;
+  for (; p < s.size() && p - first < 8; ++p) {
+    const char c = s[p];
+    int digit = -1;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    if (digit < 0)
+      break;
+    value = value * (hex ? 16 : 10) + static_cast<uint32_t>(digit);
+  }
+  if (p == first || p >= s.size() || s[p] != ';' || value == 0 || value > 0x10FFFF)
+    return 0;
+  unsigned char byte = '?';
+  if (value > 0xFFFF || !CodePage::FromUnicode(static_cast<char16_t>(value), byte) || byte == 0) {
+    byte = '?';
+    ++unmapped;
+  }
+  Put(out, static_cast<char>(byte), inValue);
+  return p + 1 - at;
+}
+
+// Text as it stands, its entities resolved, from from up to (not including) end.
+void PutText(std::string_view s, std::size_t from, std::size_t end, std::string& out, int32_t& unmapped) {
+  const std::string_view part = s.substr(0, end);
+  for (std::size_t p = from; p < end;) {
+    if (s[p] == '&') {
+      const std::size_t taken = PutEntity(part, p, out, false, unmapped);
+      if (taken > 0) {
+        p += taken;
+        continue;
+      }
+    }
+    Put(out, s[p++], false);
+  }
+}
+
+}  // namespace
+
+std::string DecodeReaderText(const char* text) {
+  std::string out;
+  if (text == nullptr)
+    return out;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p != kEscape || p[1] == '\0') {
+      out += *p;
+      continue;
+    }
+    ++p;
+    switch (*p) {
+      case 'a': out += '&'; break;
+      case 'l': out += '<'; break;
+      case 'q': out += '"'; break;
+      case 'p': out += '\''; break;
+      default: out += *p; break;
+    }
+  }
+  return out;
+}
+
+PreparedText PrepareXmlText(const char* text) {
+  PreparedText prepared;
+  const std::string_view s(text != nullptr ? text : "");
+  std::string& out = prepared.text;
+  out.reserve(s.size());
+  std::size_t p = 0;
+  while (p < s.size()) {
+    const std::size_t open = s.find('<', p);
+    if (open == std::string_view::npos) {
+      PutText(s, p, s.size(), out, prepared.unmapped);
+      break;
+    }
+    PutText(s, p, open, out, prepared.unmapped);
+    const std::string_view rest = s.substr(open);
+    if (rest.substr(0, 4) == "<!--") {
+      const std::size_t end = s.find("-->", open + 4);
+      if (end == std::string_view::npos) {
+        prepared.cutShort = true;
+        return prepared;
+      }
+      p = end + 3;
+    } else if (rest.substr(0, 9) == "<![CDATA[") {
+      const std::size_t end = s.find("]]>", open + 9);
+      if (end == std::string_view::npos) {
+        prepared.cutShort = true;
+        return prepared;
+      }
+      for (std::size_t k = open + 9; k < end; ++k)
+        Put(out, s[k], false);
+      p = end + 3;
+    } else if (rest.substr(0, 2) == "<?") {
+      const std::size_t end = s.find("?>", open + 2);
+      if (end == std::string_view::npos) {
+        prepared.cutShort = true;
+        out.append(rest);
+        return prepared;
+      }
+      out.append(s.substr(open, end + 2 - open));
+      p = end + 2;
+    } else if (rest.substr(0, 2) == "<!") {
+      // A document type declaration goes to the reader as it stands, to the '>' that balances the '<'s
+      // inside it, as the reader finds its end; any other "<!" is no markup of a document.
+      if (rest.substr(0, 9) != "<!DOCTYPE")
+        prepared.malformed = true;
+      std::size_t k = open + 2;
+      int depth = 1;
+      for (; k < s.size() && depth > 0; ++k)
+        depth += s[k] == '<' ? 1 : s[k] == '>' ? -1 : 0;
+      if (depth > 0) {
+        prepared.cutShort = true;
+        out.append(rest);
+        return prepared;
+      }
+      out.append(s.substr(open, k - open));
+      p = k;
+    } else {
+      // A tag: copied to its '>', the references inside quoted values resolved.
+      std::size_t k = open;
+      char quote = 0;
+      bool closed = false;
+      while (k < s.size()) {
+        const char c = s[k];
+        if (quote != 0) {
+          if (c == quote) {
+            quote = 0;
+            out += c;
+            ++k;
+          } else if (c == '&') {
+            const std::size_t taken = PutEntity(s, k, out, true, prepared.unmapped);
+            if (taken == 0)
+              Put(out, s[k++], true);
+            else
+              k += taken;
+          } else {
+            Put(out, s[k++], true);
+          }
+          continue;
+        }
+        out += c;
+        ++k;
+        if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          closed = true;
+          break;
+        } else if (c == '/' && k - 1 > open + 1 && (k >= s.size() || s[k] != '>')) {
+          // The reader ends a tag at any '/' and steps over what follows: only "/>" is that end.
+          prepared.malformed = true;
+        }
+      }
+      // A tag whose name does not follow its '<' at once is no tag the reader would read as written.
+      const char named = open + 1 < s.size() ? s[open + 1] : '\0';
+      if (named == ' ' || named == '\t' || named == '\r' || named == '\n' || named == '>' || named == '=' ||
+          named == '"' || named == '\'')
+        prepared.malformed = true;
+      if (!closed) {
+        prepared.cutShort = true;
+        return prepared;
+      }
+      p = k;
+    }
+  }
+  // The reader reports a text only when markup follows it: an instruction at the end makes it report
+  // text after the root too, which a whole document does not have.
+  out += "<?end?>";
+  return prepared;
+}
+
+}  // namespace ZR_XMLDetail

@@ -1,0 +1,75 @@
+// The XML tree builder calls a document complete only when it is whole: checked on the text itself,
+// apart from the builder. Such a document, once the blanks, comments, declarations and instructions at
+// its end are set aside, ends with the root's end tag (or a self-closing root), and a cut of it short
+// of that end is refused.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "common/xml/ZR_XML.h"
+#include "tests/fuzz/support/FuzzCheck.h"
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without the blanks, comments, declarations and processing instructions that close it.
+std::string WithoutTrailer(std::string text) {
+  for (;;) {
+    while (!text.empty() && Blank(text.back()))
+      text.pop_back();
+    const std::size_t n = text.size();
+    const std::size_t comment = text.rfind("<!--");
+    if (n >= 3 && text.compare(n - 3, 3, "-->") == 0 && comment != std::string::npos && comment + 4 <= n - 3 &&
+        text.find("-->", comment + 4) == n - 3) {
+      text.erase(comment);
+    } else if (n >= 2 && text.compare(n - 2, 2, "?>") == 0) {
+      const std::size_t open = text.rfind("<?");
+      if (open == std::string::npos)
+        return text;
+      text.erase(open);
+    } else if (n >= 1 && text.back() == '>' && text.rfind("<!DOCTYPE") != std::string::npos) {
+      text.erase(text.rfind("<!DOCTYPE"));
+    } else {
+      return text;
+    }
+  }
+}
+
+// The text ends with "</name>" (blanks allowed before ">"), or with "/>".
+bool EndsWithRootEnd(const std::string& text, const std::string& name) {
+  std::size_t end = text.size();
+  if (end == 0 || text[end - 1] != '>')
+    return false;
+  if (end >= 2 && text[end - 2] == '/')
+    return true;
+  --end;
+  while (end > 0 && Blank(text[end - 1]))
+    --end;
+  const std::string tag = "</" + name;
+  return end >= tag.size() && text.compare(end - tag.size(), tag.size(), tag) == 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The builder reads up to the first zero byte, as the import hands the file over.
+  const std::string text(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+  ZR_XML_Node root;
+  const int32_t result = ZR_XML_BuildTree(root, text.c_str());
+  SELVO_FUZZ_CHECK(result >= ZR_XML_Complete && result <= ZR_XML_Unreadable, "a known answer");
+  if (result != ZR_XML_Complete)
+    return 0;
+  SELVO_FUZZ_CHECK(root.name.GetLength() > 0, "a complete document has a named root");
+  const std::string body = WithoutTrailer(text);
+  SELVO_FUZZ_CHECK(EndsWithRootEnd(body, root.name.GetText()), "a complete document ends with its root's end");
+  // Cut before the last '>' of the body, the document is no longer whole.
+  const std::size_t last = body.rfind('>');
+  if (last != std::string::npos) {
+    ZR_XML_Node cut;
+    SELVO_FUZZ_CHECK(ZR_XML_BuildTree(cut, body.substr(0, last).c_str()) != ZR_XML_Complete,
+                     "a document cut before its root's end is not complete");
+  }
+  return 0;
+}
