@@ -11,7 +11,8 @@
 #include <vector>
 
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,8 +50,7 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
   const std::string example = GetParam();
   ASSERT_TRUE(fs::is_directory(Source() / "examples" / example / "expected"))
       << "no expected results: run scripts/run-example.sh --update-expected " << example;
-  const fs::path work = fs::temp_directory_path() / ("selvo-example-" + std::to_string(getpid()) + "-" + example);
-  fs::remove_all(work);
+  TempFolder work("example-" + example);
   std::string output;
 #ifdef SELVO_EXAMPLES_RUN_ONLY
   const std::string mode = "";
@@ -61,8 +61,8 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
                        Quoted(std::getenv("SELVO_BINARY_DIR")) + " --work " + Quoted(work) + " " + example,
                    output);
   EXPECT_EQ(status, 0) << output;
-  if (status == 0)
-    fs::remove_all(work);
+  if (status != 0)
+    work.Keep();  // what the failed run wrote stays for a look
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(Examples()),

@@ -13,6 +13,7 @@
 
 #include "host/core/HostCore.h"
 #include "host/shell/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -57,14 +58,10 @@ std::map<std::string, std::string> ReadSettingsFile(const fs::path& path) {
 class Shell : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-shell-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     options.addons = {FixtureAddon()};
     options.home = (root / "home").string();
     options.out = (root / "out").string();
   }
-  void TearDown() override { fs::remove_all(root); }
 
   void StoreSharedSettings(const std::string& plain) { WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves(plain)); }
 
@@ -80,7 +77,7 @@ protected:
   std::string Journal() { return ReadFile(root / "out/journal.txt"); }
   std::map<std::string, std::string> FixtureSettings() { return ReadSettingsFile(root / "home/settings/Fixture_10.cfg"); }
 
-  fs::path root;
+  TempFolder root{"shell"};
   HostShell::RunOptions options;
   std::string messages;
 };
@@ -235,7 +232,6 @@ TEST_F(Shell, ARefusedCheckLeavesTheAddOnUnregisteredAndUnfreed) {
 }
 
 TEST_F(Shell, TheExecutableRunsASessionAndRefusesABadCommandLine) {
-  fs::create_directories(root);
   std::string exe = BinaryDir() + "/bin/selvo-host";
   std::string command = exe + " run --addon " + FixtureAddon() + " --script " + SourceDir() +
                         "/tests/fixtures/addon/session.txt --out " + (root / "out").string() + " --home " +
