@@ -13,7 +13,8 @@
 #include <vector>
 
 #include <sys/wait.h>
-#include <unistd.h>
+
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +59,7 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
   const std::string example = GetParam();
   ASSERT_TRUE(fs::is_directory(Source() / "examples" / example / "expected"))
       << "no expected results: run scripts/run-example.sh --update-expected " << example;
-  const fs::path work = fs::temp_directory_path() / ("selvo-example-" + std::to_string(getpid()) + "-" + example);
-  fs::remove_all(work);
+  TempFolder work("example-" + example);
   std::string output;
 #ifdef SELVO_EXAMPLES_RUN_ONLY
   const std::string mode = "";
@@ -70,8 +70,10 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
                        Quoted(std::getenv("SELVO_BINARY_DIR")) + " --work " + Quoted(work) + " " + example,
                    output);
   EXPECT_EQ(status, 0) << output;
-  if (status != 0)
+  if (status != 0) {
+    work.Keep();  // what the failed run wrote stays for a look
     return;
+  }
   // Every project the session wrote loads back into a fresh host with the example's add-ons and home: the
   // loader, strict as it is (an element given twice, a reference unresolved), refuses none of them.
   const fs::path out = work / "out" / example;
@@ -96,8 +98,8 @@ TEST_P(ExampleTest, WritesItsExpectedResults) {
     EXPECT_EQ(reloaded, 0) << entry.path().filename() << ": " << loaded;
   }
   EXPECT_GT(projects, 0) << "the session saves its project";
-  if (!HasFailure())
-    fs::remove_all(work);
+  if (HasFailure())
+    work.Keep();
 }
 
 INSTANTIATE_TEST_SUITE_P(Examples, ExampleTest, testing::ValuesIn(Examples()),

@@ -2,7 +2,6 @@
 // Rasters for the facade tests: bitmap blocks built byte by byte, OpenCV pictures turned into bitmap rows
 // (bottom-up, blue-green-red) and back, and a host session in this process.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace FacadeTest {
 
@@ -97,17 +97,12 @@ inline cv::Mat RowsToMat(const RasterHeader& header, const unsigned char* rows) 
 class HostFixture : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("selvo-facade-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home);
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
   }
-  void TearDown() override { std::filesystem::remove_all(home); }
 
-  std::filesystem::path home;
+  TempFolder home{"facade"};
 };
 
 }  // namespace FacadeTest

@@ -16,7 +16,7 @@
 namespace {
 
 const FuzzScratchFolder& Folder() {
-  static const FuzzScratchFolder folder("selvo_fuzz_dxf_file");
+  static const FuzzScratchFolder folder("fuzz-dxf-file");
   return folder;
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 const FuzzScratchFolder& Folder() {
-  static const FuzzScratchFolder folder("selvo_fuzz_price_list");
+  static const FuzzScratchFolder folder("fuzz-price-list");
   return folder;
 }
 

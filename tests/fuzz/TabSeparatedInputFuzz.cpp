@@ -15,7 +15,7 @@
 namespace {
 
 const std::string& InputPath() {
-  static const FuzzScratchFolder folder("selvo_fuzz_tab_separated");
+  static const FuzzScratchFolder folder("fuzz-tab-separated");
   static const std::string path = folder.File("input.txt");
   return path;
 }

@@ -15,7 +15,7 @@
 namespace {
 
 const FuzzScratchFolder& Folder() {
-  static const FuzzScratchFolder folder("selvo_fuzz_text_point_file");
+  static const FuzzScratchFolder folder("fuzz-text-point-file");
   return folder;
 }
 

@@ -1,9 +1,8 @@
 #pragma once
 // An add-on's session in the stand-in host, run in this process exactly as selvo-host runs it: a folder
-// of its own under the system's temporary folder (named after the test), a home folder, the script written
+// of its own under the system's temporary folder (TempFolder.h), a home folder, the script written
 // there, and the messages and journal to look at afterwards.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "host/shell/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace AddonSessionSupport {
 
@@ -29,21 +29,17 @@ inline void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The fixture: `prefix` names the test folder ("selvo-<prefix>-<pid>-<test>"), `addon` the add-on file
+// The fixture: `prefix` names the test folder ("selvo-<prefix>-<pid>-<n>"), `addon` the add-on file
 // among the built add-ons.
 class AddonSession : public ::testing::Test {
 protected:
-  AddonSession(std::string prefix, std::string addon) : prefix_(std::move(prefix)), addon_(std::move(addon)) {}
+  AddonSession(const std::string& prefix, std::string addon) : root(prefix), addon_(std::move(addon)) {}
 
   void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-" + prefix_ + "-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     options.addons = {std::string(std::getenv("SELVO_BINARY_DIR")) + "/addons/" + addon_};
     options.home = (root / "home").string();
     options.out = (root / "out").string();
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // Plays the script; the messages and the journal are kept. Answers the shell's status.
   int Run(const std::string& script) {
@@ -56,13 +52,12 @@ protected:
     return status;
   }
 
-  fs::path root;
+  TempFolder root;
   HostShell::RunOptions options;
   std::string messages;
   std::string journal;
 
 private:
-  std::string prefix_;
   std::string addon_;
 };
 

@@ -1,9 +1,8 @@
 #pragma once
-// An add-on's code run against the host in this process: a fresh home folder named after the test, a new
+// An add-on's code run against the host in this process: a fresh home folder of its own, a new
 // session with the host installed, the add-on's name and settings file, English texts, its own settings
 // read (none yet), and helpers to script the user and read the journal.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -16,17 +15,14 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/script/Script.h"
 #include "host/io/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 class InProcessAddon : public ::testing::Test {
 protected:
-  // `prefix` names the home folder ("selvo-<prefix>-<pid>-<test>"); `addon` is the add-on as loaded.
-  InProcessAddon(std::string prefix, ZR_AddOnConfig addon) : prefix_(std::move(prefix)), addon_(addon) {}
+  // `prefix` names the home folder ("selvo-<prefix>-<pid>-<n>"); `addon` is the add-on as loaded.
+  InProcessAddon(const std::string& prefix, ZR_AddOnConfig addon) : home(prefix), addon_(addon) {}
 
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() /
-           ("selvo-" + prefix_ + "-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(home);
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
@@ -37,7 +33,6 @@ protected:
     ZR_LanguageOffset = ZR_EnglishOffset;
     ZR_ReadSettings(0, false);  // no file yet: the add-on's table is empty and read
   }
-  void TearDown() override { std::filesystem::remove_all(home); }
 
   static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
 
@@ -50,9 +45,8 @@ protected:
     return lines;
   }
 
-  std::filesystem::path home;
+  TempFolder home;
 
 private:
-  std::string prefix_;
   ZR_AddOnConfig addon_;
 };

@@ -15,8 +15,6 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/APIErrors.h"
 #include "host/api/APIToolSettings.h"
 #include "host/core/attributes/Attributes.h"
@@ -158,12 +156,11 @@ void NotifyObservers(API_ToolUIData& data) {
 void ChangeField(API_ToolUIData& data, const ScriptLine& answer, const std::vector<std::string>& w) {
   if (w.size() != 4)
     Stop(answer.number, "dialog settings field NAME VALUE");
-  nlohmann::json patch = nlohmann::json::object();
-  try {
-    patch[w[2]] = nlohmann::json::parse(w[3]);
-  } catch (const nlohmann::json::exception&) {
+  JsonValue value;
+  if (!JsonValue::Parse(w[3], value))
     Stop(answer.number, "\"" + w[3] + "\" is not a value");
-  }
+  JsonValue patch = JsonValue::EmptyObject();
+  patch.Set(w[2], std::move(value));
   API_Element changed = data.element;
   try {
     ElementFields::FromJson(ProjectValue(patch, "field"), changed);

@@ -2,7 +2,6 @@
 // dialogs, and their section of the project file.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <charconv>
 #include <cstring>
 #include <map>
@@ -290,17 +289,18 @@ bool ParsePattern(const std::string& text, AttributeEntry& entry) {
   return true;
 }
 
-nlohmann::json SaveNamed(int32_t type, bool withValue) {
-  nlohmann::json list = nlohmann::json::array();
+JsonValue SaveNamed(int32_t type, bool withValue) {
+  JsonValue list = JsonValue::EmptyArray();
   for (const auto& slot : Store()[type]) {
     if (!slot)
       continue;
-    nlohmann::json item = {{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
-                           {"flags", slot->flags}};
-    if (withValue) item[type == API_LayerID ? "intersectionGroup" : "script"] = slot->value;
-    if (!slot->readable) item["readable"] = false;
-    if (type == kFillType && !SolidPattern(*slot)) item["pattern"] = PatternText(*slot);
-    list.push_back(item);
+    JsonValue item = JsonValue::Object({{"index", slot->index},
+                                        {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
+                                        {"flags", slot->flags}});
+    if (withValue) item.Set(type == API_LayerID ? "intersectionGroup" : "script", slot->value);
+    if (!slot->readable) item.Set("readable", false);
+    if (type == kFillType && !SolidPattern(*slot)) item.Set("pattern", PatternText(*slot));
+    list.Append(std::move(item));
   }
   return list;
 }
@@ -352,16 +352,16 @@ bool MaterialsAreDefault() {
   return true;
 }
 
-nlohmann::json SaveMaterials() {
-  nlohmann::json list = nlohmann::json::array();
+JsonValue SaveMaterials() {
+  JsonValue list = JsonValue::EmptyArray();
   for (const auto& slot : Store()[API_MaterialID]) {
     if (!slot)
       continue;
-    nlohmann::json item = {{"index", slot->index},
-                           {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
-                           {"surface", ColorText(slot->rgb)}};
-    if (!slot->readable) item["readable"] = false;
-    list.push_back(item);
+    JsonValue item = JsonValue::Object({{"index", slot->index},
+                                        {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
+                                        {"surface", ColorText(slot->rgb)}});
+    if (!slot->readable) item.Set("readable", false);
+    list.Append(std::move(item));
   }
   return list;
 }
@@ -388,15 +388,16 @@ void LoadMaterials(const ProjectValue& list) {
 
 // Composite structures are written only when the project has some, so that other projects' files stay
 // as they were.
-nlohmann::json SaveComposites() {
-  nlohmann::json list = nlohmann::json::array();
+JsonValue SaveComposites() {
+  JsonValue list = JsonValue::EmptyArray();
   for (const auto& slot : Store()[API_CompWallID]) {
     if (!slot)
       continue;
-    nlohmann::json skins = nlohmann::json::array();
+    JsonValue skins = JsonValue::EmptyArray();
     for (const CompositeSkin& skin : slot->skins)
-      skins.push_back({{"fill", skin.fill}, {"thickness", skin.thickness}});
-    list.push_back({{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()}, {"skins", skins}});
+      skins.Append(JsonValue::Object({{"fill", skin.fill}, {"thickness", skin.thickness}}));
+    list.Append(JsonValue::Object(
+        {{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()}, {"skins", std::move(skins)}}));
   }
   return list;
 }
@@ -428,15 +429,16 @@ void LoadComposites(const ProjectValue& list) {
 }
 
 // Profiles, like composites, are written only when the project has some.
-nlohmann::json SaveProfiles() {
-  nlohmann::json list = nlohmann::json::array();
+JsonValue SaveProfiles() {
+  JsonValue list = JsonValue::EmptyArray();
   for (const auto& slot : Store()[API_ProfileID]) {
     if (!slot)
       continue;
-    nlohmann::json item = {{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
-                           {"drawing", slot->drawing ? SaveProfileDrawing(*slot->drawing) : nlohmann::json::array()}};
-    if (!slot->readable) item["readable"] = false;
-    list.push_back(item);
+    JsonValue item = JsonValue::Object(
+        {{"index", slot->index}, {"name", GS::UniString(slot->name.c_str()).ToUtf8()},
+         {"drawing", slot->drawing ? SaveProfileDrawing(*slot->drawing) : JsonValue::EmptyArray()}});
+    if (!slot->readable) item.Set("readable", false);
+    list.Append(std::move(item));
   }
   return list;
 }
@@ -462,26 +464,25 @@ void LoadProfiles(const ProjectValue& list) {
   }
 }
 
-nlohmann::json SaveSection() {
-  nlohmann::json pens = nlohmann::json::array();
+JsonValue SaveSection() {
+  JsonValue pens = JsonValue::EmptyArray();
   for (const auto& slot : Store()[API_PenID])
-    pens.push_back(slot ? ColorText(slot->rgb) : std::string());
-  nlohmann::json section = {{"fonts", SaveNamed(API_FontID, true)}, {"layers", SaveNamed(API_LayerID, true)},
-                            {"pens", pens}};
-  if (nlohmann::json composites = SaveComposites(); !composites.empty())
-    section["composites"] = composites;
+    pens.Append(slot ? ColorText(slot->rgb) : std::string());
+  JsonValue section = JsonValue::Object(
+      {{"fonts", SaveNamed(API_FontID, true)}, {"layers", SaveNamed(API_LayerID, true)}, {"pens", std::move(pens)}});
+  if (JsonValue composites = SaveComposites(); !composites.Empty())
+    section.Set("composites", std::move(composites));
   // Fills, like composites, are written only when the project has some.
-  if (nlohmann::json fills = SaveNamed(kFillType, false); !fills.empty())
-    section["fills"] = fills;
-  if (nlohmann::json profiles = SaveProfiles(); !profiles.empty())
-    section["profiles"] = profiles;
+  if (JsonValue fills = SaveNamed(kFillType, false); !fills.Empty())
+    section.Set("fills", std::move(fills));
+  if (JsonValue profiles = SaveProfiles(); !profiles.Empty())
+    section.Set("profiles", std::move(profiles));
   if (!MaterialsAreDefault())
-    section["materials"] = SaveMaterials();
+    section.Set("materials", SaveMaterials());
   return section;
 }
 
-void LoadSection(const nlohmann::json& json) {
-  ProjectValue section(json, "attributes");
+void LoadSection(const ProjectValue& section) {
   if (section.IsNull()) {
     SetDefaults();
     return;

@@ -1,8 +1,6 @@
 // The working units: part of the project (section "workingUnits"), read with "GPRF".
 #include "host/core/attributes/WorkingUnits.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 
 #include "host/core/HostCore.h"
@@ -59,17 +57,16 @@ void UseSeparator(char separator) {
   DGHost::SetDecimalSeparator(separator);
 }
 
-nlohmann::json SaveUnits() {
-  nlohmann::json json{{"lengthUnit", Units().lengthUnit}};
+JsonValue SaveUnits() {
+  JsonValue json = JsonValue::Object({{"lengthUnit", Units().lengthUnit}});
   if (Separator() != '.')  // a project with the usual point keeps its former form
-    json["decimalSeparator"] = std::string(1, Separator());
+    json.Set("decimalSeparator", std::string(1, Separator()));
   return json;
 }
 
-void LoadUnits(const nlohmann::json& json) {
+void LoadUnits(const ProjectValue& j) {
   Units() = API_WorkingUnitPrefs{};
   char separator = '.';
-  ProjectValue j(json, "workingUnits");
   if (!j.IsNull()) {
     j.Keys({"lengthUnit", "decimalSeparator"});
     Units().lengthUnit = j["lengthUnit"].Int<int32_t>();

@@ -1,7 +1,5 @@
 // Field tables of the element records: what a change mask marks and how the project file names them.
 #include <cmath>
-
-#include <nlohmann/json.hpp>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
@@ -175,22 +173,19 @@ std::string GuidText(const API_Guid& g) { return APIGuidToGSGuid(g).ToString(); 
 
 namespace {
 
-nlohmann::json CoordJson(const API_Coord& c) { return nlohmann::json::array({c.x, c.y}); }
-
-
-nlohmann::json FieldToJson(const Field& f, const unsigned char* p) {
+JsonValue FieldToJson(const Field& f, const unsigned char* p) {
   switch (f.kind) {
     case Kind::Bool: return *p != 0;
-    case Kind::U8: return *p;
+    case Kind::U8: return unsigned{*p};
     case Kind::I16: return Read<int16_t>(p);
     case Kind::I32: return Read<int32_t>(p);
     case Kind::U32: return Read<uint32_t>(p);
     case Kind::I64: return Read<int64_t>(p);
     case Kind::F64: return Read<double>(p);
-    case Kind::Coord: return CoordJson(Read<API_Coord>(p));
-    case Kind::Coord3D: { auto c = Read<API_Coord3D>(p); return nlohmann::json::array({c.x, c.y, c.z}); }
+    case Kind::Coord: { auto c = Read<API_Coord>(p); return JsonValue::List({c.x, c.y}); }
+    case Kind::Coord3D: { auto c = Read<API_Coord3D>(p); return JsonValue::List({c.x, c.y, c.z}); }
     case Kind::Guid: return GuidText(Read<API_Guid>(p));
-    case Kind::Box: { auto b = Read<API_Box>(p); return nlohmann::json::array({b.xMin, b.yMin, b.xMax, b.yMax}); }
+    case Kind::Box: { auto b = Read<API_Box>(p); return JsonValue::List({b.xMin, b.yMin, b.xMax, b.yMax}); }
     case Kind::Text: {
       std::string text(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), f.count - 1));
       return GS::UniString(text.c_str()).ToUtf8();
@@ -205,17 +200,17 @@ nlohmann::json FieldToJson(const Field& f, const unsigned char* p) {
       return GS::UniString(units).ToUtf8();
     }
     case Kind::I32Array: {
-      nlohmann::json a = nlohmann::json::array();
-      for (std::size_t i = 0; i < f.count; ++i) a.push_back(Read<int32_t>(p + 4 * i));
+      JsonValue a = JsonValue::EmptyArray();
+      for (std::size_t i = 0; i < f.count; ++i) a.Append(Read<int32_t>(p + 4 * i));
       return a;
     }
     case Kind::U8Array: {
-      nlohmann::json a = nlohmann::json::array();
-      for (std::size_t i = 0; i < f.count; ++i) a.push_back(p[i]);
+      JsonValue a = JsonValue::EmptyArray();
+      for (std::size_t i = 0; i < f.count; ++i) a.Append(unsigned{p[i]});
       return a;
     }
   }
-  return nullptr;
+  return JsonValue();
 }
 
 // Strict: a value of the wrong kind, a number beyond the field's width or a text longer than the
@@ -295,27 +290,26 @@ bool MaskIsFull(const API_Element& mask) {
 
 bool MaskIsEmpty(const API_Element& mask) { return AllZero(BytesOf(mask), sizeof(API_Element)); }
 
-nlohmann::json ToJson(const API_Element& element) {
-  nlohmann::json out = nlohmann::json::object();
+JsonValue ToJson(const API_Element& element) {
+  JsonValue out = JsonValue::EmptyObject();
   ForEachField(element.header.typeID, [&](const Field& f) {
     if (!AllZero(BytesOf(element) + f.offset, f.size))
-      out[f.name] = FieldToJson(f, BytesOf(element) + f.offset);
+      out.Set(f.name, FieldToJson(f, BytesOf(element) + f.offset));
   });
   return out;
 }
 
 void FromJson(const ProjectValue& json, API_Element& element) {
-  json.Object();
-  for (auto it = json.Json().begin(); it != json.Json().end(); ++it) {
+  for (const std::string& key : json.Members()) {
     bool known = false;
     ForEachField(element.header.typeID, [&](const Field& f) {
-      if (!known && it.key() == f.name) {
-        FieldFromJson(f, json[it.key()], BytesOf(element) + f.offset);
+      if (!known && key == f.name) {
+        FieldFromJson(f, json[key], BytesOf(element) + f.offset);
         known = true;
       }
     });
     if (!known)
-      json.Refuse("element type " + std::to_string(element.header.typeID) + " has no field \"" + it.key() + "\"");
+      json.Refuse("element type " + std::to_string(element.header.typeID) + " has no field \"" + key + "\"");
   }
 }
 

@@ -1,8 +1,6 @@
 // The library: folders of parts read from their descriptions, the project's library section, and the
 // operations that search parts and hand out their parameters.
 #include <algorithm>
-
-#include <nlohmann/json.hpp>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -31,9 +29,6 @@ Library& TheLibrary() {
   return library;
 }
 
-constexpr const char* kPartTypes[] = {"", "window", "door", "text", "object", "lamp", "zone", "label"};
-constexpr const char* kPictureType = "picture";
-
 std::string Lowered(const std::string& text) {
   std::string lowered = text;
   for (char& c : lowered)
@@ -43,246 +38,6 @@ std::string Lowered(const std::string& text) {
 
 // 8-bit text of a part's name, for the host's case-insensitive comparison.
 std::string NameKey(const std::string& utf8) { return Lowered(GS::UniString::FromUtf8(utf8).ToCStr()); }
-
-bool IsPlainText(const std::string& bytes) {
-  return std::all_of(bytes.begin(), bytes.end(), [](char c) {
-    unsigned char u = static_cast<unsigned char>(c);
-    return (u >= 0x20 && u < 0x7F) || c == '\n' || c == '\r' || c == '\t';
-  });
-}
-
-// A number of the symbol's item within [lo, hi]; false with `error` otherwise.
-bool SymbolNumber(const nlohmann::json& j, const char* key, double lo, double hi, double& value, std::string& error) {
-  if (!j.contains(key))
-    return true;
-  if (!j[key].is_number() || j[key].get<double>() < lo || j[key].get<double>() > hi) {
-    error = std::string("symbol: \"") + key + "\" must be a number from " + std::to_string(lo) + " to " + std::to_string(hi);
-    return false;
-  }
-  value = j[key].get<double>();
-  return true;
-}
-
-bool SymbolPoints(const nlohmann::json& j, std::size_t count, std::vector<API_Coord>& coords) {
-  if (!j.is_array() || j.size() != 2 * count)
-    return false;
-  for (const nlohmann::json& v : j)
-    if (!v.is_number() || !std::isfinite(v.get<double>()))
-      return false;
-  for (std::size_t i = 0; i < count; ++i)
-    coords.push_back({j[2 * i].get<double>(), j[2 * i + 1].get<double>()});
-  return true;
-}
-
-// The fixed 2D symbol of a part: items {"hotspot": [x, y]}, {"line": [x1, y1, x2, y2]} and
-// {"text": "...", "at": [x, y], "size", "pen", "font", "face", "just", "anchor", "width", "param", "row"}.
-// A text naming a text parameter ("param", row "row" from 1) shows that row of the placed object's value
-// instead, since the stand-in runs no part scripts; "text" is what shows when the object lacks it.
-bool SymbolFromJson(const nlohmann::json& j, std::vector<StoredPrimitive>& symbol, std::string& error) {
-  symbol.clear();
-  if (!j.is_array()) {
-    error = "symbol: not a list";
-    return false;
-  }
-  for (const nlohmann::json& item : j) {
-    StoredPrimitive p;
-    if (item.is_object() && item.contains("hotspot") && item.size() == 1) {
-      p.kind = APIPrim::Point;
-      if (!SymbolPoints(item["hotspot"], 1, p.coords)) {
-        error = "symbol: a hotspot is [x, y]";
-        return false;
-      }
-    } else if (item.is_object() && item.contains("line") && item.size() == 1) {
-      p.kind = APIPrim::Line;
-      if (!SymbolPoints(item["line"], 2, p.coords)) {
-        error = "symbol: a line is [x1, y1, x2, y2]";
-        return false;
-      }
-    } else if (item.is_object() && item.contains("text") && item["text"].is_string()) {
-      p.kind = APIPrim::Text;
-      for (const auto& entry : item.items()) {
-        const std::string& key = entry.key();
-        static const char* const known[] = {"text", "at", "size", "pen", "font", "face", "just", "anchor", "width", "param", "row"};
-        if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return key == k; }) == std::end(known)) {
-          error = "symbol: unknown text key \"" + key + "\"";
-          return false;
-        }
-      }
-      if (!item.contains("at") || !SymbolPoints(item["at"], 1, p.coords)) {
-        error = "symbol: a text needs \"at\": [x, y]";
-        return false;
-      }
-      std::string text = GS::UniString::FromUtf8(item["text"].get<std::string>()).ToCStr();
-      if (text.size() > 255) {
-        error = "symbol: a text has at most 255 characters";
-        return false;
-      }
-      p.text = text;
-      double pen = 1, font = 1, face = 0, just = 0, anchor = 1;
-      if (!SymbolNumber(item, "size", 0.01, 1000.0, p.size, error) || !SymbolNumber(item, "pen", 1, 255, pen, error) ||
-          !SymbolNumber(item, "font", 1, 32767, font, error) || !SymbolNumber(item, "face", 0, 7, face, error) ||
-          !SymbolNumber(item, "just", 0, 2, just, error) || !SymbolNumber(item, "anchor", 1, 9, anchor, error) ||
-          !SymbolNumber(item, "width", 0, 100000.0, p.width, error))
-        return false;
-      if (item.contains("param")) {
-        if (!item["param"].is_string() || item["param"].get<std::string>().empty() ||
-            item["param"].get<std::string>().size() >= static_cast<std::size_t>(API_AddParNameLen)) {
-          error = "symbol: \"param\" must be a parameter name of 1 to 31 characters";
-          return false;
-        }
-        p.param = item["param"].get<std::string>();
-      }
-      double row = 1;
-      if (!SymbolNumber(item, "row", 1, 100000, row, error))
-        return false;
-      if (row != std::floor(row)) {
-        error = "symbol: \"row\" must be a whole number";
-        return false;
-      }
-      p.row = static_cast<int32_t>(row);
-      p.pen = static_cast<int16_t>(pen);
-      p.font = static_cast<int16_t>(font);
-      p.faceBits = static_cast<int16_t>(face);
-      p.just = static_cast<int16_t>(just);
-      p.anchor = static_cast<int16_t>(anchor);
-    } else {
-      error = "symbol: an item is a hotspot, a line or a text";
-      return false;
-    }
-    symbol.push_back(std::move(p));
-  }
-  return true;
-}
-
-// Reads one part description; false with `error` when it is malformed.
-bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error) {
-  try {
-    if (!j.is_object()) {
-      error = "not a JSON object";
-      return false;
-    }
-    part.fileName = j.value("file", fileName);
-    std::string stem = part.fileName.substr(0, part.fileName.rfind('.'));
-    part.name = j.value("name", stem);
-    if (part.name.empty() || GS::UniString::FromUtf8(part.name).GetLength() >= API_LibPartNameLen) {
-      error = "the name must have 1 to 127 characters";
-      return false;
-    }
-    std::string type = j.value("type", "object");
-    auto found = std::find(std::begin(kPartTypes) + 1, std::end(kPartTypes), type);
-    if (type == kPictureType) {
-      part.type = API_LibType_Picture;
-    } else if (found == std::end(kPartTypes)) {
-      error = "unknown part type \"" + type + "\"";
-      return false;
-    } else {
-      part.type = static_cast<API_LibTypeID>(found - std::begin(kPartTypes));
-    }
-    part.identity = j.value("identity", "");
-    part.subtype = j.value("subtype", "");
-    if (part.identity.size() >= static_cast<std::size_t>(API_UniqueIDLen) ||
-        part.subtype.size() >= static_cast<std::size_t>(API_UniqueIDLen)) {
-      error = "an identity is too long";
-      return false;
-    }
-    part.a = j.value("A", 1.0);
-    part.b = j.value("B", 1.0);
-    part.missing = j.value("missing", false);
-    part.isTemplate = j.value("template", false);
-    part.isPlaceable = j.value("placeable", false);
-    part.ownerID = j.value("ownerID", 0);
-    part.version = j.value("version", int16_t{0});
-    part.parameters = j.value("parameters", nlohmann::json::array());
-    GSHandle check = ParametersFromJson((*part.parameters), error);
-    if (check == nullptr)
-      return false;
-    DisposeParameters(check);
-    part.sections.clear();
-    for (const nlohmann::json& s : j.value("sections", nlohmann::json::array())) {
-      Section section;
-      section.type = s.at("type").get<std::string>();
-      if (section.type.size() != 4) {
-        error = "a section type has four characters";
-        return false;
-      }
-      section.subIdent = s.value("subIdent", 0);
-      if (s.contains("data")) {
-        if (!DecodeBase64(s["data"].get<std::string>(), section.bytes)) {
-          error = "section " + section.type + ": \"data\" is not base64";
-          return false;
-        }
-      } else {
-        section.bytes = s.value("text", "");
-      }
-      part.sections.push_back(std::move(section));
-    }
-    // Every part has its parameter section; a description that does not place it lists it first.
-    auto params = std::find_if(part.sections.begin(), part.sections.end(),
-                               [](const Section& s) { return s.type == kParamSectionType; });
-    if (params == part.sections.end())
-      part.sections.insert(part.sections.begin(), Section{kParamSectionType, 0, {}});
-    else
-      params->bytes.clear();
-    if (j.contains("descriptions") && !DecodeBase64(j["descriptions"].get<std::string>(), part.descriptions)) {
-      error = "\"descriptions\" is not base64";
-      return false;
-    }
-    part.symbolJson = nlohmann::json();
-    part.symbol.clear();
-    if (j.contains("symbol")) {
-      if (!SymbolFromJson(j["symbol"], part.symbol, error))
-        return false;
-      part.symbolJson = j["symbol"];
-    }
-  } catch (const nlohmann::json::exception& e) {
-    error = e.what();
-    return false;
-  }
-  return true;
-}
-
-nlohmann::json PartToJson(const Part& part) {
-  nlohmann::json j;
-  j["file"] = part.fileName;
-  j["name"] = part.name;
-  j["type"] = part.type == API_LibType_Picture ? kPictureType : kPartTypes[part.type];
-  j["identity"] = part.identity;
-  j["subtype"] = part.subtype;
-  j["A"] = part.a;
-  j["B"] = part.b;
-  if (part.missing)
-    j["missing"] = true;
-  if (part.isTemplate)
-    j["template"] = true;
-  if (part.isPlaceable)
-    j["placeable"] = true;
-  if (part.ownerID != 0)
-    j["ownerID"] = part.ownerID;
-  if (part.version != 0)
-    j["version"] = part.version;
-  j["parameters"] = (*part.parameters);
-  nlohmann::json sections = nlohmann::json::array();
-  for (std::size_t i = 0; i < part.sections.size(); ++i) {
-    const Section& section = part.sections[i];
-    if (section.type == kParamSectionType) {
-      if (i > 0)
-        sections.push_back({{"type", section.type}, {"subIdent", section.subIdent}});
-      continue;
-    }
-    nlohmann::json s{{"type", section.type}, {"subIdent", section.subIdent}};
-    if (IsPlainText(section.bytes))
-      s["text"] = section.bytes;
-    else
-      s["data"] = EncodeBase64(section.bytes);
-    sections.push_back(s);
-  }
-  j["sections"] = sections;
-  if (!part.descriptions.empty())
-    j["descriptions"] = EncodeBase64(part.descriptions);
-  if (!(*part.symbolJson).is_null())
-    j["symbol"] = (*part.symbolJson);
-  return j;
-}
 
 // The library's number for plain data files (the take-off's database texts), found by name and type.
 constexpr API_LibTypeID kDataFileType = static_cast<API_LibTypeID>(1);
@@ -339,13 +94,13 @@ bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& 
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+    JsonValue j;
     Part part;
-    if (j.is_discarded()) {
+    if (!JsonValue::Parse(text.str(), j)) {
       error = file.string() + ": not a JSON document";
       return false;
     }
-    if (!PartFromJson(j, file.filename().string(), part, error)) {
+    if (!PartFromJson(ProjectValue(j, file.string()), file.filename().string(), part, error)) {
       error = file.string() + ": " + error;
       return false;
     }
@@ -408,26 +163,25 @@ void FillRecord(int32_t index, API_LibPart& record) {
 
 void ClearLibrary() { TheLibrary() = Library{}; }
 
-nlohmann::json SaveLibrary() {
+JsonValue SaveLibrary() {
   const Library& library = TheLibrary();
-  nlohmann::json folders = nlohmann::json::array();
+  JsonValue folders = JsonValue::EmptyArray();
   for (std::size_t f = 0; f < library.folders.size(); ++f) {
     if (library.folders[f].builtIn)
       continue;
-    nlohmann::json parts = nlohmann::json::array();
+    JsonValue parts = JsonValue::EmptyArray();
     for (const Part& part : library.parts)
       if (part.folder == f)
-        parts.push_back(PartToJson(part));
-    folders.push_back({{"path", library.folders[f].path}, {"parts", parts}});
+        parts.Append(PartToJson(part));
+    folders.Append(JsonValue::Object({{"path", library.folders[f].path}, {"parts", std::move(parts)}}));
   }
-  return {{"folders", folders}};
+  return JsonValue::Object({{"folders", std::move(folders)}});
 }
 
 // A folder saved with its parts is restored from them; one given by path only (a hand-written project)
 // is read from its descriptions.
-void LoadLibrary(const nlohmann::json& json) {
+void LoadLibrary(const ProjectValue& j) {
   ClearLibrary();
-  ProjectValue j(json, "library");
   if (j.IsNull())
     return;
   j.Keys({"folders"});
@@ -449,7 +203,7 @@ void LoadLibrary(const nlohmann::json& json) {
         p.Keys({"file", "name", "type", "identity", "subtype", "A", "B", "missing", "template", "placeable",
                 "ownerID", "version", "parameters", "sections", "descriptions", "symbol"});
         Part part;
-        if (!PartFromJson(p.Json(), p.TextOr("file", ""), part, error))
+        if (!PartFromJson(p, p.TextOr("file", ""), part, error))
           p.Refuse(error);
         p.RealOr("A", 1.0);
         p.RealOr("B", 1.0);
@@ -535,7 +289,7 @@ GSHandle LibraryPartParameters(int32_t index) {
   if (part == nullptr || part->missing)
     return nullptr;
   std::string error;
-  return ParametersFromJson((*part->parameters), error);
+  return ParametersFromValue(part->parameters, error);
 }
 
 }  // namespace HostCore
@@ -584,7 +338,7 @@ HOST_CORE_OPERATION(HostLibPartGetParams, (int32_t libInd, double* a, double* b,
     return APIERR_BADID;
   if (addPars != nullptr) {
     std::string error;
-    *addPars = HostCore::ParametersFromJson((*part->parameters), error);
+    *addPars = HostCore::ParametersFromValue(part->parameters, error);
     if (*addPars == nullptr)
       return APIERR_MEMFULL;
   }
@@ -593,7 +347,7 @@ HOST_CORE_OPERATION(HostLibPartGetParams, (int32_t libInd, double* a, double* b,
   if (b != nullptr)
     *b = part->b;
   if (addParNum != nullptr)
-    *addParNum = static_cast<int32_t>((*part->parameters).size());
+    *addParNum = static_cast<int32_t>(part->parameters.Size());
   return NoError;
 }
 

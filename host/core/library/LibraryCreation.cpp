@@ -6,7 +6,6 @@
 //   parameter list in the description form (JSON), then the parameter descriptions block, if any.
 #include <algorithm>
 
-#include <nlohmann/json.hpp>
 #include <bit>
 #include <cstring>
 #include <filesystem>
@@ -54,11 +53,10 @@ uint64_t GetLE(const std::string& in, std::size_t at, int bytes) {
   return value;
 }
 
-std::string BuildParamSection(const nlohmann::json& parameters, double a, double b, const std::string& descriptions) {
+std::string BuildParamSection(const std::string& list, double a, double b, const std::string& descriptions) {
   std::string bytes;
   PutLE(bytes, std::bit_cast<uint64_t>(a), 8);
   PutLE(bytes, std::bit_cast<uint64_t>(b), 8);
-  std::string list = parameters.dump();
   PutLE(bytes, list.size(), 4);
   bytes += list;
   bytes += descriptions;
@@ -72,12 +70,9 @@ bool ParseParamSection(const std::string& bytes, Part& part) {
   uint64_t length = GetLE(bytes, 16, 4);
   if (length > bytes.size() - 20)
     return false;
-  nlohmann::json list = nlohmann::json::parse(bytes.substr(20, length), nullptr, false);
-  std::string error;
-  GSHandle check = list.is_discarded() ? nullptr : ParametersFromJson(list, error);
-  if (check == nullptr)
+  JsonValue list;
+  if (!ParametersFromText(bytes.substr(20, length), list))
     return false;
-  DisposeParameters(check);
   part.a = std::bit_cast<double>(GetLE(bytes, 0, 8));
   part.b = std::bit_cast<double>(GetLE(bytes, 8, 8));
   part.parameters = std::move(list);
@@ -129,7 +124,7 @@ GSErrCode AddSection(Creation& creation, Section section) {
 // Writes the description beside its target and renames it into place; a failure is told to the user
 // with the file and the system's reason, and the part in the library stays as it was.
 bool WriteDescription(const std::string& path, const Part& part) {
-  if (std::string error = IO::WriteWhole(path, PartToJson(part).dump(2) + '\n'); !error.empty()) {
+  if (std::string error = IO::WriteWhole(path, PartToJson(part).Dump(2) + '\n'); !error.empty()) {
     Journal(error);
     return false;
   }
@@ -265,7 +260,7 @@ HOST_CORE_OPERATION(HostLibPartGetSection, (int32_t libInd, const API_LibPartSec
   for (const Section& s : part->sections) {
     if (s.type != type || s.subIdent != section->subIdent)
       continue;
-    std::string bytes = type == kParamSectionType ? BuildParamSection((*part->parameters), part->a, part->b, part->descriptions)
+    std::string bytes = type == kParamSectionType ? BuildParamSection(part->parameters.Dump(), part->a, part->b, part->descriptions)
                                                   : s.bytes;
     *data = NewHandle(bytes);
     return *data != nullptr ? NoError : APIERR_MEMFULL;
@@ -287,7 +282,7 @@ HOST_CORE_OPERATION(HostLibPartCreate, (const API_LibPart* part)) {
   made.isPlaceable = part->isPlaceable;
   made.ownerID = part->ownerID;
   made.version = part->version;
-  made.parameters = nlohmann::json::array();
+  made.parameters = JsonValue::EmptyArray();
   // The location names the part's folder, or its own file inside it.
   std::filesystem::path target(part->location->ToNative());
   if (Lowered(target.extension().string()) == ".gsm") {
@@ -342,7 +337,7 @@ HOST_CORE_OPERATION(HostLibPartSectionAdd, (const API_LibPartSection* section, G
 HOST_CORE_OPERATION(HostLibPartParamsToSection, (GSConstHandle addPars, double a, double b, GSHandle* section)) {
   if (section == nullptr)
     return APIERR_BADPARS;
-  *section = NewHandle(BuildParamSection(ParametersToJson(addPars), a, b, {}));
+  *section = NewHandle(BuildParamSection(ParametersText(addPars), a, b, {}));
   return *section != nullptr ? NoError : APIERR_MEMFULL;
 }
 

@@ -3,8 +3,6 @@
 #include <cstring>
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/APILibrary.h"
 #include "host/core/addons/Addons.h"
 #include "host/core/HostCore.h"
@@ -34,10 +32,13 @@ GSErrCode EmbeddedPartIdentity(void* par1, void* par2) {
   const RS::Resource* file = RS::FindResource("FILE", *id, owner->resourceModule);
   if (file == nullptr || !EndsWithGsm(file->name))
     return APIERR_BADID;
-  const nlohmann::json description = nlohmann::json::parse(file->data, nullptr, false);
-  if (!description.is_object() || !description.contains("identity") || !description["identity"].is_string())
+  HostCore::JsonValue parsed;
+  if (!HostCore::JsonValue::Parse(file->data, parsed))
     return APIERR_BADID;
-  const std::string identity = description["identity"].get<std::string>();
+  const HostCore::ProjectValue description(parsed, file->name);
+  if (!description.Has("identity") || !description["identity"].IsText())
+    return APIERR_BADID;
+  const std::string identity = description["identity"].Text();
   if (identity.empty() || identity.size() >= static_cast<std::size_t>(API_UniqueIDLen))
     return APIERR_BADID;
   std::memcpy(text, identity.c_str(), identity.size() + 1);
@@ -86,8 +87,9 @@ HOST_CORE_OPERATION(HostLibraryRegisterEmbedded, ()) {
       continue;
     HostCore::LibraryStore::Part part;
     std::string error;
-    nlohmann::json description = nlohmann::json::parse(file->data, nullptr, false);
-    if (description.is_discarded() || !HostCore::LibraryStore::PartFromJson(description, file->name, part, error)) {
+    HostCore::JsonValue description;
+    if (!HostCore::JsonValue::Parse(file->data, description) ||
+        !HostCore::LibraryStore::PartFromJson(HostCore::ProjectValue(description, file->name), file->name, part, error)) {
       HostCore::Journal("embedded library refused: " + file->name + ": " + (error.empty() ? "not JSON" : error));
       return APIERR_GENERAL;
     }

@@ -1,8 +1,6 @@
 // The arc resolution: part of the project (section "arcResolution"), read with "GMWA".
 #include <cstdint>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/APIErrors.h"
 #include "host/api/APIWorkingUnits.h"
 #include "host/core/HostCore.h"
@@ -35,10 +33,9 @@ GSErrCode GetArcResolution(void* par1, void*) {
 const bool registered =
     (RegisterRequest(RequestKind::Environment, HostOps::FourCC("GMWA"), GetArcResolution),
      RegisterSessionReset([] { Chords() = kDefaultChords; }),
-     RegisterProjectSection({"arcResolution", [] { return nlohmann::json{{"chords", Chords()}}; },
-                             [](const nlohmann::json& json) {
+     RegisterProjectSection({"arcResolution", [] { return JsonValue::Object({{"chords", Chords()}}); },
+                             [](const ProjectValue& j) {
                                Chords() = kDefaultChords;
-                               ProjectValue j(json, "arcResolution");
                                if (!j.IsNull())
                                  Chords() = static_cast<int16_t>(j.Keys({"chords"})["chords"].IntIn(1, kMostChords));
                              }}),

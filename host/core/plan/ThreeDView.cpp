@@ -5,8 +5,6 @@
 // their bottom and top levels, placed objects as their boxes), drawn as edges by GraphicsMagick.
 #include <Magick++.h>
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -250,20 +248,20 @@ const bool registered = [] {
 
 // The 3D projection is part of the project ("projection3D"); a project with the host's first
 // projection stores null there.
-nlohmann::json SaveProjection() {
+JsonValue SaveProjection() {
   const API_3DProjectionInfo& p = View().projection;
   const API_3DProjectionInfo first = ViewState{}.projection;
   // Field by field: the record's padding says nothing.
   if (p.kind == first.kind && p.azimuth == first.azimuth && p.viewAngle == first.viewAngle &&
       p.sunAngle == first.sunAngle && p.value == first.value &&
       std::equal(p.tranmat, p.tranmat + 12, first.tranmat) && std::equal(p.invtranmat, p.invtranmat + 12, first.invtranmat))
-    return nullptr;
-  return {{"kind", p.kind}, {"azimuth", p.azimuth}, {"viewAngle", p.viewAngle}, {"sunAngle", p.sunAngle},
-          {"value", p.value}, {"tranmat", p.tranmat}, {"invtranmat", p.invtranmat}};
+    return JsonValue();
+  return JsonValue::Object({{"kind", p.kind}, {"azimuth", p.azimuth}, {"viewAngle", p.viewAngle},
+                            {"sunAngle", p.sunAngle}, {"value", p.value}, {"tranmat", JsonValue::ListOf(p.tranmat)},
+                            {"invtranmat", JsonValue::ListOf(p.invtranmat)}});
 }
 
-void LoadProjection(const nlohmann::json& json) {
-  ProjectValue j(json, "projection3D");
+void LoadProjection(const ProjectValue& j) {
   API_3DProjectionInfo p = ViewState{}.projection;
   if (!j.IsNull()) {
     j.Keys({"kind", "azimuth", "viewAngle", "sunAngle", "value", "tranmat", "invtranmat"});

@@ -3,8 +3,6 @@
 // "stories" and "windows" sections, and the script's `zoom` line.
 #include "host/core/plan/Views.h"
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -380,15 +378,14 @@ const bool requestsRegistered = [] {
   return true;
 }();
 
-nlohmann::json SaveStories() {
-  nlohmann::json list = nlohmann::json::array();
+JsonValue SaveStories() {
+  JsonValue list = JsonValue::EmptyArray();
   for (const auto& story : S().stories)
-    list.push_back({{"index", story.index}, {"level", story.level}, {"name", story.name}});
-  return {{"current", S().current}, {"list", list}};
+    list.Append(JsonValue::Object({{"index", story.index}, {"level", story.level}, {"name", story.name}}));
+  return JsonValue::Object({{"current", S().current}, {"list", std::move(list)}});
 }
 
-void LoadStories(const nlohmann::json& json) {
-  ProjectValue j(json, "stories");
+void LoadStories(const ProjectValue& j) {
   std::vector<Views::Story> stories;
   int16_t current = 0;
   if (!j.IsNull()) {
@@ -411,14 +408,16 @@ void LoadStories(const nlohmann::json& json) {
   Views::SetCurrentStory(current);
 }
 
-nlohmann::json SaveWindows() {
+JsonValue SaveWindows() {
   const API_WindowInfo& w = S().front;
-  return {{"front", {{"kind", w.typeID}, {"index", w.index}, {"ids", {w.databaseId[0], w.databaseId[1]}}}},
-          {"groupsSuspended", S().groupsSuspended}};
+  return JsonValue::Object(
+      {{"front", JsonValue::Object({{"kind", w.typeID},
+                                    {"index", w.index},
+                                    {"ids", JsonValue::List({w.databaseId[0], w.databaseId[1]})}})},
+       {"groupsSuspended", S().groupsSuspended}});
 }
 
-void LoadWindows(const nlohmann::json& json) {
-  ProjectValue j(json, "windows");
+void LoadWindows(const ProjectValue& j) {
   API_WindowInfo w{};
   w.typeID = APIWind::FloorPlan;
   bool suspended = false;

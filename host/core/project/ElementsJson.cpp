@@ -210,7 +210,7 @@ nlohmann::json ElementToJson(const StoredElement& e) {
   const API_Elem_Head& h = e.record.header;
   nlohmann::json j = {{"type", h.typeID}, {"index", h.index}, {"guid", GuidText(h.guid)},
                       {"number", h.elementNumber}, {"stamp", h.headerValue}};
-  j["fields"] = ElementFields::ToJson(e.record);
+  j["fields"] = std::move(*ElementFields::ToJson(e.record));
   nlohmann::json memo = MemoToJson(e.memo);
   if (!memo.empty()) j["memo"] = memo;
   if (e.userData)
@@ -357,9 +357,8 @@ nlohmann::json ElementsJson::Save(const ElementDatabase& self) {
 
 // Every count is checked against its limit before anything is allocated, and every element against
 // its slot: a refused file leaves an emptied database behind (the loader then resets the project).
-void ElementsJson::Load(ElementDatabase& self, const nlohmann::json& json) {
+void ElementsJson::Load(ElementDatabase& self, const ProjectValue& section) {
   self.ResetData();
-  ProjectValue section(json, "elements");
   if (section.IsNull())
     return;
   section.Keys({"databases", "defaults", "selection", "stamp"});
@@ -469,8 +468,8 @@ void ElementsJson::Load(ElementDatabase& self, const nlohmann::json& json) {
 
 namespace {
 const bool sectionRegistered =
-    (RegisterProjectSection({"elements", [] { return ElementsJson::Save(ElementDatabase::Instance()); },
-                             [](const nlohmann::json& j) { ElementsJson::Load(ElementDatabase::Instance(), j); },
+    (RegisterProjectSection({"elements", [] { return JsonValue(ElementsJson::Save(ElementDatabase::Instance())); },
+                             [](const ProjectValue& j) { ElementsJson::Load(ElementDatabase::Instance(), j); },
                              [] {
                                std::string fault = ElementDatabase::Instance().CheckReferences();
                                if (!fault.empty())

@@ -13,12 +13,12 @@ class ElementDatabase;
 struct ElementsJson {
   static nlohmann::json Save(const ElementDatabase& database);
   // Refuses (ProjectRefusal) what does not fit; references inside the section are resolved here.
-  static void Load(ElementDatabase& database, const nlohmann::json& section);
+  static void Load(ElementDatabase& database, const ProjectValue& section);
 };
 
 namespace ElementFields {
 // Named fields; zero fields are left out.
-nlohmann::json ToJson(const API_Element& element);
+JsonValue ToJson(const API_Element& element);
 // Refuses (ProjectRefusal) unknown fields and values that do not fit their field.
 void FromJson(const ProjectValue& json, API_Element& element);
 }  // namespace ElementFields

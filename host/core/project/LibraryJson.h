@@ -7,6 +7,7 @@
 
 #include "host/api/APIParameters.h"
 #include "host/core/library/LibraryStore.h"
+#include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
 
@@ -14,10 +15,16 @@ namespace HostCore {
 // JSON: null, with `error`, when an entry is malformed or memory cannot be had.
 nlohmann::json ParametersToJson(GSConstHandle params);
 GSHandle ParametersFromJson(const nlohmann::json& list, std::string& error);
+GSHandle ParametersFromValue(const JsonValue& list, std::string& error);
+// The description form as compact text, as a part's parameter section holds it, and back: false when
+// the text is not JSON or not a parameter list (`list` is then untouched).
+std::string ParametersText(GSConstHandle params);
+bool ParametersFromText(const std::string& text, JsonValue& list);
 
 namespace LibraryStore {
-nlohmann::json PartToJson(const Part& part);
-bool PartFromJson(const nlohmann::json& j, const std::string& fileName, Part& part, std::string& error);
+JsonValue PartToJson(const Part& part);
+// Reads one part description; false with `error` when it is malformed.
+bool PartFromJson(const ProjectValue& description, const std::string& fileName, Part& part, std::string& error);
 }  // namespace LibraryStore
 
 }  // namespace HostCore

@@ -36,16 +36,15 @@ bool KeyOfCaller(const char* moduleName, Key& key) {
   return true;
 }
 
-nlohmann::json SaveBlocks() {
+HostCore::JsonValue SaveBlocks() {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& [key, block] : Blocks())
     list.push_back({{"addon", key.first}, {"module", key.second}, {"version", block.version},
                     {"platformSign", block.platformSign}, {"data", HostCore::EncodeBase64(block.bytes)}});
-  return list;
+  return HostCore::JsonValue(std::move(list));
 }
 
-void LoadBlocks(const nlohmann::json& json) {
-  HostCore::ProjectValue j(json, "addonData");
+void LoadBlocks(const HostCore::ProjectValue& j) {
   std::map<Key, Block> blocks;
   if (!j.IsNull()) {
     const std::size_t n = j.Size(1u << 16);

@@ -46,7 +46,7 @@ GSErrCode SaveModule(void* par1, void* par2) {
       return APIERR_BADID;
     nlohmann::json entry = {{"type", element->record.header.typeID},
                             {"guid", ElementFields::GuidText(element->record.header.guid)},
-                            {"record", ElementFields::ToJson(element->record)}};
+                            {"record", std::move(*ElementFields::ToJson(element->record))}};
     if (element->memo.params.Get() != nullptr)
       entry["parameters"] = ParametersToJson(element->memo.params.Get());
     elements.push_back(std::move(entry));

@@ -93,7 +93,7 @@ Sy_HatchType LoadHatch(const ProjectValue& in) {
 
 }  // namespace
 
-nlohmann::json SaveProfileDrawing(const VectorImage& drawing) {
+JsonValue SaveProfileDrawing(const VectorImage& drawing) {
   nlohmann::json list = nlohmann::json::array();
   for (VectorImageIterator it(drawing); !it.IsEnd(); ++it) {
     if (const auto* hot = it.Get<Sy_HotType>())
@@ -105,7 +105,7 @@ nlohmann::json SaveProfileDrawing(const VectorImage& drawing) {
     else if (const auto* hatch = it.Get<Sy_HatchType>())
       list.push_back({{"hatch", SaveHatch(*hatch)}});
   }
-  return list;
+  return JsonValue(std::move(list));
 }
 
 VectorImage LoadProfileDrawing(const ProjectValue& list) {

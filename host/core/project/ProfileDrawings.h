@@ -5,14 +5,12 @@
 //   {"hatch": {"fill": f, "contours": [[[x, y], [x, y, turn], ...], ...],
 //              "pattern": {"origin": [x, y], "angle": a, "scale": [sx, sy]}}}  (pattern optional)
 // where a vertex's third number makes the edge to the next vertex of its contour an arc of that turn.
-#include <nlohmann/json_fwd.hpp>
-
 #include "host/core/project/ProjectReader.h"
 #include "host/vectorimage/VectorImage.h"
 
 namespace HostCore {
 
-nlohmann::json SaveProfileDrawing(const VectorImage& drawing);
+JsonValue SaveProfileDrawing(const VectorImage& drawing);
 // Refuses an item of another form, a number out of range, an arc whose radius is not above 0, a hatch
 // contour of fewer than two vertices or a fill that the project lacks.
 VectorImage LoadProfileDrawing(const ProjectValue& list);

@@ -24,7 +24,7 @@ std::string SaveProject() {
   document["format"] = "selvo-project";
   document["version"] = 1;
   for (auto& [name, section] : Sections())
-    document[name] = section.save();
+    document[name] = std::move(*section.save());
   return document.dump(2) + "\n";
 }
 
@@ -51,8 +51,9 @@ void LoadSections(const nlohmann::json& document) {
   for (auto it = document.begin(); it != document.end(); ++it)
     if (it.key() != "format" && it.key() != "version" && sections.count(it.key()) == 0)
       throw ProjectRefusal(it.key(), "unknown section \"" + it.key() + "\"");
+  static const nlohmann::json absent;
   for (auto& [name, section] : sections)
-    section.load(document.contains(name) ? document[name] : nlohmann::json());
+    section.load(ProjectValue(document.contains(name) ? document[name] : absent, name));
   for (auto& [name, section] : sections)
     if (section.check)
       section.check();
@@ -86,7 +87,7 @@ bool LoadProject(const std::string& text, std::string& error) {
   // Nothing half loaded stays: every section goes back to a new project's state.
   for (auto& [name, section] : Sections()) {
     try {
-      section.load(nlohmann::json());
+      section.load(ProjectValue(nlohmann::json(), name));
     } catch (...) {
     }
   }

@@ -1,11 +1,10 @@
 #pragma once
 // The project as data: each area of the host keeps its part in a section of its own, saved as one
-// member of the project document (nlohmann-json). Save, load and save again gives the same bytes.
+// member of the project document (JSON). Save, load and save again gives the same bytes.
 #include <functional>
 #include <string>
 
-#include <nlohmann/json_fwd.hpp>
-
+#include "host/core/project/JsonValue.h"
 #include "host/core/project/ProjectReader.h"
 
 namespace HostCore {
@@ -14,8 +13,9 @@ namespace HostCore {
 // ProjectRefusal naming the JSON path.
 struct ProjectSection {
   const char* name;                                   // member name in the project document
-  std::function<nlohmann::json()> save;                // the section's state as JSON
-  std::function<void(const nlohmann::json&)> load;     // replaces the state; called with null when absent
+  std::function<JsonValue()> save;                     // the section's state as JSON
+  // Replaces the state; called with null when absent. The value's path is the section's name.
+  std::function<void(const ProjectValue&)> load;
   // Once every section is loaded: refuses references into other sections that point nowhere.
   std::function<void()> check = nullptr;
 };

@@ -12,6 +12,7 @@ ProjectRefusal::ProjectRefusal(std::string path, std::string reason)
 void ProjectValue::Refuse(const std::string& reason) const { throw ProjectRefusal(path_, reason); }
 
 bool ProjectValue::IsNull() const { return value_->is_null(); }
+bool ProjectValue::IsText() const { return value_->is_string(); }
 
 std::string ProjectValue::KindName() const {
   switch (value_->type()) {
@@ -45,6 +46,15 @@ const ProjectValue& ProjectValue::Keys(std::initializer_list<std::string_view> k
 
 bool ProjectValue::Has(std::string_view key) const {
   return value_->is_object() && value_->find(key) != value_->end();
+}
+
+std::vector<std::string> ProjectValue::Members() const {
+  Object();
+  std::vector<std::string> keys;
+  keys.reserve(value_->size());
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    keys.push_back(it.key());
+  return keys;
 }
 
 ProjectValue ProjectValue::operator[](std::string_view key) const {

@@ -5,8 +5,7 @@
 // kind, a number outside its field's width, a list longer than the section allows. A refusal is a
 // ProjectRefusal; LoadProject turns it into its error text. A section reads like this:
 //
-//   void LoadThing(const nlohmann::json& j) {
-//     ProjectValue in(j, "thing");
+//   void LoadThing(const ProjectValue& in) {
 //     if (in.IsNull()) { ...defaults...; return; }
 //     in.Keys({"count", "name"});                      // any other key is refused
 //     int32_t count = in["count"].Int<int32_t>();      // required, an integer in int32_t's range
@@ -19,10 +18,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json_fwd.hpp>
 
 #include "host/api/APIGuid.h"
+#include "host/core/project/JsonValue.h"
 
 namespace HostCore {
 
@@ -45,10 +46,13 @@ private:
 class ProjectValue {
 public:
   ProjectValue(const nlohmann::json& value, std::string path) : value_(&value), path_(std::move(path)) {}
+  // Reads a value held outside the document (a description, an edit); it must outlive the reader.
+  ProjectValue(const JsonValue& value, std::string path) : value_(&*value), path_(std::move(path)) {}
 
   const nlohmann::json& Json() const { return *value_; }
   const std::string& Path() const { return path_; }
   bool IsNull() const;
+  bool IsText() const;
   [[noreturn]] void Refuse(const std::string& reason) const;
 
   // --- Objects ---
@@ -57,6 +61,8 @@ public:
   // Refuses a value that is not an object, or one with a key that is not in `known`.
   const ProjectValue& Keys(std::initializer_list<std::string_view> known) const;
   bool Has(std::string_view key) const;
+  // The keys in the document's order; refuses a value that is not an object.
+  std::vector<std::string> Members() const;
   // The member; refuses a missing one (and a value that is not an object).
   ProjectValue operator[](std::string_view key) const;
 

@@ -16,8 +16,6 @@
 #include <numbers>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "host/api/HostOperations.h"
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
@@ -117,16 +115,16 @@ API_EditPars EditOf(const ScriptLine& line) {
 GSErrCode SetField(const ScriptLine& line, const std::vector<API_Neig>& selection) {
   Count(line, 2, 2);
   ElementDatabase& db = ElementDatabase::Instance();
-  nlohmann::json value = nlohmann::json::parse(line.args[2], nullptr, false);
-  if (value.is_discarded())
-    value = line.args[2];  // a plain word is a text
+  JsonValue value;
+  if (!JsonValue::Parse(line.args[2], value))
+    value = JsonValue(line.args[2]);  // a plain word is a text
   for (const API_Neig& item : selection) {
     auto ref = db.FindGuid(item.guid);
     if (!ref)
       continue;
     API_Element element = db.Find(*ref)->record;
-    nlohmann::json fields = ElementFields::ToJson(element);
-    fields[line.args[1]] = value;
+    JsonValue fields = ElementFields::ToJson(element);
+    fields.Set(line.args[1], value);
     try {
       ElementFields::FromJson(ProjectValue(fields, "edit set"), element);
     } catch (const ProjectRefusal& refusal) {

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/addon/ZR_AddOn.h"
 #include "common/addon/ZR_Language.h"
@@ -48,7 +50,15 @@ protected:
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << bytes;
   }
-  // The shared settings file from its plain text.
+  // The shared file as the given text, byte for byte (for texts the writer would not write).
   void StoreShared(const std::string& plain) const { WriteBytes(SharedFile(), Swap(plain)); }
+  // The shared file holding just these entries, in order, written by the common library's writer.
+  void SaveShared(const std::vector<std::pair<std::string, std::string>>& entries) const {
+    std::filesystem::remove(SharedFile());
+    ASSERT_TRUE(ZR_ReadSettings(0, false));  // no file: an empty table
+    for (const auto& [name, value] : entries)
+      ASSERT_TRUE(ZR_SetSetting(0, name.c_str(), value.c_str(), true)) << name;
+    ASSERT_TRUE(ZR_WriteSettings(0));
+  }
   std::string SharedPlainText() const { return Swap(ReadBytes(SharedFile())); }
 };

@@ -1,6 +1,9 @@
 #include "AddonFrameFixture.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "host/gsroot/ResourceManager.h"
 
@@ -13,20 +16,26 @@ constexpr int16_t kList = 32520;  // a three-entry list of this test program (On
 std::string Text(int16_t list, int32_t index) { return ZR_GetLangString(list, index).GetText(); }
 
 TEST_F(Language, StoredValuesGiveTheirOffset) {
-  struct Case { const char* plain; uint16_t language; int16_t offset; bool valid; } cases[] = {
-      {"", 1, 1, true},                                   // nothing stored: English
-      {"$Language: 3\r\n", 3, 3, true},                   // German
-      {"$Language: 0\r\n$Language_Ext: -1\r\n", 0, 0, true},
-      {"$Language: 7\r\n", 7, 1, false},
-      {"$Language: abc\r\n", 65535, 1, false},            // no digit: 2147483647, low 16 bits 65535
-      {"$Language: -1\r\n", 65535, 1, false},
-      {"$Language: 8\r\n", 8, 1, false},                  // the custom language without custom texts
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> stored;
+    uint16_t language;
+    int16_t offset;
+    bool valid;
+  } cases[] = {
+      {{}, 1, 1, true},                                          // nothing stored: English
+      {{{"Language", "3"}}, 3, 3, true},                         // German
+      {{{"Language", "0"}, {"Language_Ext", "-1"}}, 0, 0, true},
+      {{{"Language", "7"}}, 7, 1, false},
+      {{{"Language", "abc"}}, 65535, 1, false},                  // no digit: 2147483647, low 16 bits 65535
+      {{{"Language", "-1"}}, 65535, 1, false},
+      {{{"Language", "8"}}, 8, 1, false},                        // the custom language without custom texts
   };
   for (const Case& c : cases) {
-    StoreShared(c.plain);
-    EXPECT_EQ(ZR_LoadLanguage(true), c.valid) << c.plain;
-    EXPECT_EQ(ZR_Language, c.language) << c.plain;
-    EXPECT_EQ(ZR_LanguageOffset, c.offset) << c.plain;
+    SaveShared(c.stored);
+    const std::string stored = c.stored.empty() ? "nothing" : c.stored[0].second;
+    EXPECT_EQ(ZR_LoadLanguage(true), c.valid) << stored;
+    EXPECT_EQ(ZR_Language, c.language) << stored;
+    EXPECT_EQ(ZR_LanguageOffset, c.offset) << stored;
   }
 }
 
@@ -42,7 +51,7 @@ TEST_F(Language, SavingWritesBothValuesAsSigned16BitNumbers) {
 }
 
 TEST_F(Language, EntriesComeFromTheListOfTheLanguage) {
-  StoreShared("$Language: 2\r\n");
+  SaveShared({{"Language", "2"}});
   ASSERT_TRUE(ZR_LoadLanguage(true));
   EXPECT_EQ(Text(kList + ZR_LanguageOffset, 2), "Deux");
   EXPECT_EQ(Text(ZR_CommonStringList(), 5), "Annuler");
@@ -56,7 +65,7 @@ TEST_F(Language, EntriesComeFromTheListOfTheLanguage) {
 }
 
 TEST_F(Language, TheCommonListOfAnInvalidStoredValueIsTheEnglishOne) {
-  StoreShared("$Language: 7\r\n");
+  SaveShared({{"Language", "7"}});
   EXPECT_FALSE(ZR_LoadLanguage(true));
   EXPECT_EQ(ZR_CommonStringList(), 32711);
   EXPECT_EQ(Text(ZR_CommonStringList(), 5), "Cancel");
@@ -74,7 +83,7 @@ TEST_F(CustomLanguage, IsChosenByTheCustomValueAndReadEntryByEntryWithEnglishFal
   WriteCustomFile("Pirate\r\nAhoy\\nmatey\r\n\r\n");
   ASSERT_TRUE(Load());
   EXPECT_EQ(ZR_CustomTexts.GetName().GetText(), std::string("Pirate"));
-  StoreShared("$Language_Ext: 8\r\n$Language: 8\r\n");
+  SaveShared({{"Language_Ext", "8"}, {"Language", "8"}});
   ASSERT_TRUE(ZR_LoadLanguage(true));
   ASSERT_EQ(ZR_LanguageOffset, 8);
   EXPECT_TRUE(ZR_CustomLanguageActive());
@@ -85,13 +94,13 @@ TEST_F(CustomLanguage, IsChosenByTheCustomValueAndReadEntryByEntryWithEnglishFal
   EXPECT_EQ(ZR_CommonStringList(), 32718);
   EXPECT_EQ(Text(ZR_CommonStringList(), 5), "Cancel");           // no custom texts for it: English
   // Either stored value selects it.
-  StoreShared("$Language: 8\r\n");
+  SaveShared({{"Language", "8"}});
   EXPECT_TRUE(ZR_LoadLanguage(true));
   EXPECT_EQ(Text(kList + ZR_LanguageOffset, 1), "Ahoy\nmatey");
 }
 
 TEST_F(CustomLanguage, ABuiltInLanguageReadsItsOwnListsEvenWithTheExtendedValueLeftOver) {
-  StoreShared("$Language_Ext: 8\r\n$Language: 3\r\n");
+  SaveShared({{"Language_Ext", "8"}, {"Language", "3"}});
   ASSERT_TRUE(ZR_LoadLanguage(true));  // no custom texts loaded
   EXPECT_EQ(ZR_LanguageOffset, 3);
   EXPECT_EQ(Text(kList + ZR_LanguageOffset, 1), "Eins");

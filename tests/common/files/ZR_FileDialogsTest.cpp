@@ -1,7 +1,6 @@
 #include "common/files/ZR_FileDialogs.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/script/Script.h"
 #include "host/io/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 class FileDialogs : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("selvo-filedialogs-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
-    fs::create_directories(home);
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
@@ -39,11 +35,10 @@ protected:
       types.Insert(manager.AddType(type), -1);
     }
   }
-  void TearDown() override { fs::remove_all(home); }
   static void Script(const std::string& text) { HostCore::SetScript(HostCore::ParseScript(text)); }
   std::string Under(const char* name) const { return (home / name).string(); }
 
-  fs::path home;
+  TempFolder home{"filedialogs"};
   ZR_List<FTM::GeneralID> types;
 };
 

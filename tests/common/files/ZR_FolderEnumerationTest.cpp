@@ -1,7 +1,6 @@
 #include "common/files/ZR_FolderEnumeration.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -18,15 +18,11 @@ namespace fs = std::filesystem;
 class FolderEnumeration : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-enum-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     for (const char* folder : {"sub", "sub/deeper", "other"})
       fs::create_directories(root / folder);
     for (const char* file : {"a.TXT", "a.txt.bak", "txt", "b.txt", "sub/c.txt", "sub/deeper/d.Txt", "other/e.csv"})
       std::ofstream(root / file) << "x";
   }
-  void TearDown() override { fs::remove_all(root); }
   // The output's paths relative to the root.
   std::vector<std::string> Relative(const ZR_List<ZR_Location>& output) const {
     std::vector<std::string> names;
@@ -41,7 +37,7 @@ protected:
     return filter;
   }
 
-  fs::path root;
+  TempFolder root{"enum"};
 };
 
 TEST_F(FolderEnumeration, FilterComparesTheLastExtensionIgnoringCase) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +15,7 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "host/core/HostCore.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -49,9 +48,6 @@ GSHandle HandleOf(const std::string& bytes) {
 class LibParts : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("selvo-libparts-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
@@ -61,7 +57,6 @@ protected:
   }
   void TearDown() override {
     HostCore::ResetSession();
-    fs::remove_all(home);
   }
 
   // A folder of one part description under the home, added to the library when asked.
@@ -80,7 +75,7 @@ protected:
     "parameters": [{"name": "A", "type": "length", "value": 2.0}, {"name": "pen", "type": "pen", "value": 3}],
     "sections": [{"type": "2DSC", "text": "two"}, {"type": "PARD"}, {"type": "3DSC", "text": "three"}]})";
 
-  fs::path home;
+  TempFolder home{"libparts"};
   int64_t locations = 0;
 };
 

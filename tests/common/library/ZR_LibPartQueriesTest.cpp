@@ -1,7 +1,6 @@
 #include "common/library/ZR_LibPartQueries.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/io/IOTesting.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -34,10 +34,6 @@ protected:
   void SetUp() override {
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
-    folder = fs::temp_directory_path() / ("selvo-libquery-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     Part("General GDL Object", kGeneral, "");
     Part("Furniture", kFurniture, kGeneral);
     Part("Seat", kSeat, kFurniture);
@@ -54,7 +50,6 @@ protected:
   }
   void TearDown() override {
     EXPECT_EQ(IOTesting::LiveLocationCount(), locations);
-    fs::remove_all(folder);
   }
   void Part(const char* name, const std::string& identity, const std::string& parent) {
     std::ofstream(folder / (std::string(name) + ".gsm"))
@@ -62,7 +57,7 @@ protected:
         << R"(", "parameters": []})";
   }
 
-  fs::path folder;
+  TempFolder folder{"libquery"};
   int64_t locations = 0;
 };
 

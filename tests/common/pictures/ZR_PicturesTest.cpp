@@ -1,7 +1,6 @@
 #include "common/pictures/ZR_Pictures.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <Magick++.h>
 
@@ -18,6 +17,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/gsroot/MemoryManager.h"
 #include "tests/support/LargePng.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -68,16 +68,11 @@ protected:
   void SetUp() override {
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
-    folder = std::filesystem::temp_directory_path() /
-             ("selvo-pictures-" + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
     dc = WinStandIn::CreateRecordingDC();
     blocks = GSRootTesting::LiveBlockCount();
   }
   void TearDown() override {
     WinStandIn::DeleteRecordingDC(dc);
-    std::filesystem::remove_all(folder);
   }
   std::string Write(const std::string& name, const std::string& bytes) {
     std::filesystem::path path = folder / name;
@@ -86,7 +81,7 @@ protected:
   }
   std::vector<std::string> Records() const { return WinStandIn::Records(dc); }
 
-  std::filesystem::path folder;
+  TempFolder folder{"pictures"};
   HDC dc = nullptr;
   int64_t blocks = 0;
 };

@@ -1,7 +1,6 @@
 // The tool palette's state record opened and closed through the host's dialog manager, and a secondary
 // palette closed by its bare id.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -11,6 +10,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/ResourceManager.h"
 #include "host/io/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,15 +21,12 @@ int16_t PaletteCallback(int16_t, int16_t, int16_t, DGUserData, DGMessageData) { 
 class ToolPalette : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = std::filesystem::temp_directory_path() / ("selvo-toolpalette-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
     menuTextUpdates = 0;
   }
-  void TearDown() override { std::filesystem::remove_all(home); }
-  std::filesystem::path home;
+  TempFolder home{"toolpalette"};
 };
 
 TEST_F(ToolPalette, OpeningStoresTheMaskAndAnOpenPaletteOnlyTakesANewOne) {

@@ -1,7 +1,6 @@
 #include "common/skeleton/ZR_Skeleton.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "host/core/project/Project.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/IOTesting.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -29,9 +29,6 @@ protected:
   void SetUp() override {
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
-    folder = fs::temp_directory_path() / ("selvo-skeleton-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
     fs::create_directories(folder / "lib");
     std::ofstream(folder / "lib" / "Chair.gsm")
         << R"({"type": "object", "identity": "{11111111-0000-0000-0000-000000000001}-{00000000-0000-0000-0000-000000000000}",
@@ -57,9 +54,8 @@ protected:
     ASSERT_GT(chair, 0);
     ASSERT_GT(armchair, 0);
   }
-  void TearDown() override { fs::remove_all(folder); }
 
-  fs::path folder;
+  TempFolder folder{"skeleton"};
   int32_t chair = 0;
   int32_t armchair = 0;
 };

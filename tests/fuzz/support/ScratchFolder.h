@@ -1,30 +1,18 @@
 #pragma once
-// A folder of this process's own under the system's temporary folder, for targets that must go through
-// files: runs side by side (ctest in parallel, two checkouts, libFuzzer's -jobs) never share one, and it
-// is removed when the process ends.
+// A folder of this process's own for targets that must go through files (TempFolder.h: runs side by side,
+// libFuzzer's -jobs among them, never share one, and it is removed when the process ends).
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
 
-#include <unistd.h>
+#include "tests/support/TempFolder.h"
 
-class FuzzScratchFolder {
+class FuzzScratchFolder : public TempFolder {
 public:
-  explicit FuzzScratchFolder(const char* name)
-      : path_(std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()))) {
-    std::filesystem::create_directories(path_);
-  }
-  ~FuzzScratchFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  FuzzScratchFolder(const FuzzScratchFolder&) = delete;
-  FuzzScratchFolder& operator=(const FuzzScratchFolder&) = delete;
+  explicit FuzzScratchFolder(const char* name) : TempFolder(name) {}
 
-  std::string File(const char* name) const { return (path_ / name).string(); }
+  std::string File(const char* name) const { return (*this / name).string(); }
 
   // The input written whole as the named file of this folder; answers the file's path.
   std::string Write(const char* name, const uint8_t* data, size_t size) const {
@@ -33,7 +21,4 @@ public:
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path;
   }
-
-private:
-  std::filesystem::path path_;
 };

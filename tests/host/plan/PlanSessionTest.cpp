@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +6,7 @@
 #include <sstream>
 
 #include "host/shell/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -22,8 +22,7 @@ std::string ReadAll(const fs::path& path) {
 TEST(PlanSession, ElementsDrawnThroughAnAddonSurviveUndoRedoAndShowInThePlan) {
   const fs::path source = std::getenv("SELVO_SOURCE_DIR");
   const fs::path binary = std::getenv("SELVO_BINARY_DIR");
-  const fs::path out = fs::temp_directory_path() / ("selvo-plan-session-" + std::to_string(::getpid()));
-  fs::remove_all(out);
+  const TempFolder out("plan-session");
   HostShell::RunOptions options;
   options.addons = {(binary / "addons" / "ElementsFixture.so").string()};
   options.script = (source / "tests/fixtures/elements/session.txt").string();
@@ -54,14 +53,11 @@ TEST(PlanSession, ElementsDrawnThroughAnAddonSurviveUndoRedoAndShowInThePlan) {
   ASSERT_EQ(HostShell::Run(again, messages), 0) << messages.str();
   EXPECT_EQ(ReadAll(out / "again" / "project.json"), project);
   EXPECT_EQ(ReadAll(out / "again" / "plan.svg"), svg);
-  fs::remove_all(out);
 }
 
 TEST(PlanSession, ClicksTakeFiniteNumbersOnly) {
   const fs::path binary = std::getenv("SELVO_BINARY_DIR");
-  const fs::path out = fs::temp_directory_path() / ("selvo-plan-clicks-" + std::to_string(::getpid()));
-  fs::remove_all(out);
-  fs::create_directories(out);
+  const TempFolder out("plan-clicks");
   for (const char* click : {"click nan inf", "click 1e400 0", "click 0 -inf", "click 2e15 0", "click 0x10 1", "click 1 2 3 4"}) {
     std::ofstream(out / "session.txt") << "menu 32501 1\n" << click << "\n";
     HostShell::RunOptions options;
@@ -76,7 +72,6 @@ TEST(PlanSession, ClicksTakeFiniteNumbersOnly) {
     EXPECT_NE(ReadAll(out / "out" / "plan.svg").find("<svg"), std::string::npos);
     EXPECT_EQ(ReadAll(out / "out" / "plan.svg").find("nan"), std::string::npos) << click;
   }
-  fs::remove_all(out);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "host/shell/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -39,8 +40,6 @@ protected:
   void SetUp() override {
     const fs::path source = std::getenv("SELVO_SOURCE_DIR");
     const fs::path binary = std::getenv("SELVO_BINARY_DIR");
-    root = fs::temp_directory_path() / ("selvo-sweep-" + std::to_string(::getpid()) + "-" + GetParam().name);
-    fs::remove_all(root);
     options.addons = {(binary / "addons" / GetParam().addon).string()};
     options.script = (source / GetParam().script).string();
     options.out = (root / "out").string();
@@ -57,7 +56,6 @@ protected:
   void TearDown() override {
     GSRootTesting::StopFailingAllocations();
     HostCore::ResetSession();
-    fs::remove_all(root);
   }
 
   // Runs the session once; checks how it ended and that it left no block behind.
@@ -74,7 +72,7 @@ protected:
     return status;
   }
 
-  fs::path root;
+  TempFolder root{"sweep"};
   HostShell::RunOptions options;
   int64_t blocks = 0;
 };

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "tests/support/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -40,8 +42,7 @@ class ResourceCompiler : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ResourceCompiler, ChecksTheFolder) {
   const Case& c = GetParam();
-  fs::path root = fs::temp_directory_path() / ("selvo-rc-" + std::to_string(::getpid()) + "-" + c.name);
-  fs::remove_all(root);
+  const TempFolder root("rc");
   for (const auto& [path, content] : c.files) {
     fs::create_directories((root / "res" / path).parent_path());
     std::ofstream(root / "res" / path, std::ios::binary) << content;
@@ -60,7 +61,6 @@ TEST_P(ResourceCompiler, ChecksTheFolder) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
   }
-  fs::remove_all(root);
 }
 
 INSTANTIATE_TEST_SUITE_P(

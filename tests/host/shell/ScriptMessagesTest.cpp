@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/shell/Shell.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -17,13 +18,9 @@ namespace {
 class ScriptMessages : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-script-messages-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     options.home = (root / "home").string();
     options.out = (root / "out").string();
   }
-  void TearDown() override { fs::remove_all(root); }
 
   // Runs the script with the add-on; answers the exit status and keeps the messages and the journal.
   int Run(const char* addon, const std::string& script) {
@@ -40,21 +37,19 @@ protected:
     return status;
   }
 
-  fs::path root;
+  TempFolder root{"script-messages"};
   HostShell::RunOptions options;
   std::string messages;
   std::string journal;
 };
 
 TEST_F(ScriptMessages, AStopInsideAMenuPickNamesOnlyItsOwnLine) {
-  fs::create_directories(root);
   EXPECT_EQ(Run("ElementsFixture", "menu 32501 1\nclick one 2\n"), 1);
   EXPECT_NE(messages.find(": line 2: click needs numbers"), std::string::npos) << messages;
   EXPECT_EQ(messages.find("line 1: line 2"), std::string::npos) << messages;
 }
 
 TEST_F(ScriptMessages, AnAnswerLeftOverAfterItsDialogClosedSaysSo) {
-  fs::create_directories(root);
   for (const char* answer : {"dialog 32400 click 1", "alert 1", "color 1 2 3", "file cancel"}) {
     EXPECT_EQ(Run("FixtureAddon", std::string("menu 32501 1\n") + answer + "\n"), 1) << answer;
     EXPECT_NE(messages.find(std::string("line 2: no dialog is open for this answer (\"") + answer + "\")"),

@@ -14,6 +14,7 @@
 #include "host/core/HostCore.h"
 #include "host/shell/Shell.h"
 #include "tests/support/LargePng.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,14 +59,10 @@ std::map<std::string, std::string> ReadSettingsFile(const fs::path& path) {
 class Shell : public ::testing::Test {
 protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("selvo-shell-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
     options.addons = {FixtureAddon()};
     options.home = (root / "home").string();
     options.out = (root / "out").string();
   }
-  void TearDown() override { fs::remove_all(root); }
 
   void StoreSharedSettings(const std::string& plain) { WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves(plain)); }
 
@@ -81,7 +78,7 @@ protected:
   std::string Journal() { return ReadFile(root / "out/journal.txt"); }
   std::map<std::string, std::string> FixtureSettings() { return ReadSettingsFile(root / "home/settings/Fixture_10.cfg"); }
 
-  fs::path root;
+  TempFolder root{"shell"};
   HostShell::RunOptions options;
   std::string messages;
 };
@@ -293,7 +290,6 @@ TEST_F(Shell, ARefusedCheckLeavesTheAddOnUnregisteredAndUnfreed) {
 }
 
 TEST_F(Shell, TheExecutableRunsASessionAndRefusesABadCommandLine) {
-  fs::create_directories(root);
   std::string exe = BinaryDir() + "/bin/selvo-host";
   std::string command = exe + " run --addon " + FixtureAddon() + " --script " + SourceDir() +
                         "/tests/fixtures/addon/session.txt --out " + (root / "out").string() + " --home " +

@@ -1,7 +1,6 @@
 // The list window base: the page model with the host's metric, pagination of row groups, fitting of
 // texts, the header and footer line, and three pages drawn into a drawing window.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +21,7 @@
 #include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/lists/windows/ListBase.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -375,9 +375,6 @@ protected:
   void SetUp() override {
     ListBaseTest::SetUp();
     namespace fs = std::filesystem;
-    folder = fs::temp_directory_path() / ("selvo-first-page-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     const fs::path source = std::getenv("SELVO_SOURCE_DIR");
     fs::copy_file(source / "resources/takeoff/files/32500-Mensurix_FIRSTPAGE.gsm", folder / "Mensurix_FIRSTPAGE.gsm");
     fs::copy_file(source / "resources/Mensurix.Lib/Mensurix_empty.jpg", folder / "Mensurix_Logo.jpg");
@@ -389,7 +386,6 @@ protected:
   void TearDown() override {
     ListBaseTest::TearDown();
     HostCore::ResetSession();
-    std::filesystem::remove_all(folder);
   }
   void LoadLibrary() {
     std::string error;
@@ -398,7 +394,7 @@ protected:
   static std::size_t PlanElements() {
     return HostCore::ElementDatabase::Instance().LiveElements(HostCore::DatabaseKey{}).size();
   }
-  std::filesystem::path folder;
+  TempFolder folder{"first-page"};
 };
 
 TEST_F(FirstPageTest, WithoutTheFirstPagePartNothingIsPlaced) {

@@ -1,4 +1,3 @@
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 #include "takeoff/lists/SectionsDialog.h"
 #include "takeoff/lists/SettingsSelection.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -157,15 +157,11 @@ class SettingsSelectionTest : public QuantityFixture {
 protected:
   void SetUp() override {
     QuantityFixture::SetUp();
-    home = fs::temp_directory_path() / ("selvo-selection-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
     fs::create_directories(home / "lib");
   }
   void TearDown() override {
     DGHost::SetStepObserver(nullptr);
     QuantityFixture::TearDown();
-    fs::remove_all(home);
   }
   void Write(const std::string& name, const std::string& identity, const std::string& subtype,
              const std::string& extra = "") {
@@ -192,7 +188,7 @@ protected:
       names.push_back(dialog.entries[i].name.GetText());
     return names;
   }
-  fs::path home;
+  TempFolder home{"selection"};
 };
 
 TEST_F(SettingsSelectionTest, OnlyPartsMadeFromTheListDefaultsAreOffered) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,6 +20,7 @@
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsTransfer.h"
 #include "takeoff/shell/TakeoffSettings.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -75,16 +74,12 @@ std::string ListDefaultPart(const std::string& name, const std::string& skip) {
 class SettingsPartsTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("selvo-settingsparts-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
     fs::create_directories(home / "lib");
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     Restart(false);
   }
   void TearDown() override {
     HostCore::ResetSession();
-    fs::remove_all(home);
   }
   void Restart(bool withLibrary) {
     HostCore::ResetSession();
@@ -122,7 +117,7 @@ protected:
     EXPECT_STREQ(TakeoffModel.units[28].unit.GetText(), "gal");
     EXPECT_EQ(TakeoffModel.units[28].code, 18);
   }
-  fs::path home;
+  TempFolder home{"settingsparts"};
 };
 
 TEST_F(SettingsPartsTest, WithoutAReadableSettingsPartTheBuiltInDefaultsApply) {

@@ -8,6 +8,7 @@
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"
 #include "terrain/model/settings/ToolEnvironment.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -40,10 +41,6 @@ class PlaceObject : public TerrainProject {
 protected:
   void SetUp() override {
     TerrainProject::SetUp();
-    folder = fs::temp_directory_path() / ("selvo-place-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
     std::string error;
     ASSERT_TRUE(HostCore::AddLibraryFolder(folder.string(), error)) << error;
     // Distinct object tool defaults, so that their return can be seen.
@@ -55,7 +52,6 @@ protected:
   }
   void TearDown() override {
     TerrainProject::TearDown();
-    fs::remove_all(folder);
   }
 
   // A tagged terrain over x 10..30, y 5..20.
@@ -93,7 +89,7 @@ protected:
     return "CL0000" + std::string(compact.GetText());
   }
 
-  fs::path folder;
+  TempFolder folder{"place"};
   API_Element defaults{};
 };
 

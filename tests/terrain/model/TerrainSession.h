@@ -3,8 +3,6 @@
 // in it: the start of every test that works on the add-on's own objects.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,9 +11,12 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/glue/HostCalls.h"
+#include "tests/support/TempFolder.h"
 
-inline std::filesystem::path MadePartsFolder() {
-  return std::filesystem::temp_directory_path() / ("selvo-made-parts-" + std::to_string(::getpid()));
+// One for the process, removed when it ends.
+inline const TempFolder& MadePartsFolder() {
+  static const TempFolder folder("made-parts");
+  return folder;
 }
 
 inline ::testing::AssertionResult OpenTerrainSession() {
@@ -26,9 +27,8 @@ inline ::testing::AssertionResult OpenTerrainSession() {
     return ::testing::AssertionFailure() << error;
   // The parts the add-on makes (the contour objects' embedded parts) go into the last folder: one of
   // this process's own, emptied here, never the sources.
-  const std::filesystem::path made = MadePartsFolder();
-  std::filesystem::remove_all(made);
-  std::filesystem::create_directories(made);
+  const TempFolder& made = MadePartsFolder();
+  made.Clear();
   if (!HostCore::AddLibraryFolder(made.string(), error))
     return ::testing::AssertionFailure() << error;
   return ::testing::AssertionSuccess();

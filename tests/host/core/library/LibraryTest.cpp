@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/Location.h"
 #include "host/core/project/LibraryJson.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -153,10 +153,9 @@ TEST_F(Library, MalformedDescriptionsAreRefusedWithTheirFileAndFault) {
       {R"({"name": "x", "type": "string", "value": 3})", "text value"},
       {R"({"name": "x", "type": "real", "dim": [0, 2], "value": []})", "two positive"},
   };
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("selvo-library-test-" + std::to_string(::getpid()));
+  const TempFolder folder("library-test");
   for (const Case& c : cases) {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder.Clear();
     std::ofstream(folder / "BROKEN.gsm") << R"({"parameters": [)" << c.parameter << "]}";
     int32_t count = HostCore::LibraryPartCount();
     std::string error;
@@ -165,7 +164,6 @@ TEST_F(Library, MalformedDescriptionsAreRefusedWithTheirFileAndFault) {
     EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     EXPECT_EQ(HostCore::LibraryPartCount(), count);
   }
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Library, TheProjectKeepsFoldersAndPartsAndLoadsHandWrittenFolders) {
@@ -268,13 +266,10 @@ GSErrCode Collect(int32_t kind, const void* primitive, const void* par1, const v
   return NoError;
 }
 
-std::filesystem::path SymbolFolder(const std::string& symbol) {
-  std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("selvo-symbol-test-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+// Writes a part with the symbol into the (emptied) folder.
+void WriteSymbolPart(const TempFolder& folder, const std::string& symbol) {
+  folder.Clear();
   std::ofstream(folder / "SIGN.gsm") << R"({"A": 1.0, "B": 1.0, "symbol": )" << symbol << "}";
-  return folder;
 }
 
 }  // namespace
@@ -282,7 +277,8 @@ std::filesystem::path SymbolFolder(const std::string& symbol) {
 // A part's fixed 2D symbol is what explode hands out for a placed part: its lines and texts moved to the
 // object's position, the texts with their look (pen, face, justification, box width) as described.
 TEST_F(Library, APlacedPartExplodesIntoItsFixedSymbol) {
-  std::filesystem::path folder = SymbolFolder(
+  const TempFolder folder("symbol-test");
+  WriteSymbolPart(folder,
       R"([{"line": [0, 0, 6, 0]}, {"line": [0, 0, 0, 4]}, {"hotspot": [1, 1]},
           {"text": "Caf\u00e9", "at": [-2, 3], "size": 4.5, "pen": 7, "font": 2, "face": 5, "just": 1, "width": 80}])");
   std::string error;
@@ -322,15 +318,12 @@ TEST_F(Library, APlacedPartExplodesIntoItsFixedSymbol) {
   EXPECT_NE(saved.find("\"symbol\""), std::string::npos);
   ASSERT_TRUE(HostCore::LoadProject(saved, error)) << error;
   EXPECT_EQ(HostCore::SaveProject(), saved);
-  std::filesystem::remove_all(folder);
 }
 
 // Texts naming a text parameter show the placed object's value, row by row: a row it lacks or leaves
 // empty shows nothing, and a parameter the object lacks leaves the symbol's own text.
 TEST_F(Library, SymbolTextsShowThePlacedObjectsTextParameters) {
-  std::filesystem::path folder = std::filesystem::temp_directory_path() / ("selvo-symbol-param-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const TempFolder folder("symbol-param");
   std::ofstream(folder / "SIGN.gsm") << R"({"A": 1.0, "B": 1.0, "parameters": [
       {"name": "LINES", "type": "string", "dim": [3, 1], "value": ["North", "", "Caf\u00e9"]},
       {"name": "NOTE", "type": "string", "value": "Hello"}],
@@ -363,7 +356,6 @@ TEST_F(Library, SymbolTextsShowThePlacedObjectsTextParameters) {
   ASSERT_EQ(got.texts.size(), 5u);
   EXPECT_EQ(got.texts[1].loc.y, 2);
   EXPECT_EQ(got.texts[1].textLength, 4);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(Library, MalformedSymbolsAreRefusedWithTheirFault) {
@@ -387,12 +379,12 @@ TEST_F(Library, MalformedSymbolsAreRefusedWithTheirFault) {
       {R"([{"text": "a", "at": [0, 0], "param": "P", "row": 1.5}])", "\"row\""},
   };
   for (const Case& c : cases) {
-    std::filesystem::path folder = SymbolFolder(c.symbol);
+    const TempFolder folder("symbol-test");
+    WriteSymbolPart(folder, c.symbol);
     int32_t count = HostCore::LibraryPartCount();
     std::string error;
     EXPECT_FALSE(HostCore::AddLibraryFolder(folder.string(), error)) << c.symbol;
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.symbol << ": " << error;
     EXPECT_EQ(HostCore::LibraryPartCount(), count);
-    std::filesystem::remove_all(folder);
   }
 }

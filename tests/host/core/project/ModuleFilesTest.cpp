@@ -3,8 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "tests/host/core/ElementFixture.h"
@@ -14,6 +12,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -21,11 +20,7 @@ class ModuleFiles : public ElementTest {
 protected:
   void SetUp() override {
     ElementTest::SetUp();
-    folder = std::filesystem::temp_directory_path() / ("selvo-smod-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
   }
-  void TearDown() override { std::filesystem::remove_all(folder); }
 
   static GSHandle Heads(const std::vector<API_Elem_Head>& heads, std::size_t extraBytes = 0) {
     GSHandle h = BMAllocateHandle(static_cast<GSSize>(heads.size() * sizeof(API_Elem_Head) + extraBytes), ALLCLEAR, 0);
@@ -37,7 +32,7 @@ protected:
     return HostAutomationRequest(HostOps::FourCC("SMOD"), heads, const_cast<char*>(path.c_str()));
   }
 
-  std::filesystem::path folder;
+  TempFolder folder{"smod"};
 };
 
 TEST_F(ModuleFiles, TheNamedElementsAreWrittenWithTheirRecords) {

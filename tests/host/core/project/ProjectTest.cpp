@@ -21,8 +21,8 @@ TEST(Project, Base64RoundTripsEveryLengthAndRejectsBrokenText) {
 
 TEST(Project, SaveLoadSaveGivesTheSameBytesAndBadDocumentsAreRefused) {
   static int value = 0;
-  HostCore::RegisterProjectSection({"testSection", [] { return nlohmann::json{{"value", value}}; },
-                                    [](const nlohmann::json& j) { value = j.is_null() ? 0 : j.at("value").get<int>(); }});
+  HostCore::RegisterProjectSection({"testSection", [] { return HostCore::JsonValue::Object({{"value", value}}); },
+                                    [](const HostCore::ProjectValue& j) { value = j.IsNull() ? 0 : j["value"].Int<int>(); }});
   value = 42;
   std::string first = HostCore::SaveProject();
   value = 0;

@@ -10,6 +10,7 @@
 #include "host/core/project/Project.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DG.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -169,9 +170,7 @@ TEST_F(Model3D, SlabOperatorsCutTheModelAndLetGoWhenUnlinked) {
 
 TEST_F(Model3D, SavingTheModelWritesWhatThe3DWindowShowsAsALibraryPart) {
   namespace fs = std::filesystem;
-  const fs::path folder = fs::temp_directory_path() / ("selvo-model-" + std::to_string(::getpid()));
-  fs::remove_all(folder);
-  fs::create_directories(folder);
+  const TempFolder folder("model");
   API_Element shown = Mesh({{0, 0, 1}, {4, 0, 1}, {4, 3, 1}, {0, 3, 1}}, {}, 0.0, 1.0);
   Mesh({{10, 0, 1}, {14, 0, 1}, {14, 3, 1}, {10, 3, 1}}, {{{12, 1, 2}}}, 0.0, 1.0);
   API_Neig neig{};
@@ -195,7 +194,6 @@ TEST_F(Model3D, SavingTheModelWritesWhatThe3DWindowShowsAsALibraryPart) {
   EXPECT_TRUE(HostCore::JournalContains("3D model saved " + path + " (28 triangles)")) << "both meshes: the second has four triangles on top and below";
   file.path = "/no/such/folder/model.gsm";
   EXPECT_EQ(HostAutomationRequest(HostOps::FourCC("SAVE"), &file, &options), APIERR_BADPARS);
-  fs::remove_all(folder);
 }
 
 TEST_F(Model3D, RebuildReadsTheOptionByteOnly) {

@@ -3,8 +3,6 @@
 // settings part holds afterwards.
 #include "takeoff/lists/dialogs/FirstPageDialog.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +11,7 @@
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/dialogs/ContentsOrderDialog.h"
 #include "tests/takeoff/lists/dialogs/PageDialogsFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -126,8 +125,7 @@ TEST_F(FirstPageTest, ClearingTheLogoBoxStoresNoLogoAndTheTextsAreKeptWithTheirL
 // The office details typed in the first page dialog reach the settings part at once, even though the
 // global settings do not hold them yet (and the contents dialog is then cancelled).
 TEST_F(FirstPageTest, OfficeDetailsTypedThereAreWhatTheNextLoadReads) {
-  const fs::path home = fs::temp_directory_path() / ("selvo-firstpage-" + std::to_string(::getpid()));
-  fs::remove_all(home);
+  const TempFolder home("firstpage");
   fs::create_directories(home / "lib");
   ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
   std::ofstream(home / "lib" / "Mensurix_SETTINGS.gsm") << R"({"name": "Mensurix_SETTINGS", "identity": "{M}-{S}",
@@ -160,7 +158,6 @@ TEST_F(FirstPageTest, OfficeDetailsTypedThereAreWhatTheNextLoadReads) {
   EXPECT_STREQ(TakeoffSettings.officeDetails.GetText(), "Studio Rossi\r\nMilano");
   EXPECT_STREQ(TakeoffSettings.currency.GetText(), "CHF");
   TakeoffModel.units.Clear();
-  fs::remove_all(home);
 }
 
 }  // namespace

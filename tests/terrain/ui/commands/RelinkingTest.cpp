@@ -1,6 +1,5 @@
 // Converting the add-on's references between the older form (element numbers, short tags) and the
 // current one (GUID texts) around the project events, on projects built through the host.
-#include <unistd.h>
 
 #include <filesystem>
 
@@ -11,6 +10,7 @@
 #include "tests/terrain/model/TerrainProject.h"
 #include "terrain/model/reactions/ObjectRelinking.h"
 #include "terrain/shell/CommandManager.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -293,9 +293,7 @@ TEST_F(Relinking, AMissingPartLeavesTheObjectsOfTheOtherPartsConverted) {
 }
 
 TEST_F(Relinking, TheAddOnsOwnLibraryEndsUpOnceAndLast) {
-  const std::filesystem::path home =
-      std::filesystem::temp_directory_path() / ("selvo-relinking-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(home);
+  const TempFolder home("relinking");
   ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
   IO::Location addons;
   ASSERT_EQ(IO::FileSystem::GetSpecialLocation(IO::FileSystem::AddOnFolder, addons), NoError);
@@ -324,7 +322,6 @@ TEST_F(Relinking, TheAddOnsOwnLibraryEndsUpOnceAndLast) {
   EXPECT_TRUE(HostCore::JournalContains("library list replaced:"));
   EXPECT_TRUE(HostCore::JournalLines().back().find(own.string()) != std::string::npos ||
               HostCore::JournalContains(" " + own.string()));
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

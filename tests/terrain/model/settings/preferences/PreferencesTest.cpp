@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +26,7 @@
 #include "terrain/model/parameters/ParamClasses.h"
 #include "terrain/model/settings/Preferences.h"
 #include "host/core/project/LibraryJson.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -73,9 +72,6 @@ std::string ReadAll(const std::string& path) {
 class Preferences : public ::testing::Test {
 protected:
   void SetUp() override {
-    home = fs::temp_directory_path() / ("selvo-prefs-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(home);
     ASSERT_EQ(IO::FileSystem::SetHome(IO::Location::FromNative(home.string())), NoError);
     HostCore::ResetSession();
     HostCore::InstallHostInProcess();
@@ -94,7 +90,6 @@ protected:
     IOTesting::StopFailing();
     ZR_FreeFontList();
     HostCore::ResetSession();
-    fs::remove_all(home);
   }
 
   void WriteFile(const Bytes& bytes) { std::ofstream(path, std::ios::binary) << bytes.data; }
@@ -110,7 +105,7 @@ protected:
     return params;
   }
 
-  fs::path home;
+  TempFolder home{"prefs"};
   std::string path;
   CommandSettings settings;
 };
