@@ -2,8 +2,6 @@
 // names the file and the system's reason, whichever step failed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -13,6 +11,7 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "host/io/WholeFile.h"
+#include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -20,15 +19,7 @@ namespace {
 
 class WholeFile : public ::testing::Test {
 protected:
-  void SetUp() override {
-    folder = fs::temp_directory_path() / ("selvo-whole-file-" + std::to_string(::getpid()));
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-  }
-  void TearDown() override {
-    IOTesting::StopFailing();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { IOTesting::StopFailing(); }
   static std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -41,7 +32,7 @@ protected:
       names.push_back(entry.path().filename().string());
     return names;
   }
-  fs::path folder;
+  TempFolder folder{"whole-file"};
 };
 
 TEST_F(WholeFile, EachFailedStepKeepsTheEarlierFileAndSaysWhy) {
