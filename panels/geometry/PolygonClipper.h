@@ -1,18 +1,13 @@
 #pragma once
-// Boolean operations between two lists of contours, each list read by the even-odd rule, on the common
-// polygon engine's scanbeam sweep. The results are the sweep's own chains: newest first, outer contours
-// counter-clockwise and holes clockwise, at least three vertices, the first not repeated.
+// Boolean operations between two lists of contours, each list read by the even-odd rule, through the
+// common clipping facade's contour sets. The results are the sweep's own chains: newest first, outer
+// contours counter-clockwise and holes clockwise, at least three vertices, the first not repeated.
+// Operation codes are those of ZR_ClipOperation (ZR_ClipDifference: subject minus clip).
 #include <cstdint>
 
+#include "common/geometry/ZR_Clip.h"
 #include "common/text/ZR_List.h"
 #include "panels/geometry/Poly2D.h"
-
-enum ClipOperation : int32_t {
-  kClipDifference = 0,    // subject minus clip
-  kClipIntersection = 1,
-  kClipExclusiveOr = 2,
-  kClipUnion = 3,
-};
 
 // Clears `result` and fills it with subject (operation) clip. The result may be one of the inputs.
 // Inputs are left as they were; the hole flags of the inputs are not read. Raises

@@ -12,7 +12,7 @@
 int32_t ClipElementToOutline(const ZR_List<Poly2D>& outline, const ZR_List<Poly2D>& footprint, double* area,
                              bool compareHoles) {
   ZR_List<Poly2D> pieces;
-  ClipPolygons(kClipIntersection, outline, footprint, pieces);
+  ClipPolygons(ZR_ClipIntersection, outline, footprint, pieces);
   if (pieces.GetCount() == 0)
     return kFootprintOutside;
   if (pieces.GetCount() == 1 && Poly2DListsEqual(footprint, pieces, compareHoles))

@@ -22,13 +22,52 @@ void Detach(ZR_ParamAccessor& accessor) { accessor.Attach(nullptr, false, true);
 }  // namespace
 
 CoveringContext::CoveringContext() {
-  floorDefaults.SetDefaults(CoveringFloor);
-  ceilingDefaults.SetDefaults(CoveringCeiling);
-  floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
-  ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
-  floorStructure.SetDefaults(CoveringFloor);
-  ceilingStructure.SetDefaults(CoveringCeiling);
+  SetBuiltInDefaults();
   Detach(accessor);
+}
+
+void CoveringContext::SetBuiltInDefaults() {
+  // Each record starts from its empty value, as a member does, before its defaults go in.
+  floorDefaults = TData{};
+  floorDefaults.SetDefaults(CoveringFloor);
+  ceilingDefaults = TData{};
+  ceilingDefaults.SetDefaults(CoveringCeiling);
+  floorSecondPanel = PanelSection{};
+  floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
+  ceilingSecondPanel = PanelSection{};
+  ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
+  floorStructure = StructureSettings{};
+  floorStructure.SetDefaults(CoveringFloor);
+  ceilingStructure = StructureSettings{};
+  ceilingStructure.SetDefaults(CoveringCeiling);
+}
+
+void CoveringContext::Reset() {
+  ReleaseMemo();  // the accessor detached with it
+  SetBuiltInDefaults();
+  commandCode = -1;
+  elementMode = -1;
+  coveringKind = -1;
+  selection.Clear();
+  matrixCancel = false;
+  workX = workY = 0.0;
+  element = API_Element{};
+  elementHead = API_Elem_Head{};
+  arrowFlag = 0;
+  outline.Clear();
+  hostLink = API_Guid{};
+  originX = originY = originZ = 0.0;
+  angle = 0.0;
+  angleLength = 0.0;
+  ClearBox();
+  cutRegion1.Clear();
+  cutRegion2.Clear();
+  selectedPanels.Clear();
+  panelDisplayNumbers.Clear();
+  panelConditions.Clear();
+  inset = 0.0;
+  minimumArea = 0.001;
+  includeHoles = 0;
 }
 
 CoveringContext::~CoveringContext() {

@@ -34,6 +34,10 @@ public:
 
   // Detaches the accessor, frees the memo and clears it.
   void ReleaseMemo();
+  // Back to the state of a context just constructed: the memo released, every list emptied, the built-in
+  // floor and ceiling defaults, no command, kind or mode, the empty box, every other value as at
+  // construction.
+  void Reset();
   // The defaults from the covering library parts "Brevanto FLOOR", "Brevanto CEILING", "F_Structure" and
   // "C_Structure" (layer and elevation from the object tool's defaults); a part that is missing or
   // unreadable leaves the built-in defaults in place.
@@ -325,6 +329,10 @@ public:
   double inset = 0.0;
   double minimumArea = 0.001;
   int16_t includeHoles = 0;
+
+private:
+  // The built-in floor and ceiling defaults, second panels and structure settings.
+  void SetBuiltInDefaults();
 };
 
 // The add-on's one context, alive from load to unload.

@@ -34,7 +34,7 @@ protected:
     ASSERT_NE(CoveringPalette.dialogId, 0);
   }
   void TearDown() override {
-    ReleaseCoveringAndDefaults();
+    Covering.Reset();
     PanelsSession::TearDown();
   }
 

@@ -49,16 +49,6 @@ protected:
     InProcessAddon::TearDown();
   }
 
-  // The covering worked on let go (its memo freed) and the floor and ceiling defaults built in again, for
-  // the tests that place coverings or change the defaults.
-  static void ReleaseCoveringAndDefaults() {
-    Covering.ReleaseMemo();
-    Covering.floorDefaults.SetDefaults(CoveringFloor);
-    Covering.ceilingDefaults.SetDefaults(CoveringCeiling);
-    Covering.floorSecondPanel.SetSecondPanelDefaults(CoveringFloor);
-    Covering.ceilingSecondPanel.SetSecondPanelDefaults(CoveringCeiling);
-  }
-
   // The add-on's own library ("Brevanto.Lib" with the covering parts) copied into the home folder and
   // added to the host's library, as the shell installs it beside the add-on.
   void AddCoveringLibrary() {

@@ -14,7 +14,7 @@
 #include "common/geometry/ZR_HPoly.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "common/geometry/ZR_Poly.h"
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/ZR_Clip.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/parameters/ParamClasses.h"
@@ -330,7 +330,7 @@ bool BasinCls::ComputeOutline(const ZR_Explode& explode, ZR_List<ZR_CoordLong>& 
     std::vector<ZR_HPoly> next;
     for (std::size_t i = 0; i + 1 < entries.size(); i += 2) {
       united.Clear();
-      entries[i].Clip(ZR_ClipUnion, entries[i + 1], united);
+      ZR_Clip::Union(entries[i], entries[i + 1], united);
       ZR_HPoly joined;
       joined.Clear();
       for (int32_t u = 0; u < united.GetCount(); ++u)

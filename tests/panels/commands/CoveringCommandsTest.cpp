@@ -44,14 +44,7 @@ protected:
     ASSERT_GT(floorPart, 0);
   }
   void TearDown() override {
-    ReleaseCoveringAndDefaults();
-    Covering.outline.Clear();
-    Covering.cutRegion1.Clear();
-    Covering.cutRegion2.Clear();
-    Covering.coveringKind = -1;
-    Covering.originX = Covering.originY = 0.0;
-    Covering.angle = 0.0;
-    Covering.ClearBox();
+    Covering.Reset();
     PanelsSession::TearDown();
   }
 

@@ -72,43 +72,43 @@ TEST(PolygonClipper, ExactContoursInTheirOrder) {
     const char* expected;
   };
   const Case cases[] = {
-      {"both empty", kClipUnion, {}, {}, ""},
-      {"empty subject, difference", kClipDifference, {}, {square}, ""},
-      {"empty subject, intersection", kClipIntersection, {}, {square}, ""},
-      {"empty clip, intersection", kClipIntersection, {square}, {}, ""},
+      {"both empty", ZR_ClipUnion, {}, {}, ""},
+      {"empty subject, difference", ZR_ClipDifference, {}, {square}, ""},
+      {"empty subject, intersection", ZR_ClipIntersection, {}, {square}, ""},
+      {"empty clip, intersection", ZR_ClipIntersection, {square}, {}, ""},
       {"unknown operation", 4, {square}, {square}, ""},
-      {"inside a larger square", kClipIntersection, {square}, {Box(-1, -1, 3, 3)}, "[(2,2) (0,2) (0,0) (2,0)]"},
-      {"overlapping, intersection", kClipIntersection, {square}, {Box(1, 1, 3, 3)}, "[(2,2) (1,2) (1,1) (2,1)]"},
-      {"overlapping, difference", kClipDifference, {square}, {Box(1, 1, 3, 3)},
+      {"inside a larger square", ZR_ClipIntersection, {square}, {Box(-1, -1, 3, 3)}, "[(2,2) (0,2) (0,0) (2,0)]"},
+      {"overlapping, intersection", ZR_ClipIntersection, {square}, {Box(1, 1, 3, 3)}, "[(2,2) (1,2) (1,1) (2,1)]"},
+      {"overlapping, difference", ZR_ClipDifference, {square}, {Box(1, 1, 3, 3)},
        "[(1,2) (0,2) (0,0) (2,0) (2,1) (1,1)]"},
-      {"shared edge, intersection", kClipIntersection, {square}, {Box(2, 0, 4, 2)}, ""},
-      {"shared edge, union", kClipUnion, {square}, {Box(2, 0, 4, 2)}, "[(4,2) (0,2) (0,0) (4,0)]"},
-      {"corner, intersection", kClipIntersection, {square}, {Box(2, 2, 4, 4)}, ""},
-      {"corner, union", kClipUnion, {square}, {Box(2, 2, 4, 4)}, "[(4,4) (2,4) (2,2) (4,2)][(2,2) (0,2) (0,0) (2,0)]"},
-      {"overlapping clips, intersection", kClipIntersection, {Box(0, 0, 5, 5)}, {Box(1, 1, 3, 3), Box(2, 2, 4, 4)},
+      {"shared edge, intersection", ZR_ClipIntersection, {square}, {Box(2, 0, 4, 2)}, ""},
+      {"shared edge, union", ZR_ClipUnion, {square}, {Box(2, 0, 4, 2)}, "[(4,2) (0,2) (0,0) (4,0)]"},
+      {"corner, intersection", ZR_ClipIntersection, {square}, {Box(2, 2, 4, 4)}, ""},
+      {"corner, union", ZR_ClipUnion, {square}, {Box(2, 2, 4, 4)}, "[(4,4) (2,4) (2,2) (4,2)][(2,2) (0,2) (0,0) (2,0)]"},
+      {"overlapping clips, intersection", ZR_ClipIntersection, {Box(0, 0, 5, 5)}, {Box(1, 1, 3, 3), Box(2, 2, 4, 4)},
        "[(4,4) (2,4) (2,3) (3,3) (3,2) (4,2)][(2,3) (1,3) (1,1) (3,1) (3,2) (2,2)]"},
-      {"overlapping clips, difference", kClipDifference, {Box(0, 0, 5, 5)}, {Box(1, 1, 3, 3), Box(2, 2, 4, 4)},
+      {"overlapping clips, difference", ZR_ClipDifference, {Box(0, 0, 5, 5)}, {Box(1, 1, 3, 3), Box(2, 2, 4, 4)},
        "h[(4,2) (3,2) (3,3) (2,3) (2,4) (4,4)]h[(2,2) (3,2) (3,1) (1,1) (1,3) (2,3)][(5,5) (0,5) (0,0) (5,0)]"},
-      {"outline with a hole", kClipIntersection, {Box(0, 0, 4, 4), Box(1, 1, 3, 3)}, {Box(0.5, 0.5, 2, 2)},
+      {"outline with a hole", ZR_ClipIntersection, {Box(0, 0, 4, 4), Box(1, 1, 3, 3)}, {Box(0.5, 0.5, 2, 2)},
        "[(1,2) (0.5,2) (0.5,0.5) (2,0.5) (2,1) (1,1)]"},
-      {"a contour given twice cancels", kClipIntersection, {square, square}, {Box(-1, -1, 3, 3)}, ""},
+      {"a contour given twice cancels", ZR_ClipIntersection, {square, square}, {Box(-1, -1, 3, 3)}, ""},
       // The clip's box only touches the subject's: it takes part, and cuts nothing off.
-      {"touching boxes", kClipDifference, {square}, {Box(2, 2, 3, 3)}, "[(2,2) (0,2) (0,0) (2,0)]"},
+      {"touching boxes", ZR_ClipDifference, {square}, {Box(2, 2, 3, 3)}, "[(2,2) (0,2) (0,0) (2,0)]"},
       // A disjoint clip is left out; so is a subject contour under intersection.
-      {"disjoint clip", kClipDifference, {square}, {Box(5, 5, 6, 6)}, "[(2,2) (0,2) (0,0) (2,0)]"},
-      {"disjoint subject contour", kClipIntersection, {square, Box(5, 5, 6, 6)}, {Box(1, 1, 3, 3)},
+      {"disjoint clip", ZR_ClipDifference, {square}, {Box(5, 5, 6, 6)}, "[(2,2) (0,2) (0,0) (2,0)]"},
+      {"disjoint subject contour", ZR_ClipIntersection, {square, Box(5, 5, 6, 6)}, {Box(1, 1, 3, 3)},
        "[(2,2) (1,2) (1,1) (2,1)]"},
       // Re-traced: the vertex inside the bottom run goes, the hole turns clockwise, the outer one
       // counter-clockwise, whatever the input's direction.
-      {"union with an empty clip", kClipUnion, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}, hole}, {},
+      {"union with an empty clip", ZR_ClipUnion, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}, hole}, {},
        "h[(3,1) (1,1) (1,3) (3,3)][(4,4) (0,4) (0,0) (4,0)]"},
-      {"difference with an empty clip", kClipDifference, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}}, {},
+      {"difference with an empty clip", ZR_ClipDifference, {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {2, 0}}}, {},
        "[(4,4) (0,4) (0,0) (4,0)]"},
-      {"exclusive or", kClipExclusiveOr, {square}, {Box(1, 1, 3, 3)},
+      {"exclusive or", ZR_ClipExclusiveOr, {square}, {Box(1, 1, 3, 3)},
        "[(3,3) (1,3) (1,2) (2,2) (2,1) (3,1)][(1,2) (0,2) (0,0) (2,0) (2,1) (1,1)]"},
       // Where the two edges under one outline's top end, the other's bottom starts: the union is one
       // contour through that point twice.
-      {"triangle standing on a quadrilateral's top", kClipUnion, {{{3, 3.5}, {1, 6.5}, {10, 7.5}}},
+      {"triangle standing on a quadrilateral's top", ZR_ClipUnion, {{{3, 3.5}, {1, 6.5}, {10, 7.5}}},
        {{{6, 2.5}, {3, 3.5}, {3, -0.5}, {6, 1.5}}}, "[(10,7.5) (1,6.5) (3,3.5) (3,-0.5) (6,1.5) (6,2.5) (3,3.5)]"},
   };
   for (const Case& c : cases)
@@ -120,31 +120,31 @@ TEST(PolygonClipper, InputsStayAsTheyWereAndMayBeTheResult) {
   ZR_List<Poly2D> clip = MakeList({Box(1, 1, 3, 3), Box(-9, -9, -8, -8)});
   subject[0].hole = true;  // not read
   ZR_List<Poly2D> result;
-  ClipPolygons(kClipIntersection, subject, clip, result);
+  ClipPolygons(ZR_ClipIntersection, subject, clip, result);
   EXPECT_EQ(Describe(result), "[(2,2) (1,2) (1,1) (2,1)]");
   // The disjoint contours were left out of the sweep without their counts being touched.
   EXPECT_EQ(Describe(subject), "h[(0,0) (2,0) (2,2) (0,2)][(9,9) (10,9) (10,10) (9,10)]");
   EXPECT_EQ(Describe(clip), "[(1,1) (3,1) (3,3) (1,3)][(-9,-9) (-8,-9) (-8,-8) (-9,-8)]");
 
-  ClipPolygons(kClipDifference, subject, clip, subject);
+  ClipPolygons(ZR_ClipDifference, subject, clip, subject);
   EXPECT_EQ(Describe(subject), "[(10,10) (9,10) (9,9) (10,9)][(1,2) (0,2) (0,0) (2,0) (2,1) (1,1)]");
-  ClipPolygons(kClipDifference, clip, clip, clip);
+  ClipPolygons(ZR_ClipDifference, clip, clip, clip);
   EXPECT_EQ(clip.GetCount(), 0);
 
   // A count below the vertices held reads only that many; one above reads no more than there are.
   ZR_List<Poly2D> triangle = MakeList({{{0, 0}, {4, 0}, {4, 4}, {0, 4}}});
   triangle[0].count = 3;
-  ClipPolygons(kClipUnion, triangle, {}, result);
+  ClipPolygons(ZR_ClipUnion, triangle, {}, result);
   EXPECT_EQ(Describe(result), "[(4,4) (0,0) (4,0)]");
   triangle[0].count = 40;
-  ClipPolygons(kClipUnion, triangle, {}, result);
+  ClipPolygons(ZR_ClipUnion, triangle, {}, result);
   EXPECT_EQ(Describe(result), "[(4,4) (0,4) (0,0) (4,0)]");
 }
 
 TEST(PolygonClipper, RunningOutOfMemoryRaisesOrGivesTheRightResult) {
   const ZR_List<Poly2D> subject = MakeList({Box(0, 0, 5, 5), Box(1, 1, 2, 2)});
   const ZR_List<Poly2D> clip = MakeList({Box(1.5, 1.5, 3, 3), Box(2, 2, 4, 4)});
-  for (int32_t operation = kClipDifference; operation <= kClipUnion; ++operation) {
+  for (int32_t operation = ZR_ClipDifference; operation <= ZR_ClipUnion; ++operation) {
     ZR_List<Poly2D> expected;
     ClipPolygons(operation, subject, clip, expected);
     ASSERT_GT(expected.GetCount(), 0);
@@ -225,9 +225,9 @@ double ReferenceArea(int32_t operation, const std::vector<Ring>& subject, const 
     GEOSGeomGetY_r(Geos(), inner.get(), &y);
     const bool s = InsideEvenOdd(subject, x, y);
     const bool c = InsideEvenOdd(clip, x, y);
-    const bool in = operation == kClipDifference     ? (s && !c)
-                    : operation == kClipIntersection ? (s && c)
-                    : operation == kClipExclusiveOr  ? (s != c)
+    const bool in = operation == ZR_ClipDifference     ? (s && !c)
+                    : operation == ZR_ClipIntersection ? (s && c)
+                    : operation == ZR_ClipExclusiveOr  ? (s != c)
                                                      : (s || c);
     double faceArea = 0.0;
     GEOSArea_r(Geos(), face, &faceArea);
@@ -297,7 +297,7 @@ TEST(PolygonClipper, AreasAgreeWithGeosOnSeededPairs) {
     const double boxArea = (x1 - x0) * (y1 - y0);
     const ZR_List<Poly2D> s = MakeList(subject);
     const ZR_List<Poly2D> c = MakeList(clip);
-    for (int32_t operation = kClipDifference; operation <= kClipUnion; ++operation) {
+    for (int32_t operation = ZR_ClipDifference; operation <= ZR_ClipUnion; ++operation) {
       ZR_List<Poly2D> result;
       ClipPolygons(operation, s, c, result);
       double area = 0.0;

@@ -31,11 +31,7 @@ bool Holds(const ZR_List<ZR_CoordLong>& region, double x, double y) {
 class CoveringOutline : public PanelsSession {
 protected:
   void TearDown() override {
-    Covering.outline.Clear();
-    Covering.cutRegion1.Clear();
-    Covering.cutRegion2.Clear();
-    Covering.angle = 0.0;
-    Covering.ClearBox();
+    Covering.Reset();
     PanelsSession::TearDown();
   }
   static void Select(const std::vector<API_Elem_Head>& heads) {
