@@ -34,6 +34,17 @@ enum class Operation : int32_t {
   WholeRename,
 };
 
+// Each step of a whole-file write, broken in turn by the tests with IO::ErrIO, and the reason the host's
+// message then gives.
+struct WholeStepFailure {
+  Operation step;
+  const char* reason;
+};
+inline constexpr WholeStepFailure kWholeStepFailures[] = {{Operation::WholeWrite, "No space left on device"},
+                                                          {Operation::WholeFlush, "No space left on device"},
+                                                          {Operation::WholeClose, "Input/output error"},
+                                                          {Operation::WholeRename, "Permission denied"}};
+
 // After `skip` further calls of the operation, the next one answers `code` without doing its work.
 void FailNext(Operation operation, GSErrCode code, int32_t skip = 0);
 // After `skip` further calls, the next Read or Write moves at most maxBytes and answers success.

@@ -276,14 +276,7 @@ TEST_F(LibParts, APartNotWrittenWholeKeepsTheEarlierPartAndItsFile) {
   std::ifstream in(target / "Foo.gsm", std::ios::binary);
   const std::string earlier((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const std::string file = (target / "Foo.gsm").string();
-  struct Case {
-    IOTesting::Operation step;
-    const char* reason;
-  } cases[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
-               {IOTesting::Operation::WholeFlush, "No space left on device"},
-               {IOTesting::Operation::WholeClose, "Input/output error"},
-               {IOTesting::Operation::WholeRename, "Permission denied"}};
-  for (const Case& c : cases) {
+  for (const IOTesting::WholeStepFailure& c : IOTesting::kWholeStepFailures) {
     SCOPED_TRACE(c.reason);
     const std::size_t mark = HostCore::JournalLines().size();
     {

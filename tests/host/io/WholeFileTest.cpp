@@ -38,14 +38,7 @@ protected:
 TEST_F(WholeFile, EachFailedStepKeepsTheEarlierFileAndSaysWhy) {
   const std::string target = (folder / "out.txt").string();
   ASSERT_EQ(IO::WriteWhole(target, "earlier"), "");
-  struct Case {
-    IOTesting::Operation step;
-    const char* reason;
-  } cases[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
-               {IOTesting::Operation::WholeFlush, "No space left on device"},
-               {IOTesting::Operation::WholeClose, "Input/output error"},
-               {IOTesting::Operation::WholeRename, "Permission denied"}};
-  for (const Case& c : cases) {
+  for (const IOTesting::WholeStepFailure& c : IOTesting::kWholeStepFailures) {
     IOTesting::Failure failure(c.step, IO::ErrIO);
     EXPECT_EQ(IO::WriteWhole(target, std::string(100000, 'x')), "cannot write " + target + ": " + c.reason);
     EXPECT_EQ(Read(target), "earlier") << c.reason;

@@ -109,18 +109,11 @@ using FileWriteSweep = SessionSweep;
 
 TEST_P(FileWriteSweep, EachFailedFileWriteEndsTheSessionCleanly) {
   ASSERT_EQ(RunChecked("no failure"), 0);
-  struct Step {
-    IOTesting::Operation operation;
-    const char* reason;
-  } steps[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
-               {IOTesting::Operation::WholeFlush, "No space left on device"},
-               {IOTesting::Operation::WholeClose, "Input/output error"},
-               {IOTesting::Operation::WholeRename, "Permission denied"}};
-  for (const Step& step : steps) {
+  for (const IOTesting::WholeStepFailure& broken : IOTesting::kWholeStepFailures) {
     for (int32_t k = 0;; ++k) {
-      const std::string what = std::string(step.reason) + " at write " + std::to_string(k);
+      const std::string what = std::string(broken.reason) + " at write " + std::to_string(k);
       fs::remove_all(root / "out");
-      IOTesting::FailNext(step.operation, IO::ErrIO, k);
+      IOTesting::FailNext(broken.step, IO::ErrIO, k);
       std::ostringstream messages;
       const int status = HostShell::Run(options, messages);
       const bool reached = !IOTesting::Pending();
@@ -136,7 +129,7 @@ TEST_P(FileWriteSweep, EachFailedFileWriteEndsTheSessionCleanly) {
       const std::string told = messages.str() + journal;
       const std::size_t at = told.find("cannot write ");
       ASSERT_NE(at, std::string::npos) << what << ": " << messages.str();
-      const std::size_t end = told.find(std::string(": ") + step.reason, at);
+      const std::size_t end = told.find(std::string(": ") + broken.reason, at);
       ASSERT_NE(end, std::string::npos) << what << ": " << told.substr(at, 300);
       // The write that failed is not reported as a save (a later write of the same file may succeed).
       const std::string file = told.substr(at + 13, end - at - 13);

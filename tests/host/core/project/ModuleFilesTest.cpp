@@ -96,14 +96,7 @@ TEST_F(ModuleFiles, AFailedWriteKeepsTheEarlierFileAndSaysWhy) {
   std::stringstream earlier;
   earlier << in.rdbuf();
   Create(Object(5, 6));
-  struct Case {
-    IOTesting::Operation step;
-    const char* reason;
-  } cases[] = {{IOTesting::Operation::WholeWrite, "No space left on device"},
-               {IOTesting::Operation::WholeFlush, "No space left on device"},
-               {IOTesting::Operation::WholeClose, "Input/output error"},
-               {IOTesting::Operation::WholeRename, "Permission denied"}};
-  for (const Case& c : cases) {
+  for (const IOTesting::WholeStepFailure& c : IOTesting::kWholeStepFailures) {
     SCOPED_TRACE(c.reason);
     const std::size_t mark = HostCore::JournalLines().size();
     IOTesting::Failure failure(c.step, IO::ErrIO);
