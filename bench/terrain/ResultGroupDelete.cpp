@@ -17,8 +17,8 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/project/Project.h"
 #include "host/core/library/Library.h"
-#include "host/io/IOTesting.h"
 #include "terrain/model/BaseCls.h"
+#include "SessionWithPart.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/reactions/ResultGroupReaction.h"
 #include "terrain/model/reactions/ResultGroups.h"
@@ -56,14 +56,7 @@ const Project& ProjectOf(int32_t groups) {
   if (slot)
     return *slot;
   slot = std::make_unique<Project>();
-  HostCore::ResetSession();
-  HostCore::InstallHostInProcess();
-  std::string folder;
-  IOTesting::NewTestFolder().ToPath(folder);
-  std::ofstream(folder + "/GD3_PLATEAU.gsm") << kPart;
-  std::string error;
-  HostCore::AddLibraryFolder(folder, error);
-  int32_t part = HostCore::FindLibraryPart("GD3_PLATEAU");
+  const int32_t part = bench_session::FreshSessionWithPart("GD3_PLATEAU", kPart);
 
   API_Element terrain{};
   terrain.header.typeID = APIElem::Mesh;

@@ -22,7 +22,7 @@
 #include "host/core/InProcessHost.h"
 #include "host/core/library/Library.h"
 #include "host/core/project/Project.h"
-#include "host/io/IOTesting.h"
+#include "SessionWithPart.h"
 #include "terrain/model/ElementTag.h"
 #include "terrain/model/reactions/TerrainReactions.h"
 #include "terrain/model/TerrainUtils.h"
@@ -93,14 +93,7 @@ const Project& ProjectOf(int32_t elements) {
   if (slot)
     return *slot;
   slot = std::make_unique<Project>();
-  HostCore::ResetSession();
-  HostCore::InstallHostInProcess();
-  std::string folder;
-  IOTesting::NewTestFolder().ToPath(folder);
-  std::ofstream(folder + "/GD3_BENCH_OBJECT.gsm") << kPart;
-  std::string error;
-  HostCore::AddLibraryFolder(folder, error);
-  const int32_t part = HostCore::FindLibraryPart("GD3_BENCH_OBJECT");
+  const int32_t part = bench_session::FreshSessionWithPart("GD3_BENCH_OBJECT", kPart);
   std::vector<API_Element> terrains;
   for (int32_t t = 0; t < kTerrains; ++t)
     terrains.push_back(Terrain(t));
