@@ -21,8 +21,6 @@ public:
   // The value converted for the unit text: multiplied by the factor of the first unit assignment whose
   // text equals it ignoring case; unchanged without one, or for a factor of 1 or an unknown code.
   double ConvertToUnit(double value, const ZR_String& unit) const;
-  // Drops one surrounding pair of double quotes from every description and brief description.
-  void StripDescriptionQuotes();
   // Appends every new non-empty unit text of the components (ignoring case) with code 0.
   void BuildUnitList();
   void SortChapters(bool (*less)(const void* a, const void* b, void* user), void* user);
