@@ -412,23 +412,31 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
 
 bool RoadCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer, const char* operatorText,
                                 ZR_List<int32_t>* obstacleCounts, ZR_List<ZR_CoordLong>* obstacleNodes) {
-  element.header.layer = layer;
   RoadLP lp(Kind);
+  return CreateStripMember(*this, lp, Kind, element, memo, layer, operatorText, [&] {
+    ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+    API_Guid original{};
+    RoadSettings written = settings;
+    return lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) &&
+           lp.TransferOriginalFlag(original, 1) && lp.TransferSettings(written, 1) &&
+           (obstacleCounts == nullptr || obstacleNodes == nullptr ||
+            lp.TransferObstacles(*obstacleCounts, *obstacleNodes, 1));
+  });
+}
+
+bool CreateStripMember(BaseRSWCls& tool, BaseIDLP& lp, int32_t kind, API_Element& element, API_ElementMemo& memo,
+                       int16_t layer, const char* operatorText, const std::function<bool()>& own) {
+  element.header.layer = layer;
   lp.AttachParams(memo.params, true, true);
-  ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-  ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+  ZR_List<ZR_Coord3DLong> left = tool.leftEdge, right = tool.rightEdge;
   ZR_String text(operatorText);
-  API_Guid terrain = source.header.guid;
-  API_Guid original{};
-  RoadSettings written = settings;
-  double originalLevel = source.mesh.level + ZR_GetStoryLevel(source.header.story);
-  bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
-            lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) &&
-            lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
-            lp.TransferOriginalFlag(original, 1) && lp.TransferSettings(written, 1) &&
-            lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
-  if (ok && obstacleCounts != nullptr && obstacleNodes != nullptr)
-    ok = lp.TransferObstacles(*obstacleCounts, *obstacleNodes, 1);
+  API_Guid terrain = tool.source.header.guid;
+  double originalLevel = tool.source.mesh.level + ZR_GetStoryLevel(tool.source.header.story);
+  // Every value goes into the memo only: the order they are written in changes nothing.
+  const bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
+                  lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
+                  lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) && tool.WriteTerrainParams(lp, kind) &&
+                  own();
   lp.AttachParams(nullptr, true, true);
   return ok && CreateObservedObject(element, memo);
 }

@@ -44,7 +44,6 @@ constexpr int32_t kFirstSidePrompt = 3;
 constexpr int32_t kLastSidePrompt = 4;
 constexpr int32_t kFarEdgePrompt = 5;
 
-constexpr int32_t kOperatorParam = 7;
 constexpr int32_t kSkirtParam = 10;
 constexpr int32_t kOriginalMeshLevelParam = 38;
 
@@ -323,20 +322,11 @@ bool SideWalkCls::PlaceObjects(const API_Element* existing, bool levelFarEdge) {
 
 bool SideWalkCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer,
                                     const char* operatorText) {
-  element.header.layer = layer;
   SideWalkLP lp(Kind);
-  lp.AttachParams(memo.params, true, true);
-  ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-  ZR_String text(operatorText);
-  API_Guid terrain = source.header.guid;
-  SideWalkSettings written = settings;
-  double originalLevel = source.mesh.level + ZR_GetStoryLevel(source.header.story);
-  const bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
-                  lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
-                  lp.TransferSettings(written, 1) && lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) &&
-                  WriteTerrainParams(lp, Kind);
-  lp.AttachParams(nullptr, true, true);
-  return ok && CreateObservedObject(element, memo);
+  return CreateStripMember(*this, lp, Kind, element, memo, layer, operatorText, [&] {
+    SideWalkSettings written = settings;
+    return lp.TransferSettings(written, 1);
+  });
 }
 
 // --- Editing -----------------------------------------------------------------------------------------------
