@@ -36,13 +36,10 @@ constexpr int16_t kPromptList = 32525;
 constexpr int32_t kPointPrompt = 5;
 constexpr int32_t kSlopePrompt = 6;
 
-constexpr int32_t kOperatorParam = 7;
-constexpr int32_t kOriginalMeshLevelParam = 38;
 constexpr int32_t kDirectionParam = 42;
 constexpr int32_t kOriginXParam = 44;
 constexpr int32_t kOriginYParam = 45;
 constexpr int32_t kLevelParam = 41;
-constexpr int32_t kSkirtParam = 10;
 
 constexpr const char* kFlatPart = "GD3_PLATEAU";
 constexpr const char* kSlopedPart = "GD3_SLOPED_PLATEAU";
@@ -201,9 +198,9 @@ bool DiggingCls::CreatePlateauObject(API_Element& record, API_ElementMemo& memo,
   API_Guid terrain = source.header.guid;
   DiggingSettings written = settings;
   double original = source.mesh.level + ZR_GetStoryLevel(record.header.story);
-  bool ok = lp.TransferBasePerimeter(outline, 1) && lp.TransferString(text, kOperatorParam, 1) &&
+  bool ok = lp.TransferBasePerimeter(outline, 1) && lp.TransferString(text, BaseIDLP::kOperatorParam, 1) &&
             lp.TransferTerrainFlag(terrain, 1) && lp.TransferSettings(written, 1) &&
-            lp.TransferDouble(original, kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
+            lp.TransferDouble(original, BaseIDLP::kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
   if (ok && sloped) {
     double x = slopeOrigin.x, y = slopeOrigin.y, direction = slopeDirection;
     ok = lp.TransferDouble(x, kOriginXParam, 1) && lp.TransferDouble(y, kOriginYParam, 1) &&
@@ -343,8 +340,7 @@ int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
         TranslateNodes(first);
         double skirt = terrain.mesh.skirtLevel;
         double original = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
-        ok = lp.WriteCuts(cutsA, cutsB) && lp.TransferDouble(skirt, kSkirtParam, 1) &&
-             lp.TransferDouble(original, kOriginalMeshLevelParam, 1);
+        ok = lp.WriteTerrainLevels(cutsA, cutsB, skirt, original);
       }
       lp.AttachParams(nullptr, true, true);
       return ok && ZR_ChangeElementMemo(&object, &memo.memo) == NoError &&

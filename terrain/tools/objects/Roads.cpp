@@ -36,9 +36,6 @@ constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 
-constexpr int32_t kOperatorParam = 7;
-constexpr int32_t kSkirtParam = 10;
-constexpr int32_t kOriginalMeshLevelParam = 38;
 constexpr int32_t kTerrainTag = 4;
 
 constexpr const char* kRoadPart = "GD3_ROAD";
@@ -237,10 +234,8 @@ int32_t RoadCls::Update(const API_Element& roadObject, bool ownStep) {
       RoadLP member(Kind);
       member.AttachMemoParams(memberMemo, true, true);
       ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
-      double skirt = skirtLevel, original = originalLevel;
       const bool done = member.TransferLeftEdge(leftPoints, 1) && member.TransferRightEdge(rightPoints, 1) &&
-                        member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
-                        member.TransferDouble(original, kOriginalMeshLevelParam, 1);
+                        member.WriteTerrainLevels(cutsA, cutsB, skirtLevel, originalLevel);
       member.AttachParams(nullptr, true, true);
       return done;
     }, fresh);
@@ -434,8 +429,8 @@ bool CreateStripMember(BaseRSWCls& tool, BaseIDLP& lp, int32_t kind, API_Element
   double originalLevel = tool.source.mesh.level + ZR_GetStoryLevel(tool.source.header.story);
   // Every value goes into the memo only: the order they are written in changes nothing.
   const bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
-                  lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
-                  lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) && tool.WriteTerrainParams(lp, kind) &&
+                  lp.TransferString(text, BaseIDLP::kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
+                  lp.TransferDouble(originalLevel, BaseIDLP::kOriginalMeshLevelParam, 1) && tool.WriteTerrainParams(lp, kind) &&
                   own();
   lp.AttachParams(nullptr, true, true);
   return ok && CreateObservedObject(element, memo);

@@ -44,8 +44,6 @@ constexpr int32_t kFirstSidePrompt = 3;
 constexpr int32_t kLastSidePrompt = 4;
 constexpr int32_t kFarEdgePrompt = 5;
 
-constexpr int32_t kSkirtParam = 10;
-constexpr int32_t kOriginalMeshLevelParam = 38;
 
 constexpr double kSame = 1e-7;
 constexpr const char* kSidewalkPart = "GD3_SIDEWALK";
@@ -417,10 +415,8 @@ int32_t SideWalkCls::Update(const API_Element& sidewalk) {
         SideWalkLP member(Kind);
         member.AttachMemoParams(memo, true, true);
         ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-        double skirt = skirtLevel, original = originalLevel;
         const bool done = member.TransferLeftBasePerimeter(left, 1) && member.TransferRightBasePerimeter(right, 1) &&
-                          member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
-                          member.TransferDouble(original, kOriginalMeshLevelParam, 1);
+                          member.WriteTerrainLevels(cutsA, cutsB, skirtLevel, originalLevel);
         member.AttachParams(nullptr, true, true);
         return done;
       }, fresh);
