@@ -3,10 +3,6 @@
 #   cmake -DSOURCE_DIR=<repository> -P cmake/CheckTakeoffLayers.cmake
 cmake_minimum_required(VERSION 3.20)
 set(layers shell database quantities exchange components lists)
-# Known exceptions, "file -> included folder", each one a knot still to untie.
-set(exceptions
-  # The document fills the take-off model it reads an own database file into (targetModel).
-  "takeoff/database/PriceListFile.cpp -> quantities")
 
 file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/takeoff/*.h ${SOURCE_DIR}/takeoff/*.cpp)
 set(failures "")
@@ -32,7 +28,7 @@ foreach(source ${sources})
       set(target_rank 1000)  # a file at the top
       set(target_folder "the top")
     endif()
-    if(target_rank GREATER rank AND NOT "${source} -> ${target_folder}" IN_LIST exceptions)
+    if(target_rank GREATER rank)
       string(APPEND failures "  ${source} (${folder}) includes takeoff/${target} (${target_folder})\n")
     endif()
   endforeach()

@@ -29,7 +29,7 @@
 #include <map>
 #include <vector>
 
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 #include "panels/geometry/PolygonClipper.h"
 #include "tests/support/GeosContext.h"
 #include "tests/support/SplitMix.h"

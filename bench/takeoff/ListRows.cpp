@@ -14,6 +14,7 @@
 
 #include "common/addon/ZR_Language.h"
 #include "host/core/InProcessHost.h"
+#include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -212,7 +213,7 @@ std::vector<Row> PlainRows(int32_t mode) {
 
 std::vector<Row> TakeoffRows(int32_t mode) {
   ZR_List<CListInfo> list;
-  TakeoffModel.BuildListRows(list, nullptr, false, true);
+  BuildListRows(TakeoffModel, list, nullptr, false, true);
   std::vector<Row> rows;
   for (int32_t r = 0; r < list.GetCount(); ++r) {
     const CListInfo& i = list[r];
@@ -252,7 +253,7 @@ void BM_ListRows(benchmark::State& state) {
     return;
   for (auto _ : state) {
     ZR_List<CListInfo> rows;
-    TakeoffModel.BuildListRows(rows, nullptr, false, true);
+    BuildListRows(TakeoffModel, rows, nullptr, false, true);
     benchmark::DoNotOptimize(rows.GetCount());
   }
 }

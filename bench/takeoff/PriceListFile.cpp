@@ -59,7 +59,7 @@ void BM_PriceListRead(benchmark::State& state) {
   for (auto _ : state) {
     TakeoffData model;
     CPriceList document(ZR_String(path.c_str()), KindOwnFile);
-    document.targetModel = &model;
+    document.targetComponents = &model.components;
     document.targetChapters = &model.chapters;
     int32_t first = 0;
     benchmark::DoNotOptimize(document.ReadLines(-1, false) && document.ParseLines(first));
@@ -108,7 +108,7 @@ TakeoffData& ModelOf(Shape shape) {
   TakeoffData& model = models[shape];
   if (model.components.GetCount() + model.chapters.GetCount() == 0) {
     CPriceList document(ZR_String(FileOf(shape).c_str()), KindOwnFile);
-    document.targetModel = &model;
+    document.targetComponents = &model.components;
     document.targetChapters = &model.chapters;
     int32_t first = 0;
     document.ReadLines(-1, false);
@@ -122,7 +122,7 @@ void BM_PriceListWrite(benchmark::State& state) {
   const std::string path = Folder() + "/written.txt";
   for (auto _ : state) {
     CPriceList document(ZR_String(path.c_str()), KindOwnFile);
-    document.targetModel = &model;
+    document.targetComponents = &model.components;
     document.targetChapters = &model.chapters;
     document.ComposeDatabaseLines();
     benchmark::DoNotOptimize(document.WriteLines(true));

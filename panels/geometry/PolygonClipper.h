@@ -5,7 +5,7 @@
 // Operation codes are those of ZR_ClipOperation (ZR_ClipDifference: subject minus clip).
 #include <cstdint>
 
-#include "common/geometry/ZR_Clip.h"
+#include "common/geometry/clipping/ZR_Clip.h"
 #include "common/text/ZR_List.h"
 #include "panels/geometry/Poly2D.h"
 

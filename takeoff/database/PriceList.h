@@ -11,7 +11,6 @@
 #include "takeoff/database/ExchangeRecords.h"
 #include "takeoff/database/ListRows.h"
 
-class TakeoffData;
 class CUData;
 class CQuantity;
 
@@ -143,6 +142,8 @@ public:
   bool ParseLines(int32_t& first);
   // One record of an own file from the current fields.
   void ParseOwnRecord(bool& lastComp, bool& lastChap);
+  // Drops one surrounding pair of double quotes from every description and brief description read.
+  void StripDescriptionQuotes();
   // One line of an ArchiCAD chapters, units or components file from the current fields; false when the
   // line has too few fields (it is left out).
   bool ParseArchiCadLine();
@@ -268,7 +269,8 @@ public:
   int32_t filePosition = 0;
   ZR_List<ZR_String> lines;
   ZR_List<ZR_String> workLines;
-  TakeoffData* targetModel = nullptr;
+  // The price list an own database file is read into and composed from: the model's components and chapters.
+  ZR_List<Comp>* targetComponents = nullptr;
   ZR_List<CFather>* targetChapters = nullptr;
   ZR_List<CUData>* targetLinks = nullptr;
   ZR_List<ZR_String>* targetLinkKeys = nullptr;

@@ -8,7 +8,6 @@
 #include "host/io/Location.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/shell/TakeoffStrings.h"
-#include "takeoff/quantities/TakeoffData.h"
 
 int32_t TakeoffDatabaseOrigin = OriginOwn;
 
@@ -55,7 +54,7 @@ void CPriceList::Reset() {
   filePosition = 0;
   lines.Clear();
   workLines.Clear();
-  targetModel = nullptr;
+  targetComponents = nullptr;
   targetChapters = nullptr;
   targetLinks = nullptr;
   targetLinkKeys = nullptr;
@@ -189,8 +188,8 @@ bool CPriceList::ParseLines(int32_t& first) {
   if (kind == KindExternalList)
     FinishTemplateRecords();
   EndProgress();
-  if (kind == KindOwnFile && targetModel != nullptr)
-    targetModel->StripDescriptionQuotes();
+  if (kind == KindOwnFile)
+    StripDescriptionQuotes();
   return complete;
 }
 
@@ -203,12 +202,24 @@ bool QuotedAtBothEnds(const ZR_String& text) {
 
 }  // namespace
 
+void CPriceList::StripDescriptionQuotes() {
+  if (targetComponents != nullptr)
+    for (int32_t i = 0; i < targetComponents->GetCount(); ++i) {
+      Comp& component = (*targetComponents)[i];
+      component.description = StripQuotes(component.description);
+      component.brief = StripQuotes(component.brief);
+    }
+  if (targetChapters != nullptr)
+    for (int32_t i = 0; i < targetChapters->GetCount(); ++i)
+      (*targetChapters)[i].description = StripQuotes((*targetChapters)[i].description);
+}
+
 void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
   const int32_t n = fields.GetCount();
-  if (n == 0 || targetModel == nullptr || targetChapters == nullptr)
+  if (n == 0 || targetComponents == nullptr || targetChapters == nullptr)
     return;
   if (n == 1) {
-    targetModel->components.Insert(Comp(StripQuotes(fields[0]), "", "", "", 0.0), -1);
+    targetComponents->Insert(Comp(StripQuotes(fields[0]), "", "", "", 0.0), -1);
     return;
   }
   ZR_String description = fields[1];
@@ -227,8 +238,8 @@ void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
     if (lastChap && targetChapters->GetCount() > 0) {
       CFather& chapter = (*targetChapters)[targetChapters->GetCount() - 1];
       chapter.description += "\r\n" + description;
-    } else if (lastComp && targetModel->components.GetCount() > 0) {
-      Comp& component = targetModel->components[targetModel->components.GetCount() - 1];
+    } else if (lastComp && targetComponents->GetCount() > 0) {
+      Comp& component = (*targetComponents)[targetComponents->GetCount() - 1];
       component.description += "\r\n" + description;
     }
     return;
@@ -252,7 +263,7 @@ void CPriceList::ParseOwnRecord(bool& lastComp, bool& lastChap) {
     if (brief.GetLength() <= 0)
       brief = description;
     // A brief of 31 characters guarded by the writer's two quotes keeps them once the quotes are stripped.
-    targetModel->components.Insert(Comp(StripQuotes(code), description, ClipToFirstLine(brief, QuotedAtBothEnds(brief) && brief.GetLength() <= 33 ? 34 : 32),
+    targetComponents->Insert(Comp(StripQuotes(code), description, ClipToFirstLine(brief, QuotedAtBothEnds(brief) && brief.GetLength() <= 33 ? 34 : 32),
                                         unit, price),
                                    -1);
     lastComp = true;
@@ -369,10 +380,10 @@ void CPriceList::ComposeDatabaseLines() {
   if (targetChapters != nullptr)
     for (int32_t i = 0; i < targetChapters->GetCount(); ++i)
       AddChapterLines((*targetChapters)[i], false);
-  if (targetModel != nullptr)
-    for (int32_t i = 0; i < targetModel->components.GetCount(); ++i)
-      if (targetModel->components[i].placeholder == 0)
-        AddComponentLines(targetModel->components[i], false);
+  if (targetComponents != nullptr)
+    for (int32_t i = 0; i < targetComponents->GetCount(); ++i)
+      if ((*targetComponents)[i].placeholder == 0)
+        AddComponentLines((*targetComponents)[i], false);
 }
 
 void CPriceList::ComposeImportedLines() {

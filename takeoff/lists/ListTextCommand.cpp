@@ -3,6 +3,7 @@
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/lists/ExportDialogs.h"
+#include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/quantities/TakeoffData.h"
 
@@ -24,7 +25,7 @@ bool CPriceList::ComposeListText() {
   const int32_t mode = s.GetListOrder();
   if (mode != -1) {
     WriteListHeaderText();
-    TakeoffModel.BuildListRows(listRows, nullptr, s.listKind == 1, false);
+    BuildListRows(TakeoffModel, listRows, nullptr, s.listKind == 1, false);
     WriteListRowsText();
   }
   s.chapterSwitch = chapterSwitch;

@@ -59,7 +59,7 @@ void TakeoffData::OpenDatabase(const ZR_String* name, DatabaseProgressDialog* pr
 bool TakeoffData::LoadSaveDatabase(int32_t mode, DatabaseProgressDialog* progress, int32_t* levelOut,
                                    const Comp* removed, bool keepChapters) {
   CPriceList document(databaseName, KindOwnFile);
-  document.targetModel = this;
+  document.targetComponents = &components;
   document.targetChapters = &chapters;
   if (mode == 0) {
     tree.Clear();

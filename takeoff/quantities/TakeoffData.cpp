@@ -23,15 +23,6 @@ const bool databaseNameRegistered = (RegisterCurrentDatabaseName(&TakeoffModel.d
 
 }  // namespace
 
-void TakeoffData::StripDescriptionQuotes() {
-  for (int32_t i = 0; i < components.GetCount(); ++i) {
-    components[i].description = StripQuotes(components[i].description);
-    components[i].brief = StripQuotes(components[i].brief);
-  }
-  for (int32_t i = 0; i < chapters.GetCount(); ++i)
-    chapters[i].description = StripQuotes(chapters[i].description);
-}
-
 void TakeoffData::BuildUnitList() {
   for (int32_t i = 0; i < components.GetCount(); ++i) {
     const ZR_String& unit = components[i].unit;

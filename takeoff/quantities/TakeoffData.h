@@ -21,8 +21,6 @@ public:
   // The value converted for the unit text: multiplied by the factor of the first unit assignment whose
   // text equals it ignoring case; unchanged without one, or for a factor of 1 or an unknown code.
   double ConvertToUnit(double value, const ZR_String& unit) const;
-  // Drops one surrounding pair of double quotes from every description and brief description.
-  void StripDescriptionQuotes();
   // Appends every new non-empty unit text of the components (ignoring case) with code 0.
   void BuildUnitList();
   void SortChapters(bool (*less)(const void* a, const void* b, void* user), void* user);
@@ -100,12 +98,7 @@ public:
   // Each row's amount the total cost of its components, the model's total that of every row.
   void SumTotals();
 
-  // --- List groups -------------------------------------------------------------------------------------
-  // The group records of the settings' list order (into rows), then their list rows appended to
-  // listRows; counts (when given) receives the number of rows of each row group. firstRowOnly writes a
-  // group's key in its first row only (orders without chapters). Nothing for order -1.
-  void BuildListRows(ZR_List<CListInfo>& listRows, ZR_List<int32_t>* counts, bool fullDescriptions,
-                     bool firstRowOnly);
+  // --- List groups (the lists lay them out: BuildListRows in takeoff/lists/rows/ListRowLayouts.h) ---------
   // One group per internal ID (order modes 0, 1) or ID, or per element type and variation (sorted by
   // type name), each holding its elements' components merged by code and sorted by code; groups sorted
   // by key. finish computes the groups' and the grand total.

@@ -15,8 +15,6 @@ constexpr double kEmptyMax = -1.79769313486231e308;
 constexpr double kFrameMargin = 100.0;
 
 constexpr int32_t kBoxParam = 60;
-constexpr int32_t kSkirtMaterialParam = 9;
-constexpr int32_t kSkirtParam = 10;
 constexpr int32_t kMinLevelParam = 11;
 constexpr int32_t kMaxLevelParam = 12;
 
@@ -125,14 +123,14 @@ bool BaseCls::WriteTerrainParams(BaseIDLP& object, int32_t kind) {
     case 15: {
       object.kind = kind;
       int16_t material = skirtMaterial;
-      if (!object.TransferShort(material, kSkirtMaterialParam, 1) || !object.WriteCuts(cutsA, cutsB))
+      if (!object.TransferShort(material, BaseIDLP::kSkirtMaterialParam, 1) || !object.WriteCuts(cutsA, cutsB))
         return false;
       if (kind == 8)
         return true;
       double skirt = skirtLevel;
       double lowest = minLevel;
       double highest = maxLevel;
-      return object.TransferDouble(skirt, kSkirtParam, 1) && object.TransferDouble(lowest, kMinLevelParam, 1) &&
+      return object.TransferDouble(skirt, BaseIDLP::kSkirtParam, 1) && object.TransferDouble(lowest, kMinLevelParam, 1) &&
              object.TransferDouble(highest, kMaxLevelParam, 1);
     }
     case 12: return object.WriteCuts(cutsA, cutsB);

@@ -5,8 +5,8 @@
 #include "takeoff/quantities/ElementTypeNames.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/shell/TakeoffStrings.h"
-#include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
+#include "takeoff/quantities/UnitFactors.h"
 
 namespace {
 
@@ -273,6 +273,38 @@ void RowsByCodeWithChapters(const TakeoffData& model, ZR_List<CListInfo>& rows, 
   if (counter > 0)
     AppendCount(counts, counter);
   AddGrandTotalRow(model, rows, counts);
+}
+
+void BuildListRows(TakeoffData& model, ZR_List<CListInfo>& listRows, ZR_List<int32_t>* counts, bool fullDescriptions,
+                   bool firstRowOnly) {
+  const int32_t mode = TakeoffSettings.GetListOrder();
+  switch (mode) {
+    case 0:
+    case 2:
+      model.GroupByElementKey(model.rows, true);
+      RowsByKey(model, listRows, counts, fullDescriptions, firstRowOnly);
+      break;
+    case 4:
+      model.GroupByElementType(model.rows, true);
+      RowsByKey(model, listRows, counts, fullDescriptions, firstRowOnly);
+      break;
+    case 1:
+    case 3:
+    case 5:
+      model.GroupByKeyWithChapters();
+      RowsByKeyWithChapters(model, listRows, counts, fullDescriptions);
+      break;
+    case 6:
+      model.GroupByCode(model.rows, true);
+      RowsByCode(model, listRows, counts, fullDescriptions);
+      break;
+    case 7:
+      model.GroupByCodeWithChapters();
+      RowsByCodeWithChapters(model, listRows, counts, fullDescriptions);
+      break;
+    default:
+      break;
+  }
 }
 
 int32_t CountBranchLeavesWithCode(const ZR_List<CBranch>& tree, int32_t branch, const ZR_String& code) {

@@ -10,6 +10,11 @@
 
 class TakeoffData;
 
+// The group records of the settings' list order (into the model's rows), then their list rows appended
+// to listRows; counts (when given) receives the number of rows of each row group. firstRowOnly writes a
+// group's key in its first row only (orders without chapters). Nothing for order -1.
+void BuildListRows(TakeoffData& model, ZR_List<CListInfo>& listRows, ZR_List<int32_t>* counts, bool fullDescriptions,
+                   bool firstRowOnly);
 // Order modes 0, 2 and 4: one row group per key; firstRowOnly writes the key in a group's first row only.
 void RowsByKey(const TakeoffData& model, ZR_List<CListInfo>& rows, ZR_List<int32_t>* counts, bool fullDescriptions,
                bool firstRowOnly);

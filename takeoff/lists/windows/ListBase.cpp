@@ -20,6 +20,7 @@
 #include "host/io/Location.h"
 #include "takeoff/lists/SettingsParts.h"
 #include "takeoff/lists/SettingsTransfer.h"
+#include "takeoff/lists/rows/ListRowLayouts.h"
 #include "takeoff/shell/TakeoffSettings.h"
 #include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/TakeoffData.h"
@@ -271,7 +272,7 @@ int32_t CListBase::CharsThatFit(double width, int16_t faceBits, bool filler) {
 bool CListBase::FillRows(bool fullDescriptions) {
   rows.Clear();
   if (TakeoffSettings.GetListOrder() != -1)
-    TakeoffModel.BuildListRows(rows, &groupCounts, fullDescriptions, true);
+    BuildListRows(TakeoffModel, rows, &groupCounts, fullDescriptions, true);
   return rows.GetCount() > 0;
 }
 

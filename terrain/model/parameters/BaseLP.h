@@ -64,6 +64,12 @@ public:
 // 15; 0 where it does not matter.
 class BaseIDLP : public BaseLP {
 public:
+  // Numbers of parameters every object part carries at the same place.
+  static constexpr int32_t kOperatorParam = 7;            // "operatore"
+  static constexpr int32_t kSkirtMaterialParam = 9;       // "mesh_skirt_material"
+  static constexpr int32_t kSkirtParam = 10;              // "mesh_skirt"
+  static constexpr int32_t kOriginalMeshLevelParam = 38;  // "original_mesh_level"
+
   explicit BaseIDLP(int32_t kind = 0) : kind(kind) {}
 
   const char* ParamName(int32_t number) const override;
@@ -113,6 +119,10 @@ public:
   bool TransferObstacles(ZR_List<int32_t>& counts, ZR_List<ZR_CoordLong>& nodes, int16_t direction);
   // The terrain's two cut lines: "cuts_enne" [count A, count B], "cuts_node" max x 6.
   bool WriteCuts(const ZR_List<ZR_CoordLong>& lineA, const ZR_List<ZR_CoordLong>& lineB);
+  // What an object takes again of its terrain once the terrain changed: the cut lines, the skirt level
+  // ("mesh_skirt") and the terrain's original level ("original_mesh_level").
+  bool WriteTerrainLevels(const ZR_List<ZR_CoordLong>& lineA, const ZR_List<ZR_CoordLong>& lineB, double skirt,
+                          double originalLevel);
   // n x 4 rows of x, y, z, code.
   bool TransferLeftBasePerimeter(ZR_List<ZR_Coord3DLong>& points, int16_t direction);
   bool TransferRightBasePerimeter(ZR_List<ZR_Coord3DLong>& points, int16_t direction);

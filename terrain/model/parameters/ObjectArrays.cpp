@@ -110,6 +110,12 @@ bool BaseIDLP::TransferObstacles(ZR_List<int32_t>& counts, ZR_List<ZR_CoordLong>
   return true;
 }
 
+bool BaseIDLP::WriteTerrainLevels(const ZR_List<ZR_CoordLong>& lineA, const ZR_List<ZR_CoordLong>& lineB,
+                                  double skirt, double originalLevel) {
+  return WriteCuts(lineA, lineB) && TransferDouble(skirt, kSkirtParam, 1) &&
+         TransferDouble(originalLevel, kOriginalMeshLevelParam, 1);
+}
+
 bool BaseIDLP::WriteCuts(const ZR_List<ZR_CoordLong>& lineA, const ZR_List<ZR_CoordLong>& lineB) {
   ZR_List<double> countCells;
   countCells.Insert(lineA.GetCount(), -1);

@@ -8,9 +8,6 @@ namespace {
 constexpr int32_t kResultParam = 3;
 constexpr int32_t kCutParam = 4;
 constexpr int32_t kTerrainParam = 6;
-constexpr int32_t kOperatorParam = 7;
-constexpr int32_t kSkirtMaterialParam = 9;
-constexpr int32_t kSkirtParam = 10;
 constexpr int32_t kChangeLevelParam = 17;
 constexpr int32_t kShow2DParam = 26;
 constexpr int32_t kMacroNameParam = 30;

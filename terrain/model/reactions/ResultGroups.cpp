@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int32_t kOperatorParam = 7;
 
 bool SameGuid(const API_Element* element, const void* guid) {
   return ZR_GuidsEqual(element->header.guid, *static_cast<const API_Guid*>(guid));
@@ -175,7 +174,7 @@ bool SyncResultGroup(const API_Elem_Head& memberHead, int32_t kind, bool switchD
   if (ZR_GetElementByIndex(&member.element, memberHead.typeID, memberHead.index) != NoError || !member.ReadMemo())
     return false;
   ZR_String text("");
-  if (!member.lp.TransferString(text, kOperatorParam, 0))
+  if (!member.lp.TransferString(text, BaseIDLP::kOperatorParam, 0))
     return false;
   int16_t role = GroupRole(text.GetText());
   API_Guid first{}, second{};

@@ -14,7 +14,7 @@
 #include "common/geometry/ZR_HPoly.h"
 #include "common/geometry/ZR_ObjectPlacement.h"
 #include "common/geometry/ZR_Poly.h"
-#include "common/geometry/ZR_Clip.h"
+#include "common/geometry/clipping/ZR_Clip.h"
 #include "common/geometry/ZR_Segment2D.h"
 #include "terrain/model/ErrorMessages.h"
 #include "terrain/model/parameters/ParamClasses.h"

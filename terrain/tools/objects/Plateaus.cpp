@@ -36,13 +36,10 @@ constexpr int16_t kPromptList = 32525;
 constexpr int32_t kPointPrompt = 5;
 constexpr int32_t kSlopePrompt = 6;
 
-constexpr int32_t kOperatorParam = 7;
-constexpr int32_t kOriginalMeshLevelParam = 38;
 constexpr int32_t kDirectionParam = 42;
 constexpr int32_t kOriginXParam = 44;
 constexpr int32_t kOriginYParam = 45;
 constexpr int32_t kLevelParam = 41;
-constexpr int32_t kSkirtParam = 10;
 
 constexpr const char* kFlatPart = "GD3_PLATEAU";
 constexpr const char* kSlopedPart = "GD3_SLOPED_PLATEAU";
@@ -141,37 +138,24 @@ bool DiggingCls::BuildPlateau(const API_Element* record, const bool* slopedGiven
   if (nodes3D.GetCount() < 3)
     return false;
 
-  API_Element defaults{};
-  defaults.header.typeID = APIElem::Object;
-  if (HostElementGetDefaults(&defaults, nullptr) != NoError)
-    return false;
-  const int32_t libInd = ZR_FindLibPart(sloped ? kSlopedPart : kFlatPart, ZR_LibPartTypeObject);
   MemoHolder params;
-  double a = 0.0, b = 0.0;
-  int32_t count = 0;
-  if (libInd < 0 || HostLibPartGetParams(libInd, &a, &b, &count, &params.memo.params) != NoError)
+  API_Element result{};
+  if (ToolSteps::StartPartObject(sloped ? kSlopedPart : kFlatPart, record, result, params,
+                                 [&](API_Element& fresh, int32_t libInd) {
+                                   fresh.header.layer = settings.layer;
+                                   fresh.object.pen = settings.pen3D;
+                                   CopyIdText(fresh, settings.name);
+                                   fresh.object.angle = 0.0;
+                                   fresh.object.xRatio = fresh.object.yRatio = 1.0;
+                                   fresh.object.afterRatio1 = fresh.object.afterRatio2 = 0.0;
+                                   fresh.object.switch120 = fresh.object.switch121 = fresh.object.switch122 = true;
+                                   fresh.object.reflected = false;
+                                   fresh.object.useObjPens = true;
+                                   fresh.header.flagAfterLayer = 1;
+                                   fresh.object.libInd = libInd;
+                                 }) == 0)
     return false;
   OperatorsLayerOpen operators;
-
-  API_Element result{};
-  if (record != nullptr) {
-    result = *record;
-    result.header.guid = API_Guid{};
-    result.header.index = 0;
-  } else {
-    result = defaults;
-    result.header.layer = settings.layer;
-    result.object.pen = settings.pen3D;
-    CopyIdText(result, settings.name);
-    result.object.angle = 0.0;
-    result.object.xRatio = result.object.yRatio = 1.0;
-    result.object.afterRatio1 = result.object.afterRatio2 = 0.0;
-    result.object.switch120 = result.object.switch121 = result.object.switch122 = true;
-    result.object.reflected = false;
-    result.object.useObjPens = true;
-    result.header.flagAfterLayer = 1;
-    result.object.libInd = libInd;
-  }
   // The objects' geometry is held relative to their position, the outline's first node; the slope
   // origin too, whether clicked for a new plateau or read back from a re-applied one, so that a
   // plateau moved with its objects keeps its inclined plane.
@@ -192,43 +176,15 @@ bool DiggingCls::BuildPlateau(const API_Element* record, const bool* slopedGiven
   result.object.level = -ZR_GetStoryLevel(source.header.story);
   result.object.pos = origin;
   const int16_t resultLayer = record != nullptr ? record->header.layer : settings.layer;
-  API_Element cut = result;
-  API_Element fill = result;
 
   if (!ExtendTerrainSkirt(settings.level))
     return false;
-
-  SelfEditFlag = true;
-  auto fail = [&](std::initializer_list<const API_Element*> undo) {
-    for (const API_Element* e : undo)
-      ZR_DeleteElement(e->header);
-    SelfEditFlag = false;
-    return false;
-  };
-  if (!CreatePlateauObject(cut, params.memo, sloped, operators.Index(), "cut", obstacleCounts, obstacleNodes))
-    return fail({});
-  if (!CreatePlateauObject(fill, params.memo, sloped, operators.Index(), "fill", obstacleCounts, obstacleNodes))
-    return fail({&cut});
-  if (!CreatePlateauObject(result, params.memo, sloped, resultLayer, "result", obstacleCounts, obstacleNodes))
-    return fail({&cut, &fill});
-
-  // A group that cannot be tied together goes again whole: three loose objects, or a terrain that
-  // undergoes its cut but not its fill, would be a plateau in appearance only.
-  const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
-  for (API_Element* member : {&cut, &fill, &result}) {
-    // Storing the memo may give a library-part element a new index: the tag is written by index.
-    if (!StoreResultLinks(*member, r, c, f, Kind) ||
-        ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
-      return fail({&cut, &fill, &result});
-  }
-  ElementTag tag;
-  if (!WriteResultTags(tag, Kind, cut, fill, result, source, record != nullptr) || !LinkCutAndFill(c, f))
-    return fail({&cut, &fill, &result});
-  made[0] = cut;
-  made[1] = fill;
-  made[2] = result;
-  ZR_Rebuild(0);
-  return true;
+  return MakeResultGroup(
+      *this, {Kind, true}, result, operators.Index(), resultLayer, record != nullptr,
+      [&](API_Element& member, int16_t layer, const char* operatorText) {
+        return CreatePlateauObject(member, params.memo, sloped, layer, operatorText, obstacleCounts, obstacleNodes);
+      },
+      made);
 }
 
 bool DiggingCls::CreatePlateauObject(API_Element& record, API_ElementMemo& memo, bool sloped, int16_t layer,
@@ -242,9 +198,9 @@ bool DiggingCls::CreatePlateauObject(API_Element& record, API_ElementMemo& memo,
   API_Guid terrain = source.header.guid;
   DiggingSettings written = settings;
   double original = source.mesh.level + ZR_GetStoryLevel(record.header.story);
-  bool ok = lp.TransferBasePerimeter(outline, 1) && lp.TransferString(text, kOperatorParam, 1) &&
+  bool ok = lp.TransferBasePerimeter(outline, 1) && lp.TransferString(text, BaseIDLP::kOperatorParam, 1) &&
             lp.TransferTerrainFlag(terrain, 1) && lp.TransferSettings(written, 1) &&
-            lp.TransferDouble(original, kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
+            lp.TransferDouble(original, BaseIDLP::kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
   if (ok && sloped) {
     double x = slopeOrigin.x, y = slopeOrigin.y, direction = slopeDirection;
     ok = lp.TransferDouble(x, kOriginXParam, 1) && lp.TransferDouble(y, kOriginYParam, 1) &&
@@ -384,8 +340,7 @@ int32_t DiggingCls::DataUpdate(const API_Element& resultObject) {
         TranslateNodes(first);
         double skirt = terrain.mesh.skirtLevel;
         double original = terrain.mesh.level + ZR_GetStoryLevel(object.header.story);
-        ok = lp.WriteCuts(cutsA, cutsB) && lp.TransferDouble(skirt, kSkirtParam, 1) &&
-             lp.TransferDouble(original, kOriginalMeshLevelParam, 1);
+        ok = lp.WriteTerrainLevels(cutsA, cutsB, skirt, original);
       }
       lp.AttachParams(nullptr, true, true);
       return ok && ZR_ChangeElementMemo(&object, &memo.memo) == NoError &&
@@ -412,6 +367,46 @@ bool WriteResultTags(ElementTag& tag, int32_t kind, const API_Element& cut, cons
       return false;
   }
   return tag.Write(kind, cut.header) && tag.Write(kind, fill.header) && tag.Write(kind, result.header);
+}
+
+bool MakeResultGroup(BaseCls& tool, const ResultGroupRow& row, const API_Element& record, int16_t operatorsLayer,
+                     int16_t resultLayer, bool replace, const ResultMemberMaker& makeMember, API_Element made[3]) {
+  API_Element cut = record;
+  API_Element fill = record;
+  API_Element result = record;
+  SelfEditFlag = true;
+  auto fail = [&](std::initializer_list<const API_Element*> undo) {
+    for (const API_Element* e : undo)
+      ZR_DeleteElement(e->header);
+    SelfEditFlag = false;
+    return false;
+  };
+  if (!makeMember(cut, operatorsLayer, "cut"))
+    return fail({});
+  if (!makeMember(fill, operatorsLayer, "fill"))
+    return fail({&cut});
+  if (!makeMember(result, resultLayer, "result"))
+    return fail({&cut, &fill});
+
+  // A group that cannot be tied together goes again whole: three loose objects, or a terrain that
+  // undergoes its cut but not its fill, would be a group in appearance only.
+  const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
+  for (API_Element* member : {&cut, &fill, &result}) {
+    // Storing the memo may give a library-part element a new index: the tag is written by index.
+    if (!StoreResultLinks(*member, r, c, f, static_cast<int16_t>(row.kind)) ||
+        ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
+      return fail({&cut, &fill, &result});
+  }
+  ElementTag tag;
+  if (!WriteResultTags(tag, row.kind, cut, fill, result, tool.source, replace) || !tool.LinkCutAndFill(c, f))
+    return fail({&cut, &fill, &result});
+  if (!row.selfEditAfter)
+    SelfEditFlag = false;
+  made[0] = cut;
+  made[1] = fill;
+  made[2] = result;
+  ZR_Rebuild(0);
+  return true;
 }
 
 bool AllSloped(bool& all, const ZR_List<API_Element>& objects) {

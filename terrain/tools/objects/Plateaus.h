@@ -5,6 +5,7 @@
 // operators layer, which the terrain undergoes as solid operations ("SSUU" for the cut, then "SADD" for
 // the fill). All three carry a tag of kind 7 naming each other and the terrain.
 #include <cstdint>
+#include <functional>
 
 #include "common/text/ZR_List.h"
 #include "host/api/APIElements.h"
@@ -89,5 +90,19 @@ private:
 // the result object's old user data is removed first.
 bool WriteResultTags(ElementTag& tag, int32_t kind, const API_Element& cut, const API_Element& fill,
                      const API_Element& result, const API_Element& terrain, bool replace);
+// Fills and creates one object of a result group from its record, on that layer, with that "operatore".
+using ResultMemberMaker = std::function<bool(API_Element& record, int16_t layer, const char* operatorText)>;
+// How a tool makes a result group: the tag kind, and whether the group's own creations stay hidden from
+// the reactions (SelfEditFlag left set) until the monitor's next reaction, as a plateau's do.
+struct ResultGroupRow {
+  int32_t kind;
+  bool selfEditAfter;
+};
+// The cut, the fill and the result object of a group, in that order, each made from the one record by
+// makeMember (cut and fill on the operators layer, the result on resultLayer), then tied together by
+// their links and tags and the terrain's cut and fill. replace: the result takes an old one's record. A
+// failure deletes the members made and answers false; made gets cut, fill, result and the plan is rebuilt.
+bool MakeResultGroup(BaseCls& tool, const ResultGroupRow& row, const API_Element& record, int16_t operatorsLayer,
+                     int16_t resultLayer, bool replace, const ResultMemberMaker& makeMember, API_Element made[3]);
 // Whether every object is a sloped plateau; false when a memo cannot be read.
 bool AllSloped(bool& all, const ZR_List<API_Element>& objects);

@@ -36,9 +36,6 @@ constexpr int32_t kStatusLevels = 26;
 constexpr int32_t kStatusDatabase = 42;
 constexpr int32_t kStatusModify = 43;
 
-constexpr int32_t kOperatorParam = 7;
-constexpr int32_t kSkirtParam = 10;
-constexpr int32_t kOriginalMeshLevelParam = 38;
 constexpr int32_t kTerrainTag = 4;
 
 constexpr const char* kRoadPart = "GD3_ROAD";
@@ -237,10 +234,8 @@ int32_t RoadCls::Update(const API_Element& roadObject, bool ownStep) {
       RoadLP member(Kind);
       member.AttachMemoParams(memberMemo, true, true);
       ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
-      double skirt = skirtLevel, original = originalLevel;
       const bool done = member.TransferLeftEdge(leftPoints, 1) && member.TransferRightEdge(rightPoints, 1) &&
-                        member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
-                        member.TransferDouble(original, kOriginalMeshLevelParam, 1);
+                        member.WriteTerrainLevels(cutsA, cutsB, skirtLevel, originalLevel);
       member.AttachParams(nullptr, true, true);
       return done;
     }, fresh);
@@ -331,36 +326,22 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupPlan& plan, const API_Ele
                      API_Element made[3]) {
   if (tool.leftEdge.GetCount() == 0)
     return false;
-  API_Element defaults{};
-  defaults.header.typeID = APIElem::Object;
-  if (HostElementGetDefaults(&defaults, nullptr) != NoError)
-    return false;
-  const int32_t libInd = ZR_FindLibPart(plan.part, ZR_LibPartTypeObject);
   MemoHolder params;
-  double a = 0.0, b = 0.0;
-  int32_t count = 0;
-  if (libInd < 0 || HostLibPartGetParams(libInd, &a, &b, &count, &params.memo.params) != NoError)
+  API_Element result{};
+  if (ToolSteps::StartPartObject(plan.part, existing, result, params, [&](API_Element& fresh, int32_t libInd) {
+        fresh.header.layer = plan.layer;
+        fresh.object.pen = plan.pen;
+        CopyIdText(fresh, plan.name);
+        fresh.object.angle = 0.0;
+        fresh.object.xRatio = fresh.object.yRatio = 1.0;
+        fresh.object.reflected = false;
+        fresh.object.useObjPens = true;
+        fresh.object.switch120 = fresh.object.switch121 = fresh.object.switch122 = true;
+        fresh.header.flagAfterLayer = 1;
+        fresh.object.libInd = libInd;
+      }) == 0)
     return false;
   OperatorsLayerOpen operators;
-
-  API_Element result{};
-  if (existing != nullptr) {
-    result = *existing;
-    result.header.guid = API_Guid{};
-    result.header.index = 0;
-  } else {
-    result = defaults;
-    result.header.layer = plan.layer;
-    result.object.pen = plan.pen;
-    CopyIdText(result, plan.name);
-    result.object.angle = 0.0;
-    result.object.xRatio = result.object.yRatio = 1.0;
-    result.object.reflected = false;
-    result.object.useObjPens = true;
-    result.object.switch120 = result.object.switch121 = result.object.switch122 = true;
-    result.header.flagAfterLayer = 1;
-    result.object.libInd = libInd;
-  }
   ReverseEdgeLine(tool.rightEdge);
   const API_Coord origin{tool.leftEdge[0].x, tool.leftEdge[0].y};
   tool.TranslateNodes(origin);
@@ -370,38 +351,12 @@ bool PlaceStripGroup(BaseRSWCls& tool, const StripGroupPlan& plan, const API_Ele
   result.object.level = -ZR_GetStoryLevel(tool.source.header.story);
   result.object.pos = origin;
   const int16_t resultLayer = existing != nullptr ? existing->header.layer : plan.layer;
-  API_Element cut = result;
-  API_Element fill = result;
-
-  SelfEditFlag = true;
-  auto fail = [&](std::initializer_list<const API_Element*> undo) {
-    for (const API_Element* e : undo)
-      ZR_DeleteElement(e->header);
-    SelfEditFlag = false;
-    return false;
-  };
-  if (!makeMember(cut, params.memo, operators.Index(), "cut"))
-    return fail({});
-  if (!makeMember(fill, params.memo, operators.Index(), "fill"))
-    return fail({&cut});
-  if (!makeMember(result, params.memo, resultLayer, "result"))
-    return fail({&cut, &fill});
-  // A group that cannot be tied together goes again whole, as a plateau's does.
-  const API_Guid r = result.header.guid, c = cut.header.guid, f = fill.header.guid;
-  for (API_Element* member : {&cut, &fill, &result})
-    if (!StoreResultLinks(*member, r, c, f, static_cast<int16_t>(plan.kind)) ||
-        ZR_GetElementByGuid(member, member->header.guid, APIElem::Object) != NoError)
-      return fail({&cut, &fill, &result});
-  ElementTag groupTag;
-  if (!WriteResultTags(groupTag, plan.kind, cut, fill, result, tool.source, existing != nullptr) ||
-      !tool.LinkCutAndFill(c, f))
-    return fail({&cut, &fill, &result});
-  SelfEditFlag = false;
-  made[0] = cut;
-  made[1] = fill;
-  made[2] = result;
-  ZR_Rebuild(0);
-  return true;
+  return MakeResultGroup(
+      tool, {plan.kind, false}, result, operators.Index(), resultLayer, existing != nullptr,
+      [&](API_Element& member, int16_t layer, const char* operatorText) {
+        return makeMember(member, params.memo, layer, operatorText);
+      },
+      made);
 }
 
 bool WriteStripMembers(const API_Element& member, int32_t kind, const StripMemberWriter& write, API_Elem_Head& fresh) {
@@ -452,23 +407,31 @@ bool RoadCls::PlaceObjects(const API_Element* existing, ZR_List<int32_t>* obstac
 
 bool RoadCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer, const char* operatorText,
                                 ZR_List<int32_t>* obstacleCounts, ZR_List<ZR_CoordLong>* obstacleNodes) {
-  element.header.layer = layer;
   RoadLP lp(Kind);
+  return CreateStripMember(*this, lp, Kind, element, memo, layer, operatorText, [&] {
+    ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+    API_Guid original{};
+    RoadSettings written = settings;
+    return lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) &&
+           lp.TransferOriginalFlag(original, 1) && lp.TransferSettings(written, 1) &&
+           (obstacleCounts == nullptr || obstacleNodes == nullptr ||
+            lp.TransferObstacles(*obstacleCounts, *obstacleNodes, 1));
+  });
+}
+
+bool CreateStripMember(BaseRSWCls& tool, BaseIDLP& lp, int32_t kind, API_Element& element, API_ElementMemo& memo,
+                       int16_t layer, const char* operatorText, const std::function<bool()>& own) {
+  element.header.layer = layer;
   lp.AttachParams(memo.params, true, true);
-  ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-  ZR_List<API_Coord3D> leftPoints = leftRoad, rightPoints = rightRoad;
+  ZR_List<ZR_Coord3DLong> left = tool.leftEdge, right = tool.rightEdge;
   ZR_String text(operatorText);
-  API_Guid terrain = source.header.guid;
-  API_Guid original{};
-  RoadSettings written = settings;
-  double originalLevel = source.mesh.level + ZR_GetStoryLevel(source.header.story);
-  bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
-            lp.TransferLeftEdge(leftPoints, 1) && lp.TransferRightEdge(rightPoints, 1) &&
-            lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
-            lp.TransferOriginalFlag(original, 1) && lp.TransferSettings(written, 1) &&
-            lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) && WriteTerrainParams(lp, Kind);
-  if (ok && obstacleCounts != nullptr && obstacleNodes != nullptr)
-    ok = lp.TransferObstacles(*obstacleCounts, *obstacleNodes, 1);
+  API_Guid terrain = tool.source.header.guid;
+  double originalLevel = tool.source.mesh.level + ZR_GetStoryLevel(tool.source.header.story);
+  // Every value goes into the memo only: the order they are written in changes nothing.
+  const bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
+                  lp.TransferString(text, BaseIDLP::kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
+                  lp.TransferDouble(originalLevel, BaseIDLP::kOriginalMeshLevelParam, 1) && tool.WriteTerrainParams(lp, kind) &&
+                  own();
   lp.AttachParams(nullptr, true, true);
   return ok && CreateObservedObject(element, memo);
 }

@@ -146,6 +146,12 @@ using StripMemberWriter = std::function<bool(const API_Element&, API_ElementMemo
 bool WriteStripMembers(const API_Element& member, int32_t kind, const StripMemberWriter& write, API_Elem_Head& fresh);
 // The element created with its memo and observed by the host.
 bool CreateObservedObject(API_Element& element, API_ElementMemo& memo);
+// One member of a road's or sidewalk's group, on that layer, from its part's parameters in memo: through
+// lp (of the tool's kind) the two sides of the outline, its "operatore", the terrain and its original
+// level and the terrain values go in, then `own` writes the tool's settings and whatever else its part
+// carries; the element is then created and observed. False, creating nothing, when a value cannot be written.
+bool CreateStripMember(BaseRSWCls& tool, BaseIDLP& lp, int32_t kind, API_Element& element, API_ElementMemo& memo,
+                       int16_t layer, const char* operatorText, const std::function<bool()>& own);
 // The nodes in the opposite order (an arc's middle node keeps its code, so the same three nodes still
 // make the arc).
 void ReverseEdgeLine(ZR_List<ZR_Coord3DLong>& line);

@@ -44,9 +44,6 @@ constexpr int32_t kFirstSidePrompt = 3;
 constexpr int32_t kLastSidePrompt = 4;
 constexpr int32_t kFarEdgePrompt = 5;
 
-constexpr int32_t kOperatorParam = 7;
-constexpr int32_t kSkirtParam = 10;
-constexpr int32_t kOriginalMeshLevelParam = 38;
 
 constexpr double kSame = 1e-7;
 constexpr const char* kSidewalkPart = "GD3_SIDEWALK";
@@ -323,20 +320,11 @@ bool SideWalkCls::PlaceObjects(const API_Element* existing, bool levelFarEdge) {
 
 bool SideWalkCls::CreateGroupObject(API_Element& element, API_ElementMemo& memo, int16_t layer,
                                     const char* operatorText) {
-  element.header.layer = layer;
   SideWalkLP lp(Kind);
-  lp.AttachParams(memo.params, true, true);
-  ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-  ZR_String text(operatorText);
-  API_Guid terrain = source.header.guid;
-  SideWalkSettings written = settings;
-  double originalLevel = source.mesh.level + ZR_GetStoryLevel(source.header.story);
-  const bool ok = lp.TransferLeftBasePerimeter(left, 1) && lp.TransferRightBasePerimeter(right, 1) &&
-                  lp.TransferString(text, kOperatorParam, 1) && lp.TransferTerrainFlag(terrain, 1) &&
-                  lp.TransferSettings(written, 1) && lp.TransferDouble(originalLevel, kOriginalMeshLevelParam, 1) &&
-                  WriteTerrainParams(lp, Kind);
-  lp.AttachParams(nullptr, true, true);
-  return ok && CreateObservedObject(element, memo);
+  return CreateStripMember(*this, lp, Kind, element, memo, layer, operatorText, [&] {
+    SideWalkSettings written = settings;
+    return lp.TransferSettings(written, 1);
+  });
 }
 
 // --- Editing -----------------------------------------------------------------------------------------------
@@ -427,10 +415,8 @@ int32_t SideWalkCls::Update(const API_Element& sidewalk) {
         SideWalkLP member(Kind);
         member.AttachMemoParams(memo, true, true);
         ZR_List<ZR_Coord3DLong> left = leftEdge, right = rightEdge;
-        double skirt = skirtLevel, original = originalLevel;
         const bool done = member.TransferLeftBasePerimeter(left, 1) && member.TransferRightBasePerimeter(right, 1) &&
-                          member.WriteCuts(cutsA, cutsB) && member.TransferDouble(skirt, kSkirtParam, 1) &&
-                          member.TransferDouble(original, kOriginalMeshLevelParam, 1);
+                          member.WriteTerrainLevels(cutsA, cutsB, skirtLevel, originalLevel);
         member.AttachParams(nullptr, true, true);
         return done;
       }, fresh);

@@ -18,6 +18,7 @@
 #include "host/io/IOErrors.h"
 #include "host/io/IOTesting.h"
 #include "tests/support/InProcessAddon.h"
+#include "tests/support/SharedSettings.h"
 
 class AddonFrame : public InProcessAddon {
 protected:
@@ -35,11 +36,7 @@ protected:
   std::filesystem::path SharedFile() const { return home / "settings" / "SelvoPlug-ins.cfg"; }
   std::filesystem::path AddonFolder() const { return home / "addons"; }
 
-  static std::string Swap(std::string bytes) {
-    for (char& c : bytes)
-      c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-    return bytes;
-  }
+  static std::string Swap(std::string bytes) { return SharedSettings::SwapHalves(std::move(bytes)); }
   static std::string ReadBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;

@@ -20,6 +20,7 @@
 #include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
 #include "tests/support/InProcessAddon.h"
+#include "tests/support/SharedSettings.h"
 
 class DialogSession : public InProcessAddon {
 protected:
@@ -41,10 +42,5 @@ protected:
   }
   std::filesystem::path SharedFile() const { return home / "settings" / "SelvoPlug-ins.cfg"; }
   // The shared settings file's text with each byte's halves swapped back.
-  std::string SharedPlainText() const {
-    std::string bytes = ReadBytes(SharedFile());
-    for (char& c : bytes)
-      c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-    return bytes;
-  }
+  std::string SharedPlainText() const { return SharedSettings::PlainText(SharedFile()); }
 };

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry/ZR_Clip.h"
+#include "common/geometry/clipping/ZR_Clip.h"
 #include "tests/common/geometry/PolygonTestSupport.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "PolygonTestSupport.h"
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 #include "tests/support/GeosContext.h"
 #include "tests/support/SplitMix.h"
 

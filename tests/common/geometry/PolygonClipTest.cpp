@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "PolygonTestSupport.h"
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
 

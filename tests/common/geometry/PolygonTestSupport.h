@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 
 namespace polygon_test {
 

@@ -1,21 +1,16 @@
 // The facade add-on's shell: loading, the menu and its palette item, the first command's language,
 // the palette's commands in undoable steps, Help without a manual.
 #include "tests/facade/addon/SessionSupport.h"
+#include "tests/support/SharedSettings.h"
 
 using namespace FacadeSession;
 
 namespace {
 
-std::string SwapHalves(std::string bytes) {
-  for (char& c : bytes)
-    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-  return bytes;
-}
-
 class Shell : public Session {
 protected:
   // A stored language the common library does not know: the first command asks for one.
-  void StoreUnknownLanguage() { WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves("$Language: 9\r\n")); }
+  void StoreUnknownLanguage() { SharedSettings::SaveLanguage(root / "home", 9); }
 };
 
 TEST_F(Shell, LoadsAndTheMenuItemShowsHidesAndReopensThePalette) {
@@ -65,7 +60,7 @@ TEST_F(Shell, ACommandRunsInOneStepAndARefusedStepRunsNothing) {
 }
 
 TEST_F(Shell, GermanSessionsShowGermanTexts) {
-  WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves("$Language: 3\r\n"));
+  SharedSettings::SaveLanguage(root / "home", 3);
   Play("menu 32503 1\npalette 32400 click 2\n");
   EXPECT_TRUE(Journalled("menu registered 32503 at 13"));
   EXPECT_TRUE(Journalled("menu 32503 item 1 text \"Vistrano-Palette ausblenden\""));

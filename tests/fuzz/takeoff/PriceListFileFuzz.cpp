@@ -20,7 +20,7 @@ const FuzzScratchFolder& Folder() {
 
 bool Load(const std::string& path, TakeoffData& model) {
   CPriceList document(ZR_String(path.c_str()), KindOwnFile);
-  document.targetModel = &model;
+  document.targetComponents = &model.components;
   document.targetChapters = &model.chapters;
   int32_t first = 0;
   return document.ReadLines(-1, false) && document.ParseLines(first);
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                      "a line break in a brief description");
   }
   CPriceList writer(ZR_String(output.c_str()), KindOwnFile);
-  writer.targetModel = &model;
+  writer.targetComponents = &model.components;
   writer.targetChapters = &model.chapters;
   writer.ComposeDatabaseLines();
   SELVO_FUZZ_CHECK(writer.WriteLines(true), "the file could not be written");

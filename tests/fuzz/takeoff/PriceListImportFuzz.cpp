@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SELVO_FUZZ_CHECK(writer.WriteLines(true), "the converted file could not be written");
   TakeoffData model;
   CPriceList reader(ZR_String(output.c_str()), KindOwnFile);
-  reader.targetModel = &model;
+  reader.targetComponents = &model.components;
   reader.targetChapters = &model.chapters;
   int32_t first = 0;
   SELVO_FUZZ_CHECK(reader.ReadLines(-1, false) && reader.ParseLines(first), "the converted file could not be read");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/shell/Shell.h"
+#include "tests/support/SharedSettings.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -70,10 +71,8 @@ TEST_F(ScriptMessages, ALineHoldingANulByteIsRefusedByItsNumberBeforeAnythingRun
 }
 
 TEST_F(ScriptMessages, MenuNamesTheAddOnAndTheMenusPositionWhateverTheLanguage) {
-  fs::create_directories(root / "home/settings");
   // French is stored: the add-on's menu is 32502, which a script need not know.
-  std::ofstream(root / "home/settings/SelvoPlug-ins.cfg", std::ios::binary)
-      << std::string("\x42\xC4\x16\xE6\x76\x57\x16\x76\x56\xA3\x02\x23\xD0\xA0", 14);  // "$Language: 2" CR LF
+  SharedSettings::SaveLanguage(root / "home", 2);
   ASSERT_EQ(Run("FixtureAddon", "menu FixtureAddon 1\nmenu FixtureAddon #1 2\n"), 0) << messages;
   EXPECT_NE(journal.find("menu 32502 item 1 \"Salutation\" to FixtureAddon"), std::string::npos) << journal;
   EXPECT_NE(journal.find("menu 32502 item 2 \"Langue\" to FixtureAddon"), std::string::npos) << journal;

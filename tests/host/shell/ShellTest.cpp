@@ -14,6 +14,7 @@
 #include "host/core/HostCore.h"
 #include "host/shell/Shell.h"
 #include "tests/support/LargePng.h"
+#include "tests/support/SharedSettings.h"
 #include "tests/support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -36,16 +37,10 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-std::string SwapHalves(std::string bytes) {
-  for (char& c : bytes)
-    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-  return bytes;
-}
-
 // A settings file's entries, read independently of the common library ("$name: value" CR LF each).
 std::map<std::string, std::string> ReadSettingsFile(const fs::path& path) {
   std::map<std::string, std::string> entries;
-  std::string text = SwapHalves(ReadFile(path));
+  std::string text = SharedSettings::PlainText(path);
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t colon = text.find(':', pos);
@@ -63,8 +58,6 @@ protected:
     options.home = (root / "home").string();
     options.out = (root / "out").string();
   }
-
-  void StoreSharedSettings(const std::string& plain) { WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves(plain)); }
 
   int Run(const std::string& script) {
     WriteFile(root / "session.txt", script);
@@ -84,7 +77,7 @@ protected:
 };
 
 TEST_F(Shell, TheFixtureLoadsInTheStoredLanguageAndItsMenuPicksReachItsDispatcher) {
-  StoreSharedSettings("$Language: 2\r\n");
+  SharedSettings::SaveLanguage(root / "home", 2);
   ASSERT_EQ(Run("menu 32502 1\nmenu 32502 2\n"), 0) << messages;
   std::string journal = Journal();
   for (const char* line : {"addon FixtureAddon check environment answered 2 \"Fixture\"\n",
@@ -233,7 +226,7 @@ TEST_F(Shell, AnOperationInAnEmptySlotAnswersMissingCode) {
 }
 
 TEST_F(Shell, ACustomLanguageIsChosenEndToEnd) {
-  StoreSharedSettings("$Language_Ext: 8\r\n$Language: 8\r\n");
+  SharedSettings::Save(root / "home", {{"Language_Ext", "8"}, {"Language", "8"}});
   WriteFile(root / "home/addons/Fixture_10_Custom.txt", "Klingon\r\nnuqneH, it works\\nin two lines\r\n");
   // Before the custom file is read (at the first menu command) the menu is the English one.
   ASSERT_EQ(Run("menu 32501 1\nmenu 32501 2\n"), 0) << messages;

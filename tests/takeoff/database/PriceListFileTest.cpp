@@ -178,7 +178,7 @@ TEST_F(PriceListFile, AFailedWriteLeavesTheOldFileUntouched) {
   TakeoffData model;
   FillSmallModel(model);
   CPriceList document(ZR_String(path.c_str()), KindOwnFile);
-  document.targetModel = &model;
+  document.targetComponents = &model.components;
   document.targetChapters = &model.chapters;
   document.ComposeDatabaseLines();
   {

@@ -48,7 +48,7 @@ protected:
   // Reads an own file into a fresh model.
   bool Load(const std::string& path, TakeoffData& model) {
     CPriceList document(ZR_String(path.c_str()), KindOwnFile);
-    document.targetModel = &model;
+    document.targetComponents = &model.components;
     document.targetChapters = &model.chapters;
     if (!document.ReadLines(-1, false))
       return false;
@@ -59,7 +59,7 @@ protected:
   // Writes the model as an own file and answers its bytes.
   std::string Save(TakeoffData& model, const std::string& name = "saved.txt") {
     CPriceList document(ZR_String(PathOf(name).c_str()), KindOwnFile);
-    document.targetModel = &model;
+    document.targetComponents = &model.components;
     document.targetChapters = &model.chapters;
     document.ComposeDatabaseLines();
     EXPECT_TRUE(document.WriteLines(false));

@@ -30,7 +30,7 @@ protected:
   };
   static void Read(const std::string& path, TakeoffData& model) {
     CPriceList document(ZR_String(path.c_str()), KindOwnFile);
-    document.targetModel = &model;
+    document.targetComponents = &model.components;
     document.targetChapters = &model.chapters;
     ASSERT_TRUE(document.ReadLines(-1, false));
     int32_t first = 0;

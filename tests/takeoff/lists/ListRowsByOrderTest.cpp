@@ -100,7 +100,7 @@ protected:
   };
   static Built Build(bool firstRowOnly = true) {
     Built built;
-    TakeoffModel.BuildListRows(built.rows, &built.counts, false, firstRowOnly);
+    BuildListRows(TakeoffModel, built.rows, &built.counts, false, firstRowOnly);
     return built;
   }
   // One line per row: the three flags, then the twelve cells; then the group counts.
@@ -331,7 +331,7 @@ TEST_F(ListRowsByOrderTest, ListAsTextSettingsGiveNoChapterOrSubtotalRows) {
       s.subtotalsBy = 4;
       s.totalCostColumn = cost;
       ZR_List<CListInfo> rows;
-      TakeoffModel.BuildListRows(rows, nullptr, false, false);
+      BuildListRows(TakeoffModel, rows, nullptr, false, false);
       int32_t totals = 0;
       for (int32_t r = 0; r < rows.GetCount(); ++r) {
         EXPECT_FALSE(rows[r].chapterRow);

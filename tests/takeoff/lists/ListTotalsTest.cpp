@@ -60,7 +60,7 @@ protected:
   static ZR_List<CListInfo> Build() {
     ZR_List<CListInfo> rows;
     ZR_List<int32_t> counts;
-    TakeoffModel.BuildListRows(rows, &counts, false, true);
+    BuildListRows(TakeoffModel, rows, &counts, false, true);
     return rows;
   }
   // A printed amount in minor units; its decimals must be the currency's.

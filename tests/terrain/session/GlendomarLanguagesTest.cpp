@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "tests/support/AddonSession.h"
+#include "tests/support/SharedSettings.h"
 
 namespace {
 
 using AddonSessionSupport::ReadFile;
-using AddonSessionSupport::WriteFile;
 
 // The palette buttons the run clicks: every button of the palette whose tool is built. Item 2 runs its
 // push menu's first entry.
@@ -68,12 +68,6 @@ struct Language {
   const char* suffix;  // of the string list files
 };
 const Language kLanguages[] = {{0, "it"}, {1, "en"}, {2, "fr"}, {3, "de"}, {4, "es"}};
-
-std::string SwapHalves(std::string bytes) {
-  for (char& c : bytes)
-    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-  return bytes;
-}
 
 std::string Source(const std::string& path) { return std::string(std::getenv("SELVO_SOURCE_DIR")) + "/" + path; }
 
@@ -130,7 +124,7 @@ protected:
   Shown RunIn(const Language& language) {
     std::filesystem::remove_all(root / "home");
     std::filesystem::remove_all(root / "out");
-    WriteFile(root / "home/settings/SelvoPlug-ins.cfg", SwapHalves("$Language: " + std::to_string(language.number) + "\r\n"));
+    SharedSettings::SaveLanguage(root / "home", language.number);
     for (const char* file : {"site.txt", "site.dxf"})
       std::filesystem::copy_file(Source("examples/site-survey/") + file, root / "home" / file);
     // The site-objects session answers its questions by their first button, "Yes" in every language.

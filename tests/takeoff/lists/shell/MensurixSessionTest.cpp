@@ -14,6 +14,7 @@
 #include "host/core/project/Project.h"
 #include "host/shell/Shell.h"
 #include "tests/support/AddonSession.h"
+#include "tests/support/SharedSettings.h"
 
 namespace fs = std::filesystem;
 
@@ -75,10 +76,7 @@ TEST_F(MensurixSession, AnOpenedProjectKeepsItsDatabase) {
 // The database files from the palette, in German: a new empty database, renamed, made current; the
 // journal shows the dialogs as a German user sees them, and the project then names the new database.
 TEST_F(MensurixSession, DatabaseFilesInGerman) {
-  std::string settings = "$Language: 3\r\n";
-  for (char& c : settings)  // the shared settings file keeps each byte with its halves swapped
-    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-  WriteFile(root / "home/settings/SelvoPlug-ins.cfg", settings);
+  SharedSettings::SaveLanguage(root / "home", 3);
   ASSERT_EQ(Run("menu 32503 1\n"
                 "palette 32403 click 3\n"
                 "dialog 32515 click 12\n"
@@ -101,10 +99,7 @@ TEST_F(MensurixSession, DatabaseFilesInGerman) {
 // Without a stored language the first command, even "Language", asks once; a later "Language" asks
 // again, and "Info..." shows the product.
 TEST_F(MensurixSession, WithoutAStoredLanguageTheFirstCommandAsksOnce) {
-  std::string settings = "$Language: 9\r\n";
-  for (char& c : settings)  // the shared settings file keeps each byte with its halves swapped
-    c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-  WriteFile(root / "home/settings/SelvoPlug-ins.cfg", settings);
+  SharedSettings::SaveLanguage(root / "home", 9);
   ASSERT_EQ(Run("menu 32501 3\n"
                 "dialog 32734 click 1\n"
                 "menu 32501 3\n"

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "tests/support/AddonSession.h"
+#include "tests/support/SharedSettings.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using AddonSessionSupport::ReadFile;
-using AddonSessionSupport::WriteFile;
 
 class TakeoffSessionExample : public AddonSessionSupport::AddonSession {
 protected:
@@ -23,10 +23,7 @@ protected:
   // What the example's prepare.sh sets up: the interface in Italian and the sample price list in the
   // data folder.
   void Prepare() {
-    std::string settings = "$Language: 0\r\n";
-    for (char& c : settings)  // the shared settings file keeps each byte with its halves swapped
-      c = static_cast<char>(((static_cast<unsigned char>(c) >> 4) | (static_cast<unsigned char>(c) << 4)) & 0xFF);
-    WriteFile(root / "home/settings/SelvoPlug-ins.cfg", settings);
+    SharedSettings::SaveLanguage(root / "home", 0);
     fs::create_directories(root / "home/addons/Mensurix_DATA");
     fs::copy_file(example / "Listino esempio.txt", root / "home/addons/Mensurix_DATA/Listino esempio.txt");
     options.project = (example / "project.json").string();

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 #include "terrain/model/geometry/FramePolygons.h"
 
 namespace {

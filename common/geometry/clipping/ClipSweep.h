@@ -1,7 +1,7 @@
 #pragma once
 // The scanbeam sweep behind ZR_HPoly::Clip (after Vatti): bounds from local minima, scanbeams between
 // vertex heights, an active edge table, output contours grown at scanbeam boundaries and crossings.
-// Internal to the geometry folder: its records live in ClipSweep.cpp only.
+// Internal to the clipping folder: its records live in ClipSweep.cpp only.
 #include <cstdint>
 
 #include "host/api/APICoord.h"

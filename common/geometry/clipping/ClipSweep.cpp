@@ -1,4 +1,4 @@
-#include "common/geometry/ClipSweep.h"
+#include "common/geometry/clipping/ClipSweep.h"
 
 #include <algorithm>
 #include <array>

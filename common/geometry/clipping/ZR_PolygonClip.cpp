@@ -1,4 +1,4 @@
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/geometry/ClipSweep.h"
+#include "common/geometry/clipping/ClipSweep.h"
 #include "common/geometry/ZR_PointBox.h"
 #include "common/geometry/ZR_PointOnEdge.h"
 #include "host/gsroot/OutOfMemoryException.h"

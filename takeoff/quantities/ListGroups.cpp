@@ -1,6 +1,7 @@
 // The first stage of a list: the element records regrouped into ordered group records by the list
-// order (by internal ID, ID, type or code, each without or with chapters), and the rows the exports
-// read, built from the same groups.
+// order (by internal ID, ID, type or code, each without or with chapters), their quantities and costs
+// merged by code, and the rows the exports read, built from the same groups. The lists lay the groups
+// out (takeoff/lists/rows/ListRowLayouts).
 //
 // Every search (groups by key, components by code, chapters by name) goes through a hash index built
 // alongside the list; the order and the results are those of a plain search for the first match.
@@ -13,10 +14,9 @@
 
 #include "takeoff/quantities/ElementTypeNames.h"
 #include "takeoff/shell/TakeoffSettings.h"
-#include "takeoff/lists/rows/ListRowLayouts.h"
-#include "takeoff/lists/rows/UnitFactors.h"
 #include "takeoff/quantities/TakeoffData.h"
 #include "takeoff/quantities/TextSlots.h"
+#include "takeoff/quantities/UnitFactors.h"
 
 namespace {
 
@@ -410,38 +410,6 @@ ZR_String TakeoffData::GetChapterName(const ZR_String& code, int32_t level) cons
 }
 
 ZR_String TakeoffData::GetChapterPath(const Comp& component) const { return ChapterNames(*this).Path(component); }
-
-void TakeoffData::BuildListRows(ZR_List<CListInfo>& listRows, ZR_List<int32_t>* counts, bool fullDescriptions,
-                                bool firstRowOnly) {
-  const int32_t mode = TakeoffSettings.GetListOrder();
-  switch (mode) {
-    case 0:
-    case 2:
-      GroupByElementKey(rows, true);
-      RowsByKey(*this, listRows, counts, fullDescriptions, firstRowOnly);
-      break;
-    case 4:
-      GroupByElementType(rows, true);
-      RowsByKey(*this, listRows, counts, fullDescriptions, firstRowOnly);
-      break;
-    case 1:
-    case 3:
-    case 5:
-      GroupByKeyWithChapters();
-      RowsByKeyWithChapters(*this, listRows, counts, fullDescriptions);
-      break;
-    case 6:
-      GroupByCode(rows, true);
-      RowsByCode(*this, listRows, counts, fullDescriptions);
-      break;
-    case 7:
-      GroupByCodeWithChapters();
-      RowsByCodeWithChapters(*this, listRows, counts, fullDescriptions);
-      break;
-    default:
-      break;
-  }
-}
 
 void TakeoffData::GroupByElementKey(ZR_List<CQuantityReal>& groups, bool finish) {
   groups.Clear();

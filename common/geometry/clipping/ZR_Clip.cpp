@@ -1,11 +1,11 @@
-#include "common/geometry/ZR_Clip.h"
+#include "common/geometry/clipping/ZR_Clip.h"
 
 #include <cfloat>
 #include <cstddef>
 #include <utility>
 #include <vector>
 
-#include "common/geometry/ClipSweep.h"
+#include "common/geometry/clipping/ClipSweep.h"
 #include "common/geometry/ZR_Box.h"
 #include "common/geometry/ZR_PointBox.h"
 #include "host/gsroot/OutOfMemoryException.h"

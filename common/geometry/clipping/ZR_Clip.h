@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "common/geometry/ZR_HPoly.h"
-#include "common/geometry/ZR_PolygonClip.h"
+#include "common/geometry/clipping/ZR_PolygonClip.h"
 #include "host/api/APICoord.h"
 
 // One closed contour: its points in order, the closing point not repeated.
