@@ -1,0 +1,397 @@
+#include "survey/model/RoomParams.h"
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "common/addon/ZR_Language.h"
+#include "common/libparts/ZR_LibPart.h"
+#include "common/libparts/ZR_ParamAccessor.h"
+#include "common/services/SurveyServices.h"
+#include "host/glue/HostCalls.h"
+#include "survey/SurveyState.h"
+#include "survey/geometry/PlanElements.h"
+#include "survey/geometry/PlanGeometry.h"
+#include "survey/geometry/SurveyText.h"
+#include "survey/model/RoomTransforms.h"
+
+namespace {
+
+// --- The record's tables as parameter cells -----------------------------------------------------------
+
+constexpr double RoomNode::*kNodeFields[] = {&RoomNode::x,        &RoomNode::y,      &RoomNode::status,
+                                             &RoomNode::reserved, &RoomNode::placed, &RoomNode::faceVertex};
+constexpr double RoomSide::*kSideFields[] = {&RoomSide::firstNode, &RoomSide::secondNode, &RoomSide::length,
+                                             &RoomSide::measured,  &RoomSide::reserved5,  &RoomSide::reserved6};
+constexpr double RoomDiagonal::*kDiagonalFields[] = {&RoomDiagonal::firstNode, &RoomDiagonal::secondNode,
+                                                     &RoomDiagonal::length,    &RoomDiagonal::kind,
+                                                     &RoomDiagonal::previousNode, &RoomDiagonal::cornerNode};
+constexpr double RoomHotspot::*kHotspotFields[] = {
+    &RoomHotspot::x,           &RoomHotspot::y,           &RoomHotspot::reference,
+    &RoomHotspot::firstNode,   &RoomHotspot::secondNode,  &RoomHotspot::provisional,
+    &RoomHotspot::firstDistance, &RoomHotspot::secondDistance, &RoomHotspot::sideSign};
+constexpr double RoomOpening::*kOpeningFields[] = {
+    &RoomOpening::side,   &RoomOpening::referenceNode, &RoomOpening::distance,
+    &RoomOpening::width,  &RoomOpening::height,        &RoomOpening::sill,
+    &RoomOpening::thickness, &RoomOpening::kind,       &RoomOpening::swing};
+
+// One table: its parameter, its entries and how a cell maps to an entry's field.
+template <typename Entry, std::size_t Fields>
+struct Table {
+  const char* name;
+  Entry* entries;
+  int32_t capacity;
+  double Entry::*const (&fields)[Fields];
+
+  int32_t Cells() const { return capacity * static_cast<int32_t>(Fields); }
+  double& Cell(int32_t c) const { return entries[c / Fields].*fields[c % Fields]; }
+};
+
+// The caps of the six counts, in their order.
+constexpr int32_t kCountCaps[6] = {RoomMaxNodes, RoomMaxNodes, RoomMaxNodes, RoomMaxEntries, RoomMaxEntries, RoomMaxEntries};
+
+// The ten display settings in their order; the diagonal flag is stored as "flag_dimension", which the
+// room part carries and the readers read, so that the flag comes back as it was written.
+struct Setting {
+  const char* name;
+  int32_t RoomDisplaySettings::*wide;
+  int16_t RoomDisplaySettings::*narrow;
+};
+const Setting kSettings[] = {
+    {"pen_lati_mis", &RoomDisplaySettings::measuredSidePen, nullptr},
+    {"pen_lati_no_mis", &RoomDisplaySettings::unmeasuredSidePen, nullptr},
+    {"pen_dia_pri", &RoomDisplaySettings::primaryDiagonalPen, nullptr},
+    {"pen_dia_sec", &RoomDisplaySettings::secondaryDiagonalPen, nullptr},
+    {"pen_dia_lim", &RoomDisplaySettings::limitDiagonalPen, nullptr},
+    {"pen_aper", &RoomDisplaySettings::openingPen, nullptr},
+    {"tlinea_no_misura", &RoomDisplaySettings::unmeasuredSideLineType, nullptr},
+    {"flag_dimension", nullptr, &RoomDisplaySettings::showDiagonals},
+    {"flag_marker", nullptr, &RoomDisplaySettings::showMarkers},
+    {"flag_perimetro", nullptr, &RoomDisplaySettings::showPerimeter},
+};
+// The older name of the diagonal flag, written too where a part has it.
+constexpr const char* kOlderDiagonalFlag = "flag_diagonali";
+
+// Stored numbers come from files others made: anything not finite or beyond the integer's range
+// becomes 0 or the nearest end instead of an undefined conversion.
+template <typename Int>
+Int Truncated(double value) {
+  if (std::isnan(value))
+    return 0;
+  if (value >= static_cast<double>(std::numeric_limits<Int>::max()))
+    return std::numeric_limits<Int>::max();
+  if (value <= static_cast<double>(std::numeric_limits<Int>::min()))
+    return std::numeric_limits<Int>::min();
+  return static_cast<Int>(value);
+}
+
+// A stored index (0-based) within [0, size); false for anything else.
+bool IndexWithin(double stored, int32_t size, int32_t& index) {
+  if (!(stored >= 0.0 && stored < static_cast<double>(size)))
+    return false;
+  index = static_cast<int32_t>(stored);
+  return true;
+}
+
+void ShowParameterMessage() {
+  ReportListMessage(static_cast<int16_t>(SurveyMessageList + ZR_LanguageOffset), SurveyMessage::ObjectParameters);
+}
+
+// The parameter of that name made the accessor's current one; false when the list lacks it.
+bool Select(ZR_ParamAccessor& params, const char* name) {
+  params.current = params.Find(name);
+  return params.current >= 0;
+}
+
+bool IsPlainNumber(ZR_ParamAccessor& params) {
+  const API_AddParType* record = params.RecordAt(params.current);
+  return record != nullptr && record->typeID != API_ParT_CString && !API_AddParIsArray(*record);
+}
+
+// --- Writing ---------------------------------------------------------------------------------------------
+
+void RecomputeLengthsForWriting(RoomRecord& room) {
+  const int32_t n = std::clamp(room.counts[CountNodes], 0, RoomMaxNodes);
+  for (int32_t i = 0; i < n; ++i) {
+    const RoomNode& from = room.nodes[i];
+    const RoomNode& to = room.nodes[i + 1 < n ? i + 1 : 0];
+    room.sides[i].length = CalcDistance(from.x, from.y, to.x, to.y);
+    room.sideAngles[i] = CalcSegmentAngle(from.x, from.y, to.x, to.y);
+  }
+  const int32_t entries = std::clamp(room.counts[CountDiagonals], 0, RoomMaxNodes);
+  for (int32_t j = 0; j < entries; ++j) {
+    RoomDiagonal& entry = room.diagonals[j];
+    if (entry.kind == 2.0 || entry.kind == -2.0)
+      continue;
+    int32_t a = 0, b = 0;
+    if (entry.kind == -3.0) {
+      // A right angle whose chord is not a diagonal: the hypotenuse of its two sides.
+      if (IndexWithin(entry.previousNode, RoomMaxNodes, a) && IndexWithin(entry.cornerNode, RoomMaxNodes, b))
+        entry.length = std::sqrt(room.sides[a].length * room.sides[a].length + room.sides[b].length * room.sides[b].length);
+      continue;
+    }
+    if (IndexWithin(entry.firstNode - 1.0, RoomMaxNodes, a) && IndexWithin(entry.secondNode - 1.0, RoomMaxNodes, b))
+      entry.length = CalcDistance(room.nodes[a].x, room.nodes[a].y, room.nodes[b].x, room.nodes[b].y);
+  }
+}
+
+template <typename Entry, std::size_t Fields>
+bool WriteTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
+  if (!Select(params, table.name))
+    return false;
+  for (int32_t c = 0; c < table.Cells(); ++c)
+    if (params.SetArrayDouble(nullptr, c, -1, table.Cell(c)) < 0 && params.error == ZR_ParamAccessor::BadCell)
+      break;  // the part's array is shorter: the cells beyond it are not written
+  return true;
+}
+
+bool WriteNumbers(ZR_ParamAccessor& params, RoomRecord& room) {
+  if (!Select(params, "enne"))
+    return false;
+  for (int32_t c = 0; c < 6; ++c)
+    params.SetArrayDouble(nullptr, c, -1, static_cast<double>(room.counts[c]));
+  if (!WriteTable(params, Table<RoomNode, 6>{"nodi", room.nodes, RoomMaxNodes, kNodeFields}) ||
+      !WriteTable(params, Table<RoomSide, 6>{"lati", room.sides, RoomMaxNodes, kSideFields}))
+    return false;
+  if (!Select(params, "angoli_lati"))
+    return false;
+  for (int32_t c = 0; c < RoomMaxNodes; ++c)
+    params.SetArrayDouble(nullptr, c, -1, room.sideAngles[c] * RoomDegreesPerRadian);
+  RoomMisc* misc = room.misc;
+  return WriteTable(params, Table<RoomDiagonal, 6>{"diagonali", room.diagonals, RoomMaxNodes, kDiagonalFields}) &&
+         WriteTable(params, Table<RoomHotspot, 9>{"hotspots", room.hotspots, RoomMaxEntries, kHotspotFields}) &&
+         WriteTable(params, Table<RoomOpening, 9>{"fori", room.openings, RoomMaxEntries, kOpeningFields}) &&
+         [&] {
+           if (!Select(params, "varie"))
+             return false;
+           for (int32_t c = 0; c < RoomMaxEntries * 9; ++c)
+             params.SetArrayDouble(nullptr, c, -1, misc[c / 9].values[c % 9]);
+           return true;
+         }();
+}
+
+void WriteSettings(ZR_ParamAccessor& params) {
+  for (const Setting& setting : kSettings) {
+    const double value = setting.wide != nullptr ? static_cast<double>(RoomDisplay.*setting.wide)
+                                                 : static_cast<double>(RoomDisplay.*setting.narrow);
+    if (Select(params, setting.name) && IsPlainNumber(params))
+      params.SetDouble(nullptr, value);
+    if (setting.narrow == &RoomDisplaySettings::showDiagonals && Select(params, kOlderDiagonalFlag) && IsPlainNumber(params))
+      params.SetDouble(nullptr, value);
+  }
+}
+
+// A record's text field, NUL-terminated whatever the field holds.
+const char* TextOf(const char (&field)[RoomTextSize], char (&buffer)[RoomTextSize]) {
+  return ZR_StrCopy(buffer, field);
+}
+
+bool WriteTexts(ZR_ParamAccessor& params, const RoomRecord& room) {
+  char buffer[RoomTextSize];
+  int32_t last = -1;
+  const bool hasNames = Select(params, "name");
+  for (int32_t row = 0; row < RoomTextRows; ++row)
+    for (int32_t column = 0; column < 2; ++column)
+      last = hasNames ? params.SetArrayString(nullptr, row, column, TextOf(room.names[row][column], buffer)) : -1;
+  if (last < 0)
+    return false;
+  const bool hasNotes = Select(params, "note");
+  for (int32_t row = 0; row < RoomTextRows; ++row)
+    last = hasNotes ? params.SetArrayString(nullptr, row, -1, TextOf(room.notes[row], buffer)) : -1;
+  return last >= 0;
+}
+
+// --- Reading ---------------------------------------------------------------------------------------------
+
+template <typename Entry, std::size_t Fields>
+bool ReadTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
+  if (!Select(params, table.name))
+    return false;
+  for (int32_t c = 0; c < table.Cells(); ++c)
+    table.Cell(c) = params.GetArrayDouble(nullptr, c, -1);
+  return true;
+}
+
+// The counts, refused (the record's left as it was) unless each is a finite number within its table.
+bool ReadCounts(ZR_ParamAccessor& params, RoomRecord& room) {
+  if (!Select(params, "enne"))
+    return false;
+  int32_t counts[6];
+  for (int32_t c = 0; c < 6; ++c) {
+    const double stored = std::trunc(params.GetArrayDouble(nullptr, c, -1));
+    if (!(stored >= 0.0 && stored <= static_cast<double>(kCountCaps[c])))
+      return false;
+    counts[c] = static_cast<int32_t>(stored);
+  }
+  std::memcpy(room.counts, counts, sizeof counts);
+  return true;
+}
+
+bool ReadNumbers(ZR_ParamAccessor& params, RoomRecord& room) {
+  if (!ReadCounts(params, room) ||
+      !ReadTable(params, Table<RoomNode, 6>{"nodi", room.nodes, RoomMaxNodes, kNodeFields}) ||
+      !ReadTable(params, Table<RoomSide, 6>{"lati", room.sides, RoomMaxNodes, kSideFields}))
+    return false;
+  if (!Select(params, "angoli_lati"))
+    return false;
+  for (int32_t c = 0; c < RoomMaxNodes; ++c)
+    room.sideAngles[c] = params.GetArrayDouble(nullptr, c, -1) / RoomDegreesPerRadian;
+  if (!ReadTable(params, Table<RoomDiagonal, 6>{"diagonali", room.diagonals, RoomMaxNodes, kDiagonalFields}) ||
+      !ReadTable(params, Table<RoomHotspot, 9>{"hotspots", room.hotspots, RoomMaxEntries, kHotspotFields}) ||
+      !ReadTable(params, Table<RoomOpening, 9>{"fori", room.openings, RoomMaxEntries, kOpeningFields}) ||
+      !Select(params, "varie"))
+    return false;
+  for (int32_t c = 0; c < RoomMaxEntries * 9; ++c)
+    room.misc[c / 9].values[c % 9] = params.GetArrayDouble(nullptr, c, -1);
+  return true;
+}
+
+// Every setting must be there; a text or an array gives 0.
+bool ReadSettings(ZR_ParamAccessor& params, RoomDisplaySettings& settings) {
+  for (const Setting& setting : kSettings) {
+    if (!Select(params, setting.name))
+      return false;
+    const double value = IsPlainNumber(params) ? params.RecordAt(params.current)->value.real : 0.0;
+    if (setting.wide != nullptr)
+      settings.*setting.wide = Truncated<int32_t>(value);
+    else
+      settings.*setting.narrow = Truncated<int16_t>(value);
+  }
+  return true;
+}
+
+// A cell that is missing reads as the empty text; a longer text keeps its first 255 bytes.
+void ReadTextCell(ZR_ParamAccessor& params, int32_t row, int32_t column, char (&field)[RoomTextSize]) {
+  field[0] = '\0';
+  params.CopyArrayStringCell(nullptr, row, column, field);
+}
+
+bool ReadTexts(ZR_ParamAccessor& params, RoomRecord& room) {
+  if (!Select(params, "name"))
+    return false;
+  for (int32_t row = 0; row < RoomTextRows; ++row)
+    for (int32_t column = 0; column < 2; ++column)
+      ReadTextCell(params, row, column, room.names[row][column]);
+  if (!Select(params, "note"))
+    return false;
+  for (int32_t row = 0; row < RoomTextRows; ++row)
+    ReadTextCell(params, row, -1, room.notes[row]);
+  return true;
+}
+
+}  // namespace
+
+GSErrCode WriteRoomParams(RoomRecord& record, GSHandle params) {
+  RecomputeLengthsForWriting(record);
+  ZR_ParamAccessor accessor(params, true, true);
+  if (!WriteNumbers(accessor, record)) {
+    ShowParameterMessage();
+    return SurveyReadFailed;
+  }
+  WriteSettings(accessor);
+  if (!WriteTexts(accessor, record)) {
+    ShowParameterMessage();
+    return SurveyReadFailed;
+  }
+  if (Select(accessor, "language") && IsPlainNumber(accessor))
+    accessor.SetDouble(nullptr, static_cast<double>(SurveyLanguageNumber()));
+  return NoError;
+}
+
+GSErrCode WriteRoomHandleParams(GSHandle room, API_ElementMemo& memo) {
+  return WriteRoomParams(RoomInHandle(room), memo.params);
+}
+
+GSErrCode ReadRoomParams(RoomRecord& record, GSHandle params) {
+  ZR_ParamAccessor accessor(params, true, true);
+  if (!ReadNumbers(accessor, record) || !ReadSettings(accessor, RoomDisplay) || !ReadTexts(accessor, record)) {
+    ShowParameterMessage();
+    return SurveyReadFailed;
+  }
+  return NoError;
+}
+
+GSErrCode ReadRoomParamsToHandle(GSHandle room, const API_ElementMemo& memo) {
+  return ReadRoomParams(RoomInHandle(room), memo.params);
+}
+
+GSErrCode ReadRoomRecordFromElement(const API_Element& element, RoomRecord& record) {
+  API_ElementMemo memo{};
+  if (HostElementMemoGet(&element.header.guid, &memo, APIMemoMask_All) != NoError) {
+    HostElementMemoFree(&memo);
+    return SurveyReadFailed;
+  }
+  const GSErrCode result = ReadRoomParams(record, memo.params);
+  HostElementMemoFree(&memo);
+  return result;
+}
+
+GSErrCode ReadRoomHandleFromElement(const API_Element& element, GSHandle room) {
+  return ReadRoomRecordFromElement(element, RoomInHandle(room));
+}
+
+GSErrCode ReadRoomRecordByIndex(int32_t index, RoomRecord& record) {
+  API_ElementMemo memo{};
+  if (ZR_GetElementMemoByIndex(&memo, APIElem::Object, index) != NoError) {
+    HostElementMemoFree(&memo);
+    return SurveyReadFailed;
+  }
+  const GSErrCode result = ReadRoomParams(record, memo.params);
+  HostElementMemoFree(&memo);
+  return result;
+}
+
+GSErrCode ReadRoomHandleByIndex(int32_t index, GSHandle room) { return ReadRoomRecordByIndex(index, RoomInHandle(room)); }
+
+void ReadRoomDisplayDefaults() {
+  GSHandle params = nullptr;
+  if (Survey.roomPartIndex <= 0 || !ZR_GetLibPartParams(Survey.roomPartIndex, &params, nullptr, nullptr, nullptr)) {
+    RoomDisplay = RoomDisplaySettings{};
+    Survey.lastStatus = SurveyReadFailed;
+    return;
+  }
+  ZR_ParamAccessor accessor(params, true, true);
+  for (const Setting& setting : kSettings) {
+    const double value = Select(accessor, setting.name) && IsPlainNumber(accessor)
+                             ? accessor.RecordAt(accessor.current)->value.real
+                             : 0.0;
+    if (setting.wide != nullptr)
+      RoomDisplay.*setting.wide = Truncated<int32_t>(value);
+    else
+      RoomDisplay.*setting.narrow = Truncated<int16_t>(value);
+  }
+  HostLibPartParamsFree(&params);
+}
+
+GSErrCode UpdateRoomLanguage() {
+  API_DatabaseInfo before{};
+  if (GSErrCode err = HostDatabaseRequest(HostOps::FourCC("GDAT"), &before, nullptr); err != NoError)
+    return err;
+  const bool opened = HostUndoOpen("") == NoError;
+  for (int32_t target : {SwitchToPlan, SwitchToArchive}) {
+    SwitchPlanArchive(target, SwitchDatabase);
+    // Without an archive window (none prepared yet) the plan stays current: it is not gone through twice.
+    API_DatabaseInfo current{};
+    const int32_t wanted = target == SwitchToPlan ? APIWind::FloorPlan : APIWind::Section;
+    if (HostDatabaseRequest(HostOps::FourCC("GDAT"), &current, nullptr) != NoError || current.typeID != wanted)
+      continue;
+    int32_t slots = 0;
+    if (HostElementGetCount(APIElem::Object, &slots) != NoError)
+      continue;
+    for (int32_t index = 1; index <= slots; ++index) {
+      bool passes = false;
+      if (HostElementFilter(APIElem::Object, index, 0, 0, &passes) != NoError || !passes)
+        continue;
+      RoomElementAccess access;
+      if (access.ReadElement(APIElem::Object, index, true) != NoError || access.element.object.libInd != Survey.roomPartIndex)
+        continue;
+      ZR_ParamAccessor params(access.memo.params, true, true);
+      if (params.SetDouble("language", static_cast<double>(SurveyLanguageNumber())) < 0)
+        continue;
+      access.WriteParams();
+    }
+  }
+  if (opened)
+    HostUndoClose();
+  return HostDatabaseRequest(HostOps::FourCC("CDAT"), &before, nullptr);
+}
