@@ -36,13 +36,6 @@ API_Coord At(const RoomRecord& room, int32_t node) { return API_Coord{room.nodes
 
 bool Contains(const int32_t* set, int32_t size, int32_t node) { return std::find(set, set + size, node) != set + size; }
 
-bool Joined(const RoomEdge* edges, int32_t count, int32_t a, int32_t b) {
-  for (int32_t e = 0; e < count; ++e)
-    if ((edges[e].first == a && edges[e].second == b) || (edges[e].first == b && edges[e].second == a))
-      return true;
-  return false;
-}
-
 bool SegmentsCrossOrOverlap(const RoomRecord& room, int32_t a1, int32_t a2, int32_t b1, int32_t b2) {
   const double a[4] = {room.nodes[a1].x, room.nodes[a1].y, room.nodes[a2].x, room.nodes[a2].y};
   const double b[4] = {room.nodes[b1].x, room.nodes[b1].y, room.nodes[b2].x, room.nodes[b2].y};
@@ -110,6 +103,10 @@ int32_t CountEdgesToSet(int32_t node, int32_t setSize, int32_t edgeCount, const 
   return count;
 }
 
+// Each start grows its chain in passes over j = b + 2 .. n - 1, a node joining when two edges tie it to
+// the chain as it stands at that moment. The edges each node has to the chain are kept up to date as
+// nodes join, so that a pass costs its nodes and not its nodes times the chain times the edges: the same
+// chain, in the same order, as counting with CountEdgesToSet at every step.
 void FindFixedChain(const RoomRecord& room, int32_t (&nodes)[RoomMaxNodes], int32_t& size) {
   RoomEdge edges[RoomMaxEdges];
   const int32_t edgeCount = BuildRoomEdges(room, edges);
@@ -117,15 +114,29 @@ void FindFixedChain(const RoomRecord& room, int32_t (&nodes)[RoomMaxNodes], int3
   const int32_t n = NodeCount(room);
   size = 0;
   int32_t chain[RoomMaxNodes];
+  int32_t toChain[RoomMaxNodes];
+  bool inChain[RoomMaxNodes];
+  auto join = [&](int32_t node, int32_t& length) {
+    chain[length++] = node;
+    inChain[node] = true;
+    for (int32_t e = 0; e < edgeCount; ++e) {
+      if (edges[e].first == node && edges[e].second != node)
+        ++toChain[edges[e].second];
+      else if (edges[e].second == node && edges[e].first != node)
+        ++toChain[edges[e].first];
+    }
+  };
   for (int32_t b = 0; b < sides; ++b) {
-    chain[0] = b;
-    chain[1] = b + 1 == sides ? 0 : b + 1;
-    int32_t length = 2;
+    std::fill(std::begin(toChain), std::end(toChain), 0);
+    std::fill(std::begin(inChain), std::end(inChain), false);
+    int32_t length = 0;
+    join(b, length);
+    join(b + 1 == sides ? 0 : b + 1, length);  // a room of one side: its seed pair is one node twice
     for (bool added = true; added;) {
       added = false;
       for (int32_t j = b + 2; j < n && length < RoomMaxNodes; ++j)
-        if (!Contains(chain, length, j) && CountEdgesToSet(j, length, edgeCount, chain, edges) >= 2) {
-          chain[length++] = j;
+        if (!inChain[j] && toChain[j] >= 2) {
+          join(j, length);
           added = true;
         }
     }
@@ -142,6 +153,12 @@ void FindMeasuredTriangleCorners(const RoomRecord& room, int32_t (&nodes)[RoomMa
   count = 0;
   RoomEdge edges[RoomMaxEdges];
   const int32_t edgeCount = BuildRoomEdges(room, edges);
+  // Which nodes an edge joins, looked up at once.
+  static thread_local bool joined[RoomMaxNodes][RoomMaxNodes];
+  for (auto& row : joined)
+    std::fill(std::begin(row), std::end(row), false);
+  for (int32_t e = 0; e < edgeCount; ++e)
+    joined[edges[e].first][edges[e].second] = joined[edges[e].second][edges[e].first] = true;
   for (int32_t i = 0; i < NodeCount(room); ++i) {
     int32_t neighbours[RoomMaxEdges];
     int32_t found = 0;
@@ -154,7 +171,7 @@ void FindMeasuredTriangleCorners(const RoomRecord& room, int32_t (&nodes)[RoomMa
     bool corner = false;
     for (int32_t p = 0; p < found && !corner; ++p)
       for (int32_t q = p + 1; q < found && !corner; ++q)
-        corner = Joined(edges, edgeCount, neighbours[p], neighbours[q]);
+        corner = joined[neighbours[p]][neighbours[q]];
     if (corner)
       nodes[count++] = i;
   }

@@ -1,18 +1,22 @@
 #include "survey/model/RoomParams.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "common/addon/ZR_Language.h"
 #include "common/libparts/ZR_LibPart.h"
 #include "common/libparts/ZR_ParamAccessor.h"
+#include "common/libparts/ZR_ParamCells.h"
 #include "common/services/SurveyServices.h"
 #include "host/glue/HostCalls.h"
+#include "host/gsroot/MemoryManager.h"
 #include "survey/SurveyState.h"
 #include "survey/geometry/PlanElements.h"
 #include "survey/geometry/PlanGeometry.h"
-#include "survey/geometry/SurveyText.h"
 #include "survey/model/RoomTransforms.h"
 
 namespace {
@@ -103,6 +107,19 @@ bool Select(ZR_ParamAccessor& params, const char* name) {
   return params.current >= 0;
 }
 
+// The numeric cells of the current parameter, found once for a whole table: its cells and how many it
+// holds (no more than its dimensions say); null for a text or a parameter without dimensions.
+double* NumberCells(ZR_ParamAccessor& params, int32_t& held) {
+  held = 0;
+  API_AddParType* record = params.RecordAt(params.current);
+  if (record == nullptr || record->typeID == API_ParT_CString || !API_AddParIsArray(*record) ||
+      record->value.array == nullptr)
+    return nullptr;
+  const int64_t declared = static_cast<int64_t>(record->dim1) * static_cast<int64_t>(record->dim2);
+  held = static_cast<int32_t>(std::min<int64_t>(ZR_ParamCells::NumberCount(record->value.array), declared));
+  return ZR_ParamCells::Numbers(record->value.array);
+}
+
 bool IsPlainNumber(ZR_ParamAccessor& params) {
   const API_AddParType* record = params.RecordAt(params.current);
   return record != nullptr && record->typeID != API_ParT_CString && !API_AddParIsArray(*record);
@@ -139,24 +156,29 @@ template <typename Entry, std::size_t Fields>
 bool WriteTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
   if (!Select(params, table.name))
     return false;
-  for (int32_t c = 0; c < table.Cells(); ++c)
-    if (params.SetArrayDouble(nullptr, c, -1, table.Cell(c)) < 0 && params.error == ZR_ParamAccessor::BadCell)
-      break;  // the part's array is shorter: the cells beyond it are not written
+  int32_t held = 0;
+  double* cells = NumberCells(params, held);
+  // A shorter array of the part: the cells beyond it are not written.
+  for (int32_t c = 0; c < std::min(held, table.Cells()); ++c)
+    cells[c] = table.Cell(c);
   return true;
 }
 
 bool WriteNumbers(ZR_ParamAccessor& params, RoomRecord& room) {
   if (!Select(params, "enne"))
     return false;
-  for (int32_t c = 0; c < 6; ++c)
-    params.SetArrayDouble(nullptr, c, -1, static_cast<double>(room.counts[c]));
+  int32_t held = 0;
+  double* cells = NumberCells(params, held);
+  for (int32_t c = 0; c < std::min(held, 6); ++c)
+    cells[c] = static_cast<double>(room.counts[c]);
   if (!WriteTable(params, Table<RoomNode, 6>{"nodi", room.nodes, RoomMaxNodes, kNodeFields}) ||
       !WriteTable(params, Table<RoomSide, 6>{"lati", room.sides, RoomMaxNodes, kSideFields}))
     return false;
   if (!Select(params, "angoli_lati"))
     return false;
-  for (int32_t c = 0; c < RoomMaxNodes; ++c)
-    params.SetArrayDouble(nullptr, c, -1, room.sideAngles[c] * RoomDegreesPerRadian);
+  cells = NumberCells(params, held);
+  for (int32_t c = 0; c < std::min(held, RoomMaxNodes); ++c)
+    cells[c] = room.sideAngles[c] * RoomDegreesPerRadian;
   RoomMisc* misc = room.misc;
   return WriteTable(params, Table<RoomDiagonal, 6>{"diagonali", room.diagonals, RoomMaxNodes, kDiagonalFields}) &&
          WriteTable(params, Table<RoomHotspot, 9>{"hotspots", room.hotspots, RoomMaxEntries, kHotspotFields}) &&
@@ -164,8 +186,9 @@ bool WriteNumbers(ZR_ParamAccessor& params, RoomRecord& room) {
          [&] {
            if (!Select(params, "varie"))
              return false;
-           for (int32_t c = 0; c < RoomMaxEntries * 9; ++c)
-             params.SetArrayDouble(nullptr, c, -1, misc[c / 9].values[c % 9]);
+           cells = NumberCells(params, held);
+           for (int32_t c = 0; c < std::min(held, RoomMaxEntries * 9); ++c)
+             cells[c] = misc[c / 9].values[c % 9];
            return true;
          }();
 }
@@ -181,24 +204,82 @@ void WriteSettings(ZR_ParamAccessor& params) {
   }
 }
 
-// A record's text field, NUL-terminated whatever the field holds.
-const char* TextOf(const char (&field)[RoomTextSize], char (&buffer)[RoomTextSize]) {
-  return ZR_StrCopy(buffer, field);
+// The cells of the current text array, each found once: where each held cell starts and how long it is,
+// no more than the dimensions declare. False for a parameter that is no text array.
+struct TextCells {
+  API_AddParType* record = nullptr;
+  std::vector<std::size_t> starts, lengths;
+
+  bool Take(ZR_ParamAccessor& params) {
+    record = params.RecordAt(params.current);
+    if (record == nullptr || record->typeID != API_ParT_CString || !API_AddParIsArray(*record))
+      return false;
+    const int64_t declared = static_cast<int64_t>(record->dim1) * static_cast<int64_t>(record->dim2);
+    ZR_ParamCells::TextCellWalk walk(record->value.array);
+    std::size_t start = 0, length = 0;
+    while (static_cast<int64_t>(starts.size()) < declared && walk.Next(start, length)) {
+      starts.push_back(start);
+      lengths.push_back(length);
+    }
+    return true;
+  }
+  // The linear cell of (row, column), column -1 taking the row as the linear index; -1 when not held.
+  int64_t Cell(int32_t row, int32_t column) const {
+    int64_t cell = row;
+    if (column >= 0) {
+      if (row >= record->dim1 || column >= record->dim2)
+        return -1;
+      cell = static_cast<int64_t>(row) * record->dim2 + column;
+    }
+    return cell < static_cast<int64_t>(starts.size()) ? cell : -1;
+  }
+};
+
+// Writes the texts of the given cells into the current text array in one go; the cells it does not hold
+// keep theirs. True when the last of them was written.
+template <typename TextAt>
+bool WriteTextArray(ZR_ParamAccessor& params, int32_t rows, int32_t columns, TextAt textAt) {
+  TextCells cells;
+  if (!cells.Take(params))
+    return false;
+  std::vector<std::u16string> texts(cells.starts.size());
+  const char16_t* units = ZR_ParamCells::Units(cells.record->value.array);
+  for (std::size_t c = 0; c < texts.size(); ++c)
+    texts[c].assign(units + cells.starts[c], cells.lengths[c]);
+  bool lastWritten = false;
+  for (int32_t row = 0; row < rows; ++row)
+    for (int32_t column = 0; column < columns; ++column) {
+      const int64_t cell = cells.Cell(row, columns == 1 ? -1 : column);
+      lastWritten = cell >= 0;
+      if (cell < 0)
+        continue;
+      const char* text = textAt(row, column);
+      std::u16string& target = texts[static_cast<std::size_t>(cell)];
+      target.clear();
+      for (std::size_t i = 0; i < static_cast<std::size_t>(RoomTextSize) - 1 && text[i] != '\0'; ++i)
+        target.push_back(API_CharToUniChar(text[i]));
+    }
+  std::u16string joined;
+  for (const std::u16string& text : texts) {
+    joined += text;
+    joined.push_back(u'\0');
+  }
+  GSHandle replaced = BMAllocateHandle(static_cast<GSSize>(joined.size() * sizeof(char16_t)), 0, 0);
+  if (replaced == nullptr)
+    return false;
+  if (!joined.empty())
+    std::memcpy(*replaced, joined.data(), joined.size() * sizeof(char16_t));
+  BMKillHandle(&cells.record->value.array);
+  cells.record->value.array = replaced;
+  return lastWritten;
 }
 
 bool WriteTexts(ZR_ParamAccessor& params, const RoomRecord& room) {
-  char buffer[RoomTextSize];
-  int32_t last = -1;
-  const bool hasNames = Select(params, "name");
-  for (int32_t row = 0; row < RoomTextRows; ++row)
-    for (int32_t column = 0; column < 2; ++column)
-      last = hasNames ? params.SetArrayString(nullptr, row, column, TextOf(room.names[row][column], buffer)) : -1;
-  if (last < 0)
+  if (!Select(params, "name") ||
+      !WriteTextArray(params, RoomTextRows, 2, [&](int32_t row, int32_t column) { return room.names[row][column]; }))
     return false;
-  const bool hasNotes = Select(params, "note");
-  for (int32_t row = 0; row < RoomTextRows; ++row)
-    last = hasNotes ? params.SetArrayString(nullptr, row, -1, TextOf(room.notes[row], buffer)) : -1;
-  return last >= 0;
+  return Select(params, "note") &&
+         WriteTextArray(params, RoomTextRows, 1, [&](int32_t row, int32_t) { return room.notes[row]; });
 }
 
 // --- Reading ---------------------------------------------------------------------------------------------
@@ -207,8 +288,10 @@ template <typename Entry, std::size_t Fields>
 bool ReadTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
   if (!Select(params, table.name))
     return false;
+  int32_t held = 0;
+  const double* cells = NumberCells(params, held);
   for (int32_t c = 0; c < table.Cells(); ++c)
-    table.Cell(c) = params.GetArrayDouble(nullptr, c, -1);
+    table.Cell(c) = c < held ? cells[c] : 0.0;
   return true;
 }
 
@@ -216,9 +299,11 @@ bool ReadTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
 bool ReadCounts(ZR_ParamAccessor& params, RoomRecord& room) {
   if (!Select(params, "enne"))
     return false;
+  int32_t held = 0;
+  const double* cells = NumberCells(params, held);
   int32_t counts[6];
   for (int32_t c = 0; c < 6; ++c) {
-    const double stored = std::trunc(params.GetArrayDouble(nullptr, c, -1));
+    const double stored = std::trunc(c < held ? cells[c] : 0.0);
     if (!(stored >= 0.0 && stored <= static_cast<double>(kCountCaps[c])))
       return false;
     counts[c] = static_cast<int32_t>(stored);
@@ -234,15 +319,18 @@ bool ReadNumbers(ZR_ParamAccessor& params, RoomRecord& room) {
     return false;
   if (!Select(params, "angoli_lati"))
     return false;
+  int32_t held = 0;
+  const double* cells = NumberCells(params, held);
   for (int32_t c = 0; c < RoomMaxNodes; ++c)
-    room.sideAngles[c] = params.GetArrayDouble(nullptr, c, -1) / RoomDegreesPerRadian;
+    room.sideAngles[c] = (c < held ? cells[c] : 0.0) / RoomDegreesPerRadian;
   if (!ReadTable(params, Table<RoomDiagonal, 6>{"diagonali", room.diagonals, RoomMaxNodes, kDiagonalFields}) ||
       !ReadTable(params, Table<RoomHotspot, 9>{"hotspots", room.hotspots, RoomMaxEntries, kHotspotFields}) ||
       !ReadTable(params, Table<RoomOpening, 9>{"fori", room.openings, RoomMaxEntries, kOpeningFields}) ||
       !Select(params, "varie"))
     return false;
+  cells = NumberCells(params, held);
   for (int32_t c = 0; c < RoomMaxEntries * 9; ++c)
-    room.misc[c / 9].values[c % 9] = params.GetArrayDouble(nullptr, c, -1);
+    room.misc[c / 9].values[c % 9] = c < held ? cells[c] : 0.0;
   return true;
 }
 
@@ -261,21 +349,28 @@ bool ReadSettings(ZR_ParamAccessor& params, RoomDisplaySettings& settings) {
 }
 
 // A cell that is missing reads as the empty text; a longer text keeps its first 255 bytes.
-void ReadTextCell(ZR_ParamAccessor& params, int32_t row, int32_t column, char (&field)[RoomTextSize]) {
-  field[0] = '\0';
-  params.CopyArrayStringCell(nullptr, row, column, field);
+template <typename FieldAt>
+void ReadTextArray(ZR_ParamAccessor& params, int32_t rows, int32_t columns, FieldAt fieldAt) {
+  TextCells cells;
+  const bool texts = cells.Take(params);
+  for (int32_t row = 0; row < rows; ++row)
+    for (int32_t column = 0; column < columns; ++column) {
+      char* field = fieldAt(row, column);
+      field[0] = '\0';
+      const int64_t cell = texts ? cells.Cell(row, columns == 1 ? -1 : column) : -1;
+      if (cell >= 0)
+        ZR_ParamCells::CopyTextUnits(ZR_ParamCells::Units(cells.record->value.array) + cells.starts[static_cast<std::size_t>(cell)],
+                                     cells.lengths[static_cast<std::size_t>(cell)], field);
+    }
 }
 
 bool ReadTexts(ZR_ParamAccessor& params, RoomRecord& room) {
   if (!Select(params, "name"))
     return false;
-  for (int32_t row = 0; row < RoomTextRows; ++row)
-    for (int32_t column = 0; column < 2; ++column)
-      ReadTextCell(params, row, column, room.names[row][column]);
+  ReadTextArray(params, RoomTextRows, 2, [&](int32_t row, int32_t column) { return room.names[row][column]; });
   if (!Select(params, "note"))
     return false;
-  for (int32_t row = 0; row < RoomTextRows; ++row)
-    ReadTextCell(params, row, -1, room.notes[row]);
+  ReadTextArray(params, RoomTextRows, 1, [&](int32_t row, int32_t) { return room.notes[row]; });
   return true;
 }
 

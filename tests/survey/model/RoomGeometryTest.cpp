@@ -387,3 +387,60 @@ TEST_F(RoomObjects, TheLayerFirstFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The chain as the rule states it: passes over j = b + 2 .. n - 1 counting each candidate's edges to the
+// chain with CountEdgesToSet, for comparison with the chain the add-on keeps counts for.
+std::vector<int32_t> ChainByTheRule(const RoomRecord& room) {
+  RoomEdge edges[RoomMaxEdges];
+  const int32_t edgeCount = BuildRoomEdges(room, edges);
+  const int32_t n = room.counts[CountNodes];
+  std::vector<int32_t> best;
+  for (int32_t b = 0; b < room.counts[CountSides]; ++b) {
+    std::vector<int32_t> chain{b, b + 1 == room.counts[CountSides] ? 0 : b + 1};
+    for (bool added = true; added;) {
+      added = false;
+      for (int32_t j = b + 2; j < n; ++j)
+        if (std::find(chain.begin(), chain.end(), j) == chain.end() &&
+            CountEdgesToSet(j, static_cast<int32_t>(chain.size()), edgeCount, chain.data(), edges) >= 2) {
+          chain.push_back(j);
+          added = true;
+        }
+    }
+    if (chain.size() > 2 && chain.size() > best.size())
+      best = chain;
+  }
+  return best;
+}
+
+TEST(RoomGeometry, TheFixedChainIsTheOneTheRuleGives) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<int32_t>((seed >> 8) % range);
+  };
+  for (int trial = 0; trial < 300; ++trial) {
+    const int32_t n = 4 + next(40);
+    std::vector<API_Coord> points;
+    for (int32_t i = 0; i < n; ++i)
+      points.push_back({std::cos(6.283185307179586 * i / n), std::sin(6.283185307179586 * i / n)});
+    std::vector<int> measured;
+    for (int32_t i = 0; i < n; ++i)
+      if (next(4) != 0)
+        measured.push_back(i);
+    RoomRecord room = Room(points, measured);
+    for (int32_t d = next(2 * n); d > 0; --d) {
+      const int32_t a = next(static_cast<uint32_t>(n)), b = next(static_cast<uint32_t>(n));
+      AddEntry(room, std::min(a, b), std::max(a, b), next(3) == 0 ? -1 : 1);
+      if (room.counts[CountDiagonals] == RoomMaxNodes)
+        break;
+    }
+    int32_t chain[RoomMaxNodes];
+    int32_t size = 0;
+    FindFixedChain(room, chain, size);
+    EXPECT_EQ(std::vector<int32_t>(chain, chain + size), ChainByTheRule(room)) << "trial " << trial;
+  }
+}
+
+}  // namespace
