@@ -5,9 +5,13 @@
 // 1,000 placed rooms in turn, as every pick of a room command does, memo and all.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/addon/ZR_AddOn.h"
 #include "common/addon/ZR_Language.h"

@@ -4,8 +4,10 @@
 // texts, the survey's state as after loading, and helpers for the room part, elements and selections.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
