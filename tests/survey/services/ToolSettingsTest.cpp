@@ -193,6 +193,19 @@ TEST_F(ToolSettings, ChoosingAPartOpensOnItOrOnTheToolsOwnDefaults) {
   EXPECT_EQ(index, 999);
 }
 
+TEST_F(ToolSettings, TheDialogOffersTheToolsPartsAndStopsAScriptThatDoesNotFit) {
+  Script("dialog SETD choose \"Window 60\"\n");
+  EXPECT_EQ(ZR_RunToolSettingsDialog(nullptr, nullptr, APIElem::Window, 0, nullptr, nullptr, nullptr, false), NoError);
+  EXPECT_TRUE(HostCore::JournalContains("tool settings 4 offer \"Window 60\""));
+  Script("dialog SETD choose \"Window 60\"\n");
+  EXPECT_THROW(ZR_RunToolSettingsDialog(nullptr, nullptr, APIElem::Door, 0, nullptr, nullptr, nullptr, false),
+               HostCore::ScriptStop)
+      << "a window is not offered for a door";
+  Script("dialog SETD ok\n");
+  EXPECT_THROW(ZR_RunToolSettingsDialog(nullptr, nullptr, APIElem::Door, 0, nullptr, nullptr, nullptr, false),
+               HostCore::ScriptStop);
+}
+
 TEST_F(ToolSettings, SmallConversionsAndReads) {
   EXPECT_EQ(NeigTypeToElemType(APINeig::FromElemType(APIElem::Door)), APIElem::Door);
   HostCore::RefuseOperation("HostNeigToElemType", APIERR_REFUSED);
