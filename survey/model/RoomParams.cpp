@@ -179,18 +179,15 @@ bool WriteNumbers(ZR_ParamAccessor& params, RoomRecord& room) {
   cells = NumberCells(params, held);
   for (int32_t c = 0; c < std::min(held, RoomMaxNodes); ++c)
     cells[c] = room.sideAngles[c] * RoomDegreesPerRadian;
-  RoomMisc* misc = room.misc;
-  return WriteTable(params, Table<RoomDiagonal, 6>{"diagonali", room.diagonals, RoomMaxNodes, kDiagonalFields}) &&
-         WriteTable(params, Table<RoomHotspot, 9>{"hotspots", room.hotspots, RoomMaxEntries, kHotspotFields}) &&
-         WriteTable(params, Table<RoomOpening, 9>{"fori", room.openings, RoomMaxEntries, kOpeningFields}) &&
-         [&] {
-           if (!Select(params, "varie"))
-             return false;
-           cells = NumberCells(params, held);
-           for (int32_t c = 0; c < std::min(held, RoomMaxEntries * 9); ++c)
-             cells[c] = misc[c / 9].values[c % 9];
-           return true;
-         }();
+  if (!WriteTable(params, Table<RoomDiagonal, 6>{"diagonali", room.diagonals, RoomMaxNodes, kDiagonalFields}) ||
+      !WriteTable(params, Table<RoomHotspot, 9>{"hotspots", room.hotspots, RoomMaxEntries, kHotspotFields}) ||
+      !WriteTable(params, Table<RoomOpening, 9>{"fori", room.openings, RoomMaxEntries, kOpeningFields}) ||
+      !Select(params, "varie"))
+    return false;
+  cells = NumberCells(params, held);
+  for (int32_t c = 0; c < std::min(held, RoomMaxEntries * 9); ++c)
+    cells[c] = room.misc[c / 9].values[c % 9];
+  return true;
 }
 
 void WriteSettings(ZR_ParamAccessor& params) {
