@@ -159,7 +159,11 @@ bool WriteTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
   int32_t held = 0;
   double* cells = NumberCells(params, held);
   // A shorter array of the part: the cells beyond it are not written.
-  for (int32_t c = 0; c < std::min(held, table.Cells()); ++c)
+  const int32_t whole = std::min(held, table.Cells()) / static_cast<int32_t>(Fields);
+  for (int32_t e = 0; e < whole; ++e)
+    for (std::size_t f = 0; f < Fields; ++f)
+      cells[e * static_cast<int32_t>(Fields) + static_cast<int32_t>(f)] = table.entries[e].*table.fields[f];
+  for (int32_t c = whole * static_cast<int32_t>(Fields); c < std::min(held, table.Cells()); ++c)
     cells[c] = table.Cell(c);
   return true;
 }
@@ -233,32 +237,27 @@ struct TextCells {
 };
 
 // Writes the texts of the given cells into the current text array in one go; the cells it does not hold
-// keep theirs. True when the last of them was written.
+// keep theirs. `columns` 1 addresses the cells by their linear index. True when the last of the given
+// cells was written.
 template <typename TextAt>
 bool WriteTextArray(ZR_ParamAccessor& params, int32_t rows, int32_t columns, TextAt textAt) {
   TextCells cells;
   if (!cells.Take(params))
     return false;
-  std::vector<std::u16string> texts(cells.starts.size());
   const char16_t* units = ZR_ParamCells::Units(cells.record->value.array);
-  for (std::size_t c = 0; c < texts.size(); ++c)
-    texts[c].assign(units + cells.starts[c], cells.lengths[c]);
-  bool lastWritten = false;
-  for (int32_t row = 0; row < rows; ++row)
-    for (int32_t column = 0; column < columns; ++column) {
-      const int64_t cell = cells.Cell(row, columns == 1 ? -1 : column);
-      lastWritten = cell >= 0;
-      if (cell < 0)
-        continue;
-      const char* text = textAt(row, column);
-      std::u16string& target = texts[static_cast<std::size_t>(cell)];
-      target.clear();
-      for (std::size_t i = 0; i < static_cast<std::size_t>(RoomTextSize) - 1 && text[i] != '\0'; ++i)
-        target.push_back(API_CharToUniChar(text[i]));
-    }
+  const int32_t width = columns == 1 ? 1 : cells.record->dim2;
   std::u16string joined;
-  for (const std::u16string& text : texts) {
-    joined += text;
+  joined.reserve(ZR_ParamCells::UnitCount(cells.record->value.array) + 256);
+  for (std::size_t c = 0; c < cells.starts.size(); ++c) {
+    const int64_t row = static_cast<int64_t>(c) / width;
+    const int64_t column = static_cast<int64_t>(c) % width;
+    if (row < rows && column < columns) {
+      const char* text = textAt(static_cast<int32_t>(row), static_cast<int32_t>(column));
+      for (std::size_t i = 0; i < static_cast<std::size_t>(RoomTextSize) - 1 && text[i] != '\0'; ++i)
+        joined.push_back(API_CharToUniChar(text[i]));
+    } else {
+      joined.append(units + cells.starts[c], cells.lengths[c]);
+    }
     joined.push_back(u'\0');
   }
   GSHandle replaced = BMAllocateHandle(static_cast<GSSize>(joined.size() * sizeof(char16_t)), 0, 0);
@@ -268,7 +267,7 @@ bool WriteTextArray(ZR_ParamAccessor& params, int32_t rows, int32_t columns, Tex
     std::memcpy(*replaced, joined.data(), joined.size() * sizeof(char16_t));
   BMKillHandle(&cells.record->value.array);
   cells.record->value.array = replaced;
-  return lastWritten;
+  return cells.Cell(rows - 1, columns == 1 ? -1 : columns - 1) >= 0;
 }
 
 bool WriteTexts(ZR_ParamAccessor& params, const RoomRecord& room) {
@@ -287,7 +286,11 @@ bool ReadTable(ZR_ParamAccessor& params, const Table<Entry, Fields>& table) {
     return false;
   int32_t held = 0;
   const double* cells = NumberCells(params, held);
-  for (int32_t c = 0; c < table.Cells(); ++c)
+  const int32_t whole = std::min(held, table.Cells()) / static_cast<int32_t>(Fields);
+  for (int32_t e = 0; e < whole; ++e)
+    for (std::size_t f = 0; f < Fields; ++f)
+      table.entries[e].*table.fields[f] = cells[e * static_cast<int32_t>(Fields) + static_cast<int32_t>(f)];
+  for (int32_t c = whole * static_cast<int32_t>(Fields); c < table.Cells(); ++c)
     table.Cell(c) = c < held ? cells[c] : 0.0;
   return true;
 }
