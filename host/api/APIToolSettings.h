@@ -14,6 +14,9 @@
 //   "TDDO" par1 API_ToolUIData*, par2 the observer: detaches
 //   "ADDT" par1 const char*: NoError when an add-on of that name (its file's name without extension) is
 //          loaded, APIERR_BADID otherwise
+//   "SETD" par1 const int32_t* element type, par2 const int32_t* variation (null: 0): the host's settings
+//          dialog of that tool; on NoError the tool's defaults hold what the user chose (read them with
+//          HostElementGetDefaults); APIERR_CANCEL when the user cancelled
 //   "CSKC" par1 const int16_t* composite index, par2 int32_t*: the number of skins of the composite
 //          structure; APIERR_BADID for no such composite
 //   "CSKN" par1 const int16_t* composite index, par2 GSHandle*: a new handle (the caller frees it) of the
