@@ -92,6 +92,38 @@ protected:
     return params;
   }
 
+  // A placed object of the type's part with its default parameters, changed by `edit` before placing.
+  template <typename Edit>
+  static API_Element PlaceShape(int16_t type, Edit edit, API_Coord pos = {0, 0}, double angle = 0.0,
+                                bool mirrored = false, double level = 0.0) {
+    API_Element element{};
+    element.header.typeID = APIElem::Object;
+    element.header.layer = 1;
+    element.object.libInd = GetShapePartIndex(type);
+    element.object.pos = pos;
+    element.object.angle = angle;
+    element.object.reflected = mirrored;
+    element.object.level = level;
+    API_ElementMemo memo{};
+    EXPECT_EQ(HostLibPartGetParams(element.object.libInd, nullptr, nullptr, nullptr, &memo.params), NoError);
+    ZR_ParamAccessor accessor(memo.params, true, true);
+    edit(accessor);
+    EXPECT_EQ(HostElementCreate(&element, &memo), NoError);
+    HostElementMemoFree(&memo);
+    return element;
+  }
+  static API_Element PlaceShape(int16_t type) {
+    return PlaceShape(type, [](ZR_ParamAccessor&) {});
+  }
+
+  // The placed object's parameters now (freed with the test).
+  ZR_ParamAccessor ParamsOf(const API_Elem_Head& head) {
+    API_ElementMemo memo{};
+    EXPECT_EQ(HostElementMemoGet(&head.guid, &memo, 4), NoError);
+    handles.push_back(memo.params);
+    return ZR_ParamAccessor(memo.params, true, true);
+  }
+
   static double Cell(ZR_ParamAccessor& params, const char* name, int32_t cell) {
     return params.GetArrayDouble(name, cell, -1);
   }
