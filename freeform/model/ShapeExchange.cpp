@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <cstring>
-#include <string_view>
-#include <unordered_map>
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "common/elements/ZR_Elements.h"
@@ -234,19 +234,48 @@ Row BuildRow(int16_t type) {
 }
 
 // Each type's table with an index from name to entry, built once: within one type no name occurs twice,
-// so finding the name is the same as offering it to the entries in their order.
+// so finding the name is the same as offering it to the entries in their order. The index is open
+// addressing over a hash of the name's bytes, computed while the name is copied into the walk's state.
+constexpr uint32_t kIndexSlots = 256;  // a power of two, well above the longest row (about 60 names)
+
+uint32_t NameHash(const char* name) {
+  uint32_t h = 2166136261u;
+  for (int32_t i = 0; i < API_AddParNameLen && name[i] != 0; ++i)
+    h = (h ^ static_cast<unsigned char>(name[i])) * 16777619u;
+  return h;
+}
+
 struct TypeTable {
   Row row;
-  std::unordered_map<std::string_view, int32_t> byName;
+  int16_t slots[kIndexSlots];  // entry index, -1 for an empty slot
+
+  // The entry of that name (hash given), or null.
+  const Entry* Find(const char* name, uint32_t hash) const {
+    for (uint32_t i = hash & (kIndexSlots - 1);; i = (i + 1) & (kIndexSlots - 1)) {
+      if (slots[i] < 0)
+        return nullptr;
+      const Entry& e = row[slots[i]];
+      if (CHCompareTexts(name, e.name, CHCaseSensitive) == 0)
+        return &e;
+    }
+  }
 };
 
 const TypeTable& TableOf(int16_t type) {
   static const std::vector<TypeTable> tables = [] {
     std::vector<TypeTable> all(kShapeTypeCount + 1);
-    for (int16_t t = 1; t <= kShapeTypeCount; ++t) {
-      all[t].row = BuildRow(t);
-      for (int32_t i = 0; i < static_cast<int32_t>(all[t].row.size()); ++i)
-        all[t].byName.emplace(all[t].row[i].name, i);
+    for (int16_t t = 0; t <= kShapeTypeCount; ++t) {
+      TypeTable& table = all[t];
+      std::fill(std::begin(table.slots), std::end(table.slots), static_cast<int16_t>(-1));
+      if (t == 0)
+        continue;
+      table.row = BuildRow(t);
+      for (int32_t e = 0; e < static_cast<int32_t>(table.row.size()); ++e) {
+        uint32_t i = NameHash(table.row[e].name) & (kIndexSlots - 1);
+        while (table.slots[i] >= 0)
+          i = (i + 1) & (kIndexSlots - 1);
+        table.slots[i] = static_cast<int16_t>(e);
+      }
     }
     return all;
   }();
@@ -571,21 +600,18 @@ void ExchangeShapeParams(int16_t type, GSHandle params, bool useWorking, bool wi
   ExchangeState.type = type;
   ExchangeState.toRecord = toRecord;
   API_AddParType* records = API_AddParRecords(params);
-  for (int32_t i = 0; i < count && validType; ++i) {
-    API_AddParType& p = records[i];
-    // The name as the state keeps it: at most 32 characters, whatever the record holds.
-    std::memcpy(ExchangeState.name, p.name, API_AddParNameLen);
-    ExchangeState.name[API_AddParNameLen] = 0;
-    ExchangeState.parameter = &p;
+  if (validType) {
     const TypeTable& table = TableOf(type);
-    const auto found = table.byName.find(std::string_view(ExchangeState.name));
-    if (found == table.byName.end())
-      continue;
-    const Entry& entry = table.row[found->second];
-    if (entry.common && !withCommon)
-      continue;
-    if (CHCompareTexts(ExchangeState.name, entry.name, CHCaseSensitive) == 0)
-      Convert(walk, entry, p);
+    for (int32_t i = 0; i < count; ++i) {
+      API_AddParType& p = records[i];
+      // The name as the state keeps it: at most 32 characters, whatever the record holds.
+      std::memcpy(ExchangeState.name, p.name, API_AddParNameLen);
+      ExchangeState.name[API_AddParNameLen] = 0;
+      ExchangeState.parameter = &p;
+      const Entry* entry = table.Find(ExchangeState.name, NameHash(ExchangeState.name));
+      if (entry != nullptr && (withCommon || !entry->common))
+        Convert(walk, *entry, p);
+    }
   }
   PendingHeads.pending = false;
   ClearExchangeState();
