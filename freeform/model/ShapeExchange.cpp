@@ -324,16 +324,6 @@ int16_t ToShort(double value) {
   return static_cast<int16_t>(value);
 }
 
-int32_t ToLong(double value) {
-  if (!std::isfinite(value))
-    return 0;
-  if (value >= 2147483647.0)
-    return 2147483647;
-  if (value <= -2147483648.0)
-    return -2147483647 - 1;
-  return static_cast<int32_t>(value);
-}
-
 // The parameter's text in the 8-bit code page, at most 255 characters.
 void GetParamText(const API_AddParType& p, char (&out)[kShapeTextSize]) {
   int32_t n = 0;

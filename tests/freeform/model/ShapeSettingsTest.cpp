@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-
 bool AllZero(const void* data, std::size_t size) {
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
   for (std::size_t i = 0; i < size; ++i)
