@@ -89,10 +89,16 @@ void NormalizeAngleOnce(double& angle) {
     angle = 0.0;
 }
 
+// Beyond this many turns the whole turns are taken off at once: one at a time would take too long,
+// and above 2^53 no subtraction changes the value at all.
+constexpr double kManyTurns = 1048576.0;
+
 void NormalizeAngle(double& angle) {
   // A non-finite angle has no turn to remove; the loops would never end on it.
   if (!std::isfinite(angle))
     return;
+  if (std::fabs(angle) >= kManyTurns * kTwoPi)
+    angle = std::fmod(angle, kTwoPi);
   while (angle < 0.0)
     angle += kTwoPi;
   while (angle >= kTwoPi)
@@ -102,6 +108,8 @@ void NormalizeAngle(double& angle) {
 void NormalizeDegrees(double& angle) {
   if (!std::isfinite(angle))
     return;
+  if (std::fabs(angle) >= kManyTurns * 360.0)
+    angle = std::fmod(angle, 360.0);
   while (angle < 0.0)
     angle += 360.0;
   while (angle >= 360.0)

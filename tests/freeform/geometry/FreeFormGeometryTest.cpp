@@ -46,9 +46,22 @@ TEST(FreeFormGeometry, AngleNormalisationTable) {
     c.normalize(a);
     EXPECT_NEAR(a, c.out, 1e-9) << c.name;
   }
+  // Angles from a damaged object: non-finite ones are left as they are, huge ones end in range; both
+  // return rather than loop.
   double infinite = std::numeric_limits<double>::infinity();
-  NormalizeAngle(infinite);  // must return rather than loop
+  NormalizeAngle(infinite);
   EXPECT_TRUE(std::isinf(infinite));
+  double degrees = -std::numeric_limits<double>::infinity();
+  NormalizeDegrees(degrees);
+  EXPECT_TRUE(std::isinf(degrees));
+  for (double huge : {1e300, -1e300, 1e17}) {
+    double a = huge;
+    NormalizeAngle(a);
+    EXPECT_TRUE(a >= 0 && a < 2 * kPi) << huge;
+    double d = huge;
+    NormalizeDegrees(d);
+    EXPECT_TRUE(d >= 0 && d < 360) << huge;
+  }
 }
 
 TEST(FreeFormGeometry, ComparisonsAreStrict) {

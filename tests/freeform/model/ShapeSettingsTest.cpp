@@ -173,6 +173,7 @@ TEST_F(ShapeSettingsTest, WithoutHostDefaultsTheBuiltInsStand) {
     return s;
   }());
   InitAllShapeSettings();
+  EXPECT_EQ(JournalWith("Library Selection").size(), 20u);  // once per missing part, each cancelled
   const ShapeCommonSettings& c = CurrentShapeSettings.common;
   EXPECT_EQ(c.level, 0);
   EXPECT_EQ(c.layer, 1);
@@ -209,11 +210,24 @@ TEST_F(ChangeTracking, AnUnchangedDialogSetsNoFlag) {
   EXPECT_EQ(WorkingShapeSettings.common.layer, 1);
   ComputeChangeFlags();
   EXPECT_FALSE(AnySettingChanged());
-  // Choosing exactly a neutral value changes nothing.
-  Working().modelType = kModelSurface;
-  Working().offsetX = 0;
+  // Choosing exactly the neutral values changes nothing: model SURFACE, layer 1, no offsets, no edge
+  // radii, no holes, no measured values.
+  ShapeSettings& w = Working();
+  w.modelType = kModelSurface;
+  w.offsetX = w.offsetY = w.radiusUp = w.radiusDown = 0;
+  w.flagUp = w.flagDown = w.resUp = w.resDown = w.withHoles = false;
+  w.lengthFromInput = w.heightFromInput = w.radiusFromInput = w.angleFromInput = w.sliceFromInput = false;
+  WorkingShapeSettings.common.layer = 1;
+  // Fields the comparison leaves out change nothing either.
+  w.heightToAllVertices = w.polylineOption = true;
+  w.inputPoint[0] = 5;
   ComputeChangeFlags();
   EXPECT_FALSE(AnySettingChanged());
+  // One value away from a neutral one is a change.
+  w.offsetY = 0.1;
+  ComputeChangeFlags();
+  EXPECT_TRUE(Flag(32));
+  EXPECT_TRUE(AnySettingChanged());
 }
 
 TEST_F(ChangeTracking, EachChangeSetsItsFlag) {
