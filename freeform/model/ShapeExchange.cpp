@@ -580,10 +580,8 @@ void ExchangeShapeParams(int16_t type, GSHandle params, bool useWorking, bool wi
   ShapeSettingsSet& set = useWorking ? WorkingShapeSettings : CurrentShapeSettings;
   const bool validType = type >= 1 && type <= kShapeTypeCount;
   ShapeSettings& record = set.types[validType ? type : 0];
-  Walk walk{type, toRecord, set.common, record, withChangeFlags ? ShapeChangeFlags.common : nullptr,
-            withChangeFlags && validType ? ShapeChangeFlags.types[type] : nullptr};
-  if (withChangeFlags && !validType)
-    walk.toolFlags = ShapeChangeFlags.types[0];
+  const Walk walk{type, toRecord, set.common, record, withChangeFlags ? ShapeChangeFlags.common : nullptr,
+                  withChangeFlags ? ShapeChangeFlags.types[validType ? type : 0] : nullptr};
 
   const int32_t count = API_AddParCount(params);
   ClearExchangeState();
