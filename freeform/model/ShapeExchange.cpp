@@ -434,6 +434,12 @@ void ExchangeVertexCount(const Walk& w, const Entry& e, API_AddParType& p) {
   }
 }
 
+// Copies n numbers; nothing for an array that holds none.
+void CopyNumbers(double* to, const double* from, int32_t n) {
+  if (n > 0)
+    std::memcpy(to, from, static_cast<size_t>(n) * sizeof(double));
+}
+
 void ExchangeVertices(const Walk& w, const Entry& e, API_AddParType& p) {
   double* cells = nullptr;
   const int32_t held = ArrayCells(p, cells);
@@ -441,12 +447,12 @@ void ExchangeVertices(const Walk& w, const Entry& e, API_AddParType& p) {
   double* slots = &line.vertices[0].x;
   const int32_t n = e.values < held ? e.values : held;
   if (w.toRecord) {
-    std::memcpy(slots, cells, static_cast<size_t>(n) * sizeof(double));
+    CopyNumbers(slots, cells, n);
     return;
   }
   if (w.toolFlags == nullptr) {
     if (line.count >= 1)
-      std::memcpy(cells, slots, static_cast<size_t>(n) * sizeof(double));
+      CopyNumbers(cells, slots, n);
     return;
   }
   const bool heightChanged = w.toolFlags[11];
@@ -459,10 +465,10 @@ void ExchangeVertices(const Walk& w, const Entry& e, API_AddParType& p) {
       cells[4 * v + 3] = w.record.height;
   } else if (e.index == 0 && w.type == kShapeTube && w.toolFlags[44]) {
     // The tube's section mirrored across its y axis; the working record keeps the mirrored section.
-    std::memcpy(slots, cells, static_cast<size_t>(n) * sizeof(double));
+    CopyNumbers(slots, cells, n);
     for (ShapeVertex& v : line.vertices)
       v.x = -v.x;
-    std::memcpy(cells, slots, static_cast<size_t>(n) * sizeof(double));
+    CopyNumbers(cells, slots, n);
   }
 }
 
