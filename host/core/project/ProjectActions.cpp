@@ -4,6 +4,7 @@
 //   open older         a project saved in the older form is opened: 4, then 256 (take it into the current form)
 //   close              the project closes: 32 (the session's end sends it too)
 //   window plan        the floor plan comes to the front: 0x80000 (the front window changed)
+//   window 3d          the 3D window comes to the front (its database refuses changes): 0x80000
 //   window section N   the window of the Nth section marker (elevation N, interior N likewise): 0x80000
 // Saving ("save", "save older") is the shell's: 8 before writing, 16 after; in the older form 8, 512
 // (about to save in the older form), the file written, 256 (back in the current form), 16.
@@ -81,6 +82,8 @@ void PlayWindow(const ScriptLine& line) {
   const std::string& kind = line.args[0];
   if (kind == "plan" && line.args.size() == 1)
     window.typeID = APIWind::FloorPlan;
+  else if (kind == "3d" && line.args.size() == 1)
+    window.typeID = APIWind::ThreeD;
   else if (kind == "section")
     window = MarkerWindow(line, APIElem::SectionMarker, APIWind::Section);
   else if (kind == "elevation")
@@ -88,7 +91,7 @@ void PlayWindow(const ScriptLine& line) {
   else if (kind == "interior")
     window = MarkerWindow(line, APIElem::InteriorElevationMarker, APIWind::InteriorElevation);
   else
-    Stop(line, "window needs plan, section N, elevation N or interior N");
+    Stop(line, "window needs plan, 3d, section N, elevation N or interior N");
   ElementDatabase::Instance().CloseAnyStep();
   if (DispatchRequest(RequestKind::Automation, HostOps::FourCC("CHWD"), &window, nullptr) != NoError)
     Stop(line, "the window cannot come to the front");
