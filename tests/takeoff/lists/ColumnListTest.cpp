@@ -300,7 +300,8 @@ TEST(ColumnListPicture, NumbersNeverTouchTheirUnitOrCurrency) {
       std::string text;
     };
     std::vector<Text> texts;
-    const std::regex element(R"(<text x="([-0-9.e]+)" y="([-0-9.e]+)" [^>]*textLength="([-0-9.e]+)"[^>]*>([^<]*)</text>)");
+    const std::regex element(
+        R"re(<text x="([-0-9.e]+)" y="([-0-9.e]+)" [^>]*textLength="([-0-9.e]+)"[^>]*>([^<]*)</text>)re");
     for (std::string line; std::getline(in, line);) {
       std::smatch m;
       if (std::regex_search(line, m, element))
