@@ -1,9 +1,10 @@
 // Building the component tree of a 20,000-component price list and the editor's list of one level,
 // against a std::map keyed by the code parts (a node per code prefix, children found by a range
 // search), on three shapes of list: one chapter holding everything, 100 chapters of 200 components, and
-// codes four parts deep. The tree keeps one node list per level and finds a node by walking its level,
-// and the level list looks each component row's component up in the component list, so both grow about
-// with the square of the list.
+// codes four parts deep. The tree keeps one node list per level and, built from empty, finds its nodes
+// through an index; the level list looks each component row's component up in the component list, so
+// it grows about with the square of the list. Last, one code of 10^3, 10^4 and 10^5 parts: the tree of
+// a code of many parts grows about linearly with their number.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -137,6 +138,26 @@ void BM_MapLevelList(benchmark::State& state) {
   }
 }
 
+// One component whose code has n dotted parts, as a price list holding it is opened: the code split
+// into its parts and the tree built, a node per level. The parts are one digit each, so the code is a
+// line of 2n bytes; the time grows about linearly with n.
+void BM_DeepCodeTree(benchmark::State& state) {
+  const int parts = static_cast<int>(state.range(0));
+  std::string code;
+  for (int i = 0; i < parts; ++i) {
+    if (i > 0)
+      code += '.';
+    code += static_cast<char>('0' + i % 10);
+  }
+  for (auto _ : state) {
+    TakeoffData model;
+    model.components.Insert(Comp(code.c_str(), "Deep item", "Deep", "m2", 1.5), -1);
+    model.BuildComponentTree(nullptr);
+    benchmark::DoNotOptimize(model.tree.GetCount());
+  }
+  state.SetComplexityN(parts);
+}
+
 void Shapes(benchmark::internal::Benchmark* b) {
   b->Arg(OneChapter)->Arg(HundredChapters)->Arg(FourDeep)->Unit(benchmark::kMillisecond);
 }
@@ -147,4 +168,5 @@ BENCHMARK(BM_ComponentTree)->Apply(Shapes);
 BENCHMARK(BM_MapTree)->Apply(Shapes);
 BENCHMARK(BM_EditorLevelList)->Apply(Shapes);
 BENCHMARK(BM_MapLevelList)->Apply(Shapes);
+BENCHMARK(BM_DeepCodeTree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK_MAIN();

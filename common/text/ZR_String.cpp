@@ -559,7 +559,7 @@ ZR_String operator+(const char* left, const ZR_String& text) {
 }
 
 bool ZR_String::operator<(const ZR_String& other) const {
-  if (text_ == nullptr || other.text_ == nullptr)
+  if (text_ == nullptr || other.text_ == nullptr || text_[0] == '\0' || other.text_[0] == '\0')
     return false;
   for (const char *a = text_, *b = other.text_;; ++a, ++b) {
     auto x = static_cast<signed char>(*a);
@@ -569,6 +569,12 @@ bool ZR_String::operator<(const ZR_String& other) const {
     if (x == 0)
       return false;
   }
+}
+
+bool ZR_String::SortsBefore(const ZR_String& a, const ZR_String& b) {
+  if (a.text_ == nullptr || a.text_[0] == '\0')
+    return false;
+  return b.text_ == nullptr || b.text_[0] == '\0' || a < b;
 }
 
 char ZR_String::CharAt(int32_t index) const {

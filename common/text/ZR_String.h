@@ -79,9 +79,14 @@ public:
   // The text followed by c: no text when this has none; NUL gives a copy.
   ZR_String operator+(char c) const;
 
-  // Byte order with bytes compared as signed characters, a proper prefix first; false when either has
-  // no text or both are equal.
+  // Byte order with bytes compared as signed characters, a proper prefix first; false when either is
+  // empty (no text or "") or both are equal. An empty text is thus unordered against every other one:
+  // sorts take SortsBefore.
   bool operator<(const ZR_String& other) const;
+  // The order of sorted lists: operator<, and an empty text after every other one, so that it never
+  // sorts before another. Unlike operator< this is a strict weak order, which a sort needs: with
+  // operator< alone an empty pivot leaves the texts around it unsorted.
+  static bool SortsBefore(const ZR_String& a, const ZR_String& b);
   // The character at index; 0 when there is no text or the index lies outside the text.
   char CharAt(int32_t index) const;
   // True when part stands in the text from position on; false when either is empty, part is null, or

@@ -1,5 +1,6 @@
 #include "takeoff/database/ListRows.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -55,13 +56,16 @@ void CListInfo::Set(bool totalRow, bool chapterRow, bool detailRow, ZR_String co
 }
 
 ZR_String JoinCodeParts(const ZR_List<ZR_String>& parts, int32_t n) {
-  ZR_String joined = "";
   if (n > parts.GetCount())
     n = parts.GetCount();
+  // Joined in one buffer: appending part by part copies the text so far each time.
+  std::string joined;
   for (int32_t i = 0; i < n; ++i) {
+    if (parts[i].GetText() == nullptr)
+      return ZR_String();  // a part without text leaves no text, as appending it would
     if (i > 0)
-      joined += ".";
+      joined += '.';
     joined += parts[i].GetText();
   }
-  return joined;
+  return ZR_String(joined.c_str());
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "common/text/ZR_Number.h"
@@ -70,27 +71,28 @@ uint32_t CFather::Compare(const ZR_String& otherCode, const ZR_String& otherDesc
 
 void SplitCodeAtDots(const ZR_String& code, ZR_List<ZR_String>& parts) {
   parts.Clear();
-  ZR_String rest = code;
-  for (int32_t dot = rest.FindChar('.', 0); dot >= 0; dot = rest.FindChar('.', 0)) {
-    parts.Insert(rest.Mid(0, dot), -1);
-    rest = rest.Tail(dot + 1);
+  const char* text = code.GetText();
+  if (text == nullptr)
+    return;
+  // One walk over the code: every part before a dot (an empty one too), then the rest unless empty.
+  const char* start = text;
+  for (const char* dot = std::strchr(start, '.'); dot != nullptr; dot = std::strchr(start, '.')) {
+    parts.Insert(ZR_String(std::string(start, static_cast<std::size_t>(dot - start)).c_str()), -1);
+    start = dot + 1;
   }
-  if (rest.GetLength() > 0)
-    parts.Insert(rest, -1);
+  if (*start != '\0')
+    parts.Insert(ZR_String(start), -1);
 }
 
 bool IsValidCode(const ZR_String& code) {
   const int32_t length = code.GetLength();
-  if (length <= 0 || code.CharAt(0) == '.' || code.CharAt(length - 1) == '.')
+  const char* text = code.GetText();
+  if (length <= 0 || text[0] == '.' || text[length - 1] == '.')
     return false;
-  for (int32_t dot = code.FindChar('.', 0); dot >= 0; dot = code.FindChar('.', dot + 1))
-    if (code.CharAt(dot + 1) == '.')
-      return false;
-  ZR_List<ZR_String> parts;
-  SplitCodeAtDots(code, parts);
-  for (int32_t i = 0; i < parts.GetCount(); ++i) {
-    const int32_t n = parts[i].GetLength();
-    if (n > 0 && parts[i].CharAt(n - 1) == ' ')
+  // No two dots in a row, and no part that ends with a blank.
+  for (int32_t i = 0; i < length; ++i) {
+    const bool partEnds = i + 1 == length || text[i + 1] == '.';
+    if ((text[i] == '.' && text[i + 1] == '.') || (partEnds && text[i] == ' '))
       return false;
   }
   return true;
@@ -107,7 +109,7 @@ bool CodeEquals(const void* element, const void* key) {
   return ZR_String::Equal(TextAt(element, 0).GetText(), static_cast<const ZR_String*>(key)->GetText());
 }
 
-bool CodeLess(const void* a, const void* b, void*) { return TextAt(a, 0) < TextAt(b, 0); }
+bool CodeLess(const void* a, const void* b, void*) { return ZR_String::SortsBefore(TextAt(a, 0), TextAt(b, 0)); }
 
 bool NameEqualsNoCase(const void* element, const void* key) {
   return ZR_String::EqualNoCase(TextAt(element, 0).GetText(), static_cast<const ZR_String*>(key)->GetText());
@@ -212,4 +214,4 @@ double ReadPriceField(const ZR_String& field) {
              : 0.0;
 }
 
-bool SecondTextLess(const void* a, const void* b, void*) { return TextAt(a, 1) < TextAt(b, 1); }
+bool SecondTextLess(const void* a, const void* b, void*) { return ZR_String::SortsBefore(TextAt(a, 1), TextAt(b, 1)); }

@@ -10,6 +10,7 @@
 #include "takeoff/database/PriceList.h"
 #include "takeoff/exchange/Recognisers.h"
 #include "takeoff/shell/TakeoffLayers.h"
+#include "takeoff/shell/TakeoffStrings.h"
 #include "takeoff/quantities/ComponentLinks.h"
 #include "takeoff/quantities/TakeoffData.h"
 #include "common/addon/ZR_Language.h"
@@ -18,6 +19,8 @@
 namespace {
 
 constexpr int32_t kCreationEntry = 14;
+constexpr int32_t kCodeTooLongEntry = 23;    // of the error list: an imported code a link cannot hold
+constexpr int32_t kPriceNoNumberEntry = 24;  // an imported price that is no number
 constexpr int32_t kMergeEntry = 13;
 
 // The price text of the chosen column; a missing column, like a text without a number, reads 0.0.
@@ -190,10 +193,9 @@ bool CPriceList::CheckImportedRecords() {
     if (refusal.GetLength() > 0)
       return;
     if (code.GetLength() > longestCode)
-      refusal = "The code \"" + CodeShown(code) + "\" is longer than " + ZR_String::FromLong(longestCode, 0) +
-                " characters: the price list was not imported.";
+      refusal = TakeoffString(TakeoffErrorList, kCodeTooLongEntry) + " \"" + CodeShown(code) + "\"";
     else if (!std::isfinite(price))
-      refusal = "The price of \"" + CodeShown(code) + "\" is not a number: the price list was not imported.";
+      refusal = TakeoffString(TakeoffErrorList, kPriceNoNumberEntry) + " \"" + CodeShown(code) + "\"";
   };
   switch (kind) {
     case KindStr:

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int32_t kReadError = 9;
+constexpr int32_t kUnmappedEntry = 25;  // of the error list: characters the code page lacks, replaced
 
 ZR_String ChooserTitle(int32_t kind) {
   switch (kind) {
@@ -55,8 +56,8 @@ void ShowImportFailure(const CPriceList& document) {
 void ShowImportNotes(const CPriceList& document) {
   if (document.unmappedCharacters <= 0)
     return;
-  const ZR_String text = ZR_String::FromLong(document.unmappedCharacters, 0) +
-                         " characters of the file are not in the code page and were written as \"?\".";
+  const ZR_String text =
+      TakeoffString(TakeoffErrorList, kUnmappedEntry) + " " + ZR_String::FromLong(document.unmappedCharacters, 0);
   ZR_Alert(-1, TakeoffString(TakeoffErrorList, 3).GetText(), text.GetText(), "");
 }
 

@@ -24,7 +24,8 @@ using TextIndex = std::unordered_map<std::string, int32_t>;
 
 std::string Key(const ZR_String& text) { return std::string(text.GetText()); }
 
-bool TextLess(const ZR_String& a, const ZR_String& b) { return a < b; }
+// An empty text (a key, a code, a chapter code) never sorts before another.
+bool TextLess(const ZR_String& a, const ZR_String& b) { return ZR_String::SortsBefore(a, b); }
 
 int16_t StoryOf(const CQuantity& q) { return static_cast<int16_t>(q.headerValue & 0xFFFF); }
 
@@ -485,7 +486,7 @@ void TakeoffData::GroupByElementType(ZR_List<CQuantityReal>& groups, bool finish
 bool TypeNameLess(const void* a, const void* b) {
   const CQuantityReal& x = *static_cast<const CQuantityReal*>(a);
   const CQuantityReal& y = *static_cast<const CQuantityReal*>(b);
-  return ElementTypeName(x.pair.first, x.pair.second) < ElementTypeName(y.pair.first, y.pair.second);
+  return ZR_String::SortsBefore(ElementTypeName(x.pair.first, x.pair.second), ElementTypeName(y.pair.first, y.pair.second));
 }
 
 void TakeoffData::GroupByCode(ZR_List<CQuantityReal>& groups, bool finish) {
@@ -569,7 +570,11 @@ void TakeoffData::BuildExportRows() {
     if (seen.emplace(Key(chapterOf.back()), 0).second)
       distinct.push_back(chapterOf.back());
   }
-  std::stable_sort(distinct.begin(), distinct.end(), TextLess);
+  // The exports nest chapters as a tree: the components without a chapter (an empty chapter code) stand
+  // at its top, before every chapter.
+  std::stable_sort(distinct.begin(), distinct.end(), [](const ZR_String& a, const ZR_String& b) {
+    return a.GetLength() <= 0 ? b.GetLength() > 0 : TextLess(a, b);
+  });
   TextIndex rowOfCode;
   auto rowOf = [this, &rowOfCode](const ZR_String& code) {
     const auto [at, added] = rowOfCode.emplace(Key(code), rows.GetCount());

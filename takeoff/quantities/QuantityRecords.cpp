@@ -358,7 +358,7 @@ void CQntComp::MergeRows() {
 
 void CQntComp::SortRows() {
   ZR_SortList(rows, [](const void* a, const void* b, void*) {
-    return static_cast<const CQntCompData*>(a)->key < static_cast<const CQntCompData*>(b)->key;
+    return ZR_String::SortsBefore(static_cast<const CQntCompData*>(a)->key, static_cast<const CQntCompData*>(b)->key);
   }, nullptr);
 }
 

@@ -176,20 +176,34 @@ public:
   ZR_String formulaText{""};
 };
 
-// One node of the component tree: the code parts above it joined, the part just above, its own part.
+// One node of the component tree: the code parts above it joined (its parent's code), the part just
+// above, its own part. The parent's code is kept as the first characters of a text that may run on (the
+// code of the component the node was made for), and the nodes made for one code share that text's
+// block: a code of many parts holds one text for all its nodes rather than a parent code per node.
 class CLeave {
 public:
   CLeave() = default;
-  CLeave(const ZR_String& parentPath, const ZR_String& parentPart, const ZR_String& ownPart, bool branch)
-      : parentPath(parentPath), parentPart(parentPart), ownPart(ownPart), branch(branch) {}
+  // A node holding its parent's code on its own.
+  CLeave(const ZR_String& parentPath, const ZR_String& parentPart, const ZR_String& ownPart, bool branch);
+  // A node whose parent's code is the first parentLength characters of code, kept as given (a shared
+  // text stays shared).
+  CLeave(ZR_String code, int32_t parentLength, const ZR_String& parentPart, const ZR_String& ownPart, bool branch);
 
+  // The parent's code; "" on the top level.
+  ZR_String ParentPath() const;
+  // Whether the parent's code is that text (false when it has none), compared in place.
+  bool HasParent(const ZR_String& code) const;
+  bool HasSameParent(const CLeave& other) const;
   // The parent's code, "." and the own part; the own part alone on the top level.
   ZR_String FullCode() const;
 
-  ZR_String parentPath{""};
   ZR_String parentPart{""};
   ZR_String ownPart{""};
   bool branch = false;
+
+private:
+  ZR_String code_{""};
+  int32_t parentLength_ = 0;
 };
 
 // One level of the tree.

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/gsroot/OutOfMemoryException.h"
@@ -462,11 +463,35 @@ TEST(ZR_String, AdditionsBuildAndCompareTexts) {
   });
   struct Order { const char* a; const char* b; bool less; };
   const Order orders[] = {{"abc", "abd", true}, {"ab", "abc", true}, {"abc", "ab", false}, {"abc", "abc", false},
-                          {"1.10", "1.9", true}, {"\xe0", "a", true}, {"\xe0", "", true}};  // also before the end of a shorter text
+                          {"1.10", "1.9", true}, {"\xe0", "a", true},
+                          {"a\xe0", "a", true},  // also before the end of a shorter text
+                          {"", "a", false}, {"a", "", false}, {"\xe0", "", false}, {"", "", false}};  // empty: unordered
   for (const Order& o : orders)
     EXPECT_EQ(ZR_String(o.a) < ZR_String(o.b), o.less) << o.a << " < " << o.b;
   EXPECT_FALSE(ZR_String() < ZR_String("a"));
   EXPECT_FALSE(ZR_String("a") < ZR_String());
+}
+
+// The sorts' order: an empty text (no text or "") after every other one, the rest as operator<; sorted
+// with it, texts around an empty one end in order (operator< alone leaves an empty pivot's range
+// unsorted: A, D, "", C, B came out B, C, "", A, D).
+TEST(ZR_String, SortsBeforePutsEmptyTextsLast) {
+  struct Order { const char* a; const char* b; bool before; };
+  const Order orders[] = {{"a", "b", true}, {"b", "a", false}, {"a", "", true}, {"", "a", false},
+                          {"", "", false}, {"\xe0", "", true}, {nullptr, "a", false}, {"a", nullptr, true}};
+  for (const Order& o : orders)
+    EXPECT_EQ(ZR_String::SortsBefore(ZR_String(o.a), ZR_String(o.b)), o.before)
+        << (o.a ? o.a : "null") << " before " << (o.b ? o.b : "null");
+  ZR_List<ZR_String> texts;
+  for (const char* text : {"A", "D", "", "C", "B"})
+    texts.Insert(ZR_String(text), -1);
+  ZR_SortList(texts, [](const void* a, const void* b, void*) {
+    return ZR_String::SortsBefore(*static_cast<const ZR_String*>(a), *static_cast<const ZR_String*>(b));
+  }, nullptr);
+  std::string order;
+  for (int32_t i = 0; i < texts.GetCount(); ++i)
+    order += std::string("[") + texts[i].GetText() + "]";
+  EXPECT_EQ(order, "[A][B][C][D][]");
 }
 
 // The fixed form reads exactly as printf's "%.*f" would: halfway and binary-inexact values, signs, zero,

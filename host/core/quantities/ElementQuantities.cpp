@@ -13,6 +13,7 @@
 // structure's first skin (on the reference line), its B skin the last; both run the wall's full height.
 // Curtain walls add up their own frames and panels; a panel's visible size is its grid cell less half of
 // each frame standing on the cell's edges.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -114,23 +115,49 @@ Outline MeasureOutline(const HostCore::StoredMemo& memo) {
 
 double Distance(const API_Coord& a, const API_Coord& b) { return Geometry::BoostGeom::Distance(a, b); }
 
-// The windows and doors placed in a wall: their openings' widths and heights.
+// The windows and doors placed in a wall: their openings' widths and heights, and the surface of the wall
+// they take away.
 struct Openings {
   double windowsWidth = 0.0, windowsSurf = 0.0, doorsWidth = 0.0, doorsSurf = 0.0;
+  double holes = 0.0;
 };
 
+// A rectangle of the wall's elevation: along the reference line from its start, and up from the story.
+Geometry::BoostGeom::PlanPolygon ElevationRectangle(double from, double to, double bottom, double top) {
+  Geometry::BoostGeom::PlanPolygon r;
+  r.outer = {{from, bottom}, {to, bottom}, {to, top}, {from, top}, {from, bottom}};
+  return r;
+}
+
+// An opening stands in the wall like any placed part: from its position along the wall (backwards when
+// mirrored) over its width, from its level up over its height. It takes away only the part of it that
+// lies in the wall's elevation, and openings that overlap take that part once, so a wall's net values
+// never fall below zero.
 Openings OpeningsOf(const StoredElement& wall, const HostCore::DatabaseKey& db) {
   Openings o;
+  const API_WallType& w = wall.record.wall;
+  const double length = Distance(w.begC, w.endC);
+  Geometry::BoostGeom::PlanPolygons inWall;
   for (const SlotRef& ref : ElementDatabase::Instance().LiveElements(db)) {
     if (ref.typeID != APIElem::Window && ref.typeID != APIElem::Door)
       continue;
     const StoredElement* e = ElementDatabase::Instance().Find(ref);
     if (e == nullptr || std::memcmp(&e->record.window.owner, &wall.record.header.guid, sizeof(API_Guid)) != 0)
       continue;
-    const double w = e->record.window.xRatio, h = e->record.window.yRatio;
-    (ref.typeID == APIElem::Window ? o.windowsWidth : o.doorsWidth) += w;
-    (ref.typeID == APIElem::Window ? o.windowsSurf : o.doorsSurf) += w * h;
+    const API_ObjectType& opening = e->record.window;
+    const double width = opening.xRatio, height = opening.yRatio;
+    (ref.typeID == APIElem::Window ? o.windowsWidth : o.doorsWidth) += width;
+    (ref.typeID == APIElem::Window ? o.windowsSurf : o.doorsSurf) += width * height;
+    if (length <= 0.0 || width == 0.0 || height == 0.0)
+      continue;
+    const double along = ((opening.pos.x - w.begC.x) * (w.endC.x - w.begC.x) +
+                          (opening.pos.y - w.begC.y) * (w.endC.y - w.begC.y)) / length;
+    const double end = along + (opening.reflected ? -width : width);
+    inWall.push_back(ElevationRectangle(std::min(along, end), std::max(along, end), std::min(opening.level, opening.level + height),
+                                        std::max(opening.level, opening.level + height)));
   }
+  if (!inWall.empty())
+    o.holes = Geometry::BoostGeom::CoveredArea(inWall, ElevationRectangle(0.0, length, w.bottomOffset, w.bottomOffset + w.height));
   return o;
 }
 
@@ -171,7 +198,7 @@ void MeasureWall(const StoredElement& e, const HostCore::DatabaseKey& db, API_Wa
     perimeter = 2.0 * length + w.thickness + (w.wallKind == 1 ? w.endThickness : w.thickness);
   }
   const Openings openings = OpeningsOf(e, db);
-  const double holes = openings.windowsSurf + openings.doorsSurf;
+  const double holes = openings.holes;
   q.length = length;
   q.centerLength = length;
   q.length12 = length;

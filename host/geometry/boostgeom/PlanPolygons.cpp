@@ -115,6 +115,21 @@ PlanPolygons Intersection(const PlanPolygons& polygons, const PlanPolygon& polyg
   return out;
 }
 
+double CoveredArea(const PlanPolygons& polygons, const PlanPolygon& within) {
+  const BPolygon area = ToBoost(within);
+  BMulti covered;
+  for (const PlanPolygon& p : polygons) {
+    BMulti part;
+    bg::intersection(ToBoost(p), area, part);
+    if (part.empty())
+      continue;
+    BMulti merged;
+    bg::union_(covered, part, merged);
+    covered = std::move(merged);
+  }
+  return bg::area(covered);
+}
+
 double OpenRingArea(const std::vector<API_Coord>& ring) {
   OpenRing b;
   Fill(b, ring);

@@ -41,6 +41,10 @@ bool CoveredBy(const API_Coord& point, const PlanBox& box);
 // The parts of the polygons inside the polygon.
 PlanPolygons Intersection(const PlanPolygons& polygons, const PlanPolygon& polygon);
 
+// The area of the plane that the polygons cover inside the polygon within: each polygon's part inside
+// it, overlaps counted once.
+double CoveredArea(const PlanPolygons& polygons, const PlanPolygon& within);
+
 // The signed area of an open ring (its closing point not repeated): positive counter-clockwise.
 double OpenRingArea(const std::vector<API_Coord>& ring);
 // The distance between two plan points.

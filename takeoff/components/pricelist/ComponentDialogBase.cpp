@@ -162,7 +162,7 @@ void CDlgCmpsBase::FillList() {
   if (level >= 0 && level < model->tree.GetCount()) {
     const ZR_List<CLeave>& leaves = model->tree[level].leaves;
     const auto listed = [&](const CLeave& node) {
-      return ZR_String::Equal(node.parentPath.GetText(), parentCode.GetText()) && (mode != 0 || node.branch);
+      return node.HasParent(parentCode) && (mode != 0 || node.branch);
     };
     // The level's components are found in one pass over the price list (the first of a code, as a
     // search would find it): a search per row walks the whole list for every row.

@@ -257,7 +257,7 @@ void CDlgCmpsHdl::DeleteEntry() {
     if (depth < model->tree.GetCount()) {
       const ZR_List<CLeave>& next = model->tree[depth].leaves;
       for (int32_t i = 0; i < next.GetCount() && !below; ++i)
-        below = ZR_String::Equal(next[i].parentPath.GetText(), copy.code.GetText());
+        below = next[i].HasParent(copy.code);
     }
     if (below)
       model->LoadSaveDatabase(1, nullptr);

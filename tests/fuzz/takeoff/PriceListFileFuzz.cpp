@@ -1,11 +1,14 @@
-// The own price-list file reader on any bytes: no crash, every record within its limits, and the file
-// it writes reads back.
+// The own price-list file reader on any bytes: no crash, every record within its limits, the component
+// tree it opens with holds every component, and the file it writes reads back.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
+#include "takeoff/database/ListRows.h"
 #include "takeoff/database/PriceList.h"
 #include "takeoff/quantities/TakeoffData.h"
 #include "tests/fuzz/support/FuzzCheck.h"
@@ -44,6 +47,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SELVO_FUZZ_CHECK(comp.code.GetLength() >= 0 && comp.description.GetLength() >= 0, "a text without text");
     SELVO_FUZZ_CHECK(comp.brief.FindChar('\r', 0) < 0 && comp.brief.FindChar('\n', 0) < 0,
                      "a line break in a brief description");
+  }
+  {
+    // The tree the list opens with: every component a leaf on the level of its last part, under its code.
+    TakeoffData opened;
+    opened.components = model.components;
+    opened.chapters = model.chapters;
+    opened.SortChapters(CodeLess, nullptr);
+    opened.UpdateAllChapterFlags(nullptr);
+    opened.AddChapterPlaceholders();
+    opened.SortComponents(CodeLess, nullptr);
+    opened.BuildComponentTree(nullptr);
+    std::vector<std::unordered_set<std::string>> leaves(static_cast<std::size_t>(opened.tree.GetCount()));
+    for (int32_t level = 0; level < opened.tree.GetCount(); ++level)
+      for (int32_t k = 0; k < opened.tree[level].leaves.GetCount(); ++k)
+        if (!opened.tree[level].leaves[k].branch)
+          leaves[static_cast<std::size_t>(level)].insert(opened.tree[level].leaves[k].FullCode().GetText());
+    for (int32_t i = 0; i < model.components.GetCount(); ++i) {
+      const Comp& comp = model.components[i];
+      const int32_t n = comp.codeParts.GetCount();
+      if (n == 0 || JoinCodeParts(comp.codeParts, n).GetLength() != comp.code.GetLength())
+        continue;  // a code the parts do not spell (dots at its ends) has no node of its own text
+      SELVO_FUZZ_CHECK(n <= opened.tree.GetCount() && leaves[static_cast<std::size_t>(n - 1)].count(comp.code.GetText()) == 1,
+                       "a component without its node in the tree");
+    }
   }
   CPriceList writer(ZR_String(output.c_str()), KindOwnFile);
   writer.targetComponents = &model.components;

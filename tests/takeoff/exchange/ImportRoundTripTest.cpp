@@ -185,6 +185,8 @@ TEST_F(ImportRoundTripTest, RecordsTheFileCannotHoldRefuseTheImportNamingThem) {
     EXPECT_FALSE(saveCancelled) << c.label;
     EXPECT_NE(std::string(document->refusal.GetText()).find(c.named), std::string::npos) << document->refusal.GetText();
     EXPECT_TRUE(std::filesystem::is_empty(dataFolder)) << c.label;
+    // Told in the language in force (the imports run in Italian), the record named after the message.
+    EXPECT_EQ(std::string(document->refusal.GetText()).rfind("Il prezzario non ", 0), 0u) << document->refusal.GetText();
   }
   // A price of 1e308 is a number, and is kept.
   auto document = Load(Acca("Copyright ACCA software S.p.A.",

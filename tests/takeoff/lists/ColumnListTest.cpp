@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -281,6 +284,41 @@ TEST_F(DrawnByCode, ANumberEndsOneMarginBeforeItsUnitOrCurrency) {
   }
   EXPECT_NE(std::find(units.begin(), units.end(), "m2"), units.end());
   EXPECT_NE(std::find(units.begin(), units.end(), "Euro"), units.end());
+}
+
+// The same gap in the pictures the lists example writes (the examples test keeps them equal to a run's):
+// every right-aligned number that its unit or currency follows on a line ends one cell margin (0.05 at
+// 1:100) before it, however wide the number, so "999900.0" never runs into "Euro".
+TEST(ColumnListPicture, NumbersNeverTouchTheirUnitOrCurrency) {
+  const char* root = std::getenv("SELVO_SOURCE_DIR");
+  int32_t pairs = 0;
+  for (const char* name : {"Mensurix0.svg", "Mensurix1.svg"}) {
+    std::ifstream in(std::string(root != nullptr ? root : ".") + "/examples/takeoff-lists/expected/" + name);
+    ASSERT_TRUE(in) << name;
+    struct Text {
+      double x, y, length;
+      std::string text;
+    };
+    std::vector<Text> texts;
+    const std::regex element(
+        R"re(<text x="([-0-9.e]+)" y="([-0-9.e]+)" [^>]*textLength="([-0-9.e]+)"[^>]*>([^<]*)</text>)re");
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, element))
+        texts.push_back({std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), m[4]});
+    }
+    const std::regex number(R"(-?[0-9]+(\.[0-9]+)?)");
+    const std::regex unit(R"(Euro|[a-z]{1,3}[0-9]?)");  // the example's currency and units
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i) {
+      const Text& a = texts[i];
+      const Text& b = texts[i + 1];
+      if (a.y != b.y || !std::regex_match(a.text, number) || !std::regex_match(b.text, unit))
+        continue;
+      ++pairs;
+      EXPECT_NEAR(b.x - (a.x + a.length), 0.05, 1e-6) << name << ": " << a.text << " " << b.text;
+    }
+  }
+  EXPECT_GT(pairs, 20);
 }
 
 // Every page has a hotspot 1.0 right of its top-left corner; the last one also one a page gap below

@@ -204,8 +204,8 @@ TEST_F(ListRowsByOrderTest, GroupingAndLayoutEdgeCases) {
   // Same ID and code: one group, one component, sums, formulas joined with CR LF.
   Order(2);
   TakeoffModel.GroupByElementKey(TakeoffModel.rows, true);
-  ASSERT_EQ(TakeoffModel.rows.GetCount(), 3);  // "", A, B
-  const CQuantityReal& a = TakeoffModel.rows[1];
+  ASSERT_EQ(TakeoffModel.rows.GetCount(), 3);  // A, B, then the empty ID
+  const CQuantityReal& a = TakeoffModel.rows[0];
   ASSERT_STREQ(a.firstText.GetText(), "A");
   ASSERT_EQ(a.components.GetCount(), 3);
   EXPECT_DOUBLE_EQ(a.components[0].quantity, 4.0);
@@ -313,6 +313,60 @@ TEST_F(ListRowsByOrderTest, SubtotalsByTypeGiveDetailRowsAndATotalRowPerComponen
   }
   EXPECT_EQ(lines, (std::vector<std::string>{"01.001|Brief 01.001|3.00|ROOF|D", "||2.00|SLAB|D", "||1.00|WALL|D",
                                              "||6.00|Total 01.001|DT"}));
+}
+
+// An element without a key (no ID, no internal ID, a type without a name) never sorts before another:
+// by key its group comes last, as "EMPTY"; with chapters its records continue the last key's group,
+// whose subtotal covers them, and no subtotal goes without its key. The keys come in an order that a
+// sort taking the empty key as its pivot would leave unsorted.
+TEST_F(ListRowsByOrderTest, ElementsWithoutAKeyNeverSortFirst) {
+  TakeoffModel.chapters.Insert(CFather("01", "Masonry"), -1);
+  struct Keyed {
+    int32_t type;
+    const char* internalId;
+    const char* id;
+  };
+  for (const Keyed& k : {Keyed{1, "{A}", "A"}, Keyed{9, "{D}", "D"}, Keyed{99, "", ""}, Keyed{8, "{C}", "C"},
+                         Keyed{3, "{B}", "B"}})
+    Element(k.type, 0, k.internalId, k.id, {{"01.001", 1.0, NumValid, "1"}});
+  struct Case {
+    int32_t mode;
+    const char* rows;
+  };
+  const Case cases[] = {
+      {0, "{A} T:{A}=10.00 {B} T:{B}=10.00 {C} T:{C}=10.00 {D} T:{D}=10.00 EMPTY T:EMPTY=10.00 T:TOTAL=50.00"},
+      {2, "A T:A=10.00 B T:B=10.00 C T:C=10.00 D T:D=10.00 EMPTY T:EMPTY=10.00 T:TOTAL=50.00"},
+      {4, "BEAM T:BEAM=10.00 ROOF T:ROOF=10.00 SLAB T:SLAB=10.00 WALL T:WALL=10.00 EMPTY T:EMPTY=10.00 "
+          "T:TOTAL=50.00"},
+      {1, "[{A}] - T:Masonry=10.00 T:{A}=10.00 [{B}] - T:Masonry=10.00 T:{B}=10.00 [{C}] - T:Masonry=10.00 "
+          "T:{C}=10.00 [{D}] - T:Masonry=10.00 [] - T:Masonry=10.00 T:{D}=20.00 T:TOTAL=50.00"},
+      {3, "[A] - T:Masonry=10.00 T:A=10.00 [B] - T:Masonry=10.00 T:B=10.00 [C] - T:Masonry=10.00 T:C=10.00 "
+          "[D] - T:Masonry=10.00 [] - T:Masonry=10.00 T:D=20.00 T:TOTAL=50.00"},
+      {5, "[BEAM] - T:Masonry=10.00 T:BEAM=10.00 [ROOF] - T:Masonry=10.00 T:ROOF=10.00 [SLAB] - "
+          "T:Masonry=10.00 T:SLAB=10.00 [WALL] - T:Masonry=10.00 [] - T:Masonry=10.00 T:WALL=20.00 "
+          "T:TOTAL=50.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Order(c.mode);
+    const Built built = Build();
+    // A chapter row as [key], a component row as its key cell ("-" when empty), a total row as its
+    // label and amount.
+    std::string rows;
+    for (int32_t r = 0; r < built.rows.GetCount(); ++r) {
+      const CListInfo& row = built.rows[r];
+      const std::string key = std::string(row.internalId.GetText()) + row.id.GetText() + row.type.GetText();
+      if (!rows.empty())
+        rows += " ";
+      if (row.totalRow)
+        rows += std::string("T:") + row.priceCurrency.GetText() + "=" + row.totalCost.GetText();
+      else if (row.chapterRow)
+        rows += "[" + key + "]";
+      else
+        rows += key.empty() ? "-" : key;
+    }
+    EXPECT_EQ(rows, c.rows);
+  }
 }
 
 // The tab-separated text forces chapters, partial totals and subtotals off: no chapter or subtotal

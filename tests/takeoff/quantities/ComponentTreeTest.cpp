@@ -1,6 +1,9 @@
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/TempFolder.h"
 #include "tests/takeoff/quantities/QuantityFixture.h"
 
 namespace {
@@ -11,7 +14,7 @@ std::vector<std::string> Level(const TakeoffData& model, int32_t i) {
   std::vector<std::string> nodes;
   for (int32_t k = 0; k < model.tree[i].leaves.GetCount(); ++k) {
     const CLeave& leaf = model.tree[i].leaves[k];
-    nodes.push_back(std::string(leaf.parentPath.GetText()) + "|" + leaf.parentPart.GetText() + "|" +
+    nodes.push_back(std::string(leaf.ParentPath().GetText()) + "|" + leaf.parentPart.GetText() + "|" +
                     leaf.ownPart.GetText() + (leaf.branch ? "+" : ""));
   }
   return nodes;
@@ -39,6 +42,81 @@ TEST_F(ComponentTree, NodesPerCodeLevel) {
   fresh.RemoveComponentFromTree(Comp("A.B.D", "d", "b", "u", 1.0), false);
   EXPECT_EQ(fresh.RemoveComponentFromTree(Comp("A.B.D", "d", "b", "u", 1.0), false), 1);
   EXPECT_EQ(Level(fresh, 0), (V{"||E"}));
+}
+
+// Built from empty in one pass, the tree holds exactly the nodes that adding its components one by
+// one makes: chapters passed through once, equal leaves each, a leaf that is also a chapter's code
+// standing for that chapter, placeholders once.
+TEST_F(ComponentTree, BuildingInOnePassMakesTheNodesOfAddingOneByOne) {
+  struct Case {
+    const char* label;
+    std::vector<const char*> codes;  // a leading '+' makes a placeholder
+  };
+  const Case cases[] = {
+      {"nested", {"A.B.C", "A.B.D", "A.B.D", "E", "A.F", "A.B.C.G"}},
+      {"leaf before its chapter", {"A", "A.B", "A.B.C", "B.A", "A.A"}},
+      {"placeholders", {"+A", "A.B", "+A", "+C.D", "C.D.E", "+C.D"}},
+      {"same part on every level", {"1.1.1.1", "1.1", "1.1.1", "1.1.1.1.1", "1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TakeoffData whole;
+    TakeoffData oneByOne;
+    for (const char* code : c.codes) {
+      Comp component(code[0] == '+' ? code + 1 : code, "d", "b", "u", 1.0);
+      component.placeholder = code[0] == '+' ? 1 : 0;
+      whole.components.Insert(component, -1);
+      oneByOne.components.Insert(component, -1);
+    }
+    whole.BuildComponentTree(nullptr);
+    int32_t levels = 0;
+    for (int32_t i = 0; i < oneByOne.components.GetCount(); ++i)
+      levels = std::max(levels, oneByOne.components[i].codeParts.GetCount());
+    for (int32_t i = 0; i < levels; ++i)
+      oneByOne.tree.Insert(CBranch(), -1);
+    for (int32_t i = 0; i < oneByOne.components.GetCount(); ++i)
+      oneByOne.AddComponentToTree(oneByOne.components[i]);
+    ASSERT_EQ(whole.tree.GetCount(), oneByOne.tree.GetCount());
+    for (int32_t i = 0; i < whole.tree.GetCount(); ++i)
+      EXPECT_EQ(Level(whole, i), Level(oneByOne, i)) << "level " << i;
+  }
+}
+
+// A price list whose code has 20,000 parts (a 40 KB line) opens whole: a node on every level, each
+// under the one above, the deepest one the component.
+TEST_F(ComponentTree, ACodeOfManyPartsOpensWithANodePerLevel) {
+  constexpr int32_t kParts = 20000;
+  std::string code;
+  for (int32_t i = 0; i < kParts; ++i) {
+    if (i > 0)
+      code += '.';
+    code += static_cast<char>('0' + i % 10);
+  }
+  const TempFolder folder("deep-code");
+  const std::string path = (folder / "Deep.txt").string();
+  std::ofstream(path, std::ios::binary) << "Created By Mensurix\r\n0\tChapter zero\t\t\t\r\n"
+                                        << code << "\tDeep item\tDeep\tm2\t1.5\r\n";
+  TakeoffData& m = TakeoffModel;
+  m.databaseName = path.c_str();
+  ASSERT_TRUE(m.LoadSaveDatabase(0, nullptr));
+  ASSERT_EQ(m.components.GetCount(), 1);
+  ASSERT_EQ(m.tree.GetCount(), kParts);
+  for (int32_t i = 0; i < kParts; ++i) {
+    ASSERT_EQ(m.tree[i].leaves.GetCount(), 1) << "level " << i;
+    const CLeave& node = m.tree[i].leaves[0];
+    ASSERT_EQ(node.branch, i + 1 < kParts) << "level " << i;
+    ASSERT_EQ(node.ownPart.GetText()[0], '0' + i % 10) << "level " << i;
+    ASSERT_EQ(node.parentPart.GetText()[0], i > 0 ? '0' + (i - 1) % 10 : '\0') << "level " << i;
+  }
+  for (int32_t i : {1, 2, 9999, kParts - 1}) {
+    const std::string parent = code.substr(0, static_cast<std::size_t>(2 * i - 1));
+    EXPECT_EQ(m.tree[i].leaves[0].ParentPath().GetText(), parent) << "level " << i;
+    EXPECT_TRUE(m.tree[i].leaves[0].HasParent(ZR_String(parent.c_str()))) << "level " << i;
+    EXPECT_EQ(m.FindTreeNode(i, ZR_String(parent.c_str()), m.tree[i].leaves[0].ownPart), 0) << "level " << i;
+  }
+  EXPECT_EQ(m.tree[kParts - 1].leaves[0].FullCode().GetText(), code);
+  EXPECT_EQ(m.FindTreeNodeComponent(kParts - 1, 0), 0);
+  EXPECT_STREQ(m.TreeNodeText(0, 0).GetText(), "Chapter zero");
 }
 
 TEST_F(ComponentTree, EmptyChaptersShowThroughTheirPlaceholders) {

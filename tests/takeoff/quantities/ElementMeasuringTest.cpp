@@ -71,6 +71,21 @@ protected:
     return Create(e);
   }
 
+  // An opening placed at a distance along its wall (the walls here run along x from the origin), on a
+  // level; mirrored, it runs back from there.
+  static API_Element Opening(int32_t type, const API_Element& wall, double width, double height, double along,
+                             double level, bool mirrored = false) {
+    API_Element e{};
+    e.header.typeID = type;
+    e.window.xRatio = width;
+    e.window.yRatio = height;
+    e.window.pos = {along, 0};
+    e.window.level = level;
+    e.window.reflected = mirrored;
+    e.window.owner = wall.header.guid;
+    return Create(e);
+  }
+
   static API_Element Box(int32_t type, double a, double b, double c) {
     API_Element e{};
     e.header.typeID = type;
@@ -131,6 +146,54 @@ TEST_F(ElementMeasuringTest, WallVolumesAndSurfacesNetOfItsWindow) {
   EXPECT_NEAR(w.slots.second.height1, 2.0, 1e-12);
   EXPECT_NEAR(w.slots.second.volume, 0.6, 1e-12);
   EXPECT_EQ(CurrentDatabase(), APIWind::FloorPlan);
+}
+
+// An opening takes away only the part of it that lies in its wall, and openings that overlap take their
+// common part once: a wall's net surface and volume never fall below zero.
+TEST_F(ElementMeasuringTest, OpeningsTakeAwayOnlyWhatLiesInTheirWall) {
+  struct Opened {
+    int32_t type;
+    double width, height, along, level;
+    bool mirrored;
+  };
+  struct Case {
+    const char* label;
+    double length, height;  // of a wall 0.3 thick
+    std::vector<Opened> openings;
+    double surface;  // each face's net surface
+  };
+  const Case cases[] = {
+      {"window larger than its wall", 1, 2, {{APIElem::Window, 2, 3, 0, 0, false}}, 0.0},
+      {"window past the wall's end", 5, 3, {{APIElem::Window, 1, 2, 4.5, 0, false}}, 14.0},
+      {"mirrored window past the wall's start", 5, 3, {{APIElem::Window, 1, 2, 0.5, 0, true}}, 14.0},
+      {"door reaching above the wall", 5, 3, {{APIElem::Door, 1, 2.5, 1, 1, false}}, 13.0},
+      {"window below the story", 5, 3, {{APIElem::Window, 1, 2, 1, -1, false}}, 14.0},
+      {"window beside the wall", 5, 3, {{APIElem::Window, 1, 2, 6, 0, false}}, 15.0},
+      {"two windows overlapping", 5, 3, {{APIElem::Window, 2, 2, 1, 0, false}, {APIElem::Door, 2, 2, 2, 0, false}}, 9.0},
+      {"openings wider than the wall together", 2, 2,
+       {{APIElem::Window, 2, 2, 0, 0, false}, {APIElem::Window, 2, 2, 0, 0, false}}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TakeoffModel.elements.Clear();
+    TakeoffModel.elementDatabases.Clear();
+    const API_Element wall = Wall(c.length, 0.3, c.height);
+    std::vector<API_Element> collected{wall};
+    double windows = 0.0;
+    for (const Opened& o : c.openings) {
+      collected.push_back(Opening(o.type, wall, o.width, o.height, o.along, o.level, o.mirrored));
+      windows += o.type == APIElem::Window ? o.width * o.height : 0.0;
+    }
+    Collect(collected);
+    TakeoffModel.ComputeQuantities(false);
+    ASSERT_GE(TakeoffModel.quantities.GetCount(), 1);
+    const API_WallQuantity& q = TakeoffModel.quantities[0].slots.wall;
+    EXPECT_NEAR(q.surface1, c.surface, 1e-9);
+    EXPECT_NEAR(q.surface2, c.surface, 1e-9);
+    EXPECT_NEAR(q.volume, c.surface * 0.3, 1e-9);
+    EXPECT_NEAR(q.grossSurf1, c.length * c.height, 1e-9);
+    EXPECT_NEAR(q.windowsSurf, windows, 1e-9);  // the openings' own surfaces, whole
+  }
 }
 
 // A linked formula reads the host's volume. A request the host refuses must not list the element as
