@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <list>
 #include <map>
@@ -1127,63 +1128,73 @@ bool SamePoints(const std::vector<std::vector<API_Coord3D>>& a, const std::vecto
   return true;
 }
 
-// A surface's columns with what finds them by place: each one's plan box filed in a grid, and the bounds
-// that tell when a cut leaves a column out whole.
+// A surface's columns with what finds them by place: each one's plan box filed in a grid, and how high
+// a cut's top must reach for a cut to remove the column whole.
 struct SurfaceColumns {
   MeshSurface surface;
   std::vector<Column> columns;
   std::vector<Box> boxes;
   BoxGrid grid{std::vector<Box>{}};
   Box extent{};
-  double highest = 0.0;   // no column's top reaches above this
-  double steepest = 0.0;  // the steepest slope of a column's top
-  double widest = 0.0;    // the longest diagonal of a column's box
-  double tallest = 0.0;   // the largest height range of one column's top
+  double widest = 0.0;   // the longest diagonal of a column's box
+  double highest = 0.0;  // no column's top reaches above this
+  // Every column's clear height (see ClearHeight), highest first, with the column's index.
+  std::vector<std::pair<double, std::size_t>> clearHeights;
+
+  // The height a cut's top must pass for SplitByPlane to find the whole column below it without clipping:
+  // every corner of its top lower than the cut's top by more than 1e-5 (4 (diagonal + the centre's
+  // distance) + 1) times the slope, here with four times that margin.
+  static double ClearHeight(double highest, double range, double slope, double diagonal) {
+    const double needed = 4.0 * 1e-5 * (8.0 * slope * diagonal + 4.0 * range + slope);
+    return highest + needed / (1.0 - 4e-5) + 1e-9 * (1.0 + std::fabs(highest));
+  }
 
   void Index() {
     boxes.resize(columns.size());
+    clearHeights.resize(columns.size());
     for (std::size_t i = 0; i < columns.size(); ++i) {
       boxes[i] = Envelope(columns[i].plan);
       if (i == 0)
         extent = boxes[i];
       Expand(extent, boxes[i]);
-      widest = std::max(widest, std::hypot(boxes[i].max.x - boxes[i].min.x, boxes[i].max.y - boxes[i].min.y));
+      const double diagonal = std::hypot(boxes[i].max.x - boxes[i].min.x, boxes[i].max.y - boxes[i].min.y);
+      widest = std::max(widest, diagonal);
       const auto& t = columns[i].top.triangle;
       const double high = std::max({t[0].z, t[1].z, t[2].z}), low = std::min({t[0].z, t[1].z, t[2].z});
       highest = i == 0 ? high : std::max(highest, high);
-      tallest = std::max(tallest, high - low);
       Plane plane;
-      if (PlaneOf(columns[i].top, plane))
-        steepest = std::max(steepest, std::hypot(plane.a, plane.b));
+      const double slope = PlaneOf(columns[i].top, plane) ? std::hypot(plane.a, plane.b) : HUGE_VAL;
+      clearHeights[i] = {ClearHeight(high, high - low, slope, diagonal), i};
     }
+    std::sort(clearHeights.begin(), clearHeights.end(), std::greater<>());
     grid = BoxGrid(boxes);
   }
 };
 
 // The columns a downward cut by the prism over `region` may leave, in their order; false when the cut
 // is not of the form whose columns far from its holes it removes whole. That form is the level reading's
-// cut: a rectangle reaching past the whole surface with holes, its top above every column, applied
-// before any operator that could raise a top or change the extent of what the cut is given. A column
-// whose box meets none of the holes' boxes then lies inside the region with no edge of it near: the cut
-// removes it whole (Operate's inside path, every corner of its top clearly below the cut's top), so
-// leaving it out changes nothing that follows.
+// cut: a rectangle reaching past the whole surface with holes, applied before any operator that could
+// raise a top or change the extent of what the cut is given. A column whose box meets none of the holes'
+// boxes then lies inside the region with no edge of it near, and when its top lies clearly below the
+// cut's top, the cut removes it whole (Operate's inside path): leaving it out changes nothing that
+// follows. The others are the columns near the holes and those whose tops come near the cut's top.
 bool ColumnsNearHoles(SurfaceColumns& surface, const std::vector<SolidOperator>& operators,
                       std::vector<Column>& columns) {
   const SolidOperator* cut = nullptr;
-  double steepest = surface.steepest;
+  double faces = 0.0;  // the steepest face an earlier upward subtraction caps a top with
   for (const SolidOperator& op : operators) {
     if (op.surface.empty()) {
       cut = &op;
       break;
     }
-    // Upward subtractions only cap tops (the slope of the cap counts); anything else ends the search.
+    // Upward subtractions only lower tops; anything else ends the search.
     if (op.operation != SolidOperation::SubtractUpward)
       return false;
     for (const SurfacePiece& piece : op.surface)
-      steepest = std::max(steepest, std::hypot(piece.plane.a, piece.plane.b));
+      faces = std::max(faces, std::hypot(piece.plane.a, piece.plane.b));
   }
   if (cut == nullptr || cut->operation != SolidOperation::SubtractDownward || cut->rings.size() < 2 ||
-      surface.columns.empty())
+      surface.columns.empty() || !std::isfinite(cut->top) || !std::isfinite(faces))
     return false;
   const PlanRing& outer = cut->rings.front();
   Box outerBox = Envelope(outer);
@@ -1200,22 +1211,18 @@ bool ColumnsNearHoles(SurfaceColumns& surface, const std::vector<SolidOperator>&
   if (!(extent.min.x - outerBox.min.x > clearance && outerBox.max.x - extent.max.x > clearance &&
         extent.min.y - outerBox.min.y > clearance && outerBox.max.y - extent.max.y > clearance))
     return false;
-  // Every corner of a removed column's top must lie clearly below the cut's top, as SplitByPlane's test
-  // for a plan wholly on one side asks: (top - corner) / slope > 1e-5 (4 (diagonal + centre's distance)
-  // + 1), here with the surface's largest slope, diagonal and height range, and four times the margin.
-  const double below = cut->top - surface.highest;
-  const double range = std::max(surface.tallest, steepest * surface.widest);
-  const double needed = 4.0 * 1e-5 * (8.0 * steepest * surface.widest + 4.0 * range + steepest);
-  if (!(below * (1.0 - 4e-5) > needed) || !(below > 1e-9 * (1.0 + std::fabs(cut->top))))
+  // A top capped by a face is lower than the surface there but takes the face's slope.
+  if (faces > 0.0 &&
+      !(cut->top > SurfaceColumns::ClearHeight(surface.highest, faces * surface.widest, faces, surface.widest)))
     return false;
   // The holes' boxes, widened far past the proximity margin.
   Box holes = Envelope(cut->rings[1]);
-  for (std::size_t r = 2; r < cut->rings.size(); ++r)
+  for (std::size_t r = 1; r < cut->rings.size(); ++r) {
     Expand(holes, Envelope(cut->rings[r]));
-  for (std::size_t r = 1; r < cut->rings.size(); ++r)
     for (const API_Coord& c : cut->rings[r])
       if (!std::isfinite(c.x) || !std::isfinite(c.y))
         return false;
+  }
   holes.min.x -= clearance;
   holes.min.y -= clearance;
   holes.max.x += clearance;
@@ -1225,6 +1232,13 @@ bool ColumnsNearHoles(SurfaceColumns& surface, const std::vector<SolidOperator>&
     if (!Disjoint(surface.boxes[i], holes))
       near.push_back(i);
   });
+  // Columns whose tops come near the cut's top take the cut in full wherever they are.
+  for (const auto& [height, i] : surface.clearHeights) {
+    if (!(height >= cut->top))
+      break;
+    if (Disjoint(surface.boxes[i], holes))
+      near.push_back(i);
+  }
   std::sort(near.begin(), near.end());
   columns.clear();
   columns.reserve(near.size());
