@@ -1,7 +1,8 @@
-// The formula evaluator on 100,000 elements × 5 formulas, against muparser evaluating the same formulas
-// with the same operand values: ours tokenizes and evaluates each formula per element (as the take-off
-// does), muparser once parsed (its bytecode) and parsed per element. The results agree where both are
-// defined (checked once before timing).
+// The take-off's formulas over a run of elements, each formula parsed once for the run and evaluated per
+// element, against muparser as its users use it: one parser per formula, variables bound, the expression
+// set once and evaluated per element. Two families of five formulas (everyday short ones, long nested
+// ones) at 10^3, 10^4 and 10^5 elements; both sides' timings include their parsing. The results agree
+// on every element (checked once before timing).
 #include <benchmark/benchmark.h>
 #include <muParser.h>
 
@@ -15,12 +16,29 @@
 
 namespace {
 
-constexpr int kElements = 100000;
+constexpr int kFormulas = 5;
+constexpr int kMostElements = 100000;
 
-const char* const kOurs[5] = {"\"volume\"*2", "(\"area\"+\"length\")/2", "-(\"volume\"-1)*\"area\"",
-                              "\"area\"*1.2+\"length\"*0.5", "\"volume\"/(\"area\"+1)"};
-const char* const kTheirs[5] = {"volume*2", "(area+length)/2", "-(volume-1)*area", "area*1.2+length*0.5",
-                                "volume/(area+1)"};
+struct Family {
+  const char* ours[kFormulas];
+  const char* theirs[kFormulas];
+};
+
+const Family kFamilies[] = {
+    {{"\"volume\"*2", "(\"area\"+\"length\")/2", "-(\"volume\"-1)*\"area\"", "\"area\"*1.2+\"length\"*0.5",
+      "\"volume\"/(\"area\"+1)"},
+     {"volume*2", "(area+length)/2", "-(volume-1)*area", "area*1.2+length*0.5", "volume/(area+1)"}},
+    {{"-(\"volume\"-1)*(\"area\"+2.5)/(\"length\"+1)+(\"volume\"*0.3-\"area\"/4)*((\"length\"+\"area\")*0.5-1)",
+      "((\"area\"*2+\"length\")*(\"volume\"-\"area\"/3)+1.25)/((\"length\"+0.5)*2)",
+      "\"volume\"*\"area\"*\"length\"/1000+\"volume\"/\"area\"-\"length\"/\"volume\"+3*\"area\"",
+      "(((\"volume\"+1)*2+(\"area\"-1)*3)/4+((\"length\"*0.25)-(\"volume\"/8)))*1.1",
+      "-(\"area\"+\"length\"+\"volume\")/3+(\"area\"*\"area\"+\"length\"*\"length\")/(\"volume\"+1)"},
+     {"-(volume-1)*(area+2.5)/(length+1)+(volume*0.3-area/4)*((length+area)*0.5-1)",
+      "((area*2+length)*(volume-area/3)+1.25)/((length+0.5)*2)",
+      "volume*area*length/1000+volume/area-length/volume+3*area",
+      "(((volume+1)*2+(area-1)*3)/4+((length*0.25)-(volume/8)))*1.1",
+      "-(area+length+volume)/3+(area*area+length*length)/(volume+1)"}},
+};
 
 struct Element {
   double volume, area, length;
@@ -30,7 +48,7 @@ const std::vector<Element>& Elements() {
   static const std::vector<Element> elements = [] {
     std::mt19937 random(11);
     std::uniform_real_distribution<double> value(0.5, 50.0);
-    std::vector<Element> out(kElements);
+    std::vector<Element> out(kMostElements);
     for (Element& e : out)
       e = {value(random), value(random), value(random)};
     return out;
@@ -38,6 +56,7 @@ const std::vector<Element>& Elements() {
   return elements;
 }
 
+// An element's quantities by name, as a quantity record answers them.
 class ElementOperands : public FormulaOperands {
 public:
   const Element* e = nullptr;
@@ -54,95 +73,90 @@ public:
   double SkinValue(const ZR_String&) const override { return 0.0; }
 };
 
-double Ours(ElementOperands& operands, const Element& e, int f, ZR_List<CFormula>& tokens) {
-  operands.e = &e;
-  FormulaTokenize(ZR_String(kOurs[f]), tokens);
-  CFormulaNumEnum state = NumValid;
-  return EvaluateFormula(operands, tokens, state);
-}
-
-struct Parsers {
-  double volume = 0, area = 0, length = 0;
-  mu::Parser parsers[5];
-  Parsers() {
-    for (int f = 0; f < 5; ++f) {
-      parsers[f].DefineVar("volume", &volume);
-      parsers[f].DefineVar("area", &area);
-      parsers[f].DefineVar("length", &length);
-      parsers[f].SetExpr(kTheirs[f]);
+// One run of ours: the formulas parsed, then every element's values.
+double OurRun(const Family& family, int elements, std::vector<double>* values = nullptr) {
+  std::vector<ParsedFormula> formulas;
+  formulas.reserve(kFormulas);
+  for (const char* text : family.ours)
+    formulas.emplace_back(ZR_String(text));
+  ElementOperands operands;
+  double sum = 0;
+  for (int i = 0; i < elements; ++i) {
+    operands.e = &Elements()[i];
+    for (const ParsedFormula& formula : formulas) {
+      CFormulaNumEnum state = NumValid;
+      const double value = formula.Evaluate(operands, state);
+      sum += value;
+      if (values != nullptr)
+        values->push_back(value);
     }
   }
-};
+  return sum;
+}
 
-bool Agree() {
-  ElementOperands operands;
-  ZR_List<CFormula> tokens;
-  Parsers p;
-  for (int i = 0; i < 1000; ++i) {
+// One run of muparser's: a parser per formula with the variables bound, then every element's values.
+double TheirRun(const Family& family, int elements, std::vector<double>* values = nullptr) {
+  double volume = 0, area = 0, length = 0;
+  mu::Parser parsers[kFormulas];
+  for (int f = 0; f < kFormulas; ++f) {
+    parsers[f].DefineVar("volume", &volume);
+    parsers[f].DefineVar("area", &area);
+    parsers[f].DefineVar("length", &length);
+    parsers[f].SetExpr(family.theirs[f]);
+  }
+  double sum = 0;
+  for (int i = 0; i < elements; ++i) {
     const Element& e = Elements()[i];
-    p.volume = e.volume, p.area = e.area, p.length = e.length;
-    for (int f = 0; f < 5; ++f) {
-      double ours = Ours(operands, e, f, tokens), theirs = p.parsers[f].Eval();
-      if (std::fabs(ours - theirs) > 1e-9 * std::fmax(1.0, std::fabs(theirs))) {
-        std::fprintf(stderr, "disagree on %s: %g vs %g\n", kTheirs[f], ours, theirs);
-        return false;
-      }
+    volume = e.volume, area = e.area, length = e.length;
+    for (mu::Parser& parser : parsers) {
+      const double value = parser.Eval();
+      sum += value;
+      if (values != nullptr)
+        values->push_back(value);
+    }
+  }
+  return sum;
+}
+
+bool Agree(const Family& family) {
+  std::vector<double> ours, theirs;
+  OurRun(family, kMostElements, &ours);
+  TheirRun(family, kMostElements, &theirs);
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    if (std::fabs(ours[i] - theirs[i]) > 1e-9 * std::fmax(1.0, std::fabs(theirs[i]))) {
+      std::fprintf(stderr, "disagree on %s: %g vs %g\n", family.theirs[i % kFormulas], ours[i], theirs[i]);
+      return false;
     }
   }
   return true;
 }
 
-void BM_OurTokenizeAndEvaluate(benchmark::State& state) {
-  if (!Agree()) {
+template <double (*Run)(const Family&, int, std::vector<double>*)>
+void BM_Run(benchmark::State& state) {
+  const Family& family = kFamilies[state.range(0)];
+  const int elements = static_cast<int>(state.range(1));
+  if (!Agree(family)) {
     state.SkipWithError("results disagree");
     return;
   }
-  ElementOperands operands;
-  ZR_List<CFormula> tokens;
-  for (auto _ : state) {
-    double sum = 0;
-    for (const Element& e : Elements())
-      for (int f = 0; f < 5; ++f)
-        sum += Ours(operands, e, f, tokens);
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kElements * 5);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Run(family, elements, nullptr));
+  state.SetItemsProcessed(state.iterations() * elements * kFormulas);
+  state.SetLabel(state.range(0) == 0 ? "short formulas" : "long formulas");
 }
 
-void BM_MuParserBytecode(benchmark::State& state) {
-  Parsers p;
-  for (auto _ : state) {
-    double sum = 0;
-    for (const Element& e : Elements()) {
-      p.volume = e.volume, p.area = e.area, p.length = e.length;
-      for (int f = 0; f < 5; ++f)
-        sum += p.parsers[f].Eval();
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kElements * 5);
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int family = 0; family < 2; ++family)
+    for (int elements : {1000, 10000, 100000})
+      b->Args({family, elements});
 }
 
-void BM_MuParserParsedPerElement(benchmark::State& state) {
-  Parsers p;
-  for (auto _ : state) {
-    double sum = 0;
-    for (const Element& e : Elements()) {
-      p.volume = e.volume, p.area = e.area, p.length = e.length;
-      for (int f = 0; f < 5; ++f) {
-        p.parsers[f].SetExpr(kTheirs[f]);
-        sum += p.parsers[f].Eval();
-      }
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.SetItemsProcessed(state.iterations() * kElements * 5);
-}
+void BM_OurParseOnce(benchmark::State& state) { BM_Run<OurRun>(state); }
+void BM_MuParserParseOnce(benchmark::State& state) { BM_Run<TheirRun>(state); }
 
 }  // namespace
 
-BENCHMARK(BM_OurTokenizeAndEvaluate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MuParserBytecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MuParserParsedPerElement)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OurParseOnce)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MuParserParseOnce)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

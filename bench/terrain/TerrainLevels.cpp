@@ -1,159 +1,229 @@
-// The heights of nodes from the vertices the terrain's cut 3D model gives (MeshModel::LevelRange and
-// AssignNodeLevels, vertices indexed by position), against CGAL point location with barycentric
-// interpolation on the same triangulation (given, or built from the vertices), and against the plain scan of every vertex for every node.
-// Terrains of 10^4 and 10^5 random points with a smooth surface; 10^3 and 10^4 nodes. The vertex list
-// is what the host gives: the surface, the cut's vertices at the nodes and the floor under each.
+// Terrain levels at many points: the spot-height map's levels (MarkerCls::ComputeGridLevels, the add-on's
+// bulk level read, one host measurement per row of points) on a terrain made in the host in this process,
+// against what a user would otherwise pick: CGAL locating the same points, row by row from the last
+// triangle found, on a Delaunay triangulation of the same survey that already exists, with barycentric
+// interpolation. Our terrain is measured once before timing, so its triangulation is kept as a level read
+// finds it. Three survey families (random points, contour lines of many points each, clustered points),
+// terrains of 10^3, 10^4 and 10^5 vertices, 10^3 to 10^5 points (CGAL also 10^6). The counter
+// "deviation" is the largest difference between our levels and CGAL's.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "CgalLevels.h"
-#include "terrain/model/geometry/MeshModel.h"
+#include "common/geometry/ZR_Poly.h"
+#include "host/core/InProcessHost.h"
+#include "terrain/model/TerrainUtils.h"
+#include "terrain/model/settings/CommandSettings.h"
+#include "terrain/tools/SpotHeights.h"
+#include "terrain/tools/TerrainMesh.h"
 
 namespace {
 
 using cgal_levels::Delaunay;
 
-double Surface(double x, double y) { return 20 + 5 * std::sin(x / 37.0) + 3 * std::cos(y / 23.0) + 0.01 * x; }
+enum Family { RandomPoints = 0, ContourLines = 1, Clusters = 2 };
+const char* const kFamilyNames[] = {"random points", "contour lines", "clustered points"};
 
-// 0.0 outside the triangulation.
-double Interpolate(const Delaunay& dt, Delaunay::Face_handle& hint, double x, double y) {
-  double level = 0.0;
-  cgal_levels::LevelAt(dt, hint, x, y, level);
-  return level;
-}
+double Surface(double x, double y) { return 100 + 5 * std::sin(x / 37.0) + 3 * std::cos(y / 23.0) + 0.01 * x; }
 
-struct Fixture {
-  Delaunay dt;
-  std::vector<API_Coord3D> vertices;  // as read from the host
-  std::vector<ZR_Coord3DLong> nodes;
+// A survey: the square's side, its corners and its level lines (a line of one point is a level point).
+struct Survey {
+  double side = 0.0;
+  std::vector<API_Coord3D> corners;
+  std::vector<std::vector<API_Coord3D>> lines;
 };
 
-const Fixture& Get(int nodes, int points) {
-  static std::map<std::pair<int, int>, Fixture> cache;
-  auto [it, added] = cache.try_emplace({nodes, points});
-  Fixture& f = it->second;
-  if (!added)
-    return f;
-  const double side = std::sqrt(static_cast<double>(points)) * 10.0;
-  std::mt19937 random(11);
-  std::uniform_real_distribution<double> coordinate(0.0, side);
+Survey MakeSurvey(Family family, int vertices) {
+  Survey s;
+  s.side = std::sqrt(static_cast<double>(vertices)) * 10.0;
+  const double side = s.side;
+  for (API_Coord c : {API_Coord{0, 0}, API_Coord{0, side}, API_Coord{side, side}, API_Coord{side, 0}})
+    s.corners.push_back({c.x, c.y, Surface(c.x, c.y)});
+  std::mt19937 random(17);
+  std::uniform_real_distribution<double> coordinate(1.0, side - 1.0);
+  auto point = [&](double x, double y) { return std::vector<API_Coord3D>{{x, y, Surface(x, y)}}; };
+  switch (family) {
+    case RandomPoints:
+      for (int i = 0; i < vertices; ++i)
+        s.lines.push_back(point(coordinate(random), coordinate(random)));
+      break;
+    case ContourLines: {
+      // Wavy lines from edge to edge, twice as many points along a line as there are lines.
+      const int lines = std::max(2, static_cast<int>(std::sqrt(vertices / 2.0)));
+      const int along = vertices / lines;
+      for (int k = 0; k < lines; ++k) {
+        std::vector<API_Coord3D> line;
+        const double y0 = side * (k + 0.5) / lines, amplitude = 0.3 * side / lines;
+        for (int i = 0; i < along; ++i) {
+          const double x = 1.0 + (side - 2.0) * i / (along - 1);
+          const double y = y0 + amplitude * std::sin(x / (0.05 * side) + k);
+          line.push_back({x, y, Surface(x, y)});
+        }
+        s.lines.push_back(std::move(line));
+      }
+      break;
+    }
+    case Clusters: {
+      // Dense spots round a few centres, a thin scatter elsewhere.
+      const int centres = std::max(4, vertices / 500);
+      std::vector<API_Coord> at;
+      for (int c = 0; c < centres; ++c)
+        at.push_back({coordinate(random), coordinate(random)});
+      std::normal_distribution<double> spread(0.0, side / 40.0);
+      for (int i = 0; i < vertices; ++i) {
+        double x, y;
+        if (i % 10 == 0) {
+          x = coordinate(random), y = coordinate(random);
+        } else {
+          const API_Coord& c = at[static_cast<std::size_t>(i) % at.size()];
+          x = std::clamp(c.x + spread(random), 1.0, side - 1.0);
+          y = std::clamp(c.y + spread(random), 1.0, side - 1.0);
+        }
+        s.lines.push_back(point(x, y));
+      }
+      break;
+    }
+  }
+  return s;
+}
+
+// The survey as a tagged terrain mesh in a fresh session of the host in this process.
+API_Element MakeTerrain(const Survey& s) {
+  HostCore::ResetSession();
+  HostCore::InstallHostInProcess();
+  ZR_List<API_Coord3D> corners;
+  for (const API_Coord3D& c : s.corners)
+    corners.Insert(c, -1);
+  corners.Insert(s.corners.front(), -1);
+  ZR_List<TerrainLevelLine> lines;
+  for (const auto& line : s.lines) {
+    TerrainLevelLine levelLine;
+    for (const API_Coord3D& p : line)
+      levelLine.Insert(p, -1);
+    lines.Insert(levelLine, -1);
+  }
+  API_Element mesh{};
+  mesh.header.typeID = APIElem::Mesh;
+  HostElementGetDefaults(&mesh, nullptr);
+  API_ElementMemo memo{};
+  BuildTerrainMemo(corners, lines, mesh, memo);
+  mesh.mesh.skirtLevel = -80.0;
+  mesh.header.layer = 1;
+  HostElementCreate(&mesh, &memo);
+  HostElementMemoFree(&memo);
+  WriteTerrainTag(mesh.header);
+  return mesh;
+}
+
+Delaunay Triangulation(const Survey& s) {
   std::vector<std::pair<Delaunay::Point, double>> input;
-  for (int i = 0; i < points; ++i) {
-    const double x = coordinate(random), y = coordinate(random);
-    input.push_back({Delaunay::Point(x, y), Surface(x, y)});
-  }
-  f.dt.insert(input.begin(), input.end());
-  for (auto v = f.dt.finite_vertices_begin(); v != f.dt.finite_vertices_end(); ++v)
-    f.vertices.push_back({v->point().x(), v->point().y(), v->info()});
-  // The nodes along a wavy closed path inside the terrain, as a road's edges or a building's outline
-  // run; the cut gives a vertex at each.
+  for (const API_Coord3D& p : s.corners)
+    input.push_back({Delaunay::Point(p.x, p.y), p.z});
+  for (const auto& line : s.lines)
+    for (const API_Coord3D& p : line)
+      input.push_back({Delaunay::Point(p.x, p.y), p.z});
+  return Delaunay(input.begin(), input.end());
+}
+
+const Survey& SurveyOf(Family family, int vertices) {
+  static std::map<std::pair<int, int>, Survey> surveys;
+  auto [it, added] = surveys.try_emplace({family, vertices});
+  if (added)
+    it->second = MakeSurvey(family, vertices);
+  return it->second;
+}
+
+// n x n points spaced evenly inside the square, row by row.
+int GridSide(int points) { return static_cast<int>(std::lround(std::sqrt(static_cast<double>(points)))); }
+
+std::vector<double> CgalGridLevels(const Delaunay& dt, double side, int n) {
+  std::vector<double> levels;
+  levels.reserve(static_cast<std::size_t>(n) * static_cast<std::size_t>(n));
+  const double step = side / (n + 1);
   Delaunay::Face_handle hint;
-  for (int i = 0; i + 1 < nodes; ++i) {
-    const double a = 2 * M_PI * i / (nodes - 1);
-    const double r = side * (0.3 + 0.1 * std::sin(5 * a));
-    const double x = side / 2 + r * std::cos(a), y = side / 2 + r * std::sin(a);
-    f.nodes.push_back({x, y, 0.0, 15});
-    f.vertices.push_back({x, y, Interpolate(f.dt, hint, x, y)});
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      double level = kNoSpotLevel;  // kept outside the triangulation
+      cgal_levels::LevelAt(dt, hint, step * (i + 1), step * (j + 1), level);
+      levels.push_back(level);
+    }
+  return levels;
+}
+
+void SetCounters(benchmark::State& state, int n, Family family) {
+  state.counters["points"] = static_cast<double>(n) * n;
+  state.counters["per_point"] = benchmark::Counter(
+      static_cast<double>(n) * n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.SetLabel(kFamilyNames[family]);
+}
+
+void BM_OurLevels(benchmark::State& state) {
+  const auto family = static_cast<Family>(state.range(0));
+  const int vertices = static_cast<int>(state.range(1));
+  const int n = GridSide(static_cast<int>(state.range(2)));
+  const Survey& survey = SurveyOf(family, vertices);
+  const API_Element terrain = MakeTerrain(survey);
+  CommandSettings settings;
+  MarkerCls tool(settings, nullptr);
+  ZR_Poly outline;
+  if (!tool.LoadTerrain(terrain, false) || !outline.SetFromElement(terrain.header, 1)) {
+    state.SkipWithError("terrain not loaded");
+    return;
   }
-  f.nodes.push_back(f.nodes.front());
-  const std::size_t surface = f.vertices.size();
-  for (std::size_t i = 0; i < surface; ++i)
-    f.vertices.push_back({f.vertices[i].x, f.vertices[i].y, -10.0});
-  return f;
-}
-
-void Load(const Fixture& f, MeshModel& model, ZR_List<ZR_Coord3DLong>& nodes) {
-  model.vertices.SetSize(static_cast<int32_t>(f.vertices.size()));
-  for (std::size_t i = 0; i < f.vertices.size(); ++i)
-    model.vertices[static_cast<int32_t>(i)] = f.vertices[i];
-  nodes.SetSize(static_cast<int32_t>(f.nodes.size()));
-  for (std::size_t i = 0; i < f.nodes.size(); ++i)
-    nodes[static_cast<int32_t>(i)] = f.nodes[i];
-}
-
-// With assign clear, the floor and range step alone, which reads every vertex.
-void RunMeshModel(benchmark::State& state, bool assign) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  MeshModel model;
-  ZR_List<ZR_Coord3DLong> nodes;
+  const double step = survey.side / (n + 1);
+  // One level read first: the host triangulates the terrain once and keeps it.
+  tool.settings.stepX = tool.settings.stepY = step;
+  tool.originX = tool.originY = step;
+  tool.columns = tool.rows = 1;
+  tool.ComputeGridLevels(outline);
+  tool.columns = tool.rows = n;
   for (auto _ : state) {
-    state.PauseTiming();
-    Load(f, model, nodes);
-    state.ResumeTiming();
-    double lowest = 0, highest = 0;
-    model.LevelRange(lowest, highest);
-    if (assign)
-      model.AssignNodeLevels(nodes, lowest);
-    benchmark::DoNotOptimize(nodes[0].z);
+    tool.ComputeGridLevels(outline);
+    benchmark::DoNotOptimize(tool.levels.GetCount());
   }
+  const std::vector<double> theirs = CgalGridLevels(Triangulation(survey), survey.side, n);
+  double deviation = 0.0;
+  for (int i = 0; i < tool.levels.GetCount() && static_cast<std::size_t>(i) < theirs.size(); ++i)
+    deviation = std::max(deviation, std::fabs(tool.levels[i] - theirs[static_cast<std::size_t>(i)]));
+  state.counters["deviation"] = deviation;
+  SetCounters(state, n, family);
 }
-
-void BM_MeshModel(benchmark::State& state) { RunMeshModel(state, true); }
-void BM_RangeOnly(benchmark::State& state) { RunMeshModel(state, false); }
 
 void BM_CgalLocate(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  std::vector<double> z(f.nodes.size());
-  for (auto _ : state) {
-    Delaunay::Face_handle hint;
-    for (std::size_t i = 0; i < f.nodes.size(); ++i)
-      z[i] = Interpolate(f.dt, hint, f.nodes[i].x, f.nodes[i].y);
-    benchmark::DoNotOptimize(z.data());
-  }
+  const auto family = static_cast<Family>(state.range(0));
+  const int n = GridSide(static_cast<int>(state.range(2)));
+  const Survey& survey = SurveyOf(family, static_cast<int>(state.range(1)));
+  const Delaunay dt = Triangulation(survey);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CgalGridLevels(dt, survey.side, n).data());
+  SetCounters(state, n, family);
 }
 
-// The same from the host's vertices alone: the surface triangulated first (the floor left out), then
-// located, as one would without the cut's vertex list.
-void BM_CgalBuildAndLocate(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  std::vector<std::pair<Delaunay::Point, double>> input;
-  for (const API_Coord3D& v : f.vertices)
-    if (v.z > -10.0)
-      input.push_back({Delaunay::Point(v.x, v.y), v.z});
-  std::vector<double> z(f.nodes.size());
-  for (auto _ : state) {
-    Delaunay dt(input.begin(), input.end());
-    Delaunay::Face_handle hint;
-    for (std::size_t i = 0; i < f.nodes.size(); ++i)
-      z[i] = Interpolate(dt, hint, f.nodes[i].x, f.nodes[i].y);
-    benchmark::DoNotOptimize(z.data());
-  }
+void OurSizes(benchmark::internal::Benchmark* b) {
+  for (int family : {RandomPoints, ContourLines, Clusters})
+    for (int vertices : {1000, 10000, 100000})
+      for (int points : {1000, 10000, 100000})
+        b->Args({family, vertices, points});
+  b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
-// Every node against every vertex, as the measurement was first written (without using vertices up).
-void BM_PlainScan(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  std::vector<double> z(f.nodes.size());
-  for (auto _ : state) {
-    for (std::size_t i = 0; i + 1 < f.nodes.size(); ++i) {
-      double best = -1e308;
-      for (const API_Coord3D& v : f.vertices)
-        if (std::fabs(v.x - f.nodes[i].x) < 1e-7 && std::fabs(v.y - f.nodes[i].y) < 1e-7)
-          best = std::max(best, v.z);
-      z[i] = best;
-    }
-    benchmark::DoNotOptimize(z.data());
-  }
-}
-
-void Sizes(benchmark::internal::Benchmark* b) {
-  for (int nodes : {1000, 10000})
-    for (int points : {10000, 100000})
-      b->Args({nodes, points});
+void CgalSizes(benchmark::internal::Benchmark* b) {
+  for (int family : {RandomPoints, ContourLines, Clusters})
+    for (int vertices : {1000, 10000, 100000})
+      for (int points : {1000, 10000, 100000, 1000000})
+        b->Args({family, vertices, points});
   b->Unit(benchmark::kMillisecond);
 }
 
-BENCHMARK(BM_MeshModel)->Apply(Sizes);
-BENCHMARK(BM_RangeOnly)->Apply(Sizes);
-BENCHMARK(BM_CgalLocate)->Apply(Sizes);
-BENCHMARK(BM_CgalBuildAndLocate)->Apply(Sizes);
-BENCHMARK(BM_PlainScan)->Args({1000, 10000})->Args({1000, 100000})->Unit(benchmark::kMillisecond);
-
 }  // namespace
+
+BENCHMARK(BM_OurLevels)->Apply(OurSizes);
+BENCHMARK(BM_CgalLocate)->Apply(CgalSizes);
 
 BENCHMARK_MAIN();

@@ -11,12 +11,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <list>
 #include <map>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace Geometry {
 
@@ -924,10 +927,40 @@ double ColumnVolume(const Column& column) {
 
 // --- Faces ----------------------------------------------------------------------------------------
 
+// Exact coordinates as a key: equal numbers are equal keys (0 and -0 alike), as an ordered map finds them.
+template <std::size_t N>
+struct ExactKey {
+  std::array<double, N> values;
+  bool operator==(const ExactKey& other) const {
+    for (std::size_t i = 0; i < N; ++i)
+      if (!(values[i] == other.values[i]))
+        return false;
+    return true;
+  }
+};
+
+template <std::size_t N>
+struct ExactKeyHash {
+  std::size_t operator()(const ExactKey<N>& key) const {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    for (double v : key.values) {
+      const double normal = v + 0.0;  // -0 hashes as 0
+      uint64_t bits;
+      std::memcpy(&bits, &normal, sizeof bits);
+      h ^= bits + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+      h *= 0xFF51AFD7ED558CCDull;
+    }
+    return static_cast<std::size_t>(h ^ (h >> 33));
+  }
+};
+
+template <std::size_t N>
+using ExactMap = std::unordered_map<ExactKey<N>, int32_t, ExactKeyHash<N>>;
+
 class BodyBuilder {
 public:
   int32_t Vertex(double x, double y, double z) {
-    auto [it, added] = index_.try_emplace(std::make_tuple(x, y, z), static_cast<int32_t>(body_.vertices.size()));
+    auto [it, added] = index_.try_emplace(ExactKey<3>{{x, y, z}}, static_cast<int32_t>(body_.vertices.size()));
     if (added)
       body_.vertices.push_back({x, y, z});
     return it->second;
@@ -940,15 +973,15 @@ public:
 
 private:
   Body3D body_;
-  std::map<std::tuple<double, double, double>, int32_t> index_;
+  ExactMap<3> index_;
 };
 
 // One wall under a column's edge, from a to b with the solid on its left.
 struct Wall {
   BPoint a, b;
   double topA, topB, bottom;
-  auto Key() const { return std::make_tuple(a.x, a.y, b.x, b.y, topA, topB, bottom); }
-  auto ReverseKey() const { return std::make_tuple(b.x, b.y, a.x, a.y, topB, topA, bottom); }
+  ExactKey<7> Key() const { return {{a.x, a.y, b.x, b.y, topA, topB, bottom}}; }
+  ExactKey<7> ReverseKey() const { return {{b.x, b.y, a.x, a.y, topB, topA, bottom}}; }
 };
 
 Body3D BodyOf(const std::vector<Column>& columns) {
@@ -988,7 +1021,7 @@ Body3D BodyOf(const std::vector<Column>& columns) {
       ring(inner);
   }
   // A wall between two columns of the same heights is inside the solid.
-  std::map<std::tuple<double, double, double, double, double, double, double>, int32_t> present;
+  ExactMap<7> present;
   for (const Wall& w : walls)
     ++present[w.Key()];
   for (const Wall& w : walls) {
@@ -1095,29 +1128,146 @@ bool SamePoints(const std::vector<std::vector<API_Coord3D>>& a, const std::vecto
   return true;
 }
 
+// A surface's columns with what finds them by place: each one's plan box filed in a grid, and how high
+// a cut's top must reach for a cut to remove the column whole.
+struct SurfaceColumns {
+  MeshSurface surface;
+  std::vector<Column> columns;
+  std::vector<Box> boxes;
+  BoxGrid grid{std::vector<Box>{}};
+  Box extent{};
+  double widest = 0.0;   // the longest diagonal of a column's box
+  double highest = 0.0;  // no column's top reaches above this
+  // Every column's clear height (see ClearHeight), highest first, with the column's index.
+  std::vector<std::pair<double, std::size_t>> clearHeights;
+
+  // The height a cut's top must pass for SplitByPlane to find the whole column below it without clipping:
+  // every corner of its top lower than the cut's top by more than 1e-5 (4 (diagonal + the centre's
+  // distance) + 1) times the slope, here with four times that margin.
+  static double ClearHeight(double highest, double range, double slope, double diagonal) {
+    const double needed = 4.0 * 1e-5 * (8.0 * slope * diagonal + 4.0 * range + slope);
+    return highest + needed / (1.0 - 4e-5) + 1e-9 * (1.0 + std::fabs(highest));
+  }
+
+  void Index() {
+    boxes.resize(columns.size());
+    clearHeights.resize(columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+      boxes[i] = Envelope(columns[i].plan);
+      if (i == 0)
+        extent = boxes[i];
+      Expand(extent, boxes[i]);
+      const double diagonal = std::hypot(boxes[i].max.x - boxes[i].min.x, boxes[i].max.y - boxes[i].min.y);
+      widest = std::max(widest, diagonal);
+      const auto& t = columns[i].top.triangle;
+      const double high = std::max({t[0].z, t[1].z, t[2].z}), low = std::min({t[0].z, t[1].z, t[2].z});
+      highest = i == 0 ? high : std::max(highest, high);
+      Plane plane;
+      const double slope = PlaneOf(columns[i].top, plane) ? std::hypot(plane.a, plane.b) : HUGE_VAL;
+      clearHeights[i] = {ClearHeight(high, high - low, slope, diagonal), i};
+    }
+    std::sort(clearHeights.begin(), clearHeights.end(), std::greater<>());
+    grid = BoxGrid(boxes);
+  }
+};
+
+// The columns a downward cut by the prism over `region` may leave, in their order; false when the cut
+// is not of the form whose columns far from its holes it removes whole. That form is the level reading's
+// cut: a rectangle reaching past the whole surface with holes, applied before any operator that could
+// raise a top or change the extent of what the cut is given. A column whose box meets none of the holes'
+// boxes then lies inside the region with no edge of it near, and when its top lies clearly below the
+// cut's top, the cut removes it whole (Operate's inside path): leaving it out changes nothing that
+// follows. The others are the columns near the holes and those whose tops come near the cut's top.
+bool ColumnsNearHoles(SurfaceColumns& surface, const std::vector<SolidOperator>& operators,
+                      std::vector<Column>& columns) {
+  const SolidOperator* cut = nullptr;
+  double faces = 0.0;  // the steepest face an earlier upward subtraction caps a top with
+  for (const SolidOperator& op : operators) {
+    if (op.surface.empty()) {
+      cut = &op;
+      break;
+    }
+    // Upward subtractions only lower tops; anything else ends the search.
+    if (op.operation != SolidOperation::SubtractUpward)
+      return false;
+    for (const SurfacePiece& piece : op.surface)
+      faces = std::max(faces, std::hypot(piece.plane.a, piece.plane.b));
+  }
+  if (cut == nullptr || cut->operation != SolidOperation::SubtractDownward || cut->rings.size() < 2 ||
+      surface.columns.empty() || !std::isfinite(cut->top) || !std::isfinite(faces))
+    return false;
+  const PlanRing& outer = cut->rings.front();
+  Box outerBox = Envelope(outer);
+  for (const API_Coord& c : outer)
+    if (!std::isfinite(c.x) || !std::isfinite(c.y) || (c.x != outerBox.min.x && c.x != outerBox.max.x) ||
+        (c.y != outerBox.min.y && c.y != outerBox.max.y))
+      return false;  // not a rectangle along the axes
+  const Box& extent = surface.extent;
+  const double span = std::max(outerBox.max.x - outerBox.min.x, outerBox.max.y - outerBox.min.y);
+  const double reach = std::max({std::fabs(outerBox.min.x), std::fabs(outerBox.min.y), std::fabs(outerBox.max.x),
+                                 std::fabs(outerBox.max.y)});
+  // Far above the proximity margin of Operate (1e-5 of the span): no column comes near the rectangle.
+  const double clearance = 1e-3 * span + 1e-6 * (1.0 + reach);
+  if (!(extent.min.x - outerBox.min.x > clearance && outerBox.max.x - extent.max.x > clearance &&
+        extent.min.y - outerBox.min.y > clearance && outerBox.max.y - extent.max.y > clearance))
+    return false;
+  // A top capped by a face is lower than the surface there but takes the face's slope.
+  if (faces > 0.0 &&
+      !(cut->top > SurfaceColumns::ClearHeight(surface.highest, faces * surface.widest, faces, surface.widest)))
+    return false;
+  // The holes' boxes, widened far past the proximity margin.
+  Box holes = Envelope(cut->rings[1]);
+  for (std::size_t r = 1; r < cut->rings.size(); ++r) {
+    Expand(holes, Envelope(cut->rings[r]));
+    for (const API_Coord& c : cut->rings[r])
+      if (!std::isfinite(c.x) || !std::isfinite(c.y))
+        return false;
+  }
+  holes.min.x -= clearance;
+  holes.min.y -= clearance;
+  holes.max.x += clearance;
+  holes.max.y += clearance;
+  std::vector<std::size_t> near;
+  surface.grid.ForNear(holes, [&](std::size_t i) {
+    if (!Disjoint(surface.boxes[i], holes))
+      near.push_back(i);
+  });
+  // Columns whose tops come near the cut's top take the cut in full wherever they are.
+  for (const auto& [height, i] : surface.clearHeights) {
+    if (!(height >= cut->top))
+      break;
+    if (Disjoint(surface.boxes[i], holes))
+      near.push_back(i);
+  }
+  std::sort(near.begin(), near.end());
+  columns.clear();
+  columns.reserve(near.size());
+  for (std::size_t i : near)
+    columns.push_back(surface.columns[i]);
+  return true;
+}
+
 // The columns of the surfaces asked for last, each kept until it is pushed out by others: a terrain is
 // cut again and again by level queries while it stays the same, and its triangulation is the costly
 // part of a cut. A surface is found by its points, so any change of the terrain makes it anew.
-bool CachedMeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::string& error) {
-  struct Entry {
-    MeshSurface surface;
-    std::vector<Column> columns;
-  };
-  static std::list<Entry> kept;
+SurfaceColumns* CachedMeshColumns(const MeshSurface& mesh, std::string& error) {
+  static std::list<SurfaceColumns> kept;
   constexpr std::size_t kKept = 4;
   for (auto it = kept.begin(); it != kept.end(); ++it)
     if (it->surface.bottom == mesh.bottom && SamePoints(it->surface.contours, mesh.contours) &&
         SamePoints(it->surface.levelLines, mesh.levelLines)) {
       kept.splice(kept.begin(), kept, it);
-      columns = kept.front().columns;
-      return true;
+      return &kept.front();
     }
-  if (!MeshColumns(mesh, columns, error))
-    return false;
-  kept.push_front(Entry{mesh, columns});
+  SurfaceColumns made;
+  if (!MeshColumns(mesh, made.columns, error))
+    return nullptr;
+  made.surface = mesh;
+  made.Index();
+  kept.push_front(std::move(made));
   if (kept.size() > kKept)
     kept.pop_back();
-  return true;
+  return &kept.front();
 }
 
 }  // namespace
@@ -1137,17 +1287,24 @@ bool MeshSurfaceTriangles(const MeshSurface& mesh, std::vector<std::array<API_Co
 bool MeshBodies(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, std::vector<Body3D>& bodies,
                 std::string& error) {
   bodies.clear();
-  std::vector<Column> columns;
-  if (!CachedMeshColumns(mesh, columns, error))
+  SurfaceColumns* surface = CachedMeshColumns(mesh, error);
+  if (surface == nullptr)
     return false;
+  // A level reading's cut leaves only the columns near its holes: only those are copied and cut.
+  std::vector<Column> columns;
+  if (!ColumnsNearHoles(*surface, operators, columns))
+    columns = surface->columns;
   return ApplyOperators(std::move(columns), operators, bodies, error);
 }
 
 bool MeshVolume(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, double& volume,
                 std::string& error) {
   volume = 0.0;
-  std::vector<Column> columns;
-  if (!CachedMeshColumns(mesh, columns, error) || !OperateAll(columns, operators, error))
+  const SurfaceColumns* surface = CachedMeshColumns(mesh, error);
+  if (surface == nullptr)
+    return false;
+  std::vector<Column> columns = surface->columns;
+  if (!OperateAll(columns, operators, error))
     return false;
   for (const Column& column : columns)
     volume += ColumnVolume(column);

@@ -1,5 +1,6 @@
 #include "takeoff/quantities/Formula.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -28,7 +29,7 @@ Term AsOperand(double value, CFormulaNumEnum status) {
 
 // The outcome of one operation. Undefined absorbs everything; infinity follows arithmetic where it has an
 // answer and is undefined where it has none; a finite result that overflows is infinite.
-Term Apply(int32_t op, const Term& l, const Term& r) {
+inline Term Apply(int32_t op, const Term& l, const Term& r) {
   if (l.state == NumUndefined || r.state == NumUndefined)
     return {0.0, NumUndefined};
   const bool li = l.state == NumInfinite, ri = r.state == NumInfinite;
@@ -97,73 +98,172 @@ bool WellFormed(const ZR_List<CFormula>& tokens) {
   return !expectOperand && depth == 0;
 }
 
-// Recursive evaluation of a well-formed list: products before sums, each left to right, groups first.
-// `raw` tells whether the result came from an operation (kept as computed) or is a single operand.
-class Evaluator {
-public:
-  Evaluator(const FormulaOperands& operands, const ZR_List<CFormula>& tokens) : operands_(operands), tokens_(tokens) {}
+// The steps of a parsed formula: an operand pushed (a number known when parsed, or a token's value read
+// from the element), an operation on the two values on top, a group closed.
+enum StepCode : int32_t {
+  StepConstant = 0, StepQuantity, StepParameter, StepSkin, StepPlus, StepMinus, StepTimes, StepDivide, StepGroup
+};
 
-  // One flat level up to its closing ")" or the end; answers its result as the level's last operation
-  // gave it, or the single operand as an operand reads.
-  Term Level() {
-    std::vector<Term> terms;
-    std::vector<int32_t> ops;
-    terms.push_back(Operand());
-    while (at_ < tokens_.GetCount() && tokens_[at_].kind == TokOperator) {
-      ops.push_back(tokens_[at_++].op);
-      terms.push_back(Operand());
-    }
-    if (ops.empty())
-      return terms[0];
-    // Products left to right, then sums left to right; a result that an operation left behind is read
-    // again as a number token by the next operation, an operand as it was read.
-    struct Slot {
-      Term term;
-      bool reduced;
-      Term Read() const { return reduced ? Reread(term) : term; }
-    };
-    std::vector<Slot> sums{{terms[0], false}};
-    std::vector<int32_t> sumOps;
-    Term last;
-    for (std::size_t k = 0; k < ops.size(); ++k) {
-      if (ops[k] == OpTimes || ops[k] == OpDivide) {
-        last = Apply(ops[k], sums.back().Read(), terms[k + 1]);
-        sums.back() = {last, true};
-      } else {
-        sumOps.push_back(ops[k]);
-        sums.push_back({terms[k + 1], false});
-      }
-    }
-    if (sumOps.empty())
-      return last;
-    Slot result = sums[0];
-    for (std::size_t k = 0; k < sumOps.size(); ++k)
-      result = {Apply(sumOps[k], result.Read(), sums[k + 1].Read()), true};
-    return result.term;
+// A value on the evaluation stack. `reduced` tells whether it came from an operation (kept as computed,
+// read again as a number token by the next operation) or is a single operand (read as it was). Left
+// without initial values: the stack is written before it is read.
+struct Slot {
+  double value;
+  CFormulaNumEnum state;
+  bool reduced;
+  Term Read() const { return reduced ? AsOperand(value, state) : Term{value, state}; }
+  void Set(const Term& term, bool fromOperation) {
+    value = term.value;
+    state = term.state;
+    reduced = fromOperation;
   }
+};
+
+// Turns a well-formed list into steps in the order the grammar evaluates it: products before sums, each
+// left to right, groups first; every operand is read once, left to right.
+class StepWriter {
+public:
+  StepWriter(const ZR_List<CFormula>& tokens, std::vector<ParsedFormula::Step>& steps) : tokens_(tokens), steps_(steps) {}
+
+  void Level() {
+    Operand();
+    int32_t pendingSum = OpNone;
+    while (at_ < tokens_.GetCount() && tokens_[at_].kind == TokOperator) {
+      const int32_t op = tokens_[at_++].op;
+      if (op == OpTimes || op == OpDivide) {
+        Operand();
+        Emit(OperationStep(op), 0);
+        continue;
+      }
+      if (pendingSum != OpNone)
+        Emit(OperationStep(pendingSum), 0);
+      pendingSum = op;
+      Operand();
+    }
+    if (pendingSum != OpNone)
+      Emit(OperationStep(pendingSum), 0);
+  }
+
+  int32_t StackSize() const { return most_; }
 
 private:
-  // A reduced value read again as a number token.
-  static Term Reread(const Term& t) { return AsOperand(t.value, t.state); }
-
-  Term Operand() {
-    const CFormula& token = tokens_[at_++];
+  void Operand() {
+    const int32_t position = at_++;
+    const CFormula& token = tokens_[position];
     if (token.kind == TokOpen) {
-      Term inner = Level();
+      Level();
       ++at_;  // the ")"
-      double value = token.negate ? -inner.value : inner.value;
-      return AsOperand(value, inner.state);
+      Emit(StepGroup, token.negate ? 1 : 0);
+      return;
     }
-    double value = 0.0;
-    CFormulaNumEnum state = NumValid;
-    FormulaTokenValue(operands_, token, value, state);
-    return {value, state};
+    if (token.kind != TokNumber) {
+      Emit(token.kind == TokQuantity ? StepQuantity : token.kind == TokParameter ? StepParameter : StepSkin, position);
+      return;
+    }
+    // A number's value needs no element.
+    ParsedFormula::Step step;
+    step.code = StepConstant;
+    FormulaTokenValue(NoOperands(), token, step.value, step.state);
+    Push(step);
   }
 
-  const FormulaOperands& operands_;
+  void Emit(int32_t code, int32_t argument) {
+    ParsedFormula::Step step;
+    step.code = code;
+    step.argument = argument;
+    Push(step);
+  }
+
+  static int32_t OperationStep(int32_t op) {
+    return op == OpPlus ? StepPlus : op == OpMinus ? StepMinus : op == OpTimes ? StepTimes : StepDivide;
+  }
+
+  void Push(const ParsedFormula::Step& step) {
+    if (step.code < StepPlus)
+      most_ = std::max(most_, ++depth_);
+    else if (step.code < StepGroup)
+      --depth_;
+    steps_.push_back(step);
+  }
+
+  // Numbers read no operand.
+  class NoOperands : public FormulaOperands {
+  public:
+    double QuantityValue(const ZR_String&, bool& found) const override {
+      found = false;
+      return 0.0;
+    }
+    double ParameterValue(const ZR_String&) const override { return 0.0; }
+    double SkinValue(const ZR_String&) const override { return 0.0; }
+  };
+
   const ZR_List<CFormula>& tokens_;
+  std::vector<ParsedFormula::Step>& steps_;
   int32_t at_ = 0;
+  int32_t depth_ = 0;
+  int32_t most_ = 0;
 };
+
+// An element's value of an operand token as the operand reads it (FormulaTokenValue's answer).
+inline Term ElementOperand(double value, bool negate) {
+  if (!std::isfinite(value))
+    return {0.0, std::isnan(value) ? NumUndefined : NumInfinite};
+  if (negate)
+    value = -value;
+  return {value, std::fabs(value) < kZeroBelow ? NumZero : NumValid};
+}
+
+// Runs the steps on a stack of at least the size they need.
+Term RunSteps(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CFormula>& tokens,
+              const FormulaOperands& operands, Slot* stack) {
+  Slot* top = stack - 1;
+  for (const ParsedFormula::Step& step : steps) {
+    switch (step.code) {
+      case StepConstant:
+        (++top)->Set({step.value, step.state}, false);
+        break;
+      case StepQuantity: {
+        const CFormula& token = tokens[step.argument];
+        bool found = true;
+        const double value = operands.QuantityValue(token.quantityName, found);
+        // A name the element's kind does not measure is no factor of one: the result is undefined.
+        (++top)->Set(found ? ElementOperand(value, token.negate) : Term{0.0, NumUndefined}, false);
+        break;
+      }
+      case StepParameter: {
+        const CFormula& token = tokens[step.argument];
+        (++top)->Set(ElementOperand(operands.ParameterValue(token.parameterName), token.negate), false);
+        break;
+      }
+      case StepSkin: {
+        const CFormula& token = tokens[step.argument];
+        (++top)->Set(ElementOperand(operands.SkinValue(token.skinName), token.negate), false);
+        break;
+      }
+      case StepPlus:
+        --top;
+        top->Set(Apply(OpPlus, top[0].Read(), top[1].Read()), true);
+        break;
+      case StepMinus:
+        --top;
+        top->Set(Apply(OpMinus, top[0].Read(), top[1].Read()), true);
+        break;
+      case StepTimes:
+        --top;
+        top->Set(Apply(OpTimes, top[0].Read(), top[1].Read()), true);
+        break;
+      case StepDivide:
+        --top;
+        top->Set(Apply(OpDivide, top[0].Read(), top[1].Read()), true);
+        break;
+      default:
+        // A group is read as an operand: its result as computed, negated when the "(" had a minus.
+        top->Set(AsOperand(step.argument != 0 ? -top->value : top->value, top->state), false);
+        break;
+    }
+  }
+  return {stack[0].value, stack[0].state};
+}
 
 }  // namespace
 
@@ -308,17 +408,9 @@ void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, d
 
 double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& tokens, CFormulaNumEnum& state) {
   state = NumValid;
-  double value = 0.0;
   if (tokens.GetCount() == 0)
     return 0.0;
-  if (!WellFormed(tokens)) {
-    state = NumUndefined;
-  } else {
-    Evaluator evaluator(operands, tokens);
-    Term result = evaluator.Level();
-    state = result.state;
-    value = result.state == NumUndefined || result.state == NumInfinite ? 0.0 : result.value;
-  }
+  const double value = ParsedFormula(tokens).Evaluate(operands, state);
   // The list is reduced to its result, as the reduction in place leaves it.
   tokens.Clear();
   CFormula number;
@@ -356,4 +448,51 @@ ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormu
     }
   }
   return text;
+}
+
+ParsedFormula::ParsedFormula(const ZR_String& text) {
+  FormulaTokenize(text, tokens_);
+  Compile();
+}
+
+ParsedFormula::ParsedFormula(const ZR_List<CFormula>& tokens) : tokens_(tokens) { Compile(); }
+
+void ParsedFormula::Compile() {
+  steps_.clear();
+  stackSize_ = 0;
+  wellFormed_ = tokens_.GetCount() == 0 || WellFormed(tokens_);
+  if (tokens_.GetCount() == 0 || !wellFormed_)
+    return;
+  StepWriter writer(tokens_, steps_);
+  writer.Level();
+  stackSize_ = writer.StackSize();
+}
+
+double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const {
+  state = NumValid;
+  if (!wellFormed_) {
+    state = NumUndefined;
+    return 0.0;
+  }
+  if (steps_.empty())
+    return 0.0;
+  // Formulas of everyday length fit the stack on the machine stack; deep nesting takes one from the heap.
+  constexpr int32_t kLocalStack = 32;
+  Term result;
+  if (stackSize_ <= kLocalStack) {
+    Slot stack[kLocalStack];
+    result = RunSteps(steps_, tokens_, operands, stack);
+  } else {
+    std::vector<Slot> stack(static_cast<std::size_t>(stackSize_));
+    result = RunSteps(steps_, tokens_, operands, stack.data());
+  }
+  state = result.state;
+  return result.state == NumUndefined || result.state == NumInfinite ? 0.0 : result.value;
+}
+
+const ParsedFormula& ParsedFormulaCache::Get(const ZR_String& text) {
+  auto found = parsed_.find(text.GetText());
+  if (found != parsed_.end())
+    return found->second;
+  return parsed_.try_emplace(text.GetText(), text).first->second;
 }

@@ -2,6 +2,9 @@
 // Component formulas: the token record, the tokenizer and the evaluator with the state of every value.
 // This core makes no host call and keeps no state: the operands' values come from a FormulaOperands.
 #include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "common/text/ZR_List.h"
 #include "common/text/ZR_String.h"
@@ -56,3 +59,44 @@ double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& token
 // operand values pass through convert (the unit conversion of the component's unit) first.
 ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, int32_t decimals,
                            double (*convert)(double value, const void* context), const void* context);
+
+// A formula read once: its tokens (for the value text) and the order its operations run in, so that each
+// element evaluates it without reading the text again. Values and states are EvaluateFormula's.
+class ParsedFormula {
+public:
+  // The empty formula.
+  ParsedFormula() = default;
+  explicit ParsedFormula(const ZR_String& text);
+  explicit ParsedFormula(const ZR_List<CFormula>& tokens);
+
+  const ZR_List<CFormula>& Tokens() const { return tokens_; }
+  // The formula's value and state for one element's operands.
+  double Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const;
+
+  // One step of the evaluation: push an operand (a token's value, or a number known when parsed), apply
+  // an operator to the two values on top, or close a group (negated or not).
+  struct Step {
+    int32_t code = 0;
+    int32_t argument = 0;  // the token's position, the operator, or the group's negation
+    double value = 0.0;    // a number's value as an operand reads it
+    CFormulaNumEnum state = NumValid;
+  };
+
+private:
+  void Compile();
+
+  ZR_List<CFormula> tokens_;
+  std::vector<Step> steps_;
+  int32_t stackSize_ = 0;
+  bool wellFormed_ = true;
+};
+
+// The formulas of one list or measurement run, each parsed the first time its text comes.
+class ParsedFormulaCache {
+public:
+  const ParsedFormula& Get(const ZR_String& text);
+  void Clear() { parsed_.clear(); }
+
+private:
+  std::unordered_map<std::string, ParsedFormula> parsed_;
+};

@@ -67,6 +67,17 @@ CQuantity::CQuantity() { ClearRecords(); }
 CQuantity::CQuantity(const API_Element& element, const MeasuredElement& measured) { Set(element, measured); }
 
 CQuantity::CQuantity(const API_Element& element, const MeasuredElement& measured, const ComponentLinkLists& links) {
+  ParsedFormulaCache parsed;
+  SetWithLinks(element, measured, links, parsed);
+}
+
+CQuantity::CQuantity(const API_Element& element, const MeasuredElement& measured, const ComponentLinkLists& links,
+                     ParsedFormulaCache& parsed) {
+  SetWithLinks(element, measured, links, parsed);
+}
+
+void CQuantity::SetWithLinks(const API_Element& element, const MeasuredElement& measured,
+                             const ComponentLinkLists& links, ParsedFormulaCache& parsed) {
   Set(element, measured);
   components = links.components;
   flags = links.missing;
@@ -74,7 +85,7 @@ CQuantity::CQuantity(const API_Element& element, const MeasuredElement& measured
   conditionOperators = links.operators;
   conditionQuantities = links.subjects;
   conditionThresholds = links.thresholds;
-  EvaluateComponents();
+  EvaluateComponents(parsed);
 }
 
 void CQuantity::ClearRecords() { std::memset(static_cast<void*>(&slots), 0, sizeof slots); }
@@ -278,18 +289,18 @@ bool CQuantity::ApplySkipCondition(int32_t index, double& result) const {
   return holds;
 }
 
-void CQuantity::EvaluateComponents() {
-  ZR_List<CFormula> tokens;
+void CQuantity::EvaluateComponents(ParsedFormulaCache& parsed) {
+  const RecordOperands operands(*this);
   for (int32_t i = 0; i < components.GetCount(); ++i) {
-    FormulaTokenize(i < formulas.GetCount() ? formulas[i] : ZR_String(""), tokens);
-    const ZR_String written = FormulaValueText(tokens, components[i].unit);
+    const ParsedFormula& formula = parsed.Get(i < formulas.GetCount() ? formulas[i] : ZR_String(""));
+    const ZR_String written = FormulaValueText(formula.Tokens(), components[i].unit);
     CFormulaNumEnum state = NumValid;
     double value = 0.0;
     bool skipped = false;
     if (unmeasured) {
       state = NumUndefined;
     } else {
-      value = RoundViaText(EvaluateFormula(tokens, state), TakeoffSettings.quantityDecimals);
+      value = RoundViaText(formula.Evaluate(operands, state), TakeoffSettings.quantityDecimals);
       skipped = ApplySkipCondition(i, value);
     }
     descriptions.Insert(skipped ? ZR_String("") : written, -1);

@@ -70,6 +70,9 @@ public:
   CQuantity(const API_Element& element, const MeasuredElement& measured);
   // The record with the element's links: their components evaluated.
   CQuantity(const API_Element& element, const MeasuredElement& measured, const ComponentLinkLists& links);
+  // The same, each formula taken from (or parsed into) the run's parsed formulas.
+  CQuantity(const API_Element& element, const MeasuredElement& measured, const ComponentLinkLists& links,
+            ParsedFormulaCache& parsed);
 
   // Fills the identity, the kind's slot and the skins from the element.
   void Set(const API_Element& element, const MeasuredElement& measured);
@@ -115,7 +118,9 @@ public:
 private:
   // The bytes of the slot of the element's kind: record 0 its own, 1 the second record.
   const uint8_t* SlotOf(int32_t record) const;
-  void EvaluateComponents();
+  void SetWithLinks(const API_Element& element, const MeasuredElement& measured, const ComponentLinkLists& links,
+                    ParsedFormulaCache& parsed);
+  void EvaluateComponents(ParsedFormulaCache& parsed);
 };
 
 // The number of a skin token: the text after as many characters as the current language's skin word has.

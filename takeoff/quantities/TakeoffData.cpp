@@ -79,7 +79,7 @@ void TakeoffData::AddMeasuredQuantities(int32_t position, bool withLinks, const 
   if (position < 0 || position >= elements.GetCount())
     return;
   if (withLinks)
-    quantities.Insert(CQuantity(elements[position], measured, TakeoffLinks), -1);
+    quantities.Insert(CQuantity(elements[position], measured, TakeoffLinks, parsedFormulas), -1);
   else
     quantities.Insert(CQuantity(elements[position], measured), -1);
 }
@@ -100,6 +100,8 @@ bool IsMeasured(int32_t type) {
 }  // namespace
 
 GSErrCode TakeoffData::ComputeQuantities(bool withLinks) {
+  // Elements mostly share a few formulas: each text is parsed once in the run.
+  parsedFormulas.Clear();
   TakeoffLinks.Clear();
   quantities.Clear();
   rows.Clear();
@@ -117,6 +119,7 @@ GSErrCode TakeoffData::ComputeQuantities(bool withLinks) {
       measureElement(*this, i, withLinks);
     TakeoffLinks.components.Clear();
   }
+  parsedFormulas.Clear();
   return ZR_SetCurrentDatabaseKind(APIWind::FloorPlan);
 }
 

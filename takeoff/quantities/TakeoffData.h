@@ -173,6 +173,8 @@ public:
   ZR_List<API_Element> elements;
   ZR_List<int32_t> elementDatabases;  // per element: its position in databases, -1 the floor plan
   ZR_List<CQuantity> quantities;
+  // The formulas parsed in the measurement run, by text.
+  ParsedFormulaCache parsedFormulas;
   ZR_List<CQuantityReal> rows;
   double total = 0.0;
   // The grand total as the list prints it: the sum of the printed component amounts.

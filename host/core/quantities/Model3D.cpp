@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <list>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -172,16 +173,74 @@ Geometry::MeshSurface MeshSurfaceOf(const StoredElement& element) {
   return mesh;
 }
 
+namespace {
+
+// A mesh's surface as made from its memo and levels, with the inputs it was made of.
+struct KeptSurface {
+  double base = 0.0;
+  double skirtLevel = 0.0;
+  int32_t chords = 0;
+  StoredMemo inputs;  // the polygon and the level points only
+  Geometry::MeshSurface surface;
+  TargetExtent extent{0.0, 0.0};
+};
+
+// The same numbers, byte for byte (a difference in padding only makes the surface anew).
+template <typename T>
+bool SameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+// The surfaces of the meshes read last: a level reading asks for a terrain's model again and again while
+// the terrain stays the same, and making its surface from the memo costs as much as the reading itself.
+// A surface is found by everything it is made of, so any change of the mesh makes it anew.
+const KeptSurface& KeptSurfaceOf(const StoredElement& element) {
+  static std::list<KeptSurface> kept;
+  constexpr std::size_t kKept = 4;
+  const StoredMemo& memo = element.memo;
+  const double base = StoryBase(element) + element.record.mesh.level;
+  const double skirtLevel = element.record.mesh.skirtLevel;
+  const int32_t chords = ArcChords();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    const StoredMemo& was = it->inputs;
+    if (std::memcmp(&it->base, &base, sizeof base) == 0 && std::memcmp(&it->skirtLevel, &skirtLevel, sizeof skirtLevel) == 0 &&
+        it->chords == chords && SameBytes(was.coords, memo.coords) && SameBytes(was.pends, memo.pends) &&
+        SameBytes(was.parcs, memo.parcs) && SameBytes(was.meshPolyZ, memo.meshPolyZ) &&
+        SameBytes(was.meshLevelCoords, memo.meshLevelCoords) && SameBytes(was.meshLevelEnds, memo.meshLevelEnds)) {
+      kept.splice(kept.begin(), kept, it);
+      return kept.front();
+    }
+  }
+  KeptSurface made;
+  made.base = base;
+  made.skirtLevel = skirtLevel;
+  made.chords = chords;
+  made.inputs.coords = memo.coords;
+  made.inputs.pends = memo.pends;
+  made.inputs.parcs = memo.parcs;
+  made.inputs.meshPolyZ = memo.meshPolyZ;
+  made.inputs.meshLevelCoords = memo.meshLevelCoords;
+  made.inputs.meshLevelEnds = memo.meshLevelEnds;
+  made.surface = MeshSurfaceOf(element);
+  made.extent = MeshExtent(made.surface);
+  kept.push_front(std::move(made));
+  if (kept.size() > kKept)
+    kept.pop_back();
+  return kept.front();
+}
+
+}  // namespace
+
 bool ElementBodies(const StoredElement& element, std::vector<Body3D>& bodies, std::string& error) {
   bodies.clear();
   const API_Element& r = element.record;
   const double story = StoryBase(element);
   switch (r.header.typeID) {
     case APIElem::Mesh: {
-      const Geometry::MeshSurface mesh = MeshSurfaceOf(element);
+      const KeptSurface& mesh = KeptSurfaceOf(element);
       std::vector<Geometry::SolidOperator> operators;
-      return Operators(element, MeshExtent(mesh), operators, error) &&
-             Geometry::MeshBodies(mesh, operators, bodies, error);
+      return Operators(element, mesh.extent, operators, error) &&
+             Geometry::MeshBodies(mesh.surface, operators, bodies, error);
     }
     case APIElem::Slab: {
       const double top = story + r.slab.level;

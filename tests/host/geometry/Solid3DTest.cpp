@@ -472,6 +472,61 @@ TEST(Solid3D, SurfaceBelowTheSkirtsBottomLeavesNoInvertedBody) {
   }
 }
 
+// A level-reading cut (a rectangle past the whole terrain, its holes the outline read) is answered from
+// the columns near its holes only: the body is exactly the one the same region gives when its rectangle
+// has one more corner on an edge, which every column is cut by in full. Rows of teeth as a spot-height
+// map reads them, over a surface of random points, alone and after an upward cut by a sloping face.
+TEST(Solid3D, ALevelReadingCutGivesTheBodyOfTheWholeCut) {
+  MeshSurface mesh;
+  mesh.contours = {{{0, 0, 5}, {100, 0, 6}, {100, 100, 9}, {0, 100, 7}}};
+  uint32_t seed = 7;
+  auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) / 65536u % 10000u / 100.0; };
+  for (int i = 0; i < 400; ++i) {
+    const double x = 0.5 + next() * 0.99, y = 0.5 + next() * 0.99;
+    mesh.levelLines.push_back({{x, y, 5 + 0.03 * x + 0.02 * y + 0.5 * std::sin(x / 7.0)}});
+  }
+  mesh.bottom = -10;
+  SolidOperator face;
+  face.operation = SolidOperation::SubtractUpward;
+  face.surface = {{{{20, 20}, {60, 25}, {40, 70}}, {0.01, -0.02, 7.0}}};
+  for (double row : {3.0, 37.5, 81.25}) {
+    std::vector<API_Coord> teeth;
+    for (double x = 2; x < 98; x += 4.5) {
+      teeth.push_back({x, row});
+      teeth.push_back({x + 1.0, row - 1.0});
+    }
+    teeth.push_back({teeth.back().x, row + 1.0});
+    teeth.push_back({2 - 1.0, row + 1.0});
+    std::reverse(teeth.begin(), teeth.end());
+    SolidOperator cut;
+    cut.operation = SolidOperation::SubtractDownward;
+    cut.rings = {{{-200, -200}, {-200, 300}, {300, 300}, {300, -200}}, teeth};
+    cut.top = 50;
+    cut.bottom = -60;
+    SolidOperator whole = cut;
+    whole.rings[0].insert(whole.rings[0].begin() + 1, API_Coord{-200, 50});
+    for (bool faceFirst : {false, true}) {
+      std::vector<SolidOperator> fast{cut}, general{whole};
+      if (faceFirst) {
+        fast.insert(fast.begin(), face);
+        general.insert(general.begin(), face);
+      }
+      std::vector<Body3D> read, expected;
+      std::string error;
+      ASSERT_TRUE(Geometry::MeshBodies(mesh, fast, read, error)) << error;
+      ASSERT_TRUE(Geometry::MeshBodies(mesh, general, expected, error)) << error;
+      ASSERT_EQ(read.size(), 1u) << row;
+      ASSERT_EQ(expected.size(), 1u) << row;
+      ASSERT_EQ(read[0].vertices.size(), expected[0].vertices.size()) << row << " " << faceFirst;
+      for (std::size_t i = 0; i < read[0].vertices.size(); ++i) {
+        const API_Coord3D &a = read[0].vertices[i], &b = expected[0].vertices[i];
+        ASSERT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << row << " vertex " << i;
+      }
+      EXPECT_EQ(read[0].triangles, expected[0].triangles) << row << " " << faceFirst;
+    }
+  }
+}
+
 TEST(Solid3D, RefusesWhatCannotBeBuilt) {
   std::vector<Body3D> bodies;
   std::string error;

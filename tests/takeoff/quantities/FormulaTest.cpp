@@ -142,6 +142,43 @@ TEST(Formula, Tokens) {
   EXPECT_EQ(FormulaCharClass(ZR_String("a"), 5), ClassOther);
 }
 
+// A wall twice the size of FakeOperands' one.
+class LargerOperands : public FakeOperands {
+public:
+  double QuantityValue(const ZR_String& name, bool& found) const override {
+    return 2 * FakeOperands::QuantityValue(name, found);
+  }
+};
+
+// A formula parsed once answers every element with that element's values, as parsing it for each would.
+TEST(Formula, ParsedOnceEvaluatedPerElement) {
+  std::string chain = "1";  // nested to the right: a stack deeper than everyday formulas need
+  for (int i = 0; i < 60; ++i)
+    chain = "\"volume\"-(" + chain + ")";
+  const char* formulas[] = {"-(\"volume\"-1)*\"area\"+&A&/?Skin2?", "\"tiny\"*1", "\"area\"/(\"tiny\"-\"tiny\")",
+                            "\"Volume\"*2", "2*", "", chain.c_str()};
+  const FakeOperands small;
+  const LargerOperands large;
+  ParsedFormulaCache cache;
+  for (const char* text : formulas) {
+    const ParsedFormula& parsed = cache.Get(ZR_String(text));
+    EXPECT_EQ(&parsed, &cache.Get(ZR_String(text))) << text;
+    const FormulaOperands* elements[] = {&small, &large, &small};
+    for (const FormulaOperands* operands : elements) {
+      ZR_List<CFormula> tokens;
+      FormulaTokenize(ZR_String(text), tokens);
+      CFormulaNumEnum expectedState = NumValid, state = NumValid;
+      const double expected = EvaluateFormula(*operands, tokens, expectedState);
+      EXPECT_EQ(parsed.Evaluate(*operands, state), expected) << text;
+      EXPECT_EQ(state, expectedState) << text;
+    }
+  }
+  CFormulaNumEnum state = NumValid;
+  EXPECT_DOUBLE_EQ(cache.Get(ZR_String(formulas[0])).Evaluate(large, state), -24 * 8 + 1.5 / 7.25);
+  EXPECT_DOUBLE_EQ(cache.Get(ZR_String(chain.c_str())).Evaluate(small, state), 1);
+  EXPECT_DOUBLE_EQ(cache.Get(ZR_String(chain.c_str())).Evaluate(large, state), 1);
+}
+
 TEST(Formula, ValueText) {
   FakeOperands operands;
   ZR_List<CFormula> tokens;
