@@ -57,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Comp& comp = outside.ownComponents[i];
     SELVO_FUZZ_CHECK(IsValidCode(comp.code), "a component with an invalid code");
     SELVO_FUZZ_CHECK(comp.description.GetLength() > 0, "a component without description");
-    SELVO_FUZZ_CHECK(comp.brief.GetLength() <= 31 && comp.unit.GetLength() <= 6, "a text past its limit");
+    SELVO_FUZZ_CHECK(comp.brief.GetLength() <= 31, "a brief past its limit");
+    // A unit is kept whole, as the own file's reader keeps it, but never runs over a line.
+    SELVO_FUZZ_CHECK(comp.unit.FindChar('\r', 0) < 0 && comp.unit.FindChar('\n', 0) < 0, "a unit of more than one line");
   }
   for (int32_t i = 0; i < outside.ownChapters.GetCount(); ++i)
     SELVO_FUZZ_CHECK(IsValidCode(outside.ownChapters[i].code), "a chapter with an invalid code");
