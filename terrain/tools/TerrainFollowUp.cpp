@@ -55,6 +55,8 @@ public:
     layerShown_ = true;
     return true;
   }
+  // Enters, then collects the objects of the given kinds and shows their layers.
+  bool EnterShowing(const int32_t (&kinds)[9], ZR_List<ElemData>& objects);
   void ShowObjects(const ZR_List<ElemData>& objects) {
     ZR_List<API_Element> elements;
     for (int32_t i = 0; i < objects.GetCount(); ++i)
@@ -96,6 +98,13 @@ bool CollectObjects(const int32_t (&kinds)[9], ZR_List<ElemData>& objects) {
   for (int32_t kind : kinds)
     if (!TheCommandManager().CollectTaggedElemData(kind, APIElem::Object, false, objects))
       return false;
+  return true;
+}
+
+bool ReactionFrame::EnterShowing(const int32_t (&kinds)[9], ZR_List<ElemData>& objects) {
+  if (!Enter() || !CollectObjects(kinds, objects))
+    return false;
+  ShowObjects(objects);
   return true;
 }
 
@@ -217,12 +226,9 @@ bool ReactToChange(ZR_List<API_Elem_Head>& heads, const ParentLookup& parents, T
   if (!ReadRecorded(heads, records))
     return false;
   ReactionFrame frame;
-  if (!frame.Enter())
-    return false;
   ZR_List<ElemData> objects;
-  if (!CollectObjects(kFollowingKinds, objects))
+  if (!frame.EnterShowing(kFollowingKinds, objects))
     return false;
-  frame.ShowObjects(objects);
   for (int32_t i = 0; i < records.GetCount(); ++i) {
     API_Element& terrain = records[i];
     if (!IsTerrain(terrain))
@@ -285,12 +291,9 @@ bool ReactToTransform(ZR_List<API_Elem_Head>& heads, const TerrainEditState& sta
   if (!ReadRecorded(heads, records))
     return false;
   ReactionFrame frame;
-  if (!frame.Enter())
-    return false;
   ZR_List<ElemData> objects;
-  if (!CollectObjects(kFollowingKinds, objects))
+  if (!frame.EnterShowing(kFollowingKinds, objects))
     return false;
-  frame.ShowObjects(objects);
   ZR_List<API_Element> terrains;
   ZR_List<bool> skirtFlags;
   ZR_List<ElemData> gathered;
