@@ -58,7 +58,8 @@ public:
     std::size_t node = 0;
     for (std::size_t start = 0;;) {
       const std::size_t dot = text.find('.', start);
-      const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+      const std::size_t end = dot == std::string_view::npos ? text.size() : dot;
+      const std::string_view part = text.substr(start, end - start);
       const auto [at, added] = children_.try_emplace(Child{node, part}, firstParent_.size());
       if (added) {
         firstParent_.push_back(-1);
@@ -83,7 +84,8 @@ public:
     const std::string_view text(item.GetText());
     std::size_t node = 0;
     // Only a code followed by a dot can hold the item, so the part after the last dot is never looked up.
-    for (std::size_t start = 0, dot = text.find('.'); dot != std::string_view::npos; start = dot + 1, dot = text.find('.', start)) {
+    for (std::size_t start = 0, dot = text.find('.'); dot != std::string_view::npos;
+         start = dot + 1, dot = text.find('.', start)) {
       const auto at = children_.find(Child{node, text.substr(start, dot - start)});
       if (at == children_.end())
         break;

@@ -161,11 +161,13 @@ std::string GeneratedMastroArchive(int records) {
     const std::string n = std::to_string(r);
     switch (next(3)) {
       case 0:
-        text += "<ITEM_PARENT><ItemCode>" + code() + "</ItemCode><ItemDescription1>" + (next(5) == 0 ? "" : "P" + n + " ") +
-                "</ItemDescription1><ItemDescription2>p" + n + "</ItemDescription2></ITEM_PARENT>";
+        text += "<ITEM_PARENT><ItemCode>" + code() + "</ItemCode><ItemDescription1>" +
+                (next(5) == 0 ? "" : "P" + n + " ") + "</ItemDescription1><ItemDescription2>p" + n +
+                "</ItemDescription2></ITEM_PARENT>";
         break;
       case 1:
-        text += "<FOLDER><FolderCode>" + code() + "</FolderCode><FolderDescription1>F" + n + "</FolderDescription1></FOLDER>";
+        text += "<FOLDER><FolderCode>" + code() + "</FolderCode><FolderDescription1>F" + n +
+                "</FolderDescription1></FOLDER>";
         [[fallthrough]];
       default:
         text += "<ITEM><ItemCode>" + code() + "</ItemCode><ItemDescription1>I" + n +
