@@ -3,7 +3,6 @@
 // writing that put the result into the data folder.
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
