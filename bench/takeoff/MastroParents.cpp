@@ -2,7 +2,8 @@
 // records: n items and n parents (for 10^3, 10^4 and 10^5), the parents nested three deep as such lists
 // have them (a chapter, a group of ten items, and most items one of their own), against a
 // std::unordered_map from each parent code to its parents, looked up at every dot of every item code.
-// The merge grows about as n.
+// The merge does work in proportion to n; between 10^4 and 10^5 both step up by more than ten alike,
+// where the lists and the index stop fitting in the processor's caches, and grow as n again past it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
