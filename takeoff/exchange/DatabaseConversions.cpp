@@ -1,9 +1,13 @@
 // Imported price lists become own database files: the records of an ArchiCAD database, an STR file, an
 // ACCA file or a MASTRO2k archive turned into chapter and component lines, and the name dialog and
 // writing that put the result into the data folder.
+#include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "takeoff/database/CurrentDatabase.h"
 #include "takeoff/database/NameDialogs.h"
@@ -30,12 +34,103 @@ double ChosenPrice(const ZR_List<ZR_String>& prices, int32_t index) {
   return ReadPriceField(prices[index]);
 }
 
-// The item lies under the parent: its code is the parent's followed by "." and more. Codes are dotted,
-// so "01.020" is not under "01.02"; an empty parent code holds nothing.
-bool IsUnderParent(const ZR_String& item, const ZR_String& parent) {
-  const int32_t n = parent.GetLength();
-  return n > 0 && item.GetLength() > n + 1 && std::strncmp(item.GetText(), parent.GetText(), n) == 0 &&
-         item.GetText()[n] == '.';
+// The item parents' codes as a tree of their dotted parts, so that one walk along an item's code meets
+// every parent the item lies under. An item lies under a parent when its code is the parent's followed
+// by "." and more: codes are dotted, so "01.020" is not under "01.02", and an empty parent code holds
+// nothing. A walk costs the item code's length whatever the number of parents; a search of all parents
+// per item grows with the square of a list, and lists hold tens of thousands of each. The parts are
+// views into the parents' codes, which stay in place while the index lives.
+class ParentCodeIndex {
+public:
+  explicit ParentCodeIndex(int32_t parentCount)
+      : nextParent_(static_cast<std::size_t>(std::max(parentCount, 0)), -1) {
+    children_.reserve(nextParent_.size());
+    firstParent_.push_back(-1);
+    lastParent_.push_back(-1);
+  }
+
+  // Parents are added in their order, numbered below the count given; an empty code is left out.
+  void Add(const ZR_String& code, int32_t parent) {
+    const std::string_view text(code.GetText());
+    if (text.empty())
+      return;
+    std::size_t node = 0;
+    for (std::size_t start = 0;;) {
+      const std::size_t dot = text.find('.', start);
+      const std::size_t end = dot == std::string_view::npos ? text.size() : dot;
+      const std::string_view part = text.substr(start, end - start);
+      const auto [at, added] = children_.try_emplace(Child{node, part}, firstParent_.size());
+      if (added) {
+        firstParent_.push_back(-1);
+        lastParent_.push_back(-1);
+      }
+      node = at->second;
+      if (dot == std::string_view::npos)
+        break;
+      start = dot + 1;
+    }
+    // Parents of one code stay in their order: each new one ends its code's chain.
+    if (lastParent_[node] < 0)
+      firstParent_[node] = parent;
+    else
+      nextParent_[static_cast<std::size_t>(lastParent_[node])] = parent;
+    lastParent_[node] = parent;
+  }
+
+  // The parents the item lies under, in their order.
+  void Find(const ZR_String& item, std::vector<int32_t>& parents) const {
+    parents.clear();
+    const std::string_view text(item.GetText());
+    std::size_t node = 0;
+    // Only a code followed by a dot can hold the item, so the part after the last dot is never looked up.
+    for (std::size_t start = 0, dot = text.find('.'); dot != std::string_view::npos;
+         start = dot + 1, dot = text.find('.', start)) {
+      const auto at = children_.find(Child{node, text.substr(start, dot - start)});
+      if (at == children_.end())
+        break;
+      node = at->second;
+      if (dot + 1 < text.size())
+        for (int32_t p = firstParent_[node]; p >= 0; p = nextParent_[static_cast<std::size_t>(p)])
+          parents.push_back(p);
+    }
+    std::sort(parents.begin(), parents.end());
+  }
+
+private:
+  // A node's child: the node, and the code part that leads from it (node 0 is the empty code).
+  struct Child {
+    std::size_t node;
+    std::string_view part;
+    bool operator==(const Child& other) const { return node == other.node && part == other.part; }
+  };
+  struct ChildHash {
+    std::size_t operator()(const Child& child) const {
+      return std::hash<std::string_view>()(child.part) ^ (child.node * 0x9E3779B97F4A7C15ULL);
+    }
+  };
+
+  std::unordered_map<Child, std::size_t, ChildHash> children_;
+  std::vector<int32_t> firstParent_;  // per node, the first and the last parent whose code ends there
+  std::vector<int32_t> lastParent_;
+  std::vector<int32_t> nextParent_;   // per parent, the next one of the same code
+};
+
+// The parents' texts of one field, the last parent's outermost, followed by the item's own: what
+// prepending each parent's text in turn gives, built once. A text missing anywhere leaves none, as
+// with concatenation.
+ZR_String WithParentTexts(const ZR_List<CMASTROProduct>& parents, const std::vector<int32_t>& under,
+                          ZR_String CMASTROProduct::*field, const ZR_String& own) {
+  if (own.GetLength() < 0)
+    return ZR_String();
+  std::string text;
+  for (auto p = under.rbegin(); p != under.rend(); ++p) {
+    const ZR_String& part = parents[*p].*field;
+    if (part.GetLength() < 0)
+      return ZR_String();
+    text.append(part.GetText(), static_cast<std::size_t>(part.GetLength()));
+  }
+  text.append(own.GetText(), static_cast<std::size_t>(own.GetLength()));
+  return ZR_String(text.c_str());
 }
 
 // Calls add for every record under progress entry 14.
@@ -160,16 +255,19 @@ void CPriceList::MergeMASTROParents() {
     return;
   PaletteScope palette(*this);
   StartProgress(mastroItemParents.GetCount(), kMergeEntry);
+  ParentCodeIndex index(mastroItemParents.GetCount());
   for (int32_t p = 0; p < mastroItemParents.GetCount(); ++p) {
     StepProgress(p, false);
-    const CMASTROProduct& parent = mastroItemParents[p];
-    for (int32_t i = 0; i < mastroItems.GetCount(); ++i) {
-      CMASTROProduct& item = mastroItems[i];
-      if (!IsUnderParent(item.code, parent.code))
-        continue;
-      item.description1 = parent.description1 + item.description1;
-      item.description2 = parent.description2 + item.description2;
-    }
+    index.Add(mastroItemParents[p].code, p);
+  }
+  std::vector<int32_t> under;
+  for (int32_t i = 0; i < mastroItems.GetCount(); ++i) {
+    CMASTROProduct& item = mastroItems[i];
+    index.Find(item.code, under);
+    if (under.empty())
+      continue;
+    item.description1 = WithParentTexts(mastroItemParents, under, &CMASTROProduct::description1, item.description1);
+    item.description2 = WithParentTexts(mastroItemParents, under, &CMASTROProduct::description2, item.description2);
   }
   EndProgress();
   mastroItemParents.Clear();

@@ -1,6 +1,7 @@
 // Imported price lists become own database files in the data folder: STR, ACCA, MASTRO2k and ArchiCAD
 // records converted and compared byte for byte with golden files, the name dialog's switch that makes
 // the new file current, and imports that fail leaving no file behind.
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -118,6 +119,107 @@ TEST_F(ImportConversionsTest, MastroParentsGiveTheirTextsToTheItemsUnderThem) {
   Script("dialog 32530 click 5 text 4 \"Da MASTRO\" click 1\n");
   Save(*document);
   ExpectGolden(Saved("Da MASTRO"), "import-mastro.txt");
+}
+
+// The merge as a walk of every parent over every item, each matching parent's texts put in front in turn;
+// answers the number of parents each item got.
+std::vector<int> MergeByWalk(const ZR_List<CMASTROProduct>& parents, ZR_List<CMASTROProduct>& items) {
+  std::vector<int> applied(static_cast<std::size_t>(items.GetCount()), 0);
+  for (int32_t p = 0; p < parents.GetCount(); ++p) {
+    const CMASTROProduct& parent = parents[p];
+    const int32_t n = parent.code.GetLength();
+    for (int32_t i = 0; i < items.GetCount(); ++i) {
+      CMASTROProduct& item = items[i];
+      if (n > 0 && item.code.GetLength() > n + 1 && std::strncmp(item.code.GetText(), parent.code.GetText(), n) == 0 &&
+          item.code.GetText()[n] == '.') {
+        item.description1 = parent.description1 + item.description1;
+        item.description2 = parent.description2 + item.description2;
+        ++applied[static_cast<std::size_t>(i)];
+      }
+    }
+  }
+  return applied;
+}
+
+// An archive of codes drawn from a few parts, so that parents share codes, nest, equal item codes, end
+// in a dot or are empty, and items stand under none, one or many of them.
+std::string GeneratedMastroArchive(int records) {
+  static const char* const parts[] = {"01", "02", "1", "10", "", "A", "010"};
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  auto code = [&]() {
+    std::string c = parts[next(7)];
+    for (uint32_t k = next(4); k > 0; --k)
+      c += std::string(".") + parts[next(7)];
+    return c;
+  };
+  std::string text = "<?xml version=\"1.0\"?><ARCHIVE author=\"888 Software Products s.r.l.\"><EPU>";
+  for (int r = 0; r < records; ++r) {
+    const std::string n = std::to_string(r);
+    switch (next(3)) {
+      case 0:
+        text += "<ITEM_PARENT><ItemCode>" + code() + "</ItemCode><ItemDescription1>" +
+                (next(5) == 0 ? "" : "P" + n + " ") + "</ItemDescription1><ItemDescription2>p" + n +
+                "</ItemDescription2></ITEM_PARENT>";
+        break;
+      case 1:
+        text += "<FOLDER><FolderCode>" + code() + "</FolderCode><FolderDescription1>F" + n +
+                "</FolderDescription1></FOLDER>";
+        [[fallthrough]];
+      default:
+        text += "<ITEM><ItemCode>" + code() + "</ItemCode><ItemDescription1>I" + n +
+                "</ItemDescription1><ItemDescription2>i" + n + "</ItemDescription2><ItemUM>m2</ItemUM><ItemPrice>" + n +
+                "</ItemPrice></ITEM>";
+    }
+  }
+  return text + "</EPU></ARCHIVE>";
+}
+
+TEST_F(ImportConversionsTest, MastroMergeMatchesTheWalkOfEveryParentOverEveryItem) {
+  auto document = Load(GeneratedMastroArchive(1500), KindMastro);
+  document->mastroRecords.Clear();
+  document->ReadMastroRecords(document->xmlRoot);
+  document->SortMASTRORecords();
+  // A parent and an item without text: concatenation with them gives no text, whichever side it is on.
+  CMASTROProduct parent;
+  parent.isItemParent = true;
+  parent.code = "02.1";
+  parent.description2 = ZR_String();
+  document->mastroItemParents.Insert(parent, -1);
+  CMASTROProduct item;
+  item.code = "02.1.A";
+  item.description1 = ZR_String();
+  document->mastroItems.Insert(item, -1);
+  ASSERT_GT(document->mastroItemParents.GetCount(), 300);
+  ASSERT_GT(document->mastroItems.GetCount(), 600);
+
+  ZR_List<CMASTROProduct> expected = document->mastroItems;
+  const std::vector<int> applied = MergeByWalk(document->mastroItemParents, expected);
+  document->MergeMASTROParents();
+
+  EXPECT_EQ(document->mastroItemParents.GetCount(), 0);
+  ASSERT_EQ(document->mastroItems.GetCount(), expected.GetCount());
+  int32_t merged = 0, withoutText = 0;
+  for (int32_t i = 0; i < expected.GetCount(); ++i) {
+    const CMASTROProduct& got = document->mastroItems[i];
+    const CMASTROProduct& want = expected[i];
+    SCOPED_TRACE(std::string("item ") + std::to_string(i) + " " + want.code.GetText());
+    EXPECT_STREQ(got.code.GetText(), want.code.GetText());
+    EXPECT_STREQ(got.description1.GetText(), want.description1.GetText());
+    EXPECT_EQ(got.description1.GetLength(), want.description1.GetLength());
+    EXPECT_STREQ(got.description2.GetText(), want.description2.GetText());
+    EXPECT_EQ(got.description2.GetLength(), want.description2.GetLength());
+    EXPECT_STREQ(got.unit.GetText(), want.unit.GetText());
+    EXPECT_STREQ(got.price.GetText(), want.price.GetText());
+    merged += applied[static_cast<std::size_t>(i)] >= 2 ? 1 : 0;
+    withoutText += want.description1.GetLength() < 0 || want.description2.GetLength() < 0 ? 1 : 0;
+  }
+  // The file holds what the merge is about: many items under several parents, and texts gone missing.
+  EXPECT_GT(merged, 100);
+  EXPECT_GT(withoutText, 1);
 }
 
 TEST_F(ImportConversionsTest, ArchiCadRecordsBecomeComponentsUnderTheirChapters) {
