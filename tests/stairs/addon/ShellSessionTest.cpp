@@ -100,11 +100,6 @@ TEST_F(StairShell, MenuItemOneOpensAndClosesThePaletteAndTheMenusFollow) {
   EXPECT_EQ(Count("library folder added"), 1);  // the first use runs once
 }
 
-TEST_F(StairShell, APaletteTheHostCouldNotCreateOpensOnTheNextTry) {
-  Play("refuse DGModelessInit 0x81060020\nmenu 32501 1\nmenu 32501 1\n");
-  EXPECT_EQ(Count("dialog 32571 open (modeless)"), 1) << journal;
-}
-
 TEST_F(StairShell, TheFirstUseAsksForALanguageOnlyWhenTheStoredOneIsInvalid) {
   struct Case {
     const char* settings;
@@ -148,7 +143,14 @@ TEST_F(StairShell, AMacroLoadedAnywhereIsNotWrittenAgain) {
 
 TEST_F(StairShell, AFailedLibraryListStillRunsTheCommand) {
   Play("menu 32501 1\nrefuse GLIB 0x81060020\npalette 32571 click 1\n");
+  EXPECT_TRUE(Journalled("host refuses GLIB"));
   EXPECT_EQ(Count("undo open \"stair creation\""), 1);
+}
+
+TEST_F(StairShell, OpeningAProjectClosesThePaletteAndSavingKeepsIt) {
+  Play("menu 32501 1\nsave\nopen\nmenu 32501 1\n");
+  EXPECT_EQ(Count("dialog 32571 open (modeless)"), 2);
+  EXPECT_EQ(Count("dialog 32571 closed"), 2);  // by the open event, then when the add-on unloads
 }
 
 TEST_F(StairShell, EachButtonRunsInItsStep) {

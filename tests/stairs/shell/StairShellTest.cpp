@@ -130,6 +130,41 @@ TEST_F(StairShellInProcess, GermanMessages) {
   EXPECT_EQ(DGHost::Alerts().back().largeText, "Zu viele Schraffuren ausgew\xE4hlt!");  // the add-ons' code page
 }
 
+TEST_F(StairShellInProcess, ProjectEventsCloseThePaletteOrLeaveIt) {
+  struct Case {
+    int32_t event;
+    bool closes;
+  };
+  for (const Case& c : {Case{1, true}, Case{2, true}, Case{4, true}, Case{32, true}, Case{8, false}, Case{16, false},
+                        Case{64, false}, Case{0, false}}) {
+    SCOPED_TRACE(c.event);
+    StairOpenPalette(1);
+    const int16_t id = StairPalette.dialogId;
+    ASSERT_NE(id, 0);
+    EXPECT_EQ(StairHandleProjectEvent(c.event), NoError);
+    EXPECT_EQ(DGIsDialogOpen(id), !c.closes);
+    EXPECT_EQ(StairPalette.firstOpen, c.closes);
+    StairPalette.Close();
+  }
+}
+
+TEST_F(StairShellInProcess, AnotherMenusParametersDoNothing) {
+  FirstUse = true;
+  API_MenuParams params{};
+  params.menuResID = 32502;
+  params.itemIndex = 1;
+  StairHandleMenu(32501, &params);
+  EXPECT_TRUE(FirstUse);
+  EXPECT_EQ(StairPalette.dialogId, 0);
+  EXPECT_TRUE(JournalWith("stay loaded").empty());
+}
+
+TEST_F(StairShellInProcess, AFailedLibraryListAnswersFalse) {
+  HostCore::RefuseOperation("GLIB", APIERR_GENERAL);
+  EXPECT_FALSE(StairPrepareLibrary());
+  EXPECT_TRUE(JournalWith("TStair_Localizator").empty());
+}
+
 class ExtraLanguage : public ::testing::Test {
 protected:
   void SetUp() override { ZR_ExtraLanguageCodes.Clear(); ZR_LanguageCount = 5; }
