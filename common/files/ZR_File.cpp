@@ -230,8 +230,11 @@ int32_t ZR_WriteTextFile(const ZR_Location& location, const char* text, int32_t 
   if (append && exists) {
     ZR_File file(path);
     int32_t err = file.Open(4);
+    int32_t written = 0;
     if (err == 0)
-      err = file.Write(text, length, nullptr);
+      err = file.Write(text, length, &written);
+    if (err == 0 && written != length)
+      err = 6;
     const int32_t closed = file.Close();
     return err != 0 ? err : closed;
   }
@@ -241,8 +244,11 @@ int32_t ZR_WriteTextFile(const ZR_Location& location, const char* text, int32_t 
   {
     ZR_File file(temporary.c_str());
     err = file.Open(2);
+    int32_t written = 0;
     if (err == 0)
-      err = file.Write(text, length, nullptr);
+      err = file.Write(text, length, &written);
+    if (err == 0 && written != length)
+      err = 6;
     const int32_t closed = file.Close();
     if (err == 0)
       err = closed;
