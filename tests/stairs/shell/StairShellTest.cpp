@@ -123,8 +123,14 @@ TEST_F(StairShellInProcess, MessagesShowTheirEntryAloneAndReportAndClearEmptiesT
   }
 }
 
-TEST_F(StairShellInProcess, GermanMessages) {
+TEST_F(StairShellInProcess, GermanMessagesAndTooltips) {
   ZR_LanguageOffset = 3;
+  StairOpenPalette(1);
+  Press(StairPalette.dialogId, 3, StairPaletteCallback);
+  for (int16_t item = 1; item <= 6; ++item)
+    EXPECT_EQ(DGGetItemHelpIndex(StairPalette.dialogId, item), 4) << item;  // the German of five per item
+  for (int16_t item = 1; item <= 4; ++item)
+    EXPECT_EQ(DGGetItemHelpIndex(EditPaletteId, item), 4) << item;
   Script("alert 1\n");
   StairShowError(6, NoError);
   EXPECT_EQ(DGHost::Alerts().back().largeText, "Zu viele Schraffuren ausgew\xE4hlt!");  // the add-ons' code page
