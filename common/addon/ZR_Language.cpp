@@ -13,11 +13,16 @@
 uint16_t ZR_Language = 1;
 uint16_t ZR_Language_Ext = ZR_NoExtendedLanguage;
 int16_t ZR_LanguageOffset = ZR_EnglishOffset;
+ZR_List<uint16_t> ZR_ExtraLanguageCodes{ZR_ListDeferBlock{}};
+int16_t ZR_LanguageCount = 5;
 ZR_CustomLanguage ZR_CustomTexts;
 
 namespace {
 
 constexpr int16_t kCustomOffset = static_cast<int16_t>(ZR_CustomLanguageValue);
+constexpr int16_t kBuiltInLanguages = 5;
+// The one extended-language code an add-on may register a language offset for.
+constexpr int16_t kExtraLanguageCode = 10;
 
 // Reads an entry of the add-on's own string list with its resource module active.
 bool ReadResourceString(int16_t listId, int32_t index, std::string& text) {
@@ -62,12 +67,32 @@ bool ZR_ComputeLanguageOffset() {
     ZR_LanguageOffset = kCustomOffset;
     return true;
   }
+  for (int32_t i = 0; i < ZR_ExtraLanguageCodes.GetCount(); ++i)
+    if (ZR_ExtraLanguageCodes[i] == ZR_Language_Ext) {
+      ZR_LanguageOffset = static_cast<int16_t>(kBuiltInLanguages + i);
+      return true;
+    }
   if (ZR_Language <= 4) {
     ZR_LanguageOffset = static_cast<int16_t>(ZR_Language);
     return true;
   }
   ZR_LanguageOffset = ZR_EnglishOffset;
   return false;
+}
+
+bool ZR_SetExtraLanguage(int16_t code, int16_t offset) {
+  if (code != kExtraLanguageCode)
+    return false;
+  const int32_t count = ZR_ExtraLanguageCodes.GetCount();
+  const int32_t position = offset == -1 ? count : offset - kBuiltInLanguages;
+  if (position < 0 || position > count)
+    return false;
+  if (position < count)
+    ZR_ExtraLanguageCodes[position] = static_cast<uint16_t>(code);
+  else if (!ZR_ExtraLanguageCodes.Insert(static_cast<uint16_t>(code), -1))
+    return false;
+  ZR_LanguageCount = static_cast<int16_t>(kBuiltInLanguages + ZR_ExtraLanguageCodes.GetCount());
+  return true;
 }
 
 void ZR_SaveLanguage() {

@@ -29,11 +29,21 @@ extern uint16_t ZR_Language;
 extern uint16_t ZR_Language_Ext;
 extern int16_t ZR_LanguageOffset;
 
+// Languages beyond the five built-in ones: the extended-language codes an add-on registers, the one at
+// position p served by language offset 5 + p, and the number of languages its menus exist in
+// (5 + the number of codes).
+extern ZR_List<uint16_t> ZR_ExtraLanguageCodes;
+extern int16_t ZR_LanguageCount;
+// Registers an extra language code (only code 10 is known) at a language offset: offset - 5 replaces
+// the code at that position, or appends it when it is the next one; -1 appends. False, with nothing
+// changed, for another code or an offset outside 5 .. 5 + the number of codes.
+bool ZR_SetExtraLanguage(int16_t code, int16_t offset);
+
 // Reads both values from the shared settings file (reading the file again with reRead) and sets the
 // offset; true when a valid language was found. Missing values are 1 and 65535.
 bool ZR_LoadLanguage(bool reRead);
-// Sets the offset from the two values: the custom offset (see above), the stored language 0..4, or
-// English with the answer false.
+// Sets the offset from the two values: the custom offset (see above), the offset of a registered extra
+// language named by Language_Ext, the stored language 0..4, or English with the answer false.
 bool ZR_ComputeLanguageOffset();
 // Stores both values in the shared settings file (as signed 16-bit decimals). Failures are not reported.
 void ZR_SaveLanguage();

@@ -1,7 +1,9 @@
 #include "common/files/ZR_File.h"
 
 #include <bit>
+#include <cstring>
 #include <memory>
+#include <string>
 
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/File.h"
@@ -211,4 +213,49 @@ int32_t ZR_ReplaceFile(const char* source, const char* target) {
   if (source == nullptr || target == nullptr)
     return 6;
   return ZR_File::MapError(IO::FileSystem::Move(IO::Location(source), IO::Location(target)));
+}
+
+int32_t ZR_WriteTextFile(const ZR_Location& location, const char* text, int32_t length, bool append, bool create) {
+  if (text == nullptr || location.GetPath().GetLength() <= 0)
+    return 6;
+  const int32_t whole = static_cast<int32_t>(std::strlen(text));
+  if (length < 0)
+    length = whole;
+  if (length > whole)
+    return 6;
+  const char* path = location.GetPath().GetText();
+  const bool exists = IO::File(IO::Location(path)).GetStatus() == NoError;
+  if (!exists && !create)
+    return 3;
+  if (append && exists) {
+    ZR_File file(path);
+    int32_t err = file.Open(4);
+    int32_t written = 0;
+    if (err == 0)
+      err = file.Write(text, length, &written);
+    if (err == 0 && written != length)
+      err = 6;
+    const int32_t closed = file.Close();
+    return err != 0 ? err : closed;
+  }
+  // A whole new content goes beside the file first, so that a failed write leaves the old one whole.
+  const std::string temporary = std::string(path) + ".tmp";
+  int32_t err = 0;
+  {
+    ZR_File file(temporary.c_str());
+    err = file.Open(2);
+    int32_t written = 0;
+    if (err == 0)
+      err = file.Write(text, length, &written);
+    if (err == 0 && written != length)
+      err = 6;
+    const int32_t closed = file.Close();
+    if (err == 0)
+      err = closed;
+  }
+  if (err == 0)
+    err = ZR_ReplaceFile(temporary.c_str(), path);
+  if (err != 0)
+    IO::FileSystem::Delete(IO::Location(temporary.c_str()));
+  return err;
 }

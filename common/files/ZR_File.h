@@ -5,6 +5,7 @@
 // Numbers and length-prefixed texts are stored little-endian, byte by byte.
 #include <cstdint>
 
+#include "common/files/ZR_Location.h"
 #include "common/text/ZR_String.h"
 #include "host/gsroot/GSTypes.h"
 
@@ -67,3 +68,9 @@ private:
 // host cannot move it). Writers write beside their target and then call this, so that a failed write
 // never leaves a damaged target.
 int32_t ZR_ReplaceFile(const char* source, const char* target);
+
+// Writes `length` bytes of the text (-1: the whole text) into the file at the location: appended to
+// what it holds with `append`, otherwise in place of its content, through a file beside it that is then
+// moved into place. A missing file is created when `create` is set, else the answer is 3. The codes
+// above (0 success, 6 for a null text or a length beyond it).
+int32_t ZR_WriteTextFile(const ZR_Location& location, const char* text, int32_t length, bool append, bool create);

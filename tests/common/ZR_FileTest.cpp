@@ -228,6 +228,48 @@ TEST_F(ZR_FileTest, ShortTransfersAnswer6InTheExactOperations) {
   EXPECT_EQ(file.ReadDouble(value), 6);
 }
 
+TEST_F(ZR_FileTest, TextFilesAreWrittenWholeOrAppended) {
+  struct Case {
+    const char* name;
+    const char* before;  // nullptr: no file
+    const char* text;
+    int32_t length;
+    bool append, create;
+    int32_t answer;
+    const char* after;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"NewFile", nullptr, " ", -1, false, true, 0, " "},
+      {"Replaced", "old content", "new", -1, false, true, 0, "new"},
+      {"PartOfTheText", nullptr, "abcdef", 3, false, true, 0, "abc"},
+      {"Appended", "ab", "cd", -1, true, true, 0, "abcd"},
+      {"AppendCreates", nullptr, "cd", -1, true, true, 0, "cd"},
+      {"MissingWithoutCreate", nullptr, "x", -1, false, false, 3, nullptr},
+      {"LengthBeyondTheText", "kept", "ab", 3, false, true, 6, "kept"},
+      {"NullText", "kept", nullptr, -1, false, true, 6, "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path(c.name);
+    if (c.before != nullptr)
+      Put(c.name, c.before);
+    EXPECT_EQ(ZR_WriteTextFile(ZR_Location(path.c_str()), c.text, c.length, c.append, c.create), c.answer);
+    EXPECT_EQ(std::ifstream(path).good(), c.after != nullptr);
+    if (c.after != nullptr)
+      EXPECT_EQ(Content(c.name), c.after);
+    EXPECT_FALSE(std::ifstream(path + ".tmp").good());  // nothing is left beside it
+  }
+}
+
+// A write that fails midway leaves the file as it was.
+TEST_F(ZR_FileTest, AFailedTextWriteKeepsTheOldContent) {
+  Put("t", "old");
+  IOTesting::ShortenNext(Operation::Write, 1);
+  EXPECT_EQ(ZR_WriteTextFile(ZR_Location(Path("t").c_str()), "longer", -1, false, true), 6);
+  EXPECT_EQ(Content("t"), "old");
+  EXPECT_FALSE(std::ifstream(Path("t") + ".tmp").good());
+}
+
 TEST_F(ZR_FileTest, OpeningChecksTheModeAndReopeningMakesANewObject) {
   Put("f", "x");
   ZR_File file(Path("f").c_str());
