@@ -138,4 +138,25 @@ TEST_F(Shell, AProjectEventClosesTheOpenPaletteAndReleasesTheAddOn) {
   EXPECT_EQ(tail.back(), "addon stay loaded false");
 }
 
+TEST_F(Shell, InGermanTheMenusAndMessagesAreGerman) {
+  StoreLanguage(3);
+  Play("menu 32503 1\n");
+  EXPECT_TRUE(Journalled("menu registered 32503 at 13 \"Orvenna\""));
+  EXPECT_TRUE(Journalled("menu 32503 item 1 text \"Orvenna-Palette ausblenden\""));
+  EXPECT_TRUE(Journalled("menu 32503 item 2 text \"Sprache\""));
+
+  fs::remove_all(root / "home");
+  StoreLanguage(3);
+  WithoutLibrary();
+  Play("menu 32503 1\nfolder cancel\n");
+  EXPECT_TRUE(Journalled("folder dialog \"Orvenna: Bibliotheksauswahl\""));
+  EXPECT_TRUE(Journalled("report \"Objekt -Orvenna_ROOM- existiert nicht in der Bibliothek\" with alert"));
+}
+
+TEST_F(Shell, RefusedMenuHandlersLeaveTheProjectEventsUnwatched) {
+  options.refusals = {{"HostMenuInstallHandler", static_cast<GSErrCode>(0x81060001)}};
+  EXPECT_NE(Run("menu 32501 3\n"), 0);
+  EXPECT_FALSE(Journalled("project event handler installed"));
+}
+
 }  // namespace
