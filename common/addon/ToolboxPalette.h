@@ -31,4 +31,9 @@ struct ToolboxPalette {
 
   // Each add-on's own.
   void UpdateMenuTexts();
+
+  // The survey add-on's own: the menu texts alone (textsOnly) or with everything they stand for, and
+  // closing that releases the add-on (release) or not.
+  void UpdateMenuTexts(bool textsOnly);
+  void Close(bool release);
 };

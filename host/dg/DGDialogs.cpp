@@ -831,6 +831,14 @@ std::optional<DialogState> LastClosedDialog(int16_t resId) {
 
 std::vector<int16_t> OpenDialogs() { return TheManager().order; }
 
+void SendIdleMessages() {
+  for (int16_t dialId : OpenDialogs()) {
+    Dialog* dialog = Find(dialId);
+    if (dialog != nullptr && dialog->idle && !dialog->state.modal && !dialog->closing)
+      SendMessage(dialId, DG_MSG_IDLE, 0, 0);
+  }
+}
+
 void SetStepObserver(std::function<void(int16_t)> observer) { TheManager().stepObserver = std::move(observer); }
 
 bool SetAttributeControl(int16_t dialId, int16_t item, int32_t kind) {

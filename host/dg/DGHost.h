@@ -174,6 +174,9 @@ int16_t FindOpenDialogOfResource(int16_t resId);
 std::optional<DialogState> LastClosedDialog(int16_t resId);
 // The ids of the open dialogs, oldest first.
 std::vector<int16_t> OpenDialogs();
+// The dialog manager has nothing to do: every open modeless dialog that asked for idle time
+// (DGEnableMessage with DG_MSG_IDLE) gets one DG_MSG_IDLE, in the order they were opened.
+void SendIdleMessages();
 // Called after every step the scripted user takes, with the dialog still open or just closed.
 void SetStepObserver(std::function<void(int16_t dialId)> observer);
 

@@ -17,6 +17,7 @@
 #include "host/core/project/Project.h"
 #include "host/core/project/ProjectEvents.h"
 #include "host/core/script/Script.h"
+#include "host/dg/DGHost.h"
 #include "host/io/FileSystem.h"
 #include "host/io/WholeFile.h"
 #include "host/shell/AddonLibrary.h"
@@ -57,30 +58,33 @@ int32_t SlotOf(const std::string& name) {
   throw Failure("no host operation is named " + name);
 }
 
-// An add-on's library folder ("<add-on name>.lib" beside the add-on file, the extension in any case)
-// goes along with it, as the add-on's installer puts it next to the add-on; the add-on loads it from
-// there when it first needs it.
+// An add-on's library folders beside the add-on file go along with it, as the add-on's installer puts
+// them next to the add-on; the add-on loads them from there when it first needs them. They are
+// "<add-on name>.lib" and "LIB" followed by the first five letters of the add-on's name (for the survey
+// add-on "LIBORVEN"), each name in any case.
 void InstallLibraryFolder(const std::string& file, const std::string& addonFolder) {
-  const std::string wanted = fs::path(file).stem().string() + ".lib";
+  const std::string stem = fs::path(file).stem().string();
   auto lower = [](std::string text) {
     for (char& c : text)
       c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
   };
+  const std::string names[] = {lower(stem + ".lib"), lower("lib" + stem.substr(0, 5))};
   std::error_code error;
-  fs::path source;
   const fs::path folder = fs::path(file).has_parent_path() ? fs::path(file).parent_path() : fs::path(".");
+  std::vector<fs::path> sources;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    if (entry.is_directory(error) && lower(entry.path().filename().string()) == lower(wanted))
-      source = entry.path();
-  if (source.empty())
-    return;
-  fs::path target = fs::path(addonFolder) / source.filename();
-  if (fs::exists(target, error) && fs::equivalent(target, source, error))
-    return;
-  fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
-  if (error)
-    throw Failure("cannot install the library " + source.string() + " into " + addonFolder + ": " + error.message());
+    for (const std::string& wanted : names)
+      if (entry.is_directory(error) && lower(entry.path().filename().string()) == wanted)
+        sources.push_back(entry.path());
+  for (const fs::path& source : sources) {
+    fs::path target = fs::path(addonFolder) / source.filename();
+    if (fs::exists(target, error) && fs::equivalent(target, source, error))
+      continue;
+    fs::copy(source, target, fs::copy_options::recursive | fs::copy_options::overwrite_existing, error);
+    if (error)
+      throw Failure("cannot install the library " + source.string() + " into " + addonFolder + ": " + error.message());
+  }
 }
 
 // Copies the add-on into the host's add-on folder, where the host keeps its add-ons, and answers
@@ -184,7 +188,13 @@ public:
 
   void Play() {
     try {
-      HostCore::PlayScript();
+      // After each top-level line nothing waits: the palettes that asked for idle time get it, so that a
+      // command deferred to it runs before the next line.
+      HostCore::ScriptLine line;
+      while (HostCore::NextScriptLine(line)) {
+        HostCore::PlayScriptLine(line);
+        DGHost::SendIdleMessages();
+      }
     } catch (const HostCore::ScriptStop& stop) {
       throw Failure(options_.script + ": " + stop.what());
     }

@@ -225,6 +225,12 @@ GSErrCode Rebuild(void* par1, void*) {
   return NoError;
 }
 
+// The current database redrawn from its elements: the stand-in has nothing to redraw and journals it.
+GSErrCode RebuildDatabase(void*, void*) {
+  Journal("rebuild database " + std::to_string(ElementDatabase::Instance().CurrentKind()));
+  return NoError;
+}
+
 // Saving is journalled; the stand-in writes its project when the session ends, and type 17 writes the
 // model of the 3D window as a library part.
 GSErrCode SaveAs(void* par1, void* par2) {
@@ -372,6 +378,7 @@ const bool requestsRegistered = [] {
   RegisterRequest(RequestKind::Automation, FourCC("CHWD"), ChangeWindow);
   RegisterRequest(RequestKind::Automation, FourCC("RBLD"), Rebuild);
   RegisterRequest(RequestKind::Database, FourCC("RBLD"), Rebuild);
+  RegisterRequest(RequestKind::Database, FourCC("RBDB"), RebuildDatabase);
   RegisterRequest(RequestKind::Automation, FourCC("SAVE"), SaveAs);
   RegisterRequest(RequestKind::Database, FourCC("GZOM"), GetZoom);
   RegisterScriptAction("zoom", PlayZoom);
