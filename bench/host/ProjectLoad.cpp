@@ -1,20 +1,25 @@
-// Loading a saved project of 1,000 to 100,000 plan elements (walls, slabs with their outlines, lines,
-// hotspots and polylines, each with a name where it has one), against nlohmann-json's parse
-// of the same text into a document: the parse any reader built on that library starts with. Loading
-// parses the text the same way, then checks and stores every value; that part must stay small.
+// Loading a saved project of 1,000 to 100,000 plan elements, against nlohmann-json's parse of the same
+// text into a document: the parse any reader built on that library starts with. Loading parses the text
+// the same way, then checks and stores every value; that part must stay small. Two families: drawn
+// elements (walls, slabs with their outlines, lines, hotspots, polylines) and placed library objects,
+// each with its own parameter values (numbers, texts, a table).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "host/core/elements/ElementDatabase.h"
+#include "common/libparts/ZR_ParamAccessor.h"
 #include "host/core/InProcessHost.h"
+#include "host/core/library/Library.h"
 #include "host/core/project/Project.h"
+#include "host/io/IOTesting.h"
 
 namespace {
 
@@ -65,17 +70,52 @@ HostCore::StoredElement PlanElement(int i) {
   return e;
 }
 
-// Each size is built once and kept as its saved text.
-const std::string& SavedProject(int elements) {
-  static std::map<int, std::string> saved;
-  std::string& text = saved[elements];
+constexpr const char* kPart = R"({"name": "DESK", "parameters": [
+  {"name": "A", "type": "length", "value": 1.6}, {"name": "B", "type": "length", "value": 0.8},
+  {"name": "ZZYZX", "type": "length", "value": 0.75}, {"name": "legs", "type": "integer", "value": 4},
+  {"name": "topMat", "type": "material", "value": 12}, {"name": "frameMat", "type": "material", "value": 3},
+  {"name": "code", "type": "string", "value": ""}, {"name": "finish", "type": "string", "value": "oak"},
+  {"name": "drawers", "type": "boolean", "value": 1}, {"name": "angle", "type": "angle", "value": 0},
+  {"name": "shelves", "type": "length", "dim": [4, 2], "value": [0, 0, 0, 0, 0, 0, 0, 0]}]})";
+
+void PlaceObjects(int elements) {
+  std::string folder;
+  IOTesting::NewTestFolder().ToPath(folder);
+  std::ofstream(folder + "/DESK.gsm") << kPart;
+  std::string error;
+  HostCore::AddLibraryFolder(folder, error);
+  const int32_t part = HostCore::FindLibraryPart("DESK");
+  for (int i = 0; i < elements; ++i) {
+    API_Element e{};
+    e.header.typeID = APIElem::Object;
+    e.object.libInd = part;
+    e.object.pos = {(i % 317) * 2.0, (i / 317) * 1.5};
+    e.object.angle = (i % 4) * 1.5707963267948966;
+    API_ElementMemo memo{};
+    HostLibPartGetParams(part, nullptr, nullptr, nullptr, &memo.params);
+    ZR_ParamAccessor params(memo.params, true, true);
+    params.SetDouble("A", 1.2 + (i % 5) * 0.1);
+    params.SetString("code", ("D-" + std::to_string(i)).c_str());
+    params.SetArrayDouble("shelves", 1 + i % 4, 1, 0.3 + (i % 7) * 0.05);
+    HostElementCreate(&e, &memo);
+    HostElementMemoFree(&memo);
+  }
+}
+
+// Each size of each family is built once and kept as its saved text.
+const std::string& SavedProject(int elements, int family) {
+  static std::map<std::pair<int, int>, std::string> saved;
+  std::string& text = saved[{elements, family}];
   if (!text.empty())
     return text;
   HostCore::ResetSession();
   HostCore::InstallHostInProcess();
   auto& db = HostCore::ElementDatabase::Instance();
-  for (int i = 0; i < elements; ++i)
-    db.Add(HostCore::DatabaseKey{}, PlanElement(i), 0);
+  if (family == 0)
+    for (int i = 0; i < elements; ++i)
+      db.Add(HostCore::DatabaseKey{}, PlanElement(i), 0);
+  else
+    PlaceObjects(elements);
   db.CloseAnyStep();
   text = HostCore::SaveProject();
   std::string error;
@@ -88,11 +128,12 @@ const std::string& SavedProject(int elements) {
 
 void Counters(benchmark::State& state, const std::string& text) {
   state.counters["elements"] = static_cast<double>(state.range(0));
+  state.SetLabel(state.range(1) == 0 ? "drawn elements" : "placed objects");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
 void BM_LoadProject(benchmark::State& state) {
-  const std::string& text = SavedProject(static_cast<int>(state.range(0)));
+  const std::string& text = SavedProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::string error;
   for (auto _ : state)
     if (!HostCore::LoadProject(text, error))
@@ -102,7 +143,7 @@ void BM_LoadProject(benchmark::State& state) {
 
 // The peer: nlohmann-json parsing the same text into its document, as its users call it.
 void BM_NlohmannParse(benchmark::State& state) {
-  const std::string& text = SavedProject(static_cast<int>(state.range(0)));
+  const std::string& text = SavedProject(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   for (auto _ : state) {
     nlohmann::json document = nlohmann::json::parse(text);
     benchmark::DoNotOptimize(document);
@@ -110,8 +151,8 @@ void BM_NlohmannParse(benchmark::State& state) {
   Counters(state, text);
 }
 
-BENCHMARK(BM_LoadProject)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NlohmannParse)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadProject)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NlohmannParse)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

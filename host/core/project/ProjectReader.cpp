@@ -66,6 +66,12 @@ std::vector<std::string> ProjectValue::Members() const {
   return keys;
 }
 
+void ProjectValue::EachMember(const std::function<void(std::string_view, const ProjectValue&)>& read) const {
+  Object();
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    read(it.key(), ProjectValue(*it, this, it.key(), kNoIndex));
+}
+
 ProjectValue ProjectValue::operator[](std::string_view key) const& {
   if (!value_->is_object())
     Refuse("an object is expected, not " + KindName());

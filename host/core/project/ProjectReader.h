@@ -13,6 +13,7 @@
 //     for (std::size_t i = 0, n = in["items"].Size(1000); i < n; ++i) ... in["items"][i] ...
 //   }
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
@@ -68,6 +69,8 @@ public:
   bool Has(std::string_view key) const;
   // The keys in the document's order; refuses a value that is not an object.
   std::vector<std::string> Members() const;
+  // Each member with its key, in the document's order; refuses a value that is not an object.
+  void EachMember(const std::function<void(std::string_view key, const ProjectValue& value)>& read) const;
   // The member; refuses a missing one (and a value that is not an object).
   ProjectValue operator[](std::string_view key) const&;
   ProjectValue operator[](std::string_view key) &&;
