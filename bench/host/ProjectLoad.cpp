@@ -126,6 +126,15 @@ const std::string& SavedProject(int elements, int family) {
   return text;
 }
 
+const std::string& EmptyProject() {
+  static const std::string text = [] {
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    return HostCore::SaveProject();
+  }();
+  return text;
+}
+
 void Counters(benchmark::State& state, const std::string& text) {
   state.counters["elements"] = static_cast<double>(state.range(0));
   state.SetLabel(state.range(1) == 0 ? "drawn elements" : "placed objects");
@@ -139,6 +148,8 @@ void BM_LoadProject(benchmark::State& state) {
     if (!HostCore::LoadProject(text, error))
       state.SkipWithError(error.c_str());
   Counters(state, text);
+  // The next run starts from an empty project, as the peer's does.
+  HostCore::LoadProject(EmptyProject(), error);
 }
 
 // The peer: nlohmann-json parsing the same text into its document, as its users call it.
@@ -151,9 +162,21 @@ void BM_NlohmannParse(benchmark::State& state) {
   Counters(state, text);
 }
 
-BENCHMARK(BM_LoadProject)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NlohmannParse)->ArgsProduct({{1000, 10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+// Each size runs beside its peer, so that both meet the same heap.
+int main(int argc, char** argv) {
+  for (int family : {0, 1})
+    for (int elements : {1000, 10000, 100000}) {
+      benchmark::RegisterBenchmark("BM_LoadProject", BM_LoadProject)
+          ->Args({elements, family})
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark("BM_NlohmannParse", BM_NlohmannParse)
+          ->Args({elements, family})
+          ->Unit(benchmark::kMillisecond);
+    }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
