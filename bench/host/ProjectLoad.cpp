@@ -1,8 +1,8 @@
 // Loading a saved project of 1,000 to 100,000 plan elements, against nlohmann-json's parse of the same
 // text into a document: the parse any reader built on that library starts with. Loading parses the text
-// the same way, then checks and stores every value; that part must stay small. Two families: drawn
-// elements (walls, slabs with their outlines, lines, hotspots, polylines) and placed library objects,
-// each with its own parameter values (numbers, texts, a table).
+// the same way, then checks and stores every value; that part must stay small. Three families: drawn
+// elements (walls, slabs with their outlines, lines, hotspots, polylines), placed library objects,
+// each with its own parameter values (numbers, texts, a table), and contour lines of 64 vertices.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -102,6 +102,19 @@ void PlaceObjects(int elements) {
   }
 }
 
+// A drawn contour line of 64 vertices: site plans hold thousands of them.
+HostCore::StoredElement ContourLine(int i) {
+  HostCore::StoredElement e{};
+  e.record.header.typeID = APIElem::PolyLine;
+  e.record.header.layer = 1;
+  e.memo.coords.push_back({0, 0});
+  for (int k = 0; k < 64; ++k)
+    e.memo.coords.push_back({k * 1.25 + (i % 13) * 0.01, (i % 500) * 0.75 + (k % 7) * 0.125});
+  e.memo.pends = {0, 64};
+  e.record.polyLine.poly = {64, 1, 0};
+  return e;
+}
+
 // Each size of each family is built once and kept as its saved text.
 const std::string& SavedProject(int elements, int family) {
   static std::map<std::pair<int, int>, std::string> saved;
@@ -114,8 +127,11 @@ const std::string& SavedProject(int elements, int family) {
   if (family == 0)
     for (int i = 0; i < elements; ++i)
       db.Add(HostCore::DatabaseKey{}, PlanElement(i), 0);
-  else
+  else if (family == 1)
     PlaceObjects(elements);
+  else
+    for (int i = 0; i < elements; ++i)
+      db.Add(HostCore::DatabaseKey{}, ContourLine(i), 0);
   db.CloseAnyStep();
   text = HostCore::SaveProject();
   std::string error;
@@ -137,7 +153,8 @@ const std::string& EmptyProject() {
 
 void Counters(benchmark::State& state, const std::string& text) {
   state.counters["elements"] = static_cast<double>(state.range(0));
-  state.SetLabel(state.range(1) == 0 ? "drawn elements" : "placed objects");
+  static const char* const kFamilies[] = {"drawn elements", "placed objects", "contour lines"};
+  state.SetLabel(kFamilies[state.range(1)]);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 
@@ -166,7 +183,7 @@ void BM_NlohmannParse(benchmark::State& state) {
 
 // Each size runs beside its peer, so that both meet the same heap.
 int main(int argc, char** argv) {
-  for (int family : {0, 1})
+  for (int family : {0, 1, 2})
     for (int elements : {1000, 10000, 100000}) {
       benchmark::RegisterBenchmark("BM_LoadProject", BM_LoadProject)
           ->Args({elements, family})
