@@ -13,6 +13,8 @@ namespace {
 // instead, and the characters that would end or start markup where they stand are handed over as an
 // escape (ZR_XMLDetail::DecodeReaderText turns them back).
 constexpr char kEscape = '\x01';
+// What a quoted value holds that is not copied as it stands: its quotes, references and escapes.
+constexpr std::string_view kValueSpecials("\"'&<\x01", 5);
 
 void Put(std::string& out, char c, bool inValue) {
   switch (c) {
@@ -103,6 +105,8 @@ std::string DecodeReaderText(const char* text) {
   std::string out;
   if (text == nullptr)
     return out;
+  if (std::strchr(text, kEscape) == nullptr)
+    return text;  // nothing escaped: taken whole
   for (const char* p = text; *p != '\0'; ++p) {
     if (*p != kEscape || p[1] == '\0') {
       out += *p;
@@ -194,7 +198,13 @@ PreparedText PrepareXmlText(const char* text) {
             else
               k += taken;
           } else {
+            // A run of characters that need no escape goes over at once: values are long in price lists.
+            std::size_t end = s.find_first_of(kValueSpecials, k + 1);
             Put(out, s[k++], true);
+            if (end == std::string_view::npos)
+              end = s.size();
+            out.append(s.substr(k, end - k));
+            k = end;
           }
           continue;
         }

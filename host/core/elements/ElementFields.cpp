@@ -300,17 +300,18 @@ JsonValue ToJson(const API_Element& element) {
 }
 
 void FromJson(const ProjectValue& json, API_Element& element) {
-  for (const std::string& key : json.Members()) {
+  json.EachMember([&](std::string_view key, const ProjectValue& value) {
     bool known = false;
     ForEachField(element.header.typeID, [&](const Field& f) {
       if (!known && key == f.name) {
-        FieldFromJson(f, json[key], BytesOf(element) + f.offset);
+        FieldFromJson(f, value, BytesOf(element) + f.offset);
         known = true;
       }
     });
     if (!known)
-      json.Refuse("element type " + std::to_string(element.header.typeID) + " has no field \"" + key + "\"");
-  }
+      json.Refuse("element type " + std::to_string(element.header.typeID) + " has no field \"" + std::string(key) +
+                  "\"");
+  });
 }
 
 bool RealsInRange(const API_Element& element) {

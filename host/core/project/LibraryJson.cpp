@@ -83,7 +83,10 @@ bool FillRecord(const nlohmann::json& entry, API_AddParType& par, std::string& e
   }
   par.flags = entry.value("flags", 0);
   bool isText = par.typeID == API_ParT_CString;
-  const nlohmann::json value = entry.value("value", nlohmann::json());
+  // Read in place: a table's cells are not copied.
+  static const nlohmann::json kNoValue;
+  const auto held = entry.find("value");
+  const nlohmann::json& value = held != entry.end() ? *held : kNoValue;
 
   if (!entry.contains("dim")) {
     if (isText) {

@@ -9,7 +9,16 @@ namespace HostCore {
 ProjectRefusal::ProjectRefusal(std::string path, std::string reason)
     : std::runtime_error("at " + path + ": " + reason), path_(std::move(path)), reason_(std::move(reason)) {}
 
-void ProjectValue::Refuse(const std::string& reason) const { throw ProjectRefusal(path_, reason); }
+void ProjectValue::Refuse(const std::string& reason) const { throw ProjectRefusal(Path(), reason); }
+
+std::string ProjectValue::Path() const {
+  if (parent_ == nullptr)
+    return path_;
+  std::string path = parent_->Path();
+  if (index_ != kNoIndex)
+    return path + "[" + std::to_string(index_) + "]";
+  return path.empty() ? std::string(key_) : path + "." + std::string(key_);
+}
 
 bool ProjectValue::IsNull() const { return value_->is_null(); }
 bool ProjectValue::IsText() const { return value_->is_string(); }
@@ -57,13 +66,24 @@ std::vector<std::string> ProjectValue::Members() const {
   return keys;
 }
 
-ProjectValue ProjectValue::operator[](std::string_view key) const {
+void ProjectValue::EachMember(const std::function<void(std::string_view, const ProjectValue&)>& read) const {
+  Object();
+  for (auto it = value_->begin(); it != value_->end(); ++it)
+    read(it.key(), ProjectValue(*it, this, it.key(), kNoIndex));
+}
+
+ProjectValue ProjectValue::operator[](std::string_view key) const& {
   if (!value_->is_object())
     Refuse("an object is expected, not " + KindName());
   auto it = value_->find(key);
   if (it == value_->end())
     Refuse("\"" + std::string(key) + "\" is missing");
-  return ProjectValue(*it, path_.empty() ? std::string(key) : path_ + "." + std::string(key));
+  return ProjectValue(*it, this, it.key(), kNoIndex);
+}
+
+ProjectValue ProjectValue::operator[](std::string_view key) && {
+  ProjectValue member = static_cast<const ProjectValue&>(*this)[key];
+  return ProjectValue(*member.value_, member.Path());
 }
 
 std::size_t ProjectValue::Size(std::size_t most) const {
@@ -80,12 +100,17 @@ const ProjectValue& ProjectValue::Items(std::size_t count) const {
   return *this;
 }
 
-ProjectValue ProjectValue::operator[](std::size_t index) const {
+ProjectValue ProjectValue::operator[](std::size_t index) const& {
   if (!value_->is_array())
     Refuse("a list is expected, not " + KindName());
   if (index >= value_->size())
     Refuse("item " + std::to_string(index) + " is missing");
-  return ProjectValue((*value_)[index], path_ + "[" + std::to_string(index) + "]");
+  return ProjectValue((*value_)[index], this, {}, index);
+}
+
+ProjectValue ProjectValue::operator[](std::size_t index) && {
+  ProjectValue item = static_cast<const ProjectValue&>(*this)[index];
+  return ProjectValue(*item.value_, item.Path());
 }
 
 int64_t ProjectValue::IntIn(int64_t least, int64_t most) const {

@@ -13,6 +13,7 @@
 //     for (std::size_t i = 0, n = in["items"].Size(1000); i < n; ++i) ... in["items"][i] ...
 //   }
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <limits>
 #include <stdexcept>
@@ -43,6 +44,11 @@ private:
   std::string reason_;
 };
 
+//
+// A member or item read from a named reader keeps a pointer to that reader and spells its path only
+// when a refusal names it: reading a large document builds no text for the values that fit. A reader
+// therefore must not outlive the reader it was taken from (read from a temporary, it spells its path
+// at once).
 class ProjectValue {
 public:
   ProjectValue(const nlohmann::json& value, std::string path) : value_(&value), path_(std::move(path)) {}
@@ -50,7 +56,7 @@ public:
   ProjectValue(const JsonValue& value, std::string path) : value_(&*value), path_(std::move(path)) {}
 
   const nlohmann::json& Json() const { return *value_; }
-  const std::string& Path() const { return path_; }
+  std::string Path() const;
   bool IsNull() const;
   bool IsText() const;
   [[noreturn]] void Refuse(const std::string& reason) const;
@@ -63,16 +69,21 @@ public:
   bool Has(std::string_view key) const;
   // The keys in the document's order; refuses a value that is not an object.
   std::vector<std::string> Members() const;
+  // Each member with its key, in the document's order; refuses a value that is not an object.
+  void EachMember(const std::function<void(std::string_view key, const ProjectValue& value)>& read) const;
   // The member; refuses a missing one (and a value that is not an object).
-  ProjectValue operator[](std::string_view key) const;
+  ProjectValue operator[](std::string_view key) const&;
+  ProjectValue operator[](std::string_view key) &&;
 
   // --- Arrays ---
   // The number of items; refuses a value that is not an array or holds more than `most` items.
   std::size_t Size(std::size_t most = std::numeric_limits<std::size_t>::max()) const;
   // Refuses a value that is not a list of exactly `count` items (a coordinate pair, say).
   const ProjectValue& Items(std::size_t count) const;
-  ProjectValue operator[](std::size_t index) const;
-  ProjectValue operator[](int index) const { return (*this)[static_cast<std::size_t>(index)]; }
+  ProjectValue operator[](std::size_t index) const&;
+  ProjectValue operator[](std::size_t index) &&;
+  ProjectValue operator[](int index) const& { return (*this)[static_cast<std::size_t>(index)]; }
+  ProjectValue operator[](int index) && { return std::move(*this)[static_cast<std::size_t>(index)]; }
 
   // --- Values ---
   // An integer (no fraction, no exponent beyond the range) that fits T.
@@ -102,9 +113,16 @@ public:
   }
 
 private:
+  static constexpr std::size_t kNoIndex = std::numeric_limits<std::size_t>::max();
+  ProjectValue(const nlohmann::json& value, const ProjectValue* parent, std::string_view key, std::size_t index)
+      : value_(&value), parent_(parent), key_(key), index_(index) {}
   std::string KindName() const;
   const nlohmann::json* value_;
-  std::string path_;
+  // Set for a member or item of a reader: the path is the parent's with key_ or index_ added.
+  const ProjectValue* parent_ = nullptr;
+  std::string_view key_;  // a key held by the document
+  std::size_t index_ = kNoIndex;
+  std::string path_;  // the whole path when parent_ is null
 };
 
 }  // namespace HostCore
