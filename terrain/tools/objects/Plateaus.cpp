@@ -1,6 +1,5 @@
 #include "terrain/tools/objects/Plateaus.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/elements/ZR_Elements.h"
@@ -43,10 +42,6 @@ constexpr int32_t kLevelParam = 41;
 
 constexpr const char* kFlatPart = "GD3_PLATEAU";
 constexpr const char* kSlopedPart = "GD3_SLOPED_PLATEAU";
-
-bool AnyFlag(const uint8_t* flags, int count) {
-  return std::any_of(flags, flags + count, [](uint8_t flag) { return flag != 0; });
-}
 
 // Copies the items a plateau's objects keep in their parameters whose flag is set; the kind, the layer,
 // the identifier and the pen travel in the element record or come with the object.
