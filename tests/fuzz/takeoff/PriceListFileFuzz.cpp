@@ -68,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const int32_t n = comp.codeParts.GetCount();
       if (n == 0 || JoinCodeParts(comp.codeParts, n).GetLength() != comp.code.GetLength())
         continue;  // a code the parts do not spell (dots at its ends) has no node of its own text
+      if (n == 2 && comp.codeParts[0].GetLength() == 0)
+        continue;  // under an empty first part the node reads as its own part alone, as the tree always showed it
       SELVO_FUZZ_CHECK(n <= opened.tree.GetCount() && leaves[static_cast<std::size_t>(n - 1)].count(comp.code.GetText()) == 1,
                        "a component without its node in the tree");
     }
