@@ -161,7 +161,12 @@ PreparedText PrepareXmlText(const char* text) {
         out.append(rest);
         return prepared;
       }
-      out.append(s.substr(open, end + 2 - open));
+      // The reader ends an instruction at its first '>' and would take the rest of one holding a '>'
+      // before its "?>" for markup.
+      const std::string_view instruction = s.substr(open, end + 2 - open);
+      if (instruction.find('>') != instruction.size() - 1)
+        prepared.malformed = true;
+      out.append(instruction);
       p = end + 2;
     } else if (rest.substr(0, 2) == "<!") {
       // A document type declaration goes to the reader as it stands, to the '>' that balances the '<'s
