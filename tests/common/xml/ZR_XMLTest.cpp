@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"DeclarationTooShort", "<A><!x><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"DeclarationUnbalanced", "<A><!<<B/></A>", ZR_XML_Unclosed, 0},
         BuildCase{"DeclarationInsideInstructionText", "<A><?x><!x?><B/></A>", ZR_XML_Unreadable, 0},
+        // The reader would end the instruction at its first '>', take <u...</> for the root and the rest
+        // for a declaration after it.
+        BuildCase{"TagInsideInstruction", "<?a</B><u</><![CD\"<?u</B><!u;[Bp</><!?><A x=\"0\"><B>>\n", ZR_XML_Unreadable, 0},
         BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"EmptySection", "<A><![CDATA[]]><B/></A>", ZR_XML_Complete, 1},
         BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Unclosed, 0},
