@@ -130,6 +130,7 @@ PreparedText PrepareXmlText(const char* text) {
   std::string& out = prepared.text;
   out.reserve(s.size());
   std::size_t p = 0;
+  bool seenTag = false;
   while (p < s.size()) {
     const std::size_t open = s.find('<', p);
     if (open == std::string_view::npos) {
@@ -171,8 +172,8 @@ PreparedText PrepareXmlText(const char* text) {
     } else if (rest.substr(0, 2) == "<!") {
       // A document type declaration goes to the reader as it stands, to the '>' that balances the '<'s
       // inside it, as the reader finds its end; any other "<!" is no markup of a document.
-      if (rest.substr(0, 9) != "<!DOCTYPE")
-        prepared.malformed = true;
+      if (rest.substr(0, 9) != "<!DOCTYPE" || seenTag)
+        prepared.malformed = true;  // a document type is declared only before the root
       std::size_t k = open + 2;
       int depth = 1;
       for (; k < s.size() && depth > 0; ++k)
@@ -186,6 +187,7 @@ PreparedText PrepareXmlText(const char* text) {
       p = k;
     } else {
       // A tag: copied to its '>', the references inside quoted values resolved.
+      seenTag = true;
       std::size_t k = open;
       char quote = 0;
       bool closed = false;
