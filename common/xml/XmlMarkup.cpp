@@ -190,12 +190,14 @@ PreparedText PrepareXmlText(const char* text) {
       seenTag = true;
       std::size_t k = open;
       char quote = 0;
+      char before = 0;  // the last character outside values and blanks, before the current one
       bool closed = false;
       while (k < s.size()) {
         const char c = s[k];
         if (quote != 0) {
           if (c == quote) {
             quote = 0;
+            before = c;
             out += c;
             ++k;
           } else if (c == '&') {
@@ -218,6 +220,10 @@ PreparedText PrepareXmlText(const char* text) {
         out += c;
         ++k;
         if (c == '"' || c == '\'') {
+          // A value follows its '=': the reader looks for a quote anywhere after an attribute's name and
+          // would read a stray one as the start of a value that runs over the tag's end.
+          if (before != '=')
+            prepared.malformed = true;
           quote = c;
         } else if (c == '>') {
           closed = true;
@@ -226,6 +232,8 @@ PreparedText PrepareXmlText(const char* text) {
           // The reader ends a tag at any '/' and steps over what follows: only "/>" is that end.
           prepared.malformed = true;
         }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+          before = c;
       }
       // A tag whose name does not follow its '<' at once is no tag the reader would read as written.
       const char named = open + 1 < s.size() ? s[open + 1] : '\0';
