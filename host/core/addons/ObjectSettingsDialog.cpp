@@ -9,6 +9,7 @@
 #include "host/api/APIErrors.h"
 #include "host/api/APIToolbox.h"
 #include "host/core/HostCore.h"
+#include "host/core/addons/PartChooser.h"
 #include "host/core/library/Library.h"
 #include "host/core/library/LibraryStore.h"
 #include "host/core/script/Script.h"
@@ -16,16 +17,6 @@
 namespace HostCore {
 
 namespace {
-
-API_LibTypeID LibTypeOf(int32_t elemType) {
-  switch (elemType) {
-    case APIElem::Window: return API_LibType_Window;
-    case APIElem::Door: return API_LibType_Door;
-    case APIElem::Lamp: return API_LibType_Lamp;
-    case APIElem::Zone: return API_LibType_Zone;
-    default: return API_LibType_Object;
-  }
-}
 
 // Whether the part descends from the subtype: its chain of parents, followed by identity through the
 // loaded parts, reaches it (a chain that loops stops).
@@ -52,41 +43,24 @@ GSErrCode ObjectSettings(void* par1, void*) {
   if (pars == nullptr)
     return APIERR_BADPARS;
   const std::string subtype(pars->subtypeID, strnlen(pars->subtypeID, sizeof pars->subtypeID));
-  const API_LibTypeID type = LibTypeOf(pars->element.header.typeID);
+  const API_LibTypeID type = LibTypeOfElement(pars->element.header.typeID);
   const auto& parts = LibraryStore::TheLibrary().parts;
   std::vector<int32_t> offered;
-  std::string names;
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const LibraryStore::Part& part = parts[i];
-    if (part.missing || part.type != type || (!subtype.empty() && !Descends(part, subtype)))
-      continue;
-    offered.push_back(static_cast<int32_t>(i + 1));
-    names += (names.empty() ? "\"" : ", \"") + part.name + "\"";
+    if (!part.missing && part.type == type && (subtype.empty() || Descends(part, subtype)))
+      offered.push_back(static_cast<int32_t>(i + 1));
   }
-  Journal("object settings offer " + (names.empty() ? std::string("nothing") : names));
-  ScriptLine answer = TakeScriptAnswer("dialog", "dialog OBJS");
-  const auto& w = answer.args;
-  const std::string where = "line " + std::to_string(answer.number) + ": ";
-  if (w.empty() || w[0] != "OBJS")
-    throw ScriptStop(where + "the object settings dialog is open (dialog OBJS choose \"NAME\" or cancel)");
-  if (w.size() == 2 && w[1] == "cancel") {
-    Journal("object settings cancelled");
+  const PartChoice choice = ChooseOfferedPart("OBJS", "object settings", "object settings", offered);
+  if (choice.index == 0)
     return APIERR_CANCEL;
-  }
-  if (w.size() != 3 || w[1] != "choose")
-    throw ScriptStop(where + "dialog OBJS choose \"NAME\" or dialog OBJS cancel");
-  for (int32_t index : offered) {
-    if (LibraryStore::NameKey(parts[static_cast<std::size_t>(index - 1)].name) != LibraryStore::NameKey(w[2]))
-      continue;
-    GSHandle params = LibraryPartParameters(index);
-    if (params == nullptr)
-      return APIERR_MEMFULL;
-    pars->element.object.libInd = index;
-    pars->params = params;
-    Journal("object settings chose \"" + w[2] + "\"");
-    return NoError;
-  }
-  throw ScriptStop(where + "\"" + w[2] + "\" is not offered (" + (names.empty() ? "nothing is" : names) + ")");
+  GSHandle params = LibraryPartParameters(choice.index);
+  if (params == nullptr)
+    return APIERR_MEMFULL;
+  pars->element.object.libInd = choice.index;
+  pars->params = params;
+  Journal("object settings chose \"" + choice.name + "\"");
+  return NoError;
 }
 
 const bool registered = (RegisterRequest(RequestKind::Interface, HostOps::FourCC("OBJS"), ObjectSettings), true);
