@@ -14,6 +14,22 @@ bool NameIs(const ZR_XML_Node& node, const char* name) {
   return std::strcmp(node.name.GetText(), name != nullptr ? name : "") == 0;
 }
 
+// Whether the reader's name of an element is one a document can spell: letters, digits, '_', ':', '.',
+// '-' and any byte of a multi-byte character. The reader takes names up to a blank, '>' or '/', so a
+// name holding other markup means it read the tag otherwise than it is written.
+bool IsElementName(const char* name) {
+  if (name == nullptr || *name == '\0')
+    return false;
+  for (const char* p = name; *p != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    const bool ascii = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                       c == ':' || c == '.' || c == '-';
+    if (c < 0x80 && !ascii)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped) {
@@ -56,6 +72,8 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
           current = child;
           ++depth;
         }
+        if (!IsElementName(reader->Name()))
+          return ZR_XML_Unreadable;
         current->name = reader->Name();
         for (int i = 0; i < reader->AttributeCount(); ++i) {
           const int32_t n = current->attributes.GetCount();

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"TagInsideInstruction", "<?a</B><u</><![CD\"<?u</B><!u;[Bp</><!?><A x=\"0\"><B>>\n", ZR_XML_Unreadable, 0},
         BuildCase{"DocumentTypeInsideTheRoot", "<A><!DOCTYPE B><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"QuoteWithoutItsEquals", "<A b\"1\"><B/></A>", ZR_XML_Unreadable, 0},
+        BuildCase{"NameHoldingMarkup", "<A<!B/>", ZR_XML_Unreadable, 0},
         BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"EmptySection", "<A><![CDATA[]]><B/></A>", ZR_XML_Complete, 1},
         BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Unclosed, 0},
