@@ -14,18 +14,28 @@ namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
+// Where the construct that ends the text at `end` (its closing mark's position) opens: the first opening
+// mark whose first closing mark is that one. An opening mark inside the construct itself (a "<!--" in a
+// comment) is part of it, so the last opening mark is not always the start.
+std::size_t OpeningOf(const std::string& text, const char* open, const char* close, std::size_t end) {
+  const std::size_t openLength = std::strlen(open);
+  for (std::size_t at = text.find(open); at != std::string::npos && at < end; at = text.find(open, at + 1))
+    if (at + openLength <= end && text.find(close, at + openLength) == end)
+      return at;
+  return std::string::npos;
+}
+
 // The text without the blanks, comments, declarations and processing instructions that close it.
 std::string WithoutTrailer(std::string text) {
   for (;;) {
     while (!text.empty() && Blank(text.back()))
       text.pop_back();
     const std::size_t n = text.size();
-    const std::size_t comment = text.rfind("<!--");
-    if (n >= 3 && text.compare(n - 3, 3, "-->") == 0 && comment != std::string::npos && comment + 4 <= n - 3 &&
-        text.find("-->", comment + 4) == n - 3) {
+    const std::size_t comment = n >= 3 ? OpeningOf(text, "<!--", "-->", n - 3) : std::string::npos;
+    if (n >= 3 && text.compare(n - 3, 3, "-->") == 0 && comment != std::string::npos) {
       text.erase(comment);
     } else if (n >= 2 && text.compare(n - 2, 2, "?>") == 0) {
-      const std::size_t open = text.rfind("<?");
+      const std::size_t open = OpeningOf(text, "<?", "?>", n - 2);
       if (open == std::string::npos)
         return text;
       text.erase(open);
