@@ -1,5 +1,5 @@
 // The XML tree builder calls a document complete only when it is whole: checked on the text itself,
-// apart from the builder. Such a document, once the blanks, comments, declarations and instructions at
+// apart from the builder. Such a document, once the blanks, comments and instructions at
 // its end are set aside, ends with the root's end tag (or a self-closing root), and a cut of it short
 // of that end is refused.
 #include <cstddef>
@@ -25,7 +25,8 @@ std::size_t OpeningOf(const std::string& text, const char* open, const char* clo
   return std::string::npos;
 }
 
-// The text without the blanks, comments, declarations and processing instructions that close it.
+// The text without the blanks, comments and processing instructions that close it (a document type is
+// declared only before the root).
 std::string WithoutTrailer(std::string text) {
   for (;;) {
     while (!text.empty() && Blank(text.back()))
@@ -39,8 +40,6 @@ std::string WithoutTrailer(std::string text) {
       if (open == std::string::npos)
         return text;
       text.erase(open);
-    } else if (n >= 1 && text.back() == '>' && text.rfind("<!DOCTYPE") != std::string::npos) {
-      text.erase(text.rfind("<!DOCTYPE"));
     } else {
       return text;
     }
