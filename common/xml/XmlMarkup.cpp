@@ -191,6 +191,11 @@ PreparedText PrepareXmlText(const char* text) {
       std::size_t k = open;
       char quote = 0;
       char before = 0;  // the last character outside values and blanks, before the current one
+      // The reader takes an attribute's name up to its '=' whatever it holds, a '>' too: a name that no
+      // '=' follows before the tag's end would make it read past that end.
+      const bool endTag = open + 1 < s.size() && s[open + 1] == '/';
+      bool inName = true;          // still in the element's own name
+      bool attributeOpen = false;  // an attribute's name read, its '=' not yet
       bool closed = false;
       while (k < s.size()) {
         const char c = s[k];
@@ -219,6 +224,28 @@ PreparedText PrepareXmlText(const char* text) {
         }
         out += c;
         ++k;
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (k - 1 > open && c == '<') {
+          prepared.malformed = true;
+        } else if (k - 1 > open && !endTag) {
+          if (inName) {
+            inName = !(blank || c == '/' || c == '>');
+          }
+          if (!inName) {
+            if (c == '=') {
+              if (!attributeOpen)
+                prepared.malformed = true;
+              attributeOpen = false;
+            } else if (c == '>' || c == '/') {
+              if (attributeOpen || before == '=')
+                prepared.malformed = true;
+            } else if (!blank && c != '"' && c != '\'') {
+              if (before == '=')
+                prepared.malformed = true;  // a value without its quotes
+              attributeOpen = true;
+            }
+          }
+        }
         if (c == '"' || c == '\'') {
           // A value follows its '=': the reader looks for a quote anywhere after an attribute's name and
           // would read a stray one as the start of a value that runs over the tag's end.

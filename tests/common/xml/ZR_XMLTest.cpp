@@ -76,6 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"DocumentTypeInsideTheRoot", "<A><!DOCTYPE B><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"QuoteWithoutItsEquals", "<A b\"1\"><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"NameHoldingMarkup", "<A<!B/>", ZR_XML_Unreadable, 0},
+        // The reader takes an attribute's name up to its '=' and a value from the next quote on, past a '>'.
+        BuildCase{"AttributeNameOverTheTagEnd", "<A x>y=\"1\"/>", ZR_XML_Unreadable, 0},
+        BuildCase{"ValueWithoutQuotes", "<A x=/>y\"1\"/>", ZR_XML_Unreadable, 0},
+        BuildCase{"TagOpeningInsideATag", "<A x<B=\"1\"/>", ZR_XML_Unreadable, 0},
+        BuildCase{"SpacedAttribute", "<A x = \"1\" ><B/></A>", ZR_XML_Complete, 1},
         BuildCase{"SectionEndingTooSoon", "<A><![raw>]]><B/></A>", ZR_XML_Unreadable, 0},
         BuildCase{"EmptySection", "<A><![CDATA[]]><B/></A>", ZR_XML_Complete, 1},
         BuildCase{"TagNameRunsToTheEnd", "<A><B/><C\x1c\x1c/Cx", ZR_XML_Unclosed, 0},
