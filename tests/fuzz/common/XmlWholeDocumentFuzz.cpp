@@ -14,36 +14,49 @@ namespace {
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Where the construct that ends the text at `end` (its closing mark's position) opens: the first opening
-// mark whose first closing mark is that one. An opening mark inside the construct itself (a "<!--" in a
-// comment) is part of it, so the last opening mark is not always the start.
-std::size_t OpeningOf(const std::string& text, const char* open, const char* close, std::size_t end) {
-  const std::size_t openLength = std::strlen(open);
-  for (std::size_t at = text.find(open); at != std::string::npos && at < end; at = text.find(open, at + 1))
-    if (at + openLength <= end && text.find(close, at + openLength) == end)
-      return at;
-  return std::string::npos;
-}
-
-// The text without the blanks, comments and processing instructions that close it (a document type is
-// declared only before the root).
-std::string WithoutTrailer(std::string text) {
-  for (;;) {
-    while (!text.empty() && Blank(text.back()))
-      text.pop_back();
-    const std::size_t n = text.size();
-    const std::size_t comment = n >= 3 ? OpeningOf(text, "<!--", "-->", n - 3) : std::string::npos;
-    if (n >= 3 && text.compare(n - 3, 3, "-->") == 0 && comment != std::string::npos) {
-      text.erase(comment);
-    } else if (n >= 2 && text.compare(n - 2, 2, "?>") == 0) {
-      const std::size_t open = OpeningOf(text, "<?", "?>", n - 2);
-      if (open == std::string::npos)
-        return text;
-      text.erase(open);
+// The text up to the end of its last tag: read from the start as XML reads it, comments, instructions,
+// sections (each to its first closing mark) and declarations (to their balancing '>') are stepped over
+// whole, so what follows the last tag is only blanks, text and such constructs.
+std::string WithoutTrailer(const std::string& text) {
+  std::size_t lastTagEnd = 0;
+  std::size_t p = 0;
+  auto skipTo = [&](std::size_t from, const char* close) {
+    const std::size_t at = text.find(close, from);
+    return at == std::string::npos ? text.size() : at + std::strlen(close);
+  };
+  while ((p = text.find('<', p)) != std::string::npos) {
+    if (text.compare(p, 4, "<!--") == 0) {
+      p = skipTo(p + 4, "-->");
+    } else if (text.compare(p, 9, "<![CDATA[") == 0) {
+      p = skipTo(p + 9, "]]>");
+    } else if (text.compare(p, 2, "<?") == 0) {
+      p = skipTo(p + 2, "?>");
+    } else if (text.compare(p, 2, "<!") == 0) {
+      // A declaration runs to the '>' that balances the '<'s inside it.
+      int depth = 1;
+      for (p += 2; p < text.size() && depth > 0; ++p)
+        depth += text[p] == '<' ? 1 : text[p] == '>' ? -1 : 0;
     } else {
-      return text;
+      char quote = 0;
+      std::size_t k = p + 1;
+      for (; k < text.size(); ++k) {
+        const char c = text[k];
+        if (quote != 0) {
+          if (c == quote)
+            quote = 0;
+        } else if (c == '"' || c == '\'') {
+          quote = c;
+        } else if (c == '>') {
+          break;
+        }
+      }
+      if (k >= text.size())
+        return text;
+      p = k + 1;
+      lastTagEnd = p;
     }
   }
+  return text.substr(0, lastTagEnd);
 }
 
 // The text ends with "</name>" (blanks allowed before ">"), or with "/>".
