@@ -163,66 +163,42 @@ void PlainWrite(GSHandle params, const RoomRecord& room, const int32_t (&setting
 
 // --- Benchmarks -----------------------------------------------------------------------------------------------
 
-void ReadRoom(benchmark::State& state) {
+// Runs one transfer of `room` against the room part's parameter list per iteration.
+template <typename Transfer>
+void OnRoomList(benchmark::State& state, RoomRecord room, Transfer transfer) {
   const int32_t part = Session();
   GSHandle params = part > 0 ? RoomList(part) : nullptr;
   if (params == nullptr) {
     state.SkipWithError("no room part");
     return;
   }
-  RoomRecord room{};
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ReadRoomParams(room, params));
+    transfer(room, params);
     benchmark::ClobberMemory();
   }
   HostLibPartParamsFree(&params);
+}
+
+void ReadRoom(benchmark::State& state) {
+  OnRoomList(state, RoomRecord{}, [](RoomRecord& room, GSHandle params) {
+    benchmark::DoNotOptimize(ReadRoomParams(room, params));
+  });
 }
 
 void PlainReadRoom(benchmark::State& state) {
-  const int32_t part = Session();
-  GSHandle params = part > 0 ? RoomList(part) : nullptr;
-  if (params == nullptr) {
-    state.SkipWithError("no room part");
-    return;
-  }
-  RoomRecord room{};
   int32_t settings[10];
-  for (auto _ : state) {
-    PlainRead(params, room, settings);
-    benchmark::ClobberMemory();
-  }
-  HostLibPartParamsFree(&params);
+  OnRoomList(state, RoomRecord{}, [&](RoomRecord& room, GSHandle params) { PlainRead(params, room, settings); });
 }
 
 void WriteRoom(benchmark::State& state) {
-  const int32_t part = Session();
-  GSHandle params = part > 0 ? RoomList(part) : nullptr;
-  if (params == nullptr) {
-    state.SkipWithError("no room part");
-    return;
-  }
-  RoomRecord room = room_test::FullRoom();
-  for (auto _ : state) {
+  OnRoomList(state, room_test::FullRoom(), [](RoomRecord& room, GSHandle params) {
     benchmark::DoNotOptimize(WriteRoomParams(room, params));
-    benchmark::ClobberMemory();
-  }
-  HostLibPartParamsFree(&params);
+  });
 }
 
 void PlainWriteRoom(benchmark::State& state) {
-  const int32_t part = Session();
-  GSHandle params = part > 0 ? RoomList(part) : nullptr;
-  if (params == nullptr) {
-    state.SkipWithError("no room part");
-    return;
-  }
-  RoomRecord room = room_test::FullRoom();
   const int32_t settings[10] = {1, 2, 3, 4, 5, 6, 7, 1, 1, 0};
-  for (auto _ : state) {
-    PlainWrite(params, room, settings);
-    benchmark::ClobberMemory();
-  }
-  HostLibPartParamsFree(&params);
+  OnRoomList(state, room_test::FullRoom(), [&](RoomRecord& room, GSHandle params) { PlainWrite(params, room, settings); });
 }
 
 // Rooms placed on the plan, read one after the other by index.
