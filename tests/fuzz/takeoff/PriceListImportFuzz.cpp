@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    "more records read back than lines converted");
   for (int32_t i = 0; i < model.components.GetCount(); ++i) {
     const Comp& comp = model.components[i];
-    SELVO_FUZZ_CHECK(comp.unit.GetLength() <= 6, "a unit longer than six characters");
+    // The own file's reader keeps the whole unit, as the import wrote it, but never more than a line.
+    SELVO_FUZZ_CHECK(comp.unit.FindChar('\r', 0) < 0 && comp.unit.FindChar('\n', 0) < 0, "a unit of more than one line");
     SELVO_FUZZ_CHECK(comp.brief.GetLength() <= 31, "a brief description longer than 31 characters");
   }
   return 0;
