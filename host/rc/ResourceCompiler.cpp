@@ -13,6 +13,7 @@
 //   dialogs/<id>[-name].<ext>  "DLG "      files/<id>[-name]     "FILE"
 //   pictures/<id>[-name]       "PICT"      folders/<id>[-name]   "FLDR"
 //   library/<name>             "LIBP", numbered 1, 2 ... in name order across the folders
+// The numbered folders (dialogs, files, pictures, folders) may group their files in subfolders.
 // A string list file holds one entry per line (entry n on line n), UTF-8, converted to the add-ons'
 // code page (Windows-1252); the escapes \n, \r, \t and \\ stand for a line feed, a carriage return,
 // a tab and a backslash.
@@ -80,6 +81,16 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
   return files;
 }
 
+// The files of a numbered folder and of the folders below it: an add-on with many dialogs groups them.
+std::vector<fs::path> FilesBelow(const fs::path& folder) {
+  std::vector<fs::path> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder))
+    if (entry.is_regular_file())
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 void CollectStrings(const fs::path& folder, std::vector<Item>& items) {
   // base -> language -> (entries, file)
   std::map<int32_t, std::map<int, std::pair<std::vector<std::string>, std::string>>> languages;
@@ -121,7 +132,7 @@ void CollectStrings(const fs::path& folder, std::vector<Item>& items) {
 
 // "<id>-<name>", "<id>.<ext>" or "<id>".
 void CollectNumbered(const fs::path& folder, const std::string& kind, std::vector<Item>& items) {
-  for (const fs::path& file : FilesIn(folder)) {
+  for (const fs::path& file : FilesBelow(folder)) {
     std::string name = file.filename().string();
     std::size_t digits = 0;
     while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits])))

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"IdOver16Bits", Lists("32766", "a\n"), "16-bit"},
         Case{"SameIdTwice", With(Lists("32500", "a\n"), "strings/32501.txt", "b\n"), "is also given by"},
         Case{"FileWithoutId", {{"files/Part.gsm", "x"}}, "must begin with the resource id"},
+        Case{"GroupedDialogs", {{"dialogs/32500.dlg", "x"}, {"dialogs/pages/32501.dlg", "y"}}, ""},
+        Case{"SameIdInAGroup", {{"dialogs/32500.dlg", "x"}, {"dialogs/pages/32500.dlg", "y"}}, "is also given by"},
         Case{"UnknownFolder", {{"icons/1.png", "x"}}, "unknown kind of resource folder"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
