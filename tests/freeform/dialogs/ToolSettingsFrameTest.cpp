@@ -243,7 +243,10 @@ TEST_F(ToolSettingsFrame, TheCurrentSettingsStayAsTheyWereWhateverTheDialogDoes)
 TEST_F(ToolSettingsFrame, ThePageIdsAreKeptUntilTheNextOpeningAndTheRecordOnlyWhileOpen) {
   UseTool(kShapePrism);
   ShapeSettings* during = nullptr;
-  DGHost::SetStepObserver([&](int16_t) { during = ToolSettingsRecord; });
+  DGHost::SetStepObserver([&](int16_t) {
+    if (DGHost::FindOpenDialogOfResource(kFrame) != 0)
+      during = ToolSettingsRecord;
+  });
   RunToolSettings("dialog 32502 click 7 click 1\n");
   EXPECT_EQ(during, &WorkingShapeSettings.types[kShapePrism]);
   EXPECT_EQ(ToolSettingsRecord, nullptr);
