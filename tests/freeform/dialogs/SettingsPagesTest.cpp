@@ -185,8 +185,9 @@ TEST_F(SettingsPages, APyramidsSidesAndLengthAreSetOnlyForRegularBases) {
       EXPECT_FALSE(page.Item(12).enabled);
       EXPECT_DOUBLE_EQ(Working().length, 1.0);
     }
-    if (c.objects > 0)
+    if (c.objects > 0) {
       EXPECT_DOUBLE_EQ(Working().length, c.editable ? 2.5 : 1.0);
+    }
   }
 }
 

@@ -130,8 +130,9 @@ TEST_F(ToolSettingsFrame, TheElevationCheckBoxDependsOnWindowAndSelection) {
     const DGHost::DialogState& last = Seen().back();
     const bool switched = *c.steps != '\0';
     EXPECT_EQ(first.Item(20).enabled, c.checkEnabled);
-    if (!c.checkEnabled)
+    if (!c.checkEnabled) {
       EXPECT_EQ(first.Item(20).value, 0);
+    }
     for (int16_t item : {15, 16, 18, 19}) {
       EXPECT_EQ(first.Item(item).enabled, c.elevationEnabled) << item;
       EXPECT_EQ(last.Item(item).enabled, switched ? !c.elevationEnabled : c.elevationEnabled) << item;
@@ -201,6 +202,22 @@ TEST_F(ToolSettingsFrame, OkWithAHiddenLayerAskedAndCancelledKeepsTheDialogAsItW
   EXPECT_DOUBLE_EQ(WorkingShapeSettings.common.level, 0.75);
   EXPECT_EQ(WorkingShapeSettings.common.layer, hidden);
   EXPECT_EQ(ToolSettingsRecord, nullptr);
+}
+
+// The material control and its ID show and take the objects' material.
+TEST_F(ToolSettingsFrame, TheMaterialAndItsIdAreShownAndReadBack) {
+  UseTool(kShapeSweep);
+  WorkingShapeSettings.common.material = 7;
+  std::strcpy(WorkingShapeSettings.common.materialName, "Glass");
+  EXPECT_EQ(RunToolSettings("dialog 32502 click 2\n"), DG_CANCEL);
+  EXPECT_EQ(Closed(kFrame).Item(23).value, 7);
+  EXPECT_EQ(Closed(kFrame).Item(25).text, "Glass");
+  EXPECT_STREQ(WorkingShapeSettings.common.materialName, "Glass");
+
+  EXPECT_EQ(RunToolSettings("dialog 32502 set 23 12 text 25 \"Oak\" click 1\n"), DG_OK);
+  EXPECT_EQ(WorkingShapeSettings.common.material, 12);
+  EXPECT_STREQ(WorkingShapeSettings.common.materialName, "Oak");
+  EXPECT_EQ(WorkingShapeSettings.common.layer, 1);
 }
 
 TEST_F(ToolSettingsFrame, ManualAndAboutButtonsKeepTheDialogOpen) {
