@@ -469,14 +469,14 @@ for section in range(6):
 
 
 def FolderOf(name, folder):
-    """Icons of the frame (categories, kinds, the frame's own icons), of the pages, of the small dialogs."""
+    """Icons of the frame (categories, kinds, the frame's own icons), of the pages, of the short questions."""
     if folder != "icons":
         return folder
     number = int(name[:5])
     if number <= 32542 or number in (32564, 32593):
         return "icons/frame"
     if number >= 32595:
-        return "icons/dialogs"
+        return "icons/questions"
     return "icons/pages"
 
 

@@ -102,8 +102,7 @@ int16_t AboutPictureCallback(int16_t message, int16_t dialId, int16_t item, DGUs
   switch (message) {
     case DG_MSG_INIT:
       SetTitle(dialId, 1);
-      DGSetItemText(dialId, DG_OK, "OK");
-      DGSetItemText(dialId, DG_CANCEL, "Cancel");
+      SetButtons(dialId);
       DGSetDialogSize(dialId, 0, 380, 350, 0, true);
       return 0;
     case DG_MSG_CLICK:

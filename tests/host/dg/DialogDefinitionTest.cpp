@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "host/dg/DialogDefinition.h"
@@ -81,8 +82,12 @@ TEST(DialogDefinition, EveryDialogResourceOfTheAddOnsParses) {
   const char* source = std::getenv("SELVO_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   int32_t checked = 0;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(source) / "resources")) {
-    if (!entry.is_regular_file() || entry.path().parent_path().filename() != "dialogs")
+  const std::filesystem::path resources = std::filesystem::path(source) / "resources";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
+    // resources/<add-on>/dialogs/, its files and those of the folders that group them.
+    const std::filesystem::path relative = std::filesystem::relative(entry.path(), resources);
+    if (!entry.is_regular_file() || std::distance(relative.begin(), relative.end()) < 3 ||
+        *std::next(relative.begin()) != "dialogs")
       continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::ostringstream text;
