@@ -60,7 +60,8 @@ void InitFrame(int16_t dialId) {
   FrameId = dialId;
   RefreshStoryLevel();
   ReadToolSettingsPageIds(dialId);
-  ToolSettingsRecord = &WorkingShapeSettings.types[CurrentTool];
+  // The runner opens the dialog for types 1..20 only; anything else edits the unused record 0.
+  ToolSettingsRecord = &WorkingShapeSettings.types[CurrentTool >= 1 && CurrentTool <= kShapeTypeCount ? CurrentTool : 0];
   const ShapeCommonSettings& common = WorkingShapeSettings.common;
   const int16_t tool = CurrentTool;
 
