@@ -18,6 +18,7 @@
 #include "freeform/dialogs/PolylineSettingsDialog.h"
 #include "freeform/dialogs/SmallDialogs.h"
 #include "freeform/dialogs/ToolSettingsDialog.h"
+#include "freeform/dialogs/pages/ToolSettingsPages.h"
 #include "freeform/model/ShapePolyline.h"
 #include "freeform/model/ShapeSettings.h"
 #include "freeform/polylines/ShapePolylineOps.h"

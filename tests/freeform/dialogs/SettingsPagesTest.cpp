@@ -2,6 +2,7 @@
 // by window and selection, and each page's own rules, played through the dialog.
 #include "tests/freeform/dialogs/DialogSession.h"
 
+#include "common/addon/ZR_ResourceScope.h"
 #include "freeform/model/ShapeTypes.h"
 
 namespace {
@@ -459,6 +460,48 @@ TEST_F(SettingsPages, TheCutPlaneTakesThreeHeightsOnlyForNewPlanesIn3D) {
       EXPECT_DOUBLE_EQ(Working().inputPoint[k], c.heights[k]) << k;
     EXPECT_EQ(Working().inputPointFromInput, c.picked);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The label-and-field pairs by `which` and type, on a page with items enough for every pair.
+TEST_F(SettingsPages, FieldPairsAreChosenByWhichAndType) {
+  struct Case {
+    int16_t which;
+    int16_t tool;
+    int16_t label;  // 0: no pair
+  };
+  const Case cases[] = {
+      {1, kShapePrism, 9},     {1, kShapeSphere, 9},     {1, kShapeTwister, 7},   {1, kShapeExtrusion, 0},
+      {2, kShapeCone, 11},     {2, kShapeCutHole, 10},   {2, kShapeSphere, 0},    {3, kShapePyramid, 14},
+      {3, kShapeRuled, 7},     {3, kShapeSpiral, 16},    {3, kShapeCutHole, 13},  {3, kShapeBend, 0},
+      {4, kShapeBend, 7},      {5, kShapeSphere, 11},    {6, kShapeSphere, 14},   {7, kShapeSphere, 17},
+      {8, kShapeText3D, 21},   {8, kShapeRevolve, 10},   {8, kShapeSpiral, 0},    {9, kShapeRevolve, 7},
+      {9, kShapeSpiral, 7},    {9, kShapeCutPlane, 5},   {9, kShapePrism, 0},     {10, kShapeSpiral, 10},
+      {11, kShapeSpiral, 13},  {12, kShapeExtrusion, 15}, {12, kShapeCone, 0},    {13, kShapeCylinder, 17},
+      {13, kShapeCone, 10},    {13, kShapeSphere, 0},    {14, kShapeSphere, 4},   {14, kShapeText3D, 0},
+      {15, kShapePyramid, 7},  {16, kShapeCutPlane, 10}, {17, kShapeCutPlane, 13}, {18, kShapeCutPlane, 16},
+      {18, kShapePrism, 0},    {19, kShapePrism, 0},     {0, kShapePrism, 0},
+  };
+  int16_t page = 0;
+  {
+    const ZR_ResourceScope resources;
+    page = DGModelessInit(32511, nullptr, 0);
+  }
+  ASSERT_NE(page, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.which) + " for type " + std::to_string(c.tool));
+    CurrentTool = c.tool;
+    DGEnableItem(page, DG_ALL_ITEMS);
+    SetFieldPairEnabled(page, c.which, false);
+    for (int16_t item = 1; item <= 50; ++item) {
+      const bool off = c.label != 0 && (item == c.label || item == c.label + 1);
+      EXPECT_EQ(DGIsItemEnabled(page, item), !off) << item;
+    }
+  }
+  DGModelessClose(page);
 }
 
 }  // namespace
