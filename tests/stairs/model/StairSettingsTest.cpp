@@ -13,6 +13,7 @@
 #include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
 #include "stairs/shell/StairShell.h"
+#include "stairs/model/StairSettings.h"
 #include "tests/stairs/StairSession.h"
 
 namespace {
@@ -38,6 +39,37 @@ protected:
 
   int32_t part = -1;
 };
+
+// --- State at load and unload -------------------------------------------------------------------------
+
+TEST_F(StairSettings, TheStateAtLoadAndWhatUnloadFrees) {
+  // As the static initialisers leave it.
+  EXPECT_FALSE(merge_flights);
+  EXPECT_EQ(default_arc_segments, 6);
+  EXPECT_EQ(StairDialogState.selected_segments.GetCount(), 20);
+  EXPECT_EQ(StairDialogState.multi_selection, nullptr);
+  const ZR_ParamAccessor& accessor = StairDialogState.StairSettingsAccessor;
+  EXPECT_EQ(accessor.current, -1);
+  EXPECT_FALSE(accessor.caseSensitiveNames);
+  EXPECT_TRUE(accessor.resetErrorEachCall);
+
+  // A cached list, a multiple selection and an import text are all given back at unload.
+  const int64_t blocks = LiveBlockCount();
+  ASSERT_TRUE(ZR_GetLibPartParams(part, &StairSettingsParams, nullptr, nullptr, nullptr));
+  StairDialogState.StairSettingsAccessor.Attach(StairSettingsParams, true, false);
+  StairDialogState.multi_selection = new ZR_List<API_ElementMemo>;
+  API_ElementMemo memo{};
+  ASSERT_EQ(HostLibPartGetParams(part, nullptr, nullptr, nullptr, &memo.params), NoError);
+  StairDialogState.multi_selection->Insert(memo, -1);
+  StairDialogState.import_name = "imported";
+  EXPECT_EQ(StairReleaseOnUnload(), NoError);
+  EXPECT_EQ(StairSettingsParams, nullptr);
+  EXPECT_EQ(StairDialogState.multi_selection, nullptr);
+  EXPECT_EQ(StairDialogState.StairSettingsAccessor.params, nullptr);
+  EXPECT_EQ(LiveBlockCount(), blocks) << "the list, the memo and its arrays given back";
+  // The next test finds the record as at load.
+  StairDialogState.selected_segments.SetSize(20);
+}
 
 // --- Type settings -------------------------------------------------------------------------------------
 
