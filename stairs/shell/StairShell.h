@@ -23,7 +23,9 @@ constexpr int32_t kStairMsgNoSelectionInfo = 2;
 constexpr int32_t kStairMsgNoMemory = 7;
 constexpr int32_t kStairMsgNoStairSelected = 17;
 constexpr int32_t kStairMsgOnlyOneStair = 20;
+constexpr int32_t kStairMsgUpdateFailed = 23;
 constexpr int32_t kStairMsgTooManyNodes = 24;
+constexpr int32_t kStairMsgTooManyFlights = 32;
 
 // The state kept from load to unload.
 extern ToolboxPalette StairPalette;
