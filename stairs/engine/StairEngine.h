@@ -67,6 +67,14 @@ int32_t StairGenerateParams(ZR_ParamAccessor& accessor);
 GSErrCode StairGenerateType1();
 GSErrCode StairGenerateType2();
 GSErrCode StairGenerateType3();
+GSErrCode StairGenerateType4();
+GSErrCode StairGenerateType5();
+// Types 6 (U) and 7 (Z, the second turn the other way).
+GSErrCode StairGenerateType6And7(bool z);
+GSErrCode StairGenerateType8();
+GSErrCode StairGenerateType9();
+GSErrCode StairGenerateType10();
+GSErrCode StairGenerateType11();
 GSErrCode StairGenerateType12();
 GSErrCode StairGenerateType13();
 GSErrCode StairGenerateType14();

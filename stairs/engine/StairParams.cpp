@@ -12,23 +12,27 @@ namespace {
 
 constexpr int32_t kMostFlights = 10;
 
-// The generator of a stair type; null for a type that has none.
+// The generator of a stair type 1..14.
 using Generator = GSErrCode (*)();
 Generator GeneratorOf(int32_t type) {
   switch (type) {
     case 1: return StairGenerateType1;
     case 2: return StairGenerateType2;
     case 3: return StairGenerateType3;
+    case 4: return StairGenerateType4;
+    case 5: return StairGenerateType5;
+    case 6: return [] { return StairGenerateType6And7(false); };
+    case 7: return [] { return StairGenerateType6And7(true); };
+    case 8: return StairGenerateType8;
+    case 9: return StairGenerateType9;
+    case 10: return StairGenerateType10;
+    case 11: return StairGenerateType11;
     case 12: return StairGenerateType12;
     case 13: return StairGenerateType13;
     case 14: return StairGenerateType14;
     default: return nullptr;
   }
 }
-
-// The types whose turns (winders and corner landings) are not generated yet answer a failure of their
-// own rather than place an empty stair.
-GSErrCode NotYetGenerated() { return APIERR_GENERAL; }
 
 // Writes one side's nodes into the column pair of flight f from `row`; false when a cell is refused.
 bool WriteSide(ZR_ParamAccessor& p, const StairElement& e, const ZR_List<NodePosition>& side, int32_t f, int32_t row,
@@ -74,8 +78,8 @@ int32_t StairGenerateParams(ZR_ParamAccessor& p) {
   if (type >= 1) {
     merge_flights = true;
     if (type <= 14) {
-      Generator generate = GeneratorOf(type);
-      const GSErrCode err = generate != nullptr ? generate() : NotYetGenerated();
+      const Generator generate = GeneratorOf(type);
+      const GSErrCode err = generate != nullptr ? generate() : APIERR_GENERAL;
       if (err != NoError) {
         StairReportAndClear(kStairMsgNoMemory, err);
         return ZR_ERR_NOMEMORY;

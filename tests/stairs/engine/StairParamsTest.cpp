@@ -129,6 +129,53 @@ TEST_F(StairParams, AFlightALandingAndAFlight) {
   EXPECT_TRUE(merge_flights) << "a type generator merges flights";
 }
 
+TEST_F(StairParams, AnLWithWindersIsOneColumn) {
+  // Flights of 8 treads, a turn of two winders on a walking line of radius 0.65.
+  const double riser = 3.0 / 19;
+  for (int32_t mode : {1, 0}) {
+    SCOPED_TRACE(mode);
+    StairTypeSettings = StairTypeSettingsData{};
+    StairTypeSettings.stair_type = 4;
+    StairTypeSettings.riser_height = riser;
+    StairTypeSettings.stair_height = 3.0;
+    StairTypeSettings.lunghezze[1] = 0.65;
+    StairTypeSettings.lunghezze[3] = 1.2;
+    StairTypeSettings.lunghezze[5] = 2.4;
+    StairTypeSettings.lunghezze[6] = 1.25;
+    StairTypeSettings.lunghezze[9] = 1.25;
+    StairTypeSettings.lunghezze[10] = 2.4;
+    StairTypeSettings.lunghezze[12] = 1.2;
+    StairTypeSettings.interi[1] = mode;
+    StairTypeSettings.interi[4] = 8;
+    StairTypeSettings.interi[5] = 1;
+    StairTypeSettings.interi[7] = 1;
+    StairTypeSettings.interi[8] = 8;
+    ZR_ParamAccessor p = Params();
+    ASSERT_EQ(StairGenerateParams(p), NoError);
+    ASSERT_EQ(StairElementList.GetCount(), 4);
+    EXPECT_EQ(StairElementList[1].kind, Flight);
+    EXPECT_EQ(StairElementList[2].kind, Flight);
+    EXPECT_EQ(p.GetDouble("flight_number"), 1.0);
+    EXPECT_EQ(p.GetArrayDouble("enne", 0, -1), 19.0);
+    EXPECT_EQ(p.GetArrayDouble("enne2", 0, -1), 19.0);
+    EXPECT_NEAR(p.GetArrayDouble("dislivello", 0, -1), 18 * riser, 1e-12);
+    const API_Coord left[3] = {{0, 2.4}, {0, 3.65}, {1.25, 3.65}};
+    const API_Coord right[3] = {{1.2, 2.4}, {1.2, 2.45}, {1.25, 2.45}};
+    for (int32_t r = 8; r <= 10; ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_NEAR(p.GetArrayDouble("nodes", r, 0), left[r - 8].x, 1e-9);
+      EXPECT_NEAR(p.GetArrayDouble("nodes", r, 1), left[r - 8].y, 1e-9);
+      EXPECT_NEAR(p.GetArrayDouble("nodes", r, 2), right[r - 8].x, 1e-9);
+      EXPECT_NEAR(p.GetArrayDouble("nodes", r, 3), right[r - 8].y, 1e-9);
+    }
+    for (int32_t r = 0; r < 19; ++r) {
+      const double mask = r == 0 || r == 8 || r == 9 || r == 10 || r == 18 ? 1.0 : 0.0;
+      EXPECT_EQ(p.GetArrayDouble("node_mask", r, 0), mask) << r;
+      EXPECT_EQ(p.GetArrayDouble("node_mask", r, 1), mask) << r;
+    }
+  }
+}
+
 TEST_F(StairParams, CircularFlightsWriteTheirArcCentres) {
   StairTypeSettings.stair_type = 12;
   StairTypeSettings.lunghezze[3] = 1.0;
@@ -269,15 +316,6 @@ TEST_F(StairParams, FailuresAreShownAndAnswerTheirCode) {
   EXPECT_EQ(p.GetArrayDouble("enne", 9, -1), 2.0);
   EXPECT_EQ(p.error, ZR_ParamAccessor::NoError) << "no cell outside the arrays was asked for";
 
-  // A type whose turns are not generated fails as a generator does.
-  StairTypeSettings = StairTypeSettingsData{};
-  StairTypeSettings.stair_type = 4;
-  const std::size_t journalled = HostCore::JournalLines().size();
-  ZR_ParamAccessor turns = Params();
-  EXPECT_EQ(StairGenerateParams(turns), -7003);
-  ASSERT_EQ(AlertsSince(journalled).size(), 1u);
-  EXPECT_NE(AlertsSince(journalled)[0].find("Memory allocation error"), std::string::npos);
-  EXPECT_EQ(StairElementList.GetCount(), 0);
 }
 
 }  // namespace
