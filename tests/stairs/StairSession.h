@@ -34,6 +34,9 @@ protected:
       HostLibPartParamsFree(&handle);
     handles.clear();
     StairElementList.Clear();
+    // The globals as the add-on has them at load, for the next test.
+    merge_flights = false;
+    default_arc_segments = 6;
     HostCore::ClearRefusals();
     InProcessAddon::TearDown();
   }

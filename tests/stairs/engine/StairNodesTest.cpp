@@ -196,6 +196,35 @@ TEST_F(StairNodes, LandingArcsAreDividedWithinFiftyNodesASide) {
   EXPECT_NE(AlertsSince(journalled)[0].find("maximum number of supported nodes"), std::string::npos);
 }
 
+TEST_F(StairNodes, ArcSegmentsOfALandingSide) {
+  struct Case {
+    int32_t straight;
+    int32_t curved;
+    int32_t hostSegments;
+    int32_t nodes;  // on that side
+  };
+  const Case cases[] = {
+      {4, 3, 6, 1 + 4 + 3 * 6},   // (50 - 5) / 3 = 15: the host's 6 stay
+      {10, 20, 6, 1 + 10 + 20},   // (50 - 11) / 20 = 1
+      {3, 2, 30, 1 + 3 + 2 * 23},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.straight) + " straight, " + std::to_string(c.curved) + " curved");
+    default_arc_segments = c.hostSegments;
+    std::vector<API_Coord> corners = {{0, 0}, {1, 0}};
+    std::vector<std::pair<int32_t, double>> arcs;
+    for (int32_t i = 0; i < c.straight + c.curved; ++i) {
+      corners.push_back({1, 0.1 * (i + 1)});
+      if (i >= c.straight)
+        arcs.push_back({static_cast<int32_t>(corners.size()) - 1, 0.3});
+    }
+    corners.push_back({0, 0.1 * (c.straight + c.curved)});
+    const int32_t endEdge = static_cast<int32_t>(corners.size()) - 1;
+    ASSERT_EQ(Generate({Element(corners, 1, endEdge, Landing, 1, arcs)}), NoError);
+    EXPECT_EQ(StairElementList[0].rightNodes.GetCount(), c.nodes);
+  }
+}
+
 TEST_F(StairNodes, TreadLimitsOfFlightsAndRamps) {
   const std::vector<API_Coord> rectangle = {{0, 0}, {1, 0}, {1, 10}, {0, 10}};
   // A ramp of four straight edges is one tread; with an arc it is divided as finely as a flight may be.

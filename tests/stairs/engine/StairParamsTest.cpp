@@ -176,6 +176,37 @@ TEST_F(StairParams, AnLWithWindersIsOneColumn) {
   }
 }
 
+TEST_F(StairParams, AnLWithAQuarterLanding) {
+  StairTypeSettings.stair_type = 5;
+  StairTypeSettings.riser_height = 0.15;
+  StairTypeSettings.stair_height = 2.85;
+  StairTypeSettings.lunghezze[3] = 1.2;
+  StairTypeSettings.lunghezze[5] = 2.7;
+  StairTypeSettings.lunghezze[6] = 1.5;
+  StairTypeSettings.lunghezze[9] = 1.5;
+  StairTypeSettings.lunghezze[10] = 2.7;
+  StairTypeSettings.lunghezze[12] = 1.2;
+  StairTypeSettings.interi[4] = 9;
+  StairTypeSettings.interi[8] = 9;
+  ZR_ParamAccessor p = Params();
+  ASSERT_EQ(StairGenerateParams(p), NoError);
+  EXPECT_EQ(Flat(p, "enne", 3), (std::vector<double>{10, 3, 10}));
+  EXPECT_EQ(Flat(p, "tipo_scala", 3), (std::vector<double>{0, 1, 0}));
+  const std::vector<double> rises = Flat(p, "dislivello", 3);
+  EXPECT_NEAR(rises[0], 1.35, 1e-12);
+  EXPECT_NEAR(rises[1], 0.15, 1e-12);
+  EXPECT_NEAR(rises[2], 1.35, 1e-12);
+  const API_Coord right[3] = {{1.2, 2.7}, {1.2, 3.0}, {1.5, 3.0}};
+  const API_Coord left[3] = {{0, 2.7}, {0, 4.2}, {1.5, 4.2}};
+  for (int32_t r = 0; r < 3; ++r) {
+    SCOPED_TRACE(r);
+    EXPECT_NEAR(p.GetArrayDouble("nodes", r, 4), left[r].x, 1e-12);
+    EXPECT_NEAR(p.GetArrayDouble("nodes", r, 5), left[r].y, 1e-12);
+    EXPECT_NEAR(p.GetArrayDouble("nodes", r, 6), right[r].x, 1e-12);
+    EXPECT_NEAR(p.GetArrayDouble("nodes", r, 7), right[r].y, 1e-12);
+  }
+}
+
 TEST_F(StairParams, CircularFlightsWriteTheirArcCentres) {
   StairTypeSettings.stair_type = 12;
   StairTypeSettings.lunghezze[3] = 1.0;
