@@ -5,6 +5,7 @@
 #include "common/elements/ZR_Elements.h"
 #include "host/api/APIErrors.h"
 #include "stairs/engine/StairEngine.h"
+#include "stairs/model/StairArrayWriter.h"
 #include "stairs/model/StairSettings.h"
 #include "stairs/shell/StairShell.h"
 
@@ -34,31 +35,38 @@ Generator GeneratorOf(int32_t type) {
   }
 }
 
+// The arrays the generation writes.
+struct StairArrays {
+  // In the order the parts list them.
+  explicit StairArrays(ZR_ParamAccessor& p)
+      : nodes(p, "nodes", &hint), enne(p, "enne", &hint), kinds(p, "tipo_scala", &hint), enne2(p, "enne2", &hint),
+        centres(p, "centri", &hint), rises(p, "dislivello", &hint), masks(p, "node_mask", &hint) {}
+  int32_t hint = 0;
+  StairArrayWriter nodes, enne, kinds, enne2, centres, rises, masks;
+};
+
 // Writes one side's nodes into the column pair of flight f from `row`; false when a cell is refused.
-bool WriteSide(ZR_ParamAccessor& p, const StairElement& e, const ZR_List<NodePosition>& side, int32_t f, int32_t row,
-               int32_t column) {
+bool WriteSide(ZR_ParamAccessor& p, StairArrays& a, const StairElement& e, const ZR_List<NodePosition>& side, int32_t f,
+               int32_t row, int32_t column) {
   const int32_t count = side.GetCount();
   for (int32_t k = 0; k < count; ++k) {
     const NodePosition& node = side[k];
     const int32_t r = row + k;
-    p.SetArrayDouble("nodes", r, 4 * f + column, node.position.x);
-    p.SetArrayDouble("nodes", r, 4 * f + column + 1, node.position.y);
-    p.SetArrayDouble("node_mask", r, 2 * f + column / 2, node.mask);
+    a.nodes.Set(r, 4 * f + column, node.position.x);
+    a.nodes.Set(r, 4 * f + column + 1, node.position.y);
+    a.masks.Set(r, 2 * f + column / 2, node.mask);
     double cx = 0.0, cy = 0.0;
     const int32_t edge = node.edge;
-    if (edge >= 1 && edge <= e.arcIndex.GetCount()) {
+    // The last node of a side has no arc of its own.
+    if (k + 1 < count && edge >= 1 && edge <= e.arcIndex.GetCount()) {
       const int32_t arc = e.arcIndex[edge - 1];
       if (arc >= 0 && arc < e.arcs.GetCount()) {
         cx = e.arcs[arc].centreX;
         cy = e.arcs[arc].centreY;
       }
     }
-    p.SetArrayDouble("centri", r, 4 * f + column, cx);
-    p.SetArrayDouble("centri", r, 4 * f + column + 1, cy);
-  }
-  if (count > 0) {
-    p.SetArrayDouble("centri", row + count - 1, 4 * f + column, 0.0);
-    p.SetArrayDouble("centri", row + count - 1, 4 * f + column + 1, 0.0);
+    a.centres.Set(r, 4 * f + column, cx);
+    a.centres.Set(r, 4 * f + column + 1, cy);
   }
   return p.error == ZR_ParamAccessor::NoError;
 }
@@ -96,6 +104,7 @@ int32_t StairGenerateParams(ZR_ParamAccessor& p) {
   if (GSErrCode err = StairGenerateNodes(); err != NoError)
     return err;
 
+  StairArrays arrays(p);
   int32_t f = -1, leftRow = 0, rightRow = 0;
   double rise = 0.0;
   for (int32_t i = 0; i < StairElementList.GetCount(); ++i) {
@@ -111,11 +120,11 @@ int32_t StairGenerateParams(ZR_ParamAccessor& p) {
     // The object holds ten columns: the stair is refused before anything goes past them.
     if (f >= kMostFlights)
       return Fail(kStairMsgTooManyFlights);
-    p.SetArrayDouble("enne", f, -1, leftRow + left);
-    p.SetArrayDouble("tipo_scala", f, -1, e.kind);
-    p.SetArrayDouble("enne2", f, -1, rightRow + right);
-    p.SetArrayDouble("dislivello", f, -1, e.levelDifference + rise);
-    if (!WriteSide(p, e, e.leftNodes, f, leftRow, 0) || !WriteSide(p, e, e.rightNodes, f, rightRow, 2))
+    arrays.enne.Set(f, leftRow + left);
+    arrays.kinds.Set(f, e.kind);
+    arrays.enne2.Set(f, rightRow + right);
+    arrays.rises.Set(f, e.levelDifference + rise);
+    if (!WriteSide(p, arrays, e, e.leftNodes, f, leftRow, 0) || !WriteSide(p, arrays, e, e.rightNodes, f, rightRow, 2))
       return Fail(kStairMsgUpdateFailed);
     if (e.kind == Flight) {
       leftRow += left - 1;
@@ -127,7 +136,7 @@ int32_t StairGenerateParams(ZR_ParamAccessor& p) {
     }
   }
   for (int32_t cell = f + 1; cell < kMostFlights; ++cell)
-    p.SetArrayDouble("tipo_scala", cell, -1, 0.0);
+    arrays.kinds.Set(cell, 0.0);
   p.SetDouble("flight_number", f + 1);
   p.SetDouble("ZZYZX", StairTypeSettings.stair_height);
   p.SetDouble("language", ZR_LanguageOffset + 1);

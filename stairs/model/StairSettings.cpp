@@ -12,6 +12,7 @@
 #include "host/api/APIWorkingUnits.h"
 #include "host/glue/HostCalls.h"
 #include "panels/shell/HostAccess.h"
+#include "stairs/model/StairArrayWriter.h"
 #include "stairs/shell/StairShell.h"
 
 GSHandle StairSettingsParams = nullptr;
@@ -55,14 +56,18 @@ void StairFreeSettings() {
 
 void StairWriteTypeSettings(ZR_ParamAccessor& accessor) {
   const StairTypeSettingsData& s = StairTypeSettings;
+  int32_t hint = 0;
+  StairArrayWriter lengths(accessor, "lunghezze", &hint);
   for (int32_t i = 0; i < kStairLengthCells; ++i)
-    accessor.SetArrayDouble("lunghezze", i, -1, s.lunghezze[i]);
-  accessor.SetArrayDouble("interi", 0, -1, s.stair_type);
+    lengths.Set(i, s.lunghezze[i]);
+  StairArrayWriter integers(accessor, "interi", &hint);
+  integers.Set(0, s.stair_type);
   for (int32_t i = 1; i < kStairIntegerCells - 1; ++i)
-    accessor.SetArrayDouble("interi", i, -1, s.interi[i]);
-  accessor.SetArrayDouble("interi", kStairIntegerCells - 1, -1, s.level_by_length);
+    integers.Set(i, s.interi[i]);
+  integers.Set(kStairIntegerCells - 1, s.level_by_length);
+  StairArrayWriter angles(accessor, "angoli", &hint);
   for (int32_t i = 0; i < kStairAngleCells; ++i)
-    accessor.SetArrayDouble("angoli", i, -1, s.angoli[i] * kStairDegreesToRadians);
+    angles.Set(i, s.angoli[i] * kStairDegreesToRadians);
 }
 
 void StairReadTypeSettings(ZR_ParamAccessor& accessor) {
