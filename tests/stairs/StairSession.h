@@ -28,6 +28,7 @@ protected:
       return;
     StairTypeSettings = StairTypeSettingsData{};
     StairElementList.Clear();
+    StairElementList.SetSize(0);  // storage again, should a failure in an earlier test have taken it
   }
   void TearDown() override {
     for (GSHandle& handle : handles)

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/gsroot/MemoryManager.h"
 #include "stairs/engine/StairEngine.h"
 #include "stairs/shell/StairShell.h"
 #include "tests/stairs/StairSession.h"
@@ -43,8 +44,11 @@ protected:
   // The flights of a stair from fills: rectangles of width 1 stacked along +y, each with its kind,
   // treads (0.3 each) and rise.
   static void Fills(const std::vector<std::pair<int32_t, int32_t>>& pieces) {
+    // Sized rather than appended to: a list whose storage an earlier failure took takes no insertions.
     StairElementList.Clear();
+    ASSERT_TRUE(StairElementList.SetSize(static_cast<int32_t>(pieces.size())));
     double y = 0.0;
+    int32_t index = 0;
     for (const auto& [kind, treads] : pieces) {
       const double depth = kind == Flight ? 0.3 * treads : 1.0;
       StairElement e;
@@ -60,7 +64,7 @@ protected:
       e.treadCount = kind == Flight ? treads : 1;
       e.regularSteps = true;
       e.levelDifference = 0.17 * e.treadCount;
-      StairElementList.Insert(e, -1);
+      StairElementList[index++] = e;
       y += depth;
     }
     for (int32_t i = 0; i < StairElementList.GetCount(); ++i)
@@ -347,6 +351,49 @@ TEST_F(StairParams, FailuresAreShownAndAnswerTheirCode) {
   EXPECT_EQ(p.GetArrayDouble("enne", 9, -1), 2.0);
   EXPECT_EQ(p.error, ZR_ParamAccessor::NoError) << "no cell outside the arrays was asked for";
 
+}
+
+TEST_F(StairParams, FailuresOfTheGenerationClearTheElementsAndGiveEveryBlockBack) {
+  struct Case {
+    const char* name;
+    int32_t failAfter;  // allocations that succeed before one fails; -1 for none
+    bool badSide;       // an element whose side names an edge it does not have
+    int32_t answer;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the type generator runs out of memory", 0, false, -7003, "Memory allocation error"},
+      {"the node computation fails", -1, true, static_cast<int32_t>(APIERR_BADPARS), "Memory allocation error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZR_ParamAccessor p = Params();
+    StairTypeSettings = StairTypeSettingsData{};
+    if (c.badSide) {
+      Fills({{Flight, 4}});
+      StairElementList[0].side1Edges[0] = 9;
+    } else {
+      StairTypeSettings.stair_type = 2;
+      StairTypeSettings.lunghezze[3] = 1.2;
+      StairTypeSettings.lunghezze[5] = StairTypeSettings.lunghezze[6] = StairTypeSettings.lunghezze[7] = 1.2;
+      StairTypeSettings.interi[4] = StairTypeSettings.interi[6] = 4;
+    }
+    const int64_t blocks = GSRootTesting::LiveBlockCount();
+    const std::size_t journalled = HostCore::JournalLines().size();
+    int32_t answer = 0;
+    if (c.failAfter >= 0) {
+      GSRootTesting::AllocationFailure failure(c.failAfter, 1);
+      answer = StairGenerateParams(p);
+    } else {
+      answer = StairGenerateParams(p);
+    }
+    EXPECT_EQ(answer, c.answer);
+    const std::vector<std::string> alerts = AlertsSince(journalled);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find(c.message), std::string::npos) << alerts[0];
+    EXPECT_EQ(StairElementList.GetCount(), 0);
+    EXPECT_LE(GSRootTesting::LiveBlockCount(), blocks) << "no block kept";
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ struct Piece {
 std::vector<int32_t> Distribute(const std::vector<Piece>& pieces, double height, double riser,
                                 std::vector<int32_t>* minimums = nullptr) {
   StairElementList.Clear();
+  StairElementList.SetSize(0);  // storage again, should a failure in an earlier test have taken it
   ZR_List<int32_t> counts;
   for (const Piece& p : pieces) {
     StairElement e;
