@@ -158,29 +158,6 @@ bool WritePanelPartParams(ZR_ParamAccessor& accessor, const PanelCreationDlg& pa
          TransferPanelNodes(accessor, outline, 1);
 }
 
-bool ReplaceSectionFrom(ZR_List<ZR_LibPartSection>& sections, ZR_LibPartSection& section, const char* type) {
-  ZR_DeleteLibPartSection(sections, type);
-  sections.Insert(section, -1);
-  section.FreeData();
-  return true;
-}
-
-bool ReplaceSectionData(ZR_List<ZR_LibPartSection>& sections, const char* type, GSConstHandle data) {
-  if (data == nullptr)
-    return false;
-  ZR_DeleteLibPartSection(sections, type);
-  ZR_LibPartSection section;
-  section.header.sectType = static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint8_t>(type[0])) << 24) |
-                                                 (static_cast<uint32_t>(static_cast<uint8_t>(type[1])) << 16) |
-                                                 (static_cast<uint32_t>(static_cast<uint8_t>(type[2])) << 8) |
-                                                 static_cast<uint32_t>(static_cast<uint8_t>(type[3])));
-  section.header.subIdent = 0;
-  section.SetData(data, false);
-  sections.Insert(section, -1);
-  section.FreeData();
-  return true;
-}
-
 // --- The command -----------------------------------------------------------------------------------
 
 bool CoveringContext::CheckPartSelection(int32_t& kind, bool& fillGiven) {

@@ -28,9 +28,3 @@ bool IsObjectOfSubtype(int32_t subtypeIndex, const API_Elem_Head& head, bool& fl
 // first parameter that is missing.
 bool WritePanelPartParams(ZR_ParamAccessor& accessor, const PanelCreationDlg& panel,
                           ZR_List<ZR_CoordLong>& outline);
-
-// The list's section of the type replaced by a copy of `section` (whose data is then freed).
-bool ReplaceSectionFrom(ZR_List<ZR_LibPartSection>& sections, ZR_LibPartSection& section, const char* type);
-// The list's section of the type replaced by one (sub-identifier 0) holding a copy of the data; false
-// without data.
-bool ReplaceSectionData(ZR_List<ZR_LibPartSection>& sections, const char* type, GSConstHandle data);

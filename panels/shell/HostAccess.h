@@ -1,11 +1,13 @@
 #pragma once
 // Small host functions the panel add-on keeps beside the common library, and which the room-survey,
-// free-form and stair add-ons link unchanged: a GUID kept in an element's user data, element and memo
-// reads, attribute and library-part lookups, picture-type prefixes, two small message dialogs, the
-// rotated-rectangle rubber band and the cursor set of a point input.
+// free-form and stair add-ons link unchanged: a GUID kept in an element's user data, the replacement of
+// a library part's section, element and memo reads, attribute and library-part lookups, picture-type
+// prefixes, two small message dialogs, the rotated-rectangle rubber band and the cursor set of a point
+// input.
 #include <cstdint>
 
 #include "common/text/ZR_List.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "common/libparts/ZR_ParamAccessor.h"
 #include "common/text/ZR_String.h"
 #include "common/pictures/ZR_Pictures.h"
@@ -37,6 +39,13 @@ bool ClearElementGuidTag(const API_Elem_Head& head);
 bool IsAbsGreater(double a, double b);
 // |a − b| < |tolerance|: a difference equal to the tolerance is not near.
 bool IsNearlyEqual(double a, double b, double tolerance);
+
+// --- Library-part sections -------------------------------------------------------------------------
+// The list's section of the type replaced by a copy of `section` (whose data is then freed).
+bool ReplaceSectionFrom(ZR_List<ZR_LibPartSection>& sections, ZR_LibPartSection& section, const char* type);
+// The list's section of the type replaced by one (sub-identifier 0) holding a copy of the data; false
+// without data.
+bool ReplaceSectionData(ZR_List<ZR_LibPartSection>& sections, const char* type, GSConstHandle data);
 
 // The last story's index; -32768 when the host cannot give the stories.
 int16_t GetLastStoryIndex();

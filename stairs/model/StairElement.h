@@ -12,6 +12,7 @@
 #include "common/geometry/ZR_Arc.h"
 #include "common/text/ZR_List.h"
 #include "host/api/APICoord.h"
+#include "host/api/APIElements.h"
 #include "host/gsroot/GSTypes.h"
 
 // What an element is; the settings dialog offers the first three, the type generators also give ramps.
@@ -63,6 +64,14 @@ struct StairElement {
   // entries, all zero. Answers 0, or APIERR_MEMFULL when any of them could not get its size (the
   // generators stop on it rather than write into a list that has no room).
   GSErrCode InitOutline(int32_t nodeCount, int32_t arcCount);
+
+  // The outline of the fill's first contour, always counter-clockwise: a clockwise contour is taken in
+  // reverse, its arcs turning the other way. Arcs keep the order of their begin coordinates in the fill.
+  // Answers InitOutline's answer, or APIERR_BADPARS (nothing changed) for a polygon whose handles do not hold
+  // what its contour ends and arc records name.
+  GSErrCode FromFill(const API_Element& fill, const API_ElementMemo& polygon);
+  // The first edge (1..E) that holds the point within 1e-5, or -1 (also for fewer than 2 nodes).
+  int32_t EdgeAtPoint(const API_Coord& point) const;
 };
 
 // The one list of elements of the stair being worked on.

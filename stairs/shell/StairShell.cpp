@@ -18,6 +18,7 @@
 #include "host/glue/HostCalls.h"
 #include "host/io/Location.h"
 #include "stairs/model/StairElement.h"
+#include "stairs/model/StairSettings.h"
 #include "stairs/shell/StairTexts.h"
 
 ToolboxPalette StairPalette;
@@ -98,6 +99,7 @@ GSErrCode StairInstallHandlers() {
 
 GSErrCode StairReleaseOnUnload() {
   StairPalette.Close();
+  StairFreeSettings();
   return NoError;
 }
 

@@ -19,8 +19,13 @@ constexpr const char* kStairLibraryFolder = "Tremalto.Lib";
 constexpr const char* kStairLocalizator = "TStair_Localizator";
 
 // The messages the commands show (entries of list 32530 + language offset).
+constexpr int32_t kStairMsgNoSelectionInfo = 2;
 constexpr int32_t kStairMsgNoMemory = 7;
+constexpr int32_t kStairMsgNoStairSelected = 17;
+constexpr int32_t kStairMsgOnlyOneStair = 20;
+constexpr int32_t kStairMsgUpdateFailed = 23;
 constexpr int32_t kStairMsgTooManyNodes = 24;
+constexpr int32_t kStairMsgTooManyFlights = 32;
 
 // The state kept from load to unload.
 extern ToolboxPalette StairPalette;

@@ -109,7 +109,7 @@ TEST_F(StairShellInProcess, MessagesShowTheirEntryAloneAndReportAndClearEmptiesT
   };
   for (const Case& c : {Case{6, "Too many fills selected!"},
                         Case{24, "At least one of the stair element exceeds the maximum number of supported nodes!"},
-                        Case{32, ""}}) {
+                        Case{32, "The stair has more than ten flights!"}, Case{33, ""}}) {
     SCOPED_TRACE(c.message);
     ASSERT_TRUE(StairElementList.SetSize(2));
     Script("alert 1\n");
