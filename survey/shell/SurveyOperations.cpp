@@ -21,7 +21,6 @@ void MeasureRoom(int32_t) {}
 void MoveNode() {}
 void RotateNodeAboutSide() {}
 void MirrorNode() {}
-void DuplicateRoom() {}
 void DeleteDiagonal() {}
 void DeleteHotspot() {}
 void DeleteOpening(int32_t) {}
