@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the survey add-on's palette icons and About pictures as small PNG files: plain flat drawings of
+"""Draws the survey add-on's palette icons, dialog icons and pictures, and About pictures as small PNG files: plain flat drawings of
 rooms, their nodes, diagonals, doors and windows in a few colours, our own artwork.
 
     python3 scripts/draw-survey-icons.py resources/survey/pictures
@@ -454,7 +454,85 @@ def configure_walls(c):  # 32546
         c.node(18 + (y % 8), y, RED)
 
 
+def speech_bubble(c):  # 32102: a parameter's description
+    c.fill([(3, 3), (26, 3), (26, 15), (12, 15), (7, 21), (8, 15), (3, 15)], WHITE)
+    c.poly([(3, 3), (26, 3), (26, 15), (12, 15), (7, 21), (8, 15), (3, 15)], INK)
+    for y in (7, 11):
+        c.line(7, y, 22, y, GREY)
+
+
+def side_length(c):  # 32110: a measured side
+    c.line(3, 18, 20, 18, INK, width=2)
+    c.line(3, 10, 20, 10, BLUE)
+    c.line(3, 7, 3, 13, BLUE)
+    c.line(20, 7, 20, 13, BLUE)
+
+
+def diagonal_length(c):  # 32111: a measured diagonal
+    c.poly([(3, 3), (20, 3), (20, 20), (3, 20)], INK)
+    c.line(3, 20, 20, 3, RED, width=1)
+
+
+def small(w, h, draw):
+    def make():
+        c = Canvas(w, h)
+        draw(c)
+        return c
+    return make
+
+
+def wall_band(c, x0, y0, x1, y1, thickness):
+    c.fill([(x0, y0), (x1, y1), (x1, y1 + thickness), (x0, y0 + thickness)], WALL)
+    c.poly([(x0, y0), (x1, y1), (x1, y1 + thickness), (x0, y0 + thickness)], INK)
+
+
+def dimension(c, x, y0, y1):
+    c.line(x, y0, x, y1, BLUE)
+    c.line(x - 4, y0, x + 4, y0, BLUE)
+    c.line(x - 4, y1, x + 4, y1, BLUE)
+
+
+def wall_picture(k):  # 32548 + k: what parameter k of the automatic walls measures
+    def draw(c):
+        c.rect(0, 0, 329, 199, WHITE)
+        if k == 3:  # one face drawn: the wall gets the default thickness inside it
+            c.line(30, 60, 300, 60, INK, width=2)
+            wall_band(c, 30, 60, 300, 60, 30)
+            dimension(c, 315, 60, 90)
+        elif k == 4:  # two faces of a perimeter wall, at most this far apart
+            c.line(30, 60, 300, 60, INK, width=2)
+            c.line(30, 110, 300, 110, INK, width=2)
+            dimension(c, 315, 60, 110)
+            c.fill([(30, 130), (300, 130), (300, 180), (30, 180)], FLOOR)
+        elif k == 5:  # an internal wall between two rooms
+            c.poly([(20, 20), (150, 20), (150, 180), (20, 180)], INK)
+            c.poly([(180, 20), (310, 20), (310, 180), (180, 180)], INK)
+            wall_band(c, 150, 20, 150, 20, 0)
+            c.fill([(150, 20), (180, 20), (180, 180), (150, 180)], WALL)
+            c.line(150, 100, 180, 100, BLUE)
+        elif k == 6:  # faces at an angle: a trapezoidal wall
+            c.fill([(30, 60), (300, 60), (300, 120), (30, 90)], WALL)
+            c.poly([(30, 60), (300, 60), (300, 120), (30, 90)], INK)
+            for a in range(0, 12):
+                r = math.radians(a)
+                c.dot(30 + 120 * math.cos(r), 60 + 120 * math.sin(r), RED)
+        else:  # aligned walls of nearly the same thickness
+            wall_band(c, 20, 80, 160, 80, 30)
+            wall_band(c, 170, 80, 310, 80, 36)
+            dimension(c, 10, 80, 110)
+            dimension(c, 320, 80, 116)
+    return small(330, 200, draw)
+
+
 ICONS = {
+    "32102-parameter-description.png": small(30, 24, speech_bubble),
+    "32110-side-length.png": small(24, 24, side_length),
+    "32111-diagonal-length.png": small(24, 24, diagonal_length),
+    "32551-wall-default-thickness.png": wall_picture(3),
+    "32552-wall-perimeter-thickness.png": wall_picture(4),
+    "32553-wall-internal-thickness.png": wall_picture(5),
+    "32554-wall-trapezoidal-limit.png": wall_picture(6),
+    "32555-wall-aligned-difference.png": wall_picture(7),
     "32500-empty-slot.png": icon(empty),
     "32501-group-rooms.png": icon(group_rooms),
     "32502-group-diagonals.png": icon(group_diagonals),
