@@ -7,9 +7,6 @@ void CreateRectangleRoom() {}
 void CreateInsetRectangleRoom() {}
 void CreatePolygonRoom() {}
 void RenameRoom() {}
-void InsertDoors() {}
-void ModifyOpening(int32_t) {}
-void InsertWindows() {}
 void InsertDiagonal() {}
 void InsertDiagonalsFromNode() {}
 void ConstrainRightAngle() {}
@@ -23,7 +20,6 @@ void RotateNodeAboutSide() {}
 void MirrorNode() {}
 void DeleteDiagonal() {}
 void DeleteHotspot() {}
-void DeleteOpening(int32_t) {}
 void DeleteRightAngle() {}
 void JoinRoomsByDoor() {}
 void TriangulateRooms() {}
@@ -34,6 +30,5 @@ void CreateWallsFromExplodedLines() {}
 void CreateWallFromContourLines() {}
 void CreateWallFromReferenceLine() {}
 void ConfigureWalls() {}
-void SetOpeningDialogDefaults() {}
 void PrepareRoomArchive() {}
 void SaveRoomArchive() {}
