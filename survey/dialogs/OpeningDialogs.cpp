@@ -181,7 +181,7 @@ int16_t OpeningDialog(int16_t message, int16_t dialId, int16_t item, const Openi
     case DG_MSG_INIT: Init(dialId, form); return 0;
     case DG_MSG_CHANGE: Change(dialId, item, form); return 0;
     case DG_MSG_CLICK:
-      if (item == 1 || item == 2)
+      if (item == 1 || item == 2 || item == DG_CLOSEBOX)
         return item;
       if (item == 3)
         ChooseLibraryPart(dialId, form);

@@ -46,9 +46,9 @@ void ReadItemText(int16_t dialId, int16_t item, char (&to)[N]) {
   to[N - 1] = '\0';
 }
 
-// Clicks on 1 and 2 close the dialog with that item; the close message answers the closing item.
+// Clicks on 1, 2 and the close box close the dialog with that item; the close message answers it.
 int16_t Standard(int16_t message, int16_t item) {
-  if (message == DG_MSG_CLICK && (item == 1 || item == 2))
+  if (message == DG_MSG_CLICK && (item == 1 || item == 2 || item == DG_CLOSEBOX))
     return item;
   if (message == DG_MSG_CLOSE)
     return item;
