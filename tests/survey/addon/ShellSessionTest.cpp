@@ -264,6 +264,26 @@ TEST_F(Shell, ThePaletteManagerHidesShowsDisablesAndEnablesThePalette) {
   EXPECT_NE(messages.find("dialog 32400 item 4 is disabled"), std::string::npos) << messages;
 }
 
+// The room commands of the palette ask for a room, and with none on the plan they say so and end.
+TEST_F(Shell, TheRoomToolsOfThePaletteReachTheirCommands) {
+  struct Case {
+    int command;
+    int group, slot;
+  };
+  std::string script = "menu 32501 1\n";
+  const Case cases[] = {{15, 1, 5}, {16, 1, 6}, {17, 1, 7}, {18, 1, 8}, {44, 4, 4}, {53, 5, 3}, {54, 5, 4}};
+  int group = 0;
+  for (const Case& c : cases) {
+    if (c.group != group)  // pressing the chosen group again would empty its slots
+      script += "palette 32400 click " + std::to_string(c.group + 1) + "\n";
+    group = c.group;
+    script += "palette 32400 click " + std::to_string(13 + c.slot) + "\n";
+  }
+  Play(script);
+  EXPECT_EQ(Count("report \"No rooms are on the Floor Plan\" with alert"), static_cast<int>(std::size(cases)));
+  EXPECT_EQ(Count("group suspension on"), static_cast<int>(std::size(cases)));
+}
+
 // A palette the host could not create leaves the menu offering it, and the next choice opens it.
 TEST_F(Shell, APaletteThatDidNotOpenOpensAtTheNextChoice) {
   Play("refuse HostResourceModuleActivate 0x81060001\nmenu 32501 1\nmenu 32501 1\n");
