@@ -3,6 +3,7 @@
 #include "host/core/library/Library.h"
 #include "host/core/library/LibraryStore.h"
 #include "host/parts/panels/CoveringDrawing.h"
+#include "host/parts/survey/RoomDrawing.h"
 #include "host/parts/terrain/BasinDrawing.h"
 #include "host/parts/terrain/ContourDrawing.h"
 #include "host/parts/terrain/EarthworkBodies.h"
@@ -21,6 +22,8 @@ const std::vector<PartEntry>& PartEntries() {
        .box3D = CoveringElementBox, .subElementAt = CoveringPanelAt},
       {.names = {"F_Structure", "C_Structure"}, .draw = DrawStructureElement, .planBox = CoveringElementBox,
        .box3D = CoveringElementBox},
+      // The survey add-on (host/parts/survey/).
+      {.names = {"Orvenna_ROOM"}, .draw = DrawRoomElement, .planBox = RoomElementBox, .subElementAt = RoomSideAt},
       // The terrain add-on (host/parts/terrain/).
       {.names = {"GD3_CONTOURLINES"}, .draw = DrawContourElement},
       {.names = {"GD3_PLATEAU", "GD3_SLOPED_PLATEAU"}, .draw = DrawPlateauElement, .planBox = PlateauOutlineBox,
