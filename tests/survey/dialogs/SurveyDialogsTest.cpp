@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "host/core/library/Library.h"
 #include "host/dg/DGHost.h"
 #include "survey/commands/OpeningCatalogue.h"
 #include "survey/dialogs/SurveyDialogs.h"
@@ -166,6 +168,32 @@ TEST_F(SurveyDialogs, ACatalogueDoorsNameGreysItsDimensionsWhenInserting) {
   EXPECT_EQ(Closed(32505, 6).enabled, true);
   EXPECT_STREQ(SurveyDialog.name, "Hall2");
   EXPECT_EQ(SurveyDialog.openingTitle, -1);  // not a catalogue door
+}
+
+// The library part chooser offers the doors (or windows) of the test library; the chosen part's name is
+// shown, and its identifier is what the dialog hands back, shown again as the name next time.
+TEST_F(SurveyDialogs, TheLibraryPartIsChosenByNameAndKeptByIdentifier) {
+  const char* source = std::getenv("SELVO_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string error;
+  ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(source) + "/tests/fixtures/survey/openings", error)) << error;
+  ASSERT_TRUE(AllocateOpeningCatalogue());
+  SurveyDialog.openingTitle = -1;
+  SurveyDialog.slotA = 1;
+  EXPECT_EQ(Run(32505, InsertDoorsDialogProc,
+                "dialog 32505 text 11 \"D7\" click 3\ndialog SETD choose \"Survey Door 90\"\ndialog 32505 click 1\n"),
+            1);
+  EXPECT_TRUE(HostCore::JournalContains("tool settings 5 offer \"Survey Door 80\", \"Survey Door 90\""));
+  EXPECT_EQ(Closed(32505, 24).text, "Survey Door 90");
+  EXPECT_STREQ(SurveyDialog.note, "{C5306E8B-1D92-47A4-8F3B-7B60E2D95A18}-{00000000-0000-0000-0000-000000000000}");
+  EXPECT_EQ(Run(32505, InsertDoorsDialogProc, "dialog 32505 click 25 click 1\n"), 1);
+  EXPECT_TRUE(HostCore::JournalContains("dialog 32505 item 24 text \"Survey Door 90\""));  // shown on opening
+  EXPECT_STREQ(SurveyDialog.note, "");  // Reset cleared it
+  // A cancelled choice leaves the part's name empty.
+  SurveyDialog.openingTitle = 16;
+  EXPECT_EQ(Run(32504, WindowsDialogProc, "dialog 32504 click 3\ndialog SETD cancel\ndialog 32504 click 1\n"), 1);
+  EXPECT_EQ(Closed(32504, 21).text, "");
+  EXPECT_TRUE(HostCore::JournalContains("dialog 32504 shows \"Modify Windows\""));
 }
 
 }  // namespace
