@@ -12,6 +12,7 @@
 #include "survey/model/RoomGeometry.h"
 #include "survey/model/RoomParams.h"
 #include "survey/model/RoomTransforms.h"
+#include "survey/model/SharedOperations.h"
 
 namespace {
 
@@ -81,6 +82,11 @@ struct RecordHandle {
 };
 
 }  // namespace
+
+int32_t GetNeigElementIndex(const API_Neig& item) {
+  API_Element element{};
+  return GetNeigElement(item, element, nullptr) == NoError ? element.header.index : -1;
+}
 
 int32_t CollectRoomIndices(int32_t* indices, int32_t capacity) {
   int32_t count = 0;

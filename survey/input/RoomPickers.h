@@ -28,5 +28,9 @@ int32_t PickEntityInRoom(int32_t roomIndex, int32_t kind, int32_t& index, int16_
 GSErrCode PickNearestHotspot(API_Coord& point, int16_t listId, int32_t prompt, int32_t cursor, bool asLine,
                              int32_t& roomIndex);
 
+// The element index of the element a clicked selection item names (read from the floor plan, see
+// GetNeigElement); -1 when it cannot be read.
+int32_t GetNeigElementIndex(const API_Neig& item);
+
 // The placed room objects of the current database, by element index.
 int32_t CollectRoomIndices(int32_t* indices, int32_t capacity);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/libparts/ZR_LibPart.h"
+#include "common/elements/ZR_Elements.h"
+#include "host/api/APIDatabase.h"
 #include "host/api/APIElements.h"
 #include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
@@ -285,6 +287,41 @@ TEST_F(Openings, AModifiedDoorsOtherFaceFollows) {
   EXPECT_EQ(second.openings[1].swing, 70.0);
   EXPECT_EQ(second.openings[1].distance, 1.0);  // its own place stays
   EXPECT_EQ(second.openings[0].width, 0.8);
+}
+
+// The other face stands in a room kept in the archive's section window too: it follows there as well.
+TEST_F(Openings, AModifiedDoorsFaceInTheArchiveFollows) {
+  API_Element marker{};
+  marker.header.typeID = APIElem::SectionMarker;
+  marker.marker.databaseId[0] = 0x00050001;
+  marker.marker.databaseId[1] = 9;
+  ASSERT_EQ(HostElementCreate(&marker, nullptr), NoError);
+  Survey.archiveDatabaseId[0] = 0x00050001;
+  Survey.archiveDatabaseId[1] = 9;
+  API_DatabaseInfo archive{};
+  archive.typeID = APIWind::Section;
+  archive.databaseId[0] = 0x00050001;
+  archive.databaseId[1] = 9;
+  ASSERT_EQ(ZR_SetCurrentDatabase(archive), NoError);
+  PlaceRoom(50, 50, {{"Link", 2, 2, 1, 0.8, 20}});
+  ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+  PlaceRoom(0, 0, {{"Link", 2, 1, 1, 0.8, 40}});
+  Play("click 4 1.4\ndialog 32505 set 7 2.2 click 1\n", [] { ModifyOpening(2); });
+  EXPECT_EQ(RoomAt(0, 0).openings[0].height, 2.2);
+  ASSERT_EQ(ZR_SetCurrentDatabase(archive), NoError);
+  const RoomRecord archived = RoomAt(50, 50);
+  EXPECT_EQ(archived.openings[0].height, 2.2);
+  EXPECT_EQ(archived.openings[0].swing, 20.0);  // the mirror of the door's 40
+  ASSERT_EQ(ZR_SetCurrentDatabaseKind(APIWind::FloorPlan), NoError);
+}
+
+// Names hold 255 bytes, the dialogs' field 64: what reaches the dialog is cut, never written past it.
+TEST_F(Openings, ALongNameReachesTheDialogCut) {
+  const std::string longName(255, 'n');
+  PlaceRoom(0, 0, {{longName.c_str(), 1, 0, 1, 1, 0}});
+  Play("click 1.5 0\ndialog 32504 click 2\n", [] { ModifyOpening(1); });
+  EXPECT_EQ(std::string(SurveyDialog.name), std::string(63, 'n'));
+  EXPECT_STREQ(RoomAt(0, 0).names[1][0], longName.c_str());  // cancelled: the room keeps its name
 }
 
 TEST_F(Openings, ARoomFullOfOpeningsRefusesAnother) {

@@ -12,6 +12,7 @@
 #include "host/api/APIDatabase.h"
 #include "host/api/APIElements.h"
 #include "host/gsroot/MemoryManager.h"
+#include "survey/input/RoomPickers.h"
 #include "survey/input/SurveyInput.h"
 #include "survey/model/RoomGeometry.h"
 #include "survey/model/RoomObjects.h"
@@ -224,9 +225,12 @@ TEST_F(SharedOperations, AClickInASectionWindowNamesThePlanElementBehindIt) {
   ASSERT_EQ(HostDatabaseRequest(HostOps::FourCC("GDAT"), &current, nullptr), NoError);
   EXPECT_EQ(current.typeID, APIWind::Section);  // the section's database is current again
 
+  item.guid = drawn.header.guid;
+  EXPECT_EQ(GetNeigElementIndex(item), line.header.index);
   // The line itself clicked in the section window is no section element.
   item.guid = line.header.guid;
   EXPECT_NE(GetNeigElement(item, found, nullptr), NoError);
+  EXPECT_EQ(GetNeigElementIndex(item), -1);
 }
 
 }  // namespace
