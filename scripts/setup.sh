@@ -21,6 +21,7 @@ packages=(
   libopencv-dev           # the facade raster tests' and benchmarks' reference (never in an add-on or the host)
   libmuparser-dev         # the formula evaluator benchmark's reference
   libnanoflann-dev        # the point-file filter benchmark's reference
+  libceres-dev libeigen3-dev  # the length solver benchmark's references (never in an add-on or the host)
   python3                 # draws the facade example's photograph (scripts/draw-facade.py)
   python3-ezdxf           # regenerates the DXF test fixtures and the site-survey example (their make-*.py)
   python3-matplotlib      # the contour slicing benchmark's reference (bench/terrain/ContourSlicing.py)

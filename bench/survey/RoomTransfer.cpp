@@ -2,12 +2,15 @@
 // settings with the older name of the diagonal flag, 153 texts and "language"): ReadRoomParams and
 // WriteRoomParams beside a plain transfer written here, which finds each parameter once and copies its
 // cells straight between the handles and the record (no library does this job). Also reading 1, 100 and
-// 1,000 placed rooms in turn, as every pick of a room command does, memo and all.
+// 1,000 placed rooms in turn, as every pick of a room command does, memo and all; and the pick itself
+// (PickRoomEntity: a click, then every room read and searched) over 10, 100 and 1,000 rectangular, L-shaped
+// and star-shaped rooms, to set beside as many plain transfers.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,7 +26,10 @@
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
 #include "host/io/FileSystem.h"
+#include "host/core/script/Script.h"
 #include "survey/SurveyState.h"
+#include "survey/input/RoomPickers.h"
+#include "survey/model/RoomGeometry.h"
 #include "survey/model/RoomParams.h"
 #include "tests/survey/RoomParamList.h"
 
@@ -233,6 +239,73 @@ void ReadPlacedRooms(benchmark::State& state) {
   HostLibPartParamsFree(&params);
 }
 
+// A room of the shape (0 rectangle, 1 L-shaped, 2 star-shaped with 12 nodes) in its own system.
+RoomRecord Shaped(int64_t shape) {
+  std::vector<API_Coord> nodes;
+  if (shape == 0)
+    nodes = {{0, 0}, {4, 0}, {4, 3}, {0, 3}};
+  else if (shape == 1)
+    nodes = {{0, 0}, {4, 0}, {4, 1.5}, {1.5, 1.5}, {1.5, 3}, {0, 3}};
+  else
+    for (int i = 0; i < 12; ++i) {
+      const double r = i % 2 == 0 ? 2.0 : 1.2, t = i * 3.141592653589793 / 6;
+      nodes.push_back(API_Coord{2 + r * std::cos(t), 1.5 + r * std::sin(t)});
+    }
+  RoomRecord room{};
+  const auto n = static_cast<int32_t>(nodes.size());
+  room.counts[CountNodes] = room.counts[CountSides] = n;
+  for (int32_t i = 0; i < n; ++i) {
+    room.nodes[i].x = nodes[i].x;
+    room.nodes[i].y = nodes[i].y;
+    room.sides[i].firstNode = i + 1;
+    room.sides[i].secondNode = i + 1 < n ? i + 2 : 1;
+  }
+  return room;
+}
+
+// One pick per iteration: a click on the first side of the last room placed, every room read and searched.
+void PickRoom(benchmark::State& state) {
+  const int32_t part = Session();
+  GSHandle params = part > 0 ? RoomList(part) : nullptr;
+  if (params == nullptr) {
+    state.SkipWithError("no room part");
+    return;
+  }
+  RoomRecord room = Shaped(state.range(0));
+  WriteRoomParams(room, params);
+  const int64_t rooms = state.range(1);
+  API_Coord last{};
+  for (int64_t i = 0; i < rooms; ++i) {
+    API_Element object{};
+    object.header.typeID = APIElem::Object;
+    object.object.libInd = part;
+    object.object.pos = API_Coord{static_cast<double>(i % 40) * 6.0, static_cast<double>(i / 40) * 6.0};
+    API_ElementMemo memo{};
+    memo.params = params;
+    if (HostElementCreate(&object, &memo) != NoError) {
+      state.SkipWithError("a room could not be placed");
+      return;
+    }
+    last = object.object.pos;
+  }
+  HostCore::SetScript(HostCore::ParseScript("zoom 0 0 40 30\n"));
+  HostCore::PlayScript();
+  const double x = last.x + (room.nodes[0].x + room.nodes[1].x) / 2, y = last.y + (room.nodes[0].y + room.nodes[1].y) / 2;
+  const std::vector<HostCore::ScriptLine> click = HostCore::ParseScript("click " + std::to_string(x) + " " + std::to_string(y) + "\n");
+  int32_t found = 0;
+  for (auto _ : state) {
+    HostCore::SetScript(click);
+    int32_t kind = 2, index = 0;
+    found = PickRoomEntity(kind, index, 32601, 1, 6);
+    benchmark::DoNotOptimize(found);
+  }
+  if (found <= 0)
+    state.SkipWithError("the click found no room");
+  state.counters["per_room_us"] = benchmark::Counter(static_cast<double>(rooms) * state.iterations(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  HostLibPartParamsFree(&params);
+}
+
 }  // namespace
 
 BENCHMARK(ReadRoom)->Unit(benchmark::kMicrosecond);
@@ -240,5 +313,6 @@ BENCHMARK(PlainReadRoom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteRoom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(PlainWriteRoom)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadPlacedRooms)->ArgName("rooms")->Arg(1)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(PickRoom)->ArgsProduct({{0, 1, 2}, {10, 100, 1000}})->ArgNames({"shape", "rooms"})->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -5,6 +5,7 @@
 
 #include "common/dialogs/ZR_Fonts.h"
 #include "common/files/ZR_Location.h"
+#include "common/libparts/ZR_LibPart.h"
 #include "host/api/APIAttributes.h"
 #include "host/glue/HostCalls.h"
 #include "host/gsroot/MemoryManager.h"
@@ -60,6 +61,14 @@ bool ZR_GetLibPartOwnId(int32_t index, ZR_String& ownId) {
     return false;
   ownId.Assign(part.ownUnID, static_cast<int32_t>(strnlen(part.ownUnID, API_UniqueIDLen)));
   return true;
+}
+
+bool ZR_GetLibPartIdByName(const char* name, int32_t type, ZR_String& ownId) {
+  ownId = "";
+  if (name == nullptr || *name == '\0')
+    return false;
+  const int32_t index = ZR_FindLibPart(name, type);
+  return index > 0 && ZR_GetLibPartOwnId(index, ownId);
 }
 
 ZR_String ZR_GetAttributeName(int32_t index, int32_t typeID) {

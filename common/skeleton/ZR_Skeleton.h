@@ -24,6 +24,9 @@ ZR_String ZR_GetLibPartName(const API_LibPart& part);
 ZR_String ZR_GetLibPartNameByIndex(int32_t index);
 // The part's own unique identifier; false (text "") when it cannot be read or is missing.
 bool ZR_GetLibPartOwnId(int32_t index, ZR_String& ownId);
+// The own identifier of the part found by name (cut at its first ".") and type (0: any); false (text
+// "") when there is none.
+bool ZR_GetLibPartIdByName(const char* name, int32_t type, ZR_String& ownId);
 
 // The parent (subtype) identifier of the part found by name and type; false (text "") when not found.
 bool ZR_GetLibPartParentId(const char* name, int32_t type, ZR_String& parentId);

@@ -106,6 +106,10 @@ void DGHideItem(int16_t dialId, int16_t item);
 bool DGIsItemVisible(int16_t dialId, int16_t item);
 
 void DGSetItemText(int16_t dialId, int16_t item, const char* text);
+// How long (milliseconds) an edit field waits after a keystroke before it reports the change. The
+// stand-in delivers every change at once and only keeps the value.
+int32_t DGGetEditUpdateDelay();
+void DGSetEditUpdateDelay(int32_t delay);
 // Writes at most size - 1 characters and a terminating zero; answers the length written.
 int32_t DGGetItemText(int16_t dialId, int16_t item, char* buffer, int32_t size);
 

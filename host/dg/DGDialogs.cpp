@@ -383,6 +383,7 @@ struct Step {
   int16_t Pointer();
   int16_t Choose();
   int16_t Text();
+  int16_t Type();
 };
 
 int16_t Step::Tab() {
@@ -661,6 +662,27 @@ int16_t Step::Text() {
   return Send(dialId, DG_MSG_CHANGE, item);
 }
 
+// Typed one character at a time: each asked (DG_MSG_FILTERCHAR), added when taken, then DG_MSG_CHANGE.
+int16_t Step::Type() {
+  std::string utf8 = Argument(words, at++, line, "a text");
+  if (kind != ItemKind::Edit)
+    Stop(LinePrefix(line) + where + " (" + ItemKindName(kind) + ") takes no text");
+  const std::string text = GS::UniString::FromUtf8(utf8).ToCStr();
+  const std::string name = DialogName(dialog);
+  Journal(name + " type " + std::to_string(item) + " \"" + utf8 + "\"");
+  for (char c : text) {
+    if (Send(dialId, DG_MSG_FILTERCHAR, item, static_cast<DGMessageData>(static_cast<unsigned char>(c))) != 0) {
+      Journal(name + " item " + std::to_string(item) + " refuses '" + std::string(1, c) + "'");
+      continue;
+    }
+    const std::string typed = state->text + c;
+    DGSetItemText(dialId, item, typed.c_str());
+    if (const int16_t closing = Send(dialId, DG_MSG_CHANGE, item); closing != 0)
+      return closing;
+  }
+  return 0;
+}
+
 // The verbs of a dialog step. The close box takes only the first three (a tab step on it is refused as on
 // any item that is no tab control).
 struct StepVerb {
@@ -672,6 +694,7 @@ constexpr StepVerb kStepVerbs[] = {
     {"set", &Step::Set},           {"multiselect", &Step::MultiSelect}, {"doubleclick", &Step::DoubleClick},
     {"select", &Step::Select},     {"rowclick", &Step::RowClick},       {"moverow", &Step::MoveRow},
     {"pointer", &Step::Pointer},   {"choose", &Step::Choose},           {"text", &Step::Text},
+    {"type", &Step::Type},
 };
 constexpr std::size_t kCloseBoxVerbs = 3;
 

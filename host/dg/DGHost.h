@@ -47,6 +47,8 @@ void SetScriptedUser(ScriptedUser user);
 //                  field with limits refuses a value beyond them and keeps its own
 //   text N "TEXT"  a text field takes TEXT (then DG_MSG_CHANGE); in a multi-line field the two characters
 //                  \n stand for a line break, held as CR LF; a field with a maximum length keeps that many
+//   type N "TEXT"  a text field is typed into one character at a time: each is asked (DG_MSG_FILTERCHAR),
+//                  added when taken, then DG_MSG_CHANGE (a refused one is journalled)
 //   select N K     pop-up N selects entry K, list box N row K (0: no row) (then DG_MSG_CHANGE)
 //   rowclick N R X list N: the user clicks row R at X pixels from the list's left edge (the row is
 //                  selected, then DG_MSG_CLICK with DGListClickData)

@@ -174,6 +174,13 @@ void DGSetItemText(int16_t dialId, int16_t item, const char* text) {
     state->text.resize(static_cast<std::size_t>(state->definition.maxLength));
 }
 
+namespace {
+int32_t editUpdateDelay = 200;
+}  // namespace
+
+int32_t DGGetEditUpdateDelay() { return editUpdateDelay; }
+void DGSetEditUpdateDelay(int32_t delay) { editUpdateDelay = delay; }
+
 int32_t DGGetItemText(int16_t dialId, int16_t item, char* buffer, int32_t size) {
   ItemState* state = FindItem(dialId, item);
   return CopyOut(state != nullptr ? state->text : std::string(), buffer, size);

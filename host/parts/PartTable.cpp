@@ -4,6 +4,7 @@
 #include "host/core/library/LibraryStore.h"
 #include "host/parts/panels/CoveringDrawing.h"
 #include "host/parts/stairs/StairDrawing.h"
+#include "host/parts/survey/RoomDrawing.h"
 #include "host/parts/terrain/BasinDrawing.h"
 #include "host/parts/terrain/ContourDrawing.h"
 #include "host/parts/terrain/EarthworkBodies.h"
@@ -24,6 +25,8 @@ const std::vector<PartEntry>& PartEntries() {
        .box3D = CoveringElementBox},
       // The stair add-on (host/parts/stairs/).
       {.names = {"Selvo_STAIR"}, .draw = DrawStairElement, .planBox = StairElementBox},
+      // The survey add-on (host/parts/survey/).
+      {.names = {"Orvenna_ROOM"}, .draw = DrawRoomElement, .planBox = RoomElementBox, .subElementAt = RoomSideAt},
       // The terrain add-on (host/parts/terrain/).
       {.names = {"GD3_CONTOURLINES"}, .draw = DrawContourElement},
       {.names = {"GD3_PLATEAU", "GD3_SLOPED_PLATEAU"}, .draw = DrawPlateauElement, .planBox = PlateauOutlineBox,

@@ -7,9 +7,6 @@ void CreateRectangleRoom() {}
 void CreateInsetRectangleRoom() {}
 void CreatePolygonRoom() {}
 void RenameRoom() {}
-void InsertDoors() {}
-void ModifyOpening(int32_t) {}
-void InsertWindows() {}
 void InsertDiagonal() {}
 void InsertDiagonalsFromNode() {}
 void ConstrainRightAngle() {}
@@ -21,10 +18,8 @@ void MeasureRoom(int32_t) {}
 void MoveNode() {}
 void RotateNodeAboutSide() {}
 void MirrorNode() {}
-void DuplicateRoom() {}
 void DeleteDiagonal() {}
 void DeleteHotspot() {}
-void DeleteOpening(int32_t) {}
 void DeleteRightAngle() {}
 void JoinRoomsByDoor() {}
 void TriangulateRooms() {}
@@ -35,6 +30,5 @@ void CreateWallsFromExplodedLines() {}
 void CreateWallFromContourLines() {}
 void CreateWallFromReferenceLine() {}
 void ConfigureWalls() {}
-void SetOpeningDialogDefaults() {}
 void PrepareRoomArchive() {}
 void SaveRoomArchive() {}

@@ -69,4 +69,29 @@ TEST_F(ListIconsAndFilters, AFilteringFieldDropsRefusedCharacters) {
   EXPECT_TRUE(HostCore::JournalContains("refuses '.'"));
 }
 
+// Typing asks about every character and reports every one taken as a change, the text growing by one;
+// the edit-update delay is kept as set.
+TEST_F(ListIconsAndFilters, TypingSendsOneChangePerCharacterTaken) {
+  Recorder r;
+  std::vector<std::string> seen;
+  r.react = [&](int16_t message, int16_t dialId, int16_t item, DGMessageData data) -> int16_t {
+    if (message == DG_MSG_FILTERCHAR)
+      return data == '.' ? 1 : 0;
+    if (message == DG_MSG_CHANGE && item == 4) {
+      char text[64];
+      DGGetItemText(dialId, item, text, sizeof text);
+      seen.emplace_back(text);
+    }
+    return CloseOnOkOrCancel(message, dialId, item, data);
+  };
+  Script("dialog 300 text 4 \"q\" type 4 \"a.b\" click 1\n");
+  DGModalDialog(300, RecordingCallback, r.UserData());
+  EXPECT_EQ(seen, (std::vector<std::string>{"q", "qa", "qab"}));
+  EXPECT_TRUE(HostCore::JournalContains("item 4 refuses '.'"));
+  const int32_t before = DGGetEditUpdateDelay();
+  DGSetEditUpdateDelay(0);
+  EXPECT_EQ(DGGetEditUpdateDelay(), 0);
+  DGSetEditUpdateDelay(before);
+}
+
 }  // namespace
