@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
+#include <utility>
 
 namespace {
 
@@ -145,6 +147,7 @@ public:
   }
 
   int32_t StackSize() const { return most_; }
+  int32_t Reads() const { return reads_; }
 
 private:
   void Operand() {
@@ -157,7 +160,11 @@ private:
       return;
     }
     if (token.kind != TokNumber) {
-      Emit(token.kind == TokQuantity ? StepQuantity : token.kind == TokParameter ? StepParameter : StepSkin, position);
+      ParsedFormula::Step step;
+      step.code = token.kind == TokQuantity ? StepQuantity : token.kind == TokParameter ? StepParameter : StepSkin;
+      step.argument = position;
+      step.read = reads_++;
+      Push(step);
       return;
     }
     // A number's value needs no element.
@@ -202,6 +209,7 @@ private:
   int32_t at_ = 0;
   int32_t depth_ = 0;
   int32_t most_ = 0;
+  int32_t reads_ = 0;
 };
 
 // An element's value of an operand token as the operand reads it (FormulaTokenValue's answer).
@@ -213,31 +221,114 @@ inline Term ElementOperand(double value, bool negate) {
   return {value, std::fabs(value) < kZeroBelow ? NumZero : NumValid};
 }
 
-// Runs the steps on a stack of at least the size they need.
-Term RunSteps(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CFormula>& tokens,
-              const FormulaOperands& operands, Slot* stack) {
+// What the element answered for one operand, before the operand reads it.
+struct Answer {
+  double value;
+  bool found;
+};
+
+// True for a value an operand passes on as it is: finite and not in the zero state.
+inline bool Plain(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude >= kZeroBelow && magnitude <= std::numeric_limits<double>::max();
+}
+
+enum PlainCode : int32_t {
+  PlainConstant = 0, PlainRead, PlainPlus, PlainMinus, PlainTimes, PlainDivide, PlainPlusConstant,
+  PlainMinusConstant, PlainTimesConstant, PlainDivideConstant, PlainPlusRead, PlainMinusRead, PlainTimesRead,
+  PlainDivideRead
+};
+
+// The plain program of a formula's steps: an operation right after an operand pushed takes the operand
+// itself, saving the push, and the groups closed right after a step go with it.
+std::vector<ParsedFormula::PlainStep> PlainProgram(const std::vector<ParsedFormula::Step>& steps) {
+  std::vector<ParsedFormula::PlainStep> program;
+  program.reserve(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const ParsedFormula::Step& step = steps[i];
+    if (step.code == StepGroup) {
+      // A group closes after the step before it (every group holds one).
+      program.back().group = true;
+      if (step.argument != 0)
+        program.back().sign = -program.back().sign;
+      continue;
+    }
+    ParsedFormula::PlainStep plain;
+    plain.read = step.read;
+    plain.constant = step.value;
+    if (step.code <= StepSkin) {
+      const bool constant = step.code == StepConstant;
+      const int32_t next = i + 1 < steps.size() ? steps[i + 1].code : StepGroup;
+      if (next >= StepPlus && next <= StepDivide) {
+        plain.code = (constant ? PlainPlusConstant : PlainPlusRead) + (next - StepPlus);
+        ++i;
+      } else {
+        plain.code = constant ? PlainConstant : PlainRead;
+      }
+    } else {
+      plain.code = PlainPlus + (step.code - StepPlus);
+    }
+    program.push_back(plain);
+  }
+  return program;
+}
+
+// Runs a plain program on the operands read (each negated where its token says). Answers false when a
+// value left the plain case: a divisor or a group in the zero state, or a result beyond the doubles (an
+// infinity or a NaN stays one up to the end, but for a quotient by it, which is a divisor not plain).
+// Otherwise the value is the one the steps with states give, every step being the same arithmetic on
+// the same values, and the state is valid: every operand and number was plain.
+bool RunPlain(const std::vector<ParsedFormula::PlainStep>& program, const double* reads, double* stack,
+              double& result) {
+  double* top = stack - 1;
+  bool plain = true;
+  for (const ParsedFormula::PlainStep& step : program) {
+    switch (step.code) {
+      case PlainConstant: *++top = step.constant; break;
+      case PlainRead: *++top = reads[step.read]; break;
+      case PlainPlus: --top; top[0] += top[1]; break;
+      case PlainMinus: --top; top[0] -= top[1]; break;
+      case PlainTimes: --top; top[0] *= top[1]; break;
+      case PlainDivide:
+        --top;
+        plain &= Plain(top[1]);
+        top[0] /= top[1];
+        break;
+      case PlainPlusConstant: top[0] += step.constant; break;
+      case PlainMinusConstant: top[0] -= step.constant; break;
+      case PlainTimesConstant: top[0] *= step.constant; break;
+      case PlainDivideConstant: top[0] /= step.constant; break;
+      case PlainPlusRead: top[0] += reads[step.read]; break;
+      case PlainMinusRead: top[0] -= reads[step.read]; break;
+      case PlainTimesRead: top[0] *= reads[step.read]; break;
+      default: top[0] /= reads[step.read]; break;
+    }
+    // Closing a group reads its value as an operand: negated where a "(" had a minus; the zero state
+    // drops a group's value.
+    top[0] *= step.sign;
+    plain &= !step.group || std::fabs(top[0]) >= kZeroBelow;
+  }
+  result = stack[0];
+  return plain && std::fabs(result) <= std::numeric_limits<double>::max();
+}
+
+// Runs the steps with every value's state, on the answers RunPlain read, on a stack of at least the size
+// they need.
+Term RunStates(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CFormula>& tokens,
+               const Answer* answers, Slot* stack) {
   Slot* top = stack - 1;
   for (const ParsedFormula::Step& step : steps) {
     switch (step.code) {
       case StepConstant:
         (++top)->Set({step.value, step.state}, false);
         break;
-      case StepQuantity: {
-        const CFormula& token = tokens[step.argument];
-        bool found = true;
-        const double value = operands.QuantityValue(token.quantityName, found);
-        // A name the element's kind does not measure is no factor of one: the result is undefined.
-        (++top)->Set(found ? ElementOperand(value, token.negate) : Term{0.0, NumUndefined}, false);
-        break;
-      }
-      case StepParameter: {
-        const CFormula& token = tokens[step.argument];
-        (++top)->Set(ElementOperand(operands.ParameterValue(token.parameterName), token.negate), false);
-        break;
-      }
+      case StepQuantity:
+      case StepParameter:
       case StepSkin: {
-        const CFormula& token = tokens[step.argument];
-        (++top)->Set(ElementOperand(operands.SkinValue(token.skinName), token.negate), false);
+        const Answer& answer = answers[step.read];
+        // A name the element's kind does not measure is no factor of one: the result is undefined.
+        (++top)->Set(answer.found ? ElementOperand(answer.value, tokens[step.argument].negate) : Term{0.0, NumUndefined},
+                     false);
         break;
       }
       case StepPlus:
@@ -266,6 +357,14 @@ Term RunSteps(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CForm
 }
 
 }  // namespace
+
+int32_t FormulaOperands::QuantitySlot(const ZR_String&) const { return 0; }
+
+double FormulaOperands::QuantityAt(int32_t, bool& found) const {
+  // Only operands that answer a slot key are read by slot.
+  found = false;
+  return 1.0;
+}
 
 int32_t FormulaCharClass(const ZR_String& text, int32_t position) {
   const char c = text.CharAt(position);
@@ -459,6 +558,11 @@ ParsedFormula::ParsedFormula(const ZR_List<CFormula>& tokens) : tokens_(tokens) 
 
 void ParsedFormula::Compile() {
   steps_.clear();
+  reads_.clear();
+  plainSteps_.clear();
+  plainNumbers_ = true;
+  bindings_.clear();
+  lastBinding_ = 0;
   stackSize_ = 0;
   wellFormed_ = tokens_.GetCount() == 0 || WellFormed(tokens_);
   if (tokens_.GetCount() == 0 || !wellFormed_)
@@ -466,7 +570,45 @@ void ParsedFormula::Compile() {
   StepWriter writer(tokens_, steps_);
   writer.Level();
   stackSize_ = writer.StackSize();
+  for (const Step& step : steps_) {
+    if (step.code == StepConstant) {
+      plainNumbers_ = plainNumbers_ && step.state == NumValid;
+    } else if (step.code <= StepSkin) {
+      Read read;
+      read.code = step.code;
+      read.token = step.argument;
+      read.negate = tokens_[step.argument].negate;
+      reads_.push_back(read);
+    }
+  }
+  plainSteps_ = PlainProgram(steps_);
 }
+
+const int32_t* ParsedFormula::SlotsFor(const FormulaOperands& operands, int32_t key) const {
+  if (lastBinding_ < bindings_.size() && bindings_[lastBinding_].key == key)
+    return bindings_[lastBinding_].slots.data();
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    if (bindings_[i].key == key) {
+      lastBinding_ = i;
+      return bindings_[i].slots.data();
+    }
+  }
+  Binding binding{key, std::vector<int32_t>(reads_.size(), 0)};
+  for (std::size_t r = 0; r < reads_.size(); ++r) {
+    if (reads_[r].code == StepQuantity)
+      binding.slots[r] = operands.QuantitySlot(tokens_[reads_[r].token].quantityName);
+  }
+  bindings_.push_back(std::move(binding));
+  lastBinding_ = bindings_.size() - 1;
+  return bindings_.back().slots.data();
+}
+
+struct ParsedFormula::Room {
+  double* reads;       // the operands' values as the plain steps read them
+  double* plainStack;  // the plain steps' stack
+  Answer* answers;     // the operands' answers as the element gave them
+  Slot* stack;         // the stack of the steps with states
+};
 
 double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const {
   state = NumValid;
@@ -476,16 +618,48 @@ double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum&
   }
   if (steps_.empty())
     return 0.0;
-  // Formulas of everyday length fit the stack on the machine stack; deep nesting takes one from the heap.
-  constexpr int32_t kLocalStack = 32;
-  Term result;
-  if (stackSize_ <= kLocalStack) {
-    Slot stack[kLocalStack];
-    result = RunSteps(steps_, tokens_, operands, stack);
-  } else {
-    std::vector<Slot> stack(static_cast<std::size_t>(stackSize_));
-    result = RunSteps(steps_, tokens_, operands, stack.data());
+  const int32_t key = operands.SlotKey();
+  const int32_t* slots = nullptr;
+  if (key != FormulaOperands::kNoSlotKey && !reads_.empty())
+    slots = lastBinding_ < bindings_.size() && bindings_[lastBinding_].key == key ? bindings_[lastBinding_].slots.data()
+                                                                                  : SlotsFor(operands, key);
+  // Formulas of everyday length fit on the machine stack; long or deep ones take room from the heap.
+  constexpr std::size_t kLocal = 32;
+  const std::size_t stackSize = static_cast<std::size_t>(stackSize_);
+  if (reads_.size() <= kLocal && stackSize <= kLocal) {
+    double reads[kLocal], plainStack[kLocal];
+    Answer answers[kLocal];
+    Slot stack[kLocal];
+    return EvaluateIn(operands, slots, Room{reads, plainStack, answers, stack}, state);
   }
+  std::vector<double> reads(reads_.size()), plainStack(stackSize);
+  std::vector<Answer> answers(reads_.size());
+  std::vector<Slot> stack(stackSize);
+  return EvaluateIn(operands, slots, Room{reads.data(), plainStack.data(), answers.data(), stack.data()}, state);
+}
+
+double ParsedFormula::EvaluateIn(const FormulaOperands& operands, const int32_t* slots, const Room& room,
+                                 CFormulaNumEnum& state) const {
+  // Every operand is read once, left to right, before any operation.
+  bool plain = plainNumbers_;
+  for (std::size_t r = 0; r < reads_.size(); ++r) {
+    const Read& read = reads_[r];
+    Answer& answer = room.answers[r];
+    answer.found = true;
+    if (read.code == StepQuantity)
+      answer.value = slots != nullptr ? operands.QuantityAt(slots[r], answer.found)
+                                      : operands.QuantityValue(tokens_[read.token].quantityName, answer.found);
+    else if (read.code == StepParameter)
+      answer.value = operands.ParameterValue(tokens_[read.token].parameterName);
+    else
+      answer.value = operands.SkinValue(tokens_[read.token].skinName);
+    room.reads[r] = read.negate ? -answer.value : answer.value;
+    plain &= answer.found && Plain(room.reads[r]);
+  }
+  double value = 0.0;
+  if (plain && RunPlain(plainSteps_, room.reads, room.plainStack, value))
+    return value;
+  const Term result = RunStates(steps_, tokens_, room.answers, room.stack);
   state = result.state;
   return result.state == NumUndefined || result.state == NumInfinite ? 0.0 : result.value;
 }
