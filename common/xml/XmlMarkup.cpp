@@ -11,10 +11,25 @@ namespace {
 // The reader is handed no "&" at all: its own entity replacement drops the last character of a text
 // when exactly one follows the last entity ("R&amp;D" would read "R&"). Every entity is resolved here
 // instead, and the characters that would end or start markup where they stand are handed over as an
-// escape (ZR_XMLDetail::DecodeReaderText turns them back).
-constexpr char kEscape = '\x01';
+// escape (kEscape and a letter, which ZR_XMLDetail::DecodeReaderText turns back).
+// The characters of a set, as a table to look each character up in.
+struct CharSet {
+  bool has[256] = {};
+  constexpr explicit CharSet(std::string_view chars) {
+    for (const char c : chars)
+      has[static_cast<unsigned char>(c)] = true;
+  }
+  // The first position from from on whose character is in the set; npos when none is.
+  std::size_t FindIn(std::string_view s, std::size_t from) const {
+    for (std::size_t p = from; p < s.size(); ++p)
+      if (has[static_cast<unsigned char>(s[p])])
+        return p;
+    return std::string_view::npos;
+  }
+};
+
 // What a quoted value holds that is not copied as it stands: its quotes, references and escapes.
-constexpr std::string_view kValueSpecials("\"'&<\x01", 5);
+constexpr CharSet kValueSpecials(std::string_view("\"'&<\x01", 5));
 
 void Put(std::string& out, char c, bool inValue) {
   switch (c) {
@@ -84,11 +99,23 @@ std::size_t PutEntity(std::string_view s, std::size_t at, std::string& out, bool
   return p + 1 - at;
 }
 
-// Text as it stands, its entities resolved, from from up to (not including) end.
-void PutText(std::string_view s, std::size_t from, std::size_t end, std::string& out, int32_t& unmapped) {
+// What a text holds that is not copied as it stands: references, and what would be taken for markup.
+constexpr CharSet kTextSpecials(std::string_view("&<\x01", 3));
+
+// Text as it stands, its entities resolved (unless raw), from from up to (not including) end.
+void PutText(std::string_view s, std::size_t from, std::size_t end, std::string& out, int32_t& unmapped,
+             bool raw = false) {
   const std::string_view part = s.substr(0, end);
   for (std::size_t p = from; p < end;) {
-    if (s[p] == '&') {
+    // A run of characters that need no escape goes over at once.
+    std::size_t special = kTextSpecials.FindIn(part, p);
+    if (special == std::string_view::npos)
+      special = end;
+    out.append(part.substr(p, special - p));
+    p = special;
+    if (p >= end)
+      break;
+    if (!raw && s[p] == '&') {
       const std::size_t taken = PutEntity(part, p, out, false, unmapped);
       if (taken > 0) {
         p += taken;
@@ -103,14 +130,25 @@ void PutText(std::string_view s, std::size_t from, std::size_t end, std::string&
 
 std::string DecodeReaderText(const char* text) {
   std::string out;
+  AppendReaderText(text, out);
+  return out;
+}
+
+void AppendReaderText(const char* text, std::string& out) {
   if (text == nullptr)
-    return out;
-  if (std::strchr(text, kEscape) == nullptr)
-    return text;  // nothing escaped: taken whole
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p != kEscape || p[1] == '\0') {
+    return;
+  for (const char* p = text; *p != '\0';) {
+    // A run with no escape goes over at once.
+    const char* escape = std::strchr(p, kEscape);
+    if (escape == nullptr) {
+      out.append(p);
+      return;
+    }
+    out.append(p, static_cast<std::size_t>(escape - p));
+    p = escape;
+    if (p[1] == '\0') {
       out += *p;
-      continue;
+      return;
     }
     ++p;
     switch (*p) {
@@ -120,8 +158,8 @@ std::string DecodeReaderText(const char* text) {
       case 'p': out += '\''; break;
       default: out += *p; break;
     }
+    ++p;
   }
-  return out;
 }
 
 PreparedText PrepareXmlText(const char* text) {
@@ -152,8 +190,8 @@ PreparedText PrepareXmlText(const char* text) {
         prepared.cutShort = true;
         return prepared;
       }
-      for (std::size_t k = open + 9; k < end; ++k)
-        Put(out, s[k], false);
+      // A section's text is taken as written: no references inside.
+      PutText(s, open + 9, end, out, prepared.unmapped, true);
       p = end + 3;
     } else if (rest.substr(0, 2) == "<?") {
       const std::size_t end = s.find("?>", open + 2);
@@ -213,7 +251,7 @@ PreparedText PrepareXmlText(const char* text) {
               k += taken;
           } else {
             // A run of characters that need no escape goes over at once: values are long in price lists.
-            std::size_t end = s.find_first_of(kValueSpecials, k + 1);
+            std::size_t end = kValueSpecials.FindIn(s, k + 1);
             Put(out, s[k++], true);
             if (end == std::string_view::npos)
               end = s.size();

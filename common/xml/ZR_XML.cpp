@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "common/xml/IrrXmlReader.h"
 #include "common/xml/XmlMarkup.h"
@@ -30,6 +31,16 @@ bool IsElementName(const char* name) {
   return true;
 }
 
+// A text or attribute value as the reader reports it, with the escapes undone; decoded is the room the
+// decoding uses.
+ZR_String ReaderText(const char* text, std::string& decoded) {
+  if (text == nullptr || std::strchr(text, ZR_XMLDetail::kEscape) == nullptr)
+    return ZR_String(text != nullptr ? text : "");
+  decoded.clear();
+  ZR_XMLDetail::AppendReaderText(text, decoded);
+  return ZR_String(decoded.data(), static_cast<int32_t>(decoded.size()));
+}
+
 }  // namespace
 
 int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped) {
@@ -48,6 +59,7 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
   if (!reader)
     return ZR_XML_Unreadable;
 
+  std::string decoded;  // the room of texts with escapes, kept from one to the next
   ZR_XML_Node* current = &root;
   bool firstElement = true;
   int32_t depth = 1;  // levels open below and including current; 0 once the root is closed
@@ -75,13 +87,12 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
         if (!IsElementName(reader->Name()))
           return ZR_XML_Unreadable;
         current->name = reader->Name();
-        for (int i = 0; i < reader->AttributeCount(); ++i) {
-          const int32_t n = current->attributes.GetCount();
-          if (!current->attributes.SetSize(n + 1))
-            throw GS::OutOfMemoryException();
-          current->attributes[n].name = reader->AttributeName(i);
-          current->attributes[n].value = ZR_XMLDetail::DecodeReaderText(reader->AttributeValue(i)).c_str();
-        }
+        // The attributes are appended at once, each made in its place.
+        if (reader->AttributeCount() > 0 &&
+            !current->attributes.AppendMade(reader->AttributeCount(), [&](int32_t i) {
+              return ZR_XML_Attribute{ZR_String(reader->AttributeName(i)), ReaderText(reader->AttributeValue(i), decoded)};
+            }))
+          throw GS::OutOfMemoryException();
         if (reader->IsEmptyElement()) {
           current = current->parent;
           --depth;
@@ -114,7 +125,7 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
           break;
         if (current == nullptr)
           return ZR_XML_AfterRoot;
-        current->value = ZR_XMLDetail::DecodeReaderText(reader->Data()).c_str();
+        current->value = ReaderText(reader->Data(), decoded);
         break;
       default:
         break;
