@@ -235,13 +235,15 @@ PreparedText PrepareXmlText(const char* text) {
       bool inName = true;          // still in the element's own name
       bool attributeOpen = false;  // an attribute's name read, its '=' not yet
       bool closed = false;
+      // The characters outside values go over as they stand, in runs: from run up to k.
+      std::size_t run = open;
       while (k < s.size()) {
         const char c = s[k];
         if (quote != 0) {
           if (c == quote) {
             quote = 0;
             before = c;
-            out += c;
+            run = k;  // the closing quote starts the next run
             ++k;
           } else if (c == '&') {
             const std::size_t taken = PutEntity(s, k, out, true, prepared.unmapped);
@@ -260,7 +262,6 @@ PreparedText PrepareXmlText(const char* text) {
           }
           continue;
         }
-        out += c;
         ++k;
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
         if (k - 1 > open && c == '<') {
@@ -290,6 +291,7 @@ PreparedText PrepareXmlText(const char* text) {
           if (before != '=')
             prepared.malformed = true;
           quote = c;
+          out.append(s.substr(run, k - run));  // up to the opening quote
         } else if (c == '>') {
           closed = true;
           break;
@@ -300,6 +302,8 @@ PreparedText PrepareXmlText(const char* text) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
           before = c;
       }
+      if (quote == 0)
+        out.append(s.substr(run, k - run));
       // A tag whose name does not follow its '<' at once is no tag the reader would read as written.
       const char named = open + 1 < s.size() ? s[open + 1] : '\0';
       if (named == ' ' || named == '\t' || named == '\r' || named == '\n' || named == '>' || named == '=' ||
