@@ -1,5 +1,6 @@
 #include "common/xml/XmlMarkup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -99,18 +100,29 @@ std::size_t PutEntity(std::string_view s, std::size_t at, std::string& out, bool
   return p + 1 - at;
 }
 
-// What a text holds that is not copied as it stands: references, and what would be taken for markup.
-constexpr CharSet kTextSpecials(std::string_view("&<\x01", 3));
+// The next position of c in s from from on, s.size() when there is none.
+std::size_t Next(std::string_view s, std::size_t from, char c) {
+  const void* at = from < s.size() ? std::memchr(s.data() + from, c, s.size() - from) : nullptr;
+  return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) : s.size();
+}
 
 // Text as it stands, its entities resolved (unless raw), from from up to (not including) end.
 void PutText(std::string_view s, std::size_t from, std::size_t end, std::string& out, int32_t& unmapped,
              bool raw = false) {
   const std::string_view part = s.substr(0, end);
+  // Where each character that is not copied as it stands comes next (texts are long, these are rare).
+  std::size_t nextAmpersand = Next(part, from, '&');
+  std::size_t nextOpen = Next(part, from, '<');
+  std::size_t nextEscape = Next(part, from, kEscape);
   for (std::size_t p = from; p < end;) {
     // A run of characters that need no escape goes over at once.
-    std::size_t special = kTextSpecials.FindIn(part, p);
-    if (special == std::string_view::npos)
-      special = end;
+    if (nextAmpersand < p)
+      nextAmpersand = Next(part, p, '&');
+    if (nextOpen < p)
+      nextOpen = Next(part, p, '<');
+    if (nextEscape < p)
+      nextEscape = Next(part, p, kEscape);
+    const std::size_t special = std::min(nextAmpersand, std::min(nextOpen, nextEscape));
     out.append(part.substr(p, special - p));
     p = special;
     if (p >= end)
@@ -124,6 +136,27 @@ void PutText(std::string_view s, std::size_t from, std::size_t end, std::string&
     }
     Put(out, s[p++], false);
   }
+}
+
+// A character of an element's name that the tag's reading passes over as it stands.
+bool IsPlainNameChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == ':' ||
+         u == '.' || u == '-' || u >= 0x80;
+}
+
+// The end (past its '>') of a tag at open that is only a name, "<name>" or "</name>", which goes over as
+// it stands; 0 for any other tag.
+std::size_t PlainTagEnd(std::string_view s, std::size_t open) {
+  std::size_t k = open + 1;
+  if (k < s.size() && s[k] == '/')
+    ++k;
+  const std::size_t name = k;
+  while (k < s.size() && IsPlainNameChar(s[k]))
+    ++k;
+  if (k == name || k >= s.size() || s[k] != '>')
+    return 0;
+  return k + 1;
 }
 
 }  // namespace
@@ -177,14 +210,16 @@ PreparedText PrepareXmlText(const char* text) {
     }
     PutText(s, p, open, out, prepared.unmapped);
     const std::string_view rest = s.substr(open);
-    if (rest.substr(0, 4) == "<!--") {
+    // Most markup is tags: what follows the '<' tells the other kinds first.
+    const char kind = rest.size() > 1 ? rest[1] : '\0';
+    if (kind == '!' && rest.substr(0, 4) == "<!--") {
       const std::size_t end = s.find("-->", open + 4);
       if (end == std::string_view::npos) {
         prepared.cutShort = true;
         return prepared;
       }
       p = end + 3;
-    } else if (rest.substr(0, 9) == "<![CDATA[") {
+    } else if (kind == '!' && rest.substr(0, 9) == "<![CDATA[") {
       const std::size_t end = s.find("]]>", open + 9);
       if (end == std::string_view::npos) {
         prepared.cutShort = true;
@@ -193,7 +228,7 @@ PreparedText PrepareXmlText(const char* text) {
       // A section's text is taken as written: no references inside.
       PutText(s, open + 9, end, out, prepared.unmapped, true);
       p = end + 3;
-    } else if (rest.substr(0, 2) == "<?") {
+    } else if (kind == '?') {
       const std::size_t end = s.find("?>", open + 2);
       if (end == std::string_view::npos) {
         prepared.cutShort = true;
@@ -207,7 +242,7 @@ PreparedText PrepareXmlText(const char* text) {
         prepared.malformed = true;
       out.append(instruction);
       p = end + 2;
-    } else if (rest.substr(0, 2) == "<!") {
+    } else if (kind == '!') {
       // A document type declaration goes to the reader as it stands, to the '>' that balances the '<'s
       // inside it, as the reader finds its end; any other "<!" is no markup of a document.
       if (rest.substr(0, 9) != "<!DOCTYPE" || seenTag)
@@ -223,6 +258,10 @@ PreparedText PrepareXmlText(const char* text) {
       }
       out.append(s.substr(open, k - open));
       p = k;
+    } else if (const std::size_t end = PlainTagEnd(s, open); end != 0) {
+      seenTag = true;
+      out.append(s.substr(open, end - open));
+      p = end;
     } else {
       // A tag: copied to its '>', the references inside quoted values resolved.
       seenTag = true;
