@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 #include <utility>
 
 namespace {
 
 constexpr double kZeroBelow = 1e-7;
+// Operands and stack places a formula of everyday length needs: these evaluate on the machine stack.
+constexpr std::size_t kLocalRoom = 32;
 // Deeper nesting than any formula field can hold is refused rather than recursed into.
 constexpr int32_t kMaxDepth = 512;
 
@@ -221,12 +224,6 @@ inline Term ElementOperand(double value, bool negate) {
   return {value, std::fabs(value) < kZeroBelow ? NumZero : NumValid};
 }
 
-// What the element answered for one operand, before the operand reads it.
-struct Answer {
-  double value;
-  bool found;
-};
-
 // True for a value an operand passes on as it is: finite and not in the zero state.
 inline bool Plain(double value) {
   const double magnitude = std::fabs(value);
@@ -236,7 +233,7 @@ inline bool Plain(double value) {
 enum PlainCode : int32_t {
   PlainConstant = 0, PlainRead, PlainPlus, PlainMinus, PlainTimes, PlainDivide, PlainPlusConstant,
   PlainMinusConstant, PlainTimesConstant, PlainDivideConstant, PlainPlusRead, PlainMinusRead, PlainTimesRead,
-  PlainDivideRead
+  PlainDivideRead, PlainGroup
 };
 
 // The plain program of a formula's steps: an operation right after an operand pushed takes the operand
@@ -247,10 +244,15 @@ std::vector<ParsedFormula::PlainStep> PlainProgram(const std::vector<ParsedFormu
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const ParsedFormula::Step& step = steps[i];
     if (step.code == StepGroup) {
-      // A group closes after the step before it (every group holds one).
-      program.back().group = true;
-      if (step.argument != 0)
-        program.back().sign = -program.back().sign;
+      // Groups closed one right after the other are one step: each reads the same value, negated or not.
+      if (program.back().code == PlainGroup) {
+        program.back().sign = step.argument != 0 ? -program.back().sign : program.back().sign;
+      } else {
+        ParsedFormula::PlainStep group;
+        group.code = PlainGroup;
+        group.sign = step.argument != 0 ? -1.0 : 1.0;
+        program.push_back(group);
+      }
       continue;
     }
     ParsedFormula::PlainStep plain;
@@ -301,21 +303,22 @@ bool RunPlain(const std::vector<ParsedFormula::PlainStep>& program, const double
       case PlainPlusRead: top[0] += reads[step.read]; break;
       case PlainMinusRead: top[0] -= reads[step.read]; break;
       case PlainTimesRead: top[0] *= reads[step.read]; break;
-      default: top[0] /= reads[step.read]; break;
+      case PlainDivideRead: top[0] /= reads[step.read]; break;
+      default:
+        // Closing a group reads its value as an operand: negated where a "(" had a minus; the zero state
+        // drops a group's value.
+        top[0] *= step.sign;
+        plain &= std::fabs(top[0]) >= kZeroBelow;
+        break;
     }
-    // Closing a group reads its value as an operand: negated where a "(" had a minus; the zero state
-    // drops a group's value.
-    top[0] *= step.sign;
-    plain &= !step.group || std::fabs(top[0]) >= kZeroBelow;
   }
   result = stack[0];
   return plain && std::fabs(result) <= std::numeric_limits<double>::max();
 }
 
-// Runs the steps with every value's state, on the answers RunPlain read, on a stack of at least the size
-// they need.
-Term RunStates(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CFormula>& tokens,
-               const Answer* answers, Slot* stack) {
+// Runs the steps with every value's state, on the operands read (negated where their tokens say; found
+// false for a name the element's kind does not measure), on a stack of at least the size they need.
+Term RunStates(const std::vector<ParsedFormula::Step>& steps, const double* reads, const bool* found, Slot* stack) {
   Slot* top = stack - 1;
   for (const ParsedFormula::Step& step : steps) {
     switch (step.code) {
@@ -325,10 +328,9 @@ Term RunStates(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CFor
       case StepQuantity:
       case StepParameter:
       case StepSkin: {
-        const Answer& answer = answers[step.read];
-        // A name the element's kind does not measure is no factor of one: the result is undefined.
-        (++top)->Set(answer.found ? ElementOperand(answer.value, tokens[step.argument].negate) : Term{0.0, NumUndefined},
-                     false);
+        // A name the element's kind does not measure is no factor of one: the result is undefined. (The
+        // value read was negated already: negating first reads the same.)
+        (++top)->Set(found[step.read] ? ElementOperand(reads[step.read], false) : Term{0.0, NumUndefined}, false);
         break;
       }
       case StepPlus:
@@ -603,13 +605,6 @@ const int32_t* ParsedFormula::SlotsFor(const FormulaOperands& operands, int32_t 
   return bindings_.back().slots.data();
 }
 
-struct ParsedFormula::Room {
-  double* reads;       // the operands' values as the plain steps read them
-  double* plainStack;  // the plain steps' stack
-  Answer* answers;     // the operands' answers as the element gave them
-  Slot* stack;         // the stack of the steps with states
-};
-
 double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const {
   state = NumValid;
   if (!wellFormed_) {
@@ -623,45 +618,58 @@ double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum&
   if (key != FormulaOperands::kNoSlotKey && !reads_.empty())
     slots = lastBinding_ < bindings_.size() && bindings_[lastBinding_].key == key ? bindings_[lastBinding_].slots.data()
                                                                                   : SlotsFor(operands, key);
-  // Formulas of everyday length fit on the machine stack; long or deep ones take room from the heap.
-  constexpr std::size_t kLocal = 32;
-  const std::size_t stackSize = static_cast<std::size_t>(stackSize_);
-  if (reads_.size() <= kLocal && stackSize <= kLocal) {
-    double reads[kLocal], plainStack[kLocal];
-    Answer answers[kLocal];
-    Slot stack[kLocal];
-    return EvaluateIn(operands, slots, Room{reads, plainStack, answers, stack}, state);
-  }
-  std::vector<double> reads(reads_.size()), plainStack(stackSize);
-  std::vector<Answer> answers(reads_.size());
-  std::vector<Slot> stack(stackSize);
-  return EvaluateIn(operands, slots, Room{reads.data(), plainStack.data(), answers.data(), stack.data()}, state);
+  // Formulas of everyday length fit on the machine stack.
+  if (reads_.size() > kLocalRoom || static_cast<std::size_t>(stackSize_) > kLocalRoom)
+    return EvaluateOnHeap(operands, slots, state);
+  double reads[kLocalRoom], stack[kLocalRoom];
+  bool found[kLocalRoom];
+  double value = 0.0;
+  if (ReadOperands(operands, slots, reads, found) && RunPlain(plainSteps_, reads, stack, value))
+    return value;
+  return EvaluateWithStates(reads, found, state);
 }
 
-double ParsedFormula::EvaluateIn(const FormulaOperands& operands, const int32_t* slots, const Room& room,
-                                 CFormulaNumEnum& state) const {
-  // Every operand is read once, left to right, before any operation.
+bool ParsedFormula::ReadOperands(const FormulaOperands& operands, const int32_t* slots, double* reads,
+                                 bool* found) const {
   bool plain = plainNumbers_;
   for (std::size_t r = 0; r < reads_.size(); ++r) {
     const Read& read = reads_[r];
-    Answer& answer = room.answers[r];
-    answer.found = true;
+    double value = 0.0;
+    found[r] = true;
     if (read.code == StepQuantity)
-      answer.value = slots != nullptr ? operands.QuantityAt(slots[r], answer.found)
-                                      : operands.QuantityValue(tokens_[read.token].quantityName, answer.found);
+      value = slots != nullptr ? operands.QuantityAt(slots[r], found[r])
+                               : operands.QuantityValue(tokens_[read.token].quantityName, found[r]);
     else if (read.code == StepParameter)
-      answer.value = operands.ParameterValue(tokens_[read.token].parameterName);
+      value = operands.ParameterValue(tokens_[read.token].parameterName);
     else
-      answer.value = operands.SkinValue(tokens_[read.token].skinName);
-    room.reads[r] = read.negate ? -answer.value : answer.value;
-    plain &= answer.found && Plain(room.reads[r]);
+      value = operands.SkinValue(tokens_[read.token].skinName);
+    reads[r] = read.negate ? -value : value;
+    plain &= found[r] && Plain(reads[r]);
   }
-  double value = 0.0;
-  if (plain && RunPlain(plainSteps_, room.reads, room.plainStack, value))
-    return value;
-  const Term result = RunStates(steps_, tokens_, room.answers, room.stack);
+  return plain;
+}
+
+double ParsedFormula::EvaluateWithStates(const double* reads, const bool* found, CFormulaNumEnum& state) const {
+  Term result;
+  if (static_cast<std::size_t>(stackSize_) <= kLocalRoom) {
+    Slot stack[kLocalRoom];
+    result = RunStates(steps_, reads, found, stack);
+  } else {
+    std::vector<Slot> stack(static_cast<std::size_t>(stackSize_));
+    result = RunStates(steps_, reads, found, stack.data());
+  }
   state = result.state;
   return result.state == NumUndefined || result.state == NumInfinite ? 0.0 : result.value;
+}
+
+double ParsedFormula::EvaluateOnHeap(const FormulaOperands& operands, const int32_t* slots,
+                                     CFormulaNumEnum& state) const {
+  std::vector<double> reads(reads_.size()), stack(static_cast<std::size_t>(stackSize_));
+  std::unique_ptr<bool[]> found(new bool[reads_.size() + 1]);
+  double value = 0.0;
+  if (ReadOperands(operands, slots, reads.data(), found.get()) && RunPlain(plainSteps_, reads.data(), stack.data(), value))
+    return value;
+  return EvaluateWithStates(reads.data(), found.get(), state);
 }
 
 const ParsedFormula& ParsedFormulaCache::Get(const ZR_String& text) {

@@ -96,14 +96,13 @@ public:
     int32_t read = 0;      // an operand read from the element: its place among the formula's reads
   };
   // One step of the evaluation on plain values (every value finite, none in the zero state: the case of
-  // nearly every element): the same operations, each fused with an operand pushed right before it and
-  // with the groups closed right after it.
+  // nearly every element): the same operations, each fused with an operand pushed right before it, and
+  // the groups closed one after the other as one.
   struct PlainStep {
     int32_t code = 0;
     int32_t read = 0;       // the operand read from the element
     double constant = 0.0;  // the number
-    double sign = 1.0;      // -1 when the groups closed after the step negate
-    bool group = false;     // a group closes after the step
+    double sign = 1.0;      // a group: -1 when the groups it closes negate
   };
   // An operand read from the element.
   struct Read {
@@ -117,10 +116,13 @@ private:
   // The slots of the formula's quantity operands (in read order) for operands of the given key,
   // resolved the first time the key comes.
   const int32_t* SlotsFor(const FormulaOperands& operands, int32_t key) const;
-  // Evaluate on room of at least the size the steps need.
-  struct Room;
-  double EvaluateIn(const FormulaOperands& operands, const int32_t* slots, const Room& room,
-                    CFormulaNumEnum& state) const;
+  // Reads every operand from the element once, left to right, into reads (negated where the token says)
+  // and found; true when every value read is plain.
+  bool ReadOperands(const FormulaOperands& operands, const int32_t* slots, double* reads, bool* found) const;
+  // The value and state from the operands read, with every value's state (values that are not plain).
+  double EvaluateWithStates(const double* reads, const bool* found, CFormulaNumEnum& state) const;
+  // Evaluate for formulas too long or deep for the machine stack.
+  double EvaluateOnHeap(const FormulaOperands& operands, const int32_t* slots, CFormulaNumEnum& state) const;
 
   ZR_List<CFormula> tokens_;
   std::vector<Step> steps_;
