@@ -469,7 +469,11 @@ void CollectParenthesisPositions(const ZR_List<CFormula>& tokens, ZR_List<int32_
   }
 }
 
-void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, double& value, CFormulaNumEnum& state) {
+namespace {
+
+// FormulaTokenValue, a quantity read by its slot when one is given.
+void TokenValue(const FormulaOperands& operands, const CFormula& token, const int32_t* slot, double& value,
+                CFormulaNumEnum& state) {
   value = 0.0;
   state = NumValid;
   switch (token.kind) {
@@ -481,7 +485,7 @@ void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, d
       break;
     case TokQuantity: {
       bool found = true;
-      value = operands.QuantityValue(token.quantityName, found);
+      value = slot != nullptr ? operands.QuantityAt(*slot, found) : operands.QuantityValue(token.quantityName, found);
       if (!found) {
         // A name the element's kind does not measure is no factor of one: the result is undefined.
         value = 0.0;
@@ -507,22 +511,10 @@ void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, d
     state = NumZero;
 }
 
-double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& tokens, CFormulaNumEnum& state) {
-  state = NumValid;
-  if (tokens.GetCount() == 0)
-    return 0.0;
-  const double value = ParsedFormula(tokens).Evaluate(operands, state);
-  // The list is reduced to its result, as the reduction in place leaves it.
-  tokens.Clear();
-  CFormula number;
-  number.value = value;
-  number.status = state;
-  tokens.Insert(number, -1);
-  return value;
-}
-
-ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, int32_t decimals,
-                           double (*convert)(double value, const void* context), const void* context) {
+// The formula written with the values in place of the operands (FormulaValueText), each operand token's
+// slot taken from slots when given (indexed by token).
+ZR_String ValueTextOf(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, const int32_t* slots,
+                      int32_t decimals, double (*convert)(double value, const void* context), const void* context) {
   ZR_String text = "";
   for (int32_t i = 0; i < tokens.GetCount(); ++i) {
     const CFormula& token = tokens[i];
@@ -540,7 +532,7 @@ ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormu
       default: {
         double value = 0.0;
         CFormulaNumEnum state = NumValid;
-        FormulaTokenValue(operands, token, value, state);
+        TokenValue(operands, token, slots != nullptr ? slots + i : nullptr, value, state);
         if (convert != nullptr)
           value = convert(value, context);
         text += ZR_String::FormatDouble(value, decimals);
@@ -549,6 +541,31 @@ ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormu
     }
   }
   return text;
+}
+
+}  // namespace
+
+void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, double& value, CFormulaNumEnum& state) {
+  TokenValue(operands, token, nullptr, value, state);
+}
+
+double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& tokens, CFormulaNumEnum& state) {
+  state = NumValid;
+  if (tokens.GetCount() == 0)
+    return 0.0;
+  const double value = ParsedFormula(tokens).Evaluate(operands, state);
+  // The list is reduced to its result, as the reduction in place leaves it.
+  tokens.Clear();
+  CFormula number;
+  number.value = value;
+  number.status = state;
+  tokens.Insert(number, -1);
+  return value;
+}
+
+ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, int32_t decimals,
+                           double (*convert)(double value, const void* context), const void* context) {
+  return ValueTextOf(operands, tokens, nullptr, decimals, convert, context);
 }
 
 ParsedFormula::ParsedFormula(const ZR_String& text) {
@@ -595,14 +612,19 @@ const int32_t* ParsedFormula::SlotsFor(const FormulaOperands& operands, int32_t 
       return bindings_[i].slots.data();
     }
   }
-  Binding binding{key, std::vector<int32_t>(reads_.size(), 0)};
-  for (std::size_t r = 0; r < reads_.size(); ++r) {
-    if (reads_[r].code == StepQuantity)
-      binding.slots[r] = operands.QuantitySlot(tokens_[reads_[r].token].quantityName);
+  Binding binding{key, std::vector<int32_t>(static_cast<std::size_t>(tokens_.GetCount()), 0)};
+  for (int32_t i = 0; i < tokens_.GetCount(); ++i) {
+    if (tokens_[i].kind == TokQuantity)
+      binding.slots[static_cast<std::size_t>(i)] = operands.QuantitySlot(tokens_[i].quantityName);
   }
   bindings_.push_back(std::move(binding));
   lastBinding_ = bindings_.size() - 1;
   return bindings_.back().slots.data();
+}
+
+ZR_String ParsedFormula::ValueText(const FormulaOperands& operands, int32_t decimals,
+                                   double (*convert)(double value, const void* context), const void* context) const {
+  return ValueTextOf(operands, tokens_, SlotsOf(operands), decimals, convert, context);
 }
 
 double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const {
@@ -613,11 +635,7 @@ double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum&
   }
   if (steps_.empty())
     return 0.0;
-  const int32_t key = operands.SlotKey();
-  const int32_t* slots = nullptr;
-  if (key != FormulaOperands::kNoSlotKey && !reads_.empty())
-    slots = lastBinding_ < bindings_.size() && bindings_[lastBinding_].key == key ? bindings_[lastBinding_].slots.data()
-                                                                                  : SlotsFor(operands, key);
+  const int32_t* slots = reads_.empty() ? nullptr : SlotsOf(operands);
   // Formulas of everyday length fit on the machine stack.
   if (reads_.size() > kLocalRoom || static_cast<std::size_t>(stackSize_) > kLocalRoom)
     return EvaluateOnHeap(operands, slots, state);
@@ -637,7 +655,7 @@ bool ParsedFormula::ReadOperands(const FormulaOperands& operands, const int32_t*
     double value = 0.0;
     found[r] = true;
     if (read.code == StepQuantity)
-      value = slots != nullptr ? operands.QuantityAt(slots[r], found[r])
+      value = slots != nullptr ? operands.QuantityAt(slots[read.token], found[r])
                                : operands.QuantityValue(tokens_[read.token].quantityName, found[r]);
     else if (read.code == StepParameter)
       value = operands.ParameterValue(tokens_[read.token].parameterName);

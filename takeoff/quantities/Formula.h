@@ -85,6 +85,9 @@ public:
   const ZR_List<CFormula>& Tokens() const { return tokens_; }
   // The formula's value and state for one element's operands.
   double Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const;
+  // FormulaValueText of the formula's tokens for one element's operands.
+  ZR_String ValueText(const FormulaOperands& operands, int32_t decimals,
+                      double (*convert)(double value, const void* context), const void* context) const;
 
   // One step of the evaluation: push an operand (a token's value, or a number known when parsed), apply
   // an operator to the two values on top, or close a group (negated or not).
@@ -113,9 +116,18 @@ public:
 
 private:
   void Compile();
-  // The slots of the formula's quantity operands (in read order) for operands of the given key,
+  // The slots of the formula's quantity tokens (indexed by token) for operands of the given key,
   // resolved the first time the key comes.
   const int32_t* SlotsFor(const FormulaOperands& operands, int32_t key) const;
+  // The same for the operands' key; null for operands that resolve no names.
+  const int32_t* SlotsOf(const FormulaOperands& operands) const {
+    const int32_t key = operands.SlotKey();
+    if (key == FormulaOperands::kNoSlotKey)
+      return nullptr;
+    if (lastBinding_ < bindings_.size() && bindings_[lastBinding_].key == key)
+      return bindings_[lastBinding_].slots.data();
+    return SlotsFor(operands, key);
+  }
   // Reads every operand from the element once, left to right, into reads (negated where the token says)
   // and found; true when every value read is plain.
   bool ReadOperands(const FormulaOperands& operands, const int32_t* slots, double* reads, bool* found) const;

@@ -336,7 +336,8 @@ void CQuantity::EvaluateComponents(ParsedFormulaCache& parsed) {
   const RecordOperands operands(*this);
   for (int32_t i = 0; i < components.GetCount(); ++i) {
     const ParsedFormula& formula = parsed.Get(i < formulas.GetCount() ? formulas[i] : ZR_String(""));
-    const ZR_String written = FormulaValueText(formula.Tokens(), components[i].unit);
+    const ZR_String written =
+        formula.ValueText(operands, TakeoffSettings.quantityDecimals, ConvertForUnit, &components[i].unit);
     CFormulaNumEnum state = NumValid;
     double value = 0.0;
     bool skipped = false;

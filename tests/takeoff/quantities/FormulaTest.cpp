@@ -231,7 +231,7 @@ TEST(Formula, NamesResolvedOncePerKind) {
   for (int i = 0; i < 40; ++i)
     chain += i % 2 == 0 ? "+\"volume\"/2" : "-&A&*(\"tiny\"+1)";
   const char* formulas[] = {"\"volume\"*2", "-(\"volume\"-1)*\"area\"+&A&/?Skin1?", "\"area\"/(\"tiny\"-\"tiny\")",
-                            "\"volume\"/\"zero\"", "-(\"tiny\")*3", "\"Volume\"+1", "2*", "-1/(\"volume\"*\"volume\")", chain.c_str()};
+                            "\"volume\"/\"zero\"", "-(\"tiny\")*3", "\"Volume\"+1", "2*", "\"area\"*(", "-1/(\"volume\"*\"volume\")", chain.c_str()};
   const KindOperands elements[] = {{0, 1.0}, {1, 1.0}, {0, -3.0}, {0, 1e300}, {1, 2.0}, {0, 0.0}};
   for (const char* text : formulas) {
     const ParsedFormula parsed{ZR_String(text)};
@@ -239,6 +239,10 @@ TEST(Formula, NamesResolvedOncePerKind) {
       ZR_List<CFormula> tokens;
       FormulaTokenize(ZR_String(text), tokens);
       CFormulaNumEnum expectedState = NumValid, state = NumValid;
+      // The formula with the values in place reads the same values.
+      EXPECT_STREQ(parsed.ValueText(operands, 3, nullptr, nullptr).GetText(),
+                   FormulaValueText(ByName(operands), tokens, 3, nullptr, nullptr).GetText())
+          << text;
       const double expected = EvaluateFormula(ByName(operands), tokens, expectedState);
       const double value = parsed.Evaluate(operands, state);
       EXPECT_EQ(value, expected) << text;
