@@ -36,7 +36,7 @@ std::size_t IrrXmlPullRead(const std::string& text) {
     switch (reader->getNodeType()) {
       case irr::io::EXN_ELEMENT:
         bytes += std::strlen(reader->getNodeName());
-        for (int i = 0; i < reader->getAttributeCount(); ++i)
+        for (int i = 0; i < static_cast<int>(reader->getAttributeCount()); ++i)
           bytes += std::strlen(reader->getAttributeName(i)) + std::strlen(reader->getAttributeValue(i));
         break;
       case irr::io::EXN_ELEMENT_END:
