@@ -1,6 +1,8 @@
 #pragma once
 // Component formulas: the token record, the tokenizer and the evaluator with the state of every value.
-// This core makes no host call and keeps no state: the operands' values come from a FormulaOperands.
+// This core makes no host call: the operands' values come from a FormulaOperands. The only state it keeps
+// is a parsed formula's slots resolved per key of operands (filled as elements come, on the host's one
+// thread).
 #include <climits>
 #include <cstddef>
 #include <cstdint>
