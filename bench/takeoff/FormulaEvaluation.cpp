@@ -56,7 +56,7 @@ const std::vector<Element>& Elements() {
   return elements;
 }
 
-// An element's quantities by name, as a quantity record answers them.
+// An element's quantities by name, as a quantity record answers them, or by slot.
 class ElementOperands : public FormulaOperands {
 public:
   const Element* e = nullptr;
@@ -71,6 +71,21 @@ public:
   }
   double ParameterValue(const ZR_String&) const override { return 0.0; }
   double SkinValue(const ZR_String&) const override { return 0.0; }
+  // Every element has the same quantities: a name is resolved once per formula and read by its slot.
+  int32_t SlotKey() const override { return 0; }
+  int32_t QuantitySlot(const ZR_String& name) const override {
+    const char* n = name.GetText();
+    return ZR_String::Equal(n, "volume") ? 0 : ZR_String::Equal(n, "area") ? 1 : ZR_String::Equal(n, "length") ? 2 : -1;
+  }
+  double QuantityAt(int32_t slot, bool& found) const override {
+    found = true;
+    switch (slot) {
+      case 0: return e->volume;
+      case 1: return e->area;
+      case 2: return e->length;
+      default: found = false; return 1.0;
+    }
+  }
 };
 
 // One run of ours: the formulas parsed, then every element's values.

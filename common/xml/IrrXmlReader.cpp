@@ -1,9 +1,9 @@
 #include "common/xml/IrrXmlReader.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <string_view>
-
-#include <cstring>
 
 #include <irrlicht/irrXML.h>
 
@@ -17,22 +17,38 @@ namespace {
 // attribute value and a '>'.
 class MemoryText : public irr::io::IFileReadCallBack {
 public:
-  explicit MemoryText(const char* text) : text_(text) { text_.append(kGuard, sizeof kGuard - 1); }
+  // The text is read where it lies, not copied: it outlives the reader.
+  explicit MemoryText(const char* text) : text_(text), length_(std::strlen(text)) {}
 
   int read(void* buffer, int sizeToRead) override {
     if (sizeToRead <= 0)
       return 0;
-    const std::size_t left = text_.size() - position_;
-    const std::size_t count = left < static_cast<std::size_t>(sizeToRead) ? left : static_cast<std::size_t>(sizeToRead);
-    std::memcpy(buffer, text_.data() + position_, count);
-    position_ += count;
-    return static_cast<int>(count);
+    char* out = static_cast<char*>(buffer);
+    std::size_t wanted = static_cast<std::size_t>(sizeToRead);
+    std::size_t given = 0;
+    if (position_ < length_) {
+      const std::size_t count = std::min(wanted, length_ - position_);
+      std::memcpy(out, text_ + position_, count);
+      position_ += count;
+      given += count;
+      wanted -= count;
+    }
+    const std::size_t guardAt = position_ - length_;
+    if (wanted > 0 && guardAt < kGuardSize) {
+      const std::size_t count = std::min(wanted, kGuardSize - guardAt);
+      std::memcpy(out + given, kGuard + guardAt, count);
+      position_ += count;
+      given += count;
+    }
+    return static_cast<int>(given);
   }
-  long getSize() const override { return static_cast<long>(text_.size()); }
+  long getSize() const override { return static_cast<long>(length_ + kGuardSize); }
 
 private:
   static constexpr char kGuard[] = "\0 =\"\">";
-  std::string text_;
+  static constexpr std::size_t kGuardSize = sizeof kGuard - 1;
+  const char* text_;
+  std::size_t length_;
   std::size_t position_ = 0;
 };
 

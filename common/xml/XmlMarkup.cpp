@@ -1,5 +1,6 @@
 #include "common/xml/XmlMarkup.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -11,10 +12,25 @@ namespace {
 // The reader is handed no "&" at all: its own entity replacement drops the last character of a text
 // when exactly one follows the last entity ("R&amp;D" would read "R&"). Every entity is resolved here
 // instead, and the characters that would end or start markup where they stand are handed over as an
-// escape (ZR_XMLDetail::DecodeReaderText turns them back).
-constexpr char kEscape = '\x01';
+// escape (kEscape and a letter, which ZR_XMLDetail::DecodeReaderText turns back).
+// The characters of a set, as a table to look each character up in.
+struct CharSet {
+  bool has[256] = {};
+  constexpr explicit CharSet(std::string_view chars) {
+    for (const char c : chars)
+      has[static_cast<unsigned char>(c)] = true;
+  }
+  // The first position from from on whose character is in the set; npos when none is.
+  std::size_t FindIn(std::string_view s, std::size_t from) const {
+    for (std::size_t p = from; p < s.size(); ++p)
+      if (has[static_cast<unsigned char>(s[p])])
+        return p;
+    return std::string_view::npos;
+  }
+};
+
 // What a quoted value holds that is not copied as it stands: its quotes, references and escapes.
-constexpr std::string_view kValueSpecials("\"'&<\x01", 5);
+constexpr CharSet kValueSpecials(std::string_view("\"'&<\x01", 5));
 
 void Put(std::string& out, char c, bool inValue) {
   switch (c) {
@@ -84,11 +100,34 @@ std::size_t PutEntity(std::string_view s, std::size_t at, std::string& out, bool
   return p + 1 - at;
 }
 
-// Text as it stands, its entities resolved, from from up to (not including) end.
-void PutText(std::string_view s, std::size_t from, std::size_t end, std::string& out, int32_t& unmapped) {
+// The next position of c in s from from on, s.size() when there is none.
+std::size_t Next(std::string_view s, std::size_t from, char c) {
+  const void* at = from < s.size() ? std::memchr(s.data() + from, c, s.size() - from) : nullptr;
+  return at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(at) - s.data()) : s.size();
+}
+
+// Text as it stands, its entities resolved (unless raw), from from up to (not including) end.
+void PutText(std::string_view s, std::size_t from, std::size_t end, std::string& out, int32_t& unmapped,
+             bool raw = false) {
   const std::string_view part = s.substr(0, end);
+  // Where each character that is not copied as it stands comes next (texts are long, these are rare).
+  std::size_t nextAmpersand = Next(part, from, '&');
+  std::size_t nextOpen = Next(part, from, '<');
+  std::size_t nextEscape = Next(part, from, kEscape);
   for (std::size_t p = from; p < end;) {
-    if (s[p] == '&') {
+    // A run of characters that need no escape goes over at once.
+    if (nextAmpersand < p)
+      nextAmpersand = Next(part, p, '&');
+    if (nextOpen < p)
+      nextOpen = Next(part, p, '<');
+    if (nextEscape < p)
+      nextEscape = Next(part, p, kEscape);
+    const std::size_t special = std::min(nextAmpersand, std::min(nextOpen, nextEscape));
+    out.append(part.substr(p, special - p));
+    p = special;
+    if (p >= end)
+      break;
+    if (!raw && s[p] == '&') {
       const std::size_t taken = PutEntity(part, p, out, false, unmapped);
       if (taken > 0) {
         p += taken;
@@ -99,18 +138,50 @@ void PutText(std::string_view s, std::size_t from, std::size_t end, std::string&
   }
 }
 
+// A character of an element's name that the tag's reading passes over as it stands.
+bool IsPlainNameChar(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == ':' ||
+         u == '.' || u == '-' || u >= 0x80;
+}
+
+// The end (past its '>') of a tag at open that is only a name, "<name>" or "</name>", which goes over as
+// it stands; 0 for any other tag.
+std::size_t PlainTagEnd(std::string_view s, std::size_t open) {
+  std::size_t k = open + 1;
+  if (k < s.size() && s[k] == '/')
+    ++k;
+  const std::size_t name = k;
+  while (k < s.size() && IsPlainNameChar(s[k]))
+    ++k;
+  if (k == name || k >= s.size() || s[k] != '>')
+    return 0;
+  return k + 1;
+}
+
 }  // namespace
 
 std::string DecodeReaderText(const char* text) {
   std::string out;
+  AppendReaderText(text, out);
+  return out;
+}
+
+void AppendReaderText(const char* text, std::string& out) {
   if (text == nullptr)
-    return out;
-  if (std::strchr(text, kEscape) == nullptr)
-    return text;  // nothing escaped: taken whole
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p != kEscape || p[1] == '\0') {
+    return;
+  for (const char* p = text; *p != '\0';) {
+    // A run with no escape goes over at once.
+    const char* escape = std::strchr(p, kEscape);
+    if (escape == nullptr) {
+      out.append(p);
+      return;
+    }
+    out.append(p, static_cast<std::size_t>(escape - p));
+    p = escape;
+    if (p[1] == '\0') {
       out += *p;
-      continue;
+      return;
     }
     ++p;
     switch (*p) {
@@ -120,8 +191,8 @@ std::string DecodeReaderText(const char* text) {
       case 'p': out += '\''; break;
       default: out += *p; break;
     }
+    ++p;
   }
-  return out;
 }
 
 PreparedText PrepareXmlText(const char* text) {
@@ -139,23 +210,25 @@ PreparedText PrepareXmlText(const char* text) {
     }
     PutText(s, p, open, out, prepared.unmapped);
     const std::string_view rest = s.substr(open);
-    if (rest.substr(0, 4) == "<!--") {
+    // Most markup is tags: what follows the '<' tells the other kinds first.
+    const char kind = rest.size() > 1 ? rest[1] : '\0';
+    if (kind == '!' && rest.substr(0, 4) == "<!--") {
       const std::size_t end = s.find("-->", open + 4);
       if (end == std::string_view::npos) {
         prepared.cutShort = true;
         return prepared;
       }
       p = end + 3;
-    } else if (rest.substr(0, 9) == "<![CDATA[") {
+    } else if (kind == '!' && rest.substr(0, 9) == "<![CDATA[") {
       const std::size_t end = s.find("]]>", open + 9);
       if (end == std::string_view::npos) {
         prepared.cutShort = true;
         return prepared;
       }
-      for (std::size_t k = open + 9; k < end; ++k)
-        Put(out, s[k], false);
+      // A section's text is taken as written: no references inside.
+      PutText(s, open + 9, end, out, prepared.unmapped, true);
       p = end + 3;
-    } else if (rest.substr(0, 2) == "<?") {
+    } else if (kind == '?') {
       const std::size_t end = s.find("?>", open + 2);
       if (end == std::string_view::npos) {
         prepared.cutShort = true;
@@ -169,7 +242,7 @@ PreparedText PrepareXmlText(const char* text) {
         prepared.malformed = true;
       out.append(instruction);
       p = end + 2;
-    } else if (rest.substr(0, 2) == "<!") {
+    } else if (kind == '!') {
       // A document type declaration goes to the reader as it stands, to the '>' that balances the '<'s
       // inside it, as the reader finds its end; any other "<!" is no markup of a document.
       if (rest.substr(0, 9) != "<!DOCTYPE" || seenTag)
@@ -185,6 +258,10 @@ PreparedText PrepareXmlText(const char* text) {
       }
       out.append(s.substr(open, k - open));
       p = k;
+    } else if (const std::size_t end = PlainTagEnd(s, open); end != 0) {
+      seenTag = true;
+      out.append(s.substr(open, end - open));
+      p = end;
     } else {
       // A tag: copied to its '>', the references inside quoted values resolved.
       seenTag = true;
@@ -197,13 +274,15 @@ PreparedText PrepareXmlText(const char* text) {
       bool inName = true;          // still in the element's own name
       bool attributeOpen = false;  // an attribute's name read, its '=' not yet
       bool closed = false;
+      // The characters outside values go over as they stand, in runs: from run up to k.
+      std::size_t run = open;
       while (k < s.size()) {
         const char c = s[k];
         if (quote != 0) {
           if (c == quote) {
             quote = 0;
             before = c;
-            out += c;
+            run = k;  // the closing quote starts the next run
             ++k;
           } else if (c == '&') {
             const std::size_t taken = PutEntity(s, k, out, true, prepared.unmapped);
@@ -213,7 +292,7 @@ PreparedText PrepareXmlText(const char* text) {
               k += taken;
           } else {
             // A run of characters that need no escape goes over at once: values are long in price lists.
-            std::size_t end = s.find_first_of(kValueSpecials, k + 1);
+            std::size_t end = kValueSpecials.FindIn(s, k + 1);
             Put(out, s[k++], true);
             if (end == std::string_view::npos)
               end = s.size();
@@ -222,7 +301,6 @@ PreparedText PrepareXmlText(const char* text) {
           }
           continue;
         }
-        out += c;
         ++k;
         const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
         if (k - 1 > open && c == '<') {
@@ -252,6 +330,7 @@ PreparedText PrepareXmlText(const char* text) {
           if (before != '=')
             prepared.malformed = true;
           quote = c;
+          out.append(s.substr(run, k - run));  // up to the opening quote
         } else if (c == '>') {
           closed = true;
           break;
@@ -262,6 +341,8 @@ PreparedText PrepareXmlText(const char* text) {
         if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
           before = c;
       }
+      if (quote == 0)
+        out.append(s.substr(run, k - run));
       // A tag whose name does not follow its '<' at once is no tag the reader would read as written.
       const char named = open + 1 < s.size() ? s[open + 1] : '\0';
       if (named == ' ' || named == '\t' || named == '\r' || named == '\n' || named == '>' || named == '=' ||

@@ -1,7 +1,10 @@
 #include "common/xml/ZR_XML.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "common/xml/IrrXmlReader.h"
 #include "common/xml/XmlMarkup.h"
@@ -30,6 +33,59 @@ bool IsElementName(const char* name) {
   return true;
 }
 
+// The names of one document and its short texts, each kept once in a block the nodes share: a price
+// list repeats a few dozen names, and values such as "0", thousands of times. A text whose place in the
+// table another one took is simply made again.
+class SharedTexts {
+public:
+  // Texts up to this length are shared.
+  static constexpr std::size_t kShortText = 16;
+
+  ZR_String Get(const char* text, std::size_t length) {
+    uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < length; ++i)
+      hash = (hash ^ static_cast<unsigned char>(text[i])) * 16777619u;
+    Entry& entry = entries_[hash % kEntries];
+    if (!entry.used || entry.length != length || std::memcmp(entry.text.GetText(), text, length) != 0) {
+      entry.text = ZR_String(text, static_cast<int32_t>(length)).Shared();
+      entry.length = length;
+      entry.used = true;
+    }
+    return entry.text.Shared();
+  }
+
+private:
+  static constexpr std::size_t kEntries = 509;
+  struct Entry {
+    ZR_String text;
+    std::size_t length = 0;
+    bool used = false;
+  };
+  std::vector<Entry> entries_ = std::vector<Entry>(kEntries);
+};
+
+// A name as the reader reports it.
+ZR_String ReaderName(const char* name, SharedTexts& shared) {
+  if (name == nullptr)
+    return ZR_String("");
+  return shared.Get(name, std::strlen(name));
+}
+
+// A text or attribute value as the reader reports it, with the escapes undone; decoded is the room the
+// decoding uses.
+ZR_String ReaderText(const char* text, std::string& decoded, SharedTexts& shared) {
+  if (text == nullptr)
+    return ZR_String("");
+  const char* escape = std::strchr(text, ZR_XMLDetail::kEscape);
+  if (escape == nullptr) {
+    const std::size_t length = std::strlen(text);
+    return length <= SharedTexts::kShortText ? shared.Get(text, length) : ZR_String(text);
+  }
+  decoded.clear();
+  ZR_XMLDetail::AppendReaderText(text, decoded);
+  return ZR_String(decoded.data(), static_cast<int32_t>(decoded.size()));
+}
+
 }  // namespace
 
 int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped) {
@@ -48,6 +104,8 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
   if (!reader)
     return ZR_XML_Unreadable;
 
+  std::string decoded;  // the room of texts with escapes, kept from one to the next
+  SharedTexts shared;
   ZR_XML_Node* current = &root;
   bool firstElement = true;
   int32_t depth = 1;  // levels open below and including current; 0 once the root is closed
@@ -74,14 +132,14 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
         }
         if (!IsElementName(reader->Name()))
           return ZR_XML_Unreadable;
-        current->name = reader->Name();
-        for (int i = 0; i < reader->AttributeCount(); ++i) {
-          const int32_t n = current->attributes.GetCount();
-          if (!current->attributes.SetSize(n + 1))
-            throw GS::OutOfMemoryException();
-          current->attributes[n].name = reader->AttributeName(i);
-          current->attributes[n].value = ZR_XMLDetail::DecodeReaderText(reader->AttributeValue(i)).c_str();
-        }
+        current->name = ReaderName(reader->Name(), shared);
+        // The attributes are appended at once, each made in its place.
+        if (reader->AttributeCount() > 0 &&
+            !current->attributes.AppendMade(reader->AttributeCount(), [&](int32_t i) {
+              return ZR_XML_Attribute{ReaderName(reader->AttributeName(i), shared),
+                                      ReaderText(reader->AttributeValue(i), decoded, shared)};
+            }))
+          throw GS::OutOfMemoryException();
         if (reader->IsEmptyElement()) {
           current = current->parent;
           --depth;
@@ -114,7 +172,7 @@ int32_t ZR_XML_BuildTree(ZR_XML_Node& root, const char* text, int32_t* unmapped)
           break;
         if (current == nullptr)
           return ZR_XML_AfterRoot;
-        current->value = ZR_XMLDetail::DecodeReaderText(reader->Data()).c_str();
+        current->value = ReaderText(reader->Data(), decoded, shared);
         break;
       default:
         break;

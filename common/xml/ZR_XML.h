@@ -13,7 +13,8 @@ struct ZR_XML_Attribute {
 };
 
 struct ZR_XML_Node {
-  ZR_List<ZR_XML_Attribute> attributes;  // in document order
+  // Most elements have no attributes or no children: their lists take a block only when they grow.
+  ZR_List<ZR_XML_Attribute> attributes{ZR_ListDeferBlock{}};  // in document order
   ZR_String name;
   // The last text piece the reader reported while this element was the current one ("" when none):
   // a leaf's text, or the white space before the end tag of an element that holds others.
@@ -21,7 +22,7 @@ struct ZR_XML_Node {
   // The containing element while the tree is built; it owns nothing and is stale afterwards, since
   // appending a sibling may move the children of one element. Readers walk down through children.
   ZR_XML_Node* parent = nullptr;
-  ZR_List<ZR_XML_Node> children;  // held by value, in document order
+  ZR_List<ZR_XML_Node> children{ZR_ListDeferBlock{}};  // held by value, in document order
 };
 
 // Answers of ZR_XML_BuildTree.

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <vector>
+#include <utility>
 
 namespace {
 
 constexpr double kZeroBelow = 1e-7;
+// Operands and stack places a formula of everyday length needs: these evaluate on the machine stack.
+constexpr std::size_t kLocalRoom = 32;
 // Deeper nesting than any formula field can hold is refused rather than recursed into.
 constexpr int32_t kMaxDepth = 512;
 
@@ -145,6 +150,7 @@ public:
   }
 
   int32_t StackSize() const { return most_; }
+  int32_t Reads() const { return reads_; }
 
 private:
   void Operand() {
@@ -157,7 +163,11 @@ private:
       return;
     }
     if (token.kind != TokNumber) {
-      Emit(token.kind == TokQuantity ? StepQuantity : token.kind == TokParameter ? StepParameter : StepSkin, position);
+      ParsedFormula::Step step;
+      step.code = token.kind == TokQuantity ? StepQuantity : token.kind == TokParameter ? StepParameter : StepSkin;
+      step.argument = position;
+      step.read = reads_++;
+      Push(step);
       return;
     }
     // A number's value needs no element.
@@ -202,6 +212,7 @@ private:
   int32_t at_ = 0;
   int32_t depth_ = 0;
   int32_t most_ = 0;
+  int32_t reads_ = 0;
 };
 
 // An element's value of an operand token as the operand reads it (FormulaTokenValue's answer).
@@ -213,31 +224,113 @@ inline Term ElementOperand(double value, bool negate) {
   return {value, std::fabs(value) < kZeroBelow ? NumZero : NumValid};
 }
 
-// Runs the steps on a stack of at least the size they need.
-Term RunSteps(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CFormula>& tokens,
-              const FormulaOperands& operands, Slot* stack) {
+// True for a value an operand passes on as it is: finite and not in the zero state.
+inline bool Plain(double value) {
+  const double magnitude = std::fabs(value);
+  return magnitude >= kZeroBelow && magnitude <= std::numeric_limits<double>::max();
+}
+
+enum PlainCode : int32_t {
+  PlainConstant = 0, PlainRead, PlainPlus, PlainMinus, PlainTimes, PlainDivide, PlainPlusConstant,
+  PlainMinusConstant, PlainTimesConstant, PlainDivideConstant, PlainPlusRead, PlainMinusRead, PlainTimesRead,
+  PlainDivideRead, PlainGroup
+};
+
+// The plain program of a formula's steps: an operation right after an operand pushed takes the operand
+// itself, saving the push, and the groups closed right after a step go with it.
+std::vector<ParsedFormula::PlainStep> PlainProgram(const std::vector<ParsedFormula::Step>& steps) {
+  std::vector<ParsedFormula::PlainStep> program;
+  program.reserve(steps.size());
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    const ParsedFormula::Step& step = steps[i];
+    if (step.code == StepGroup) {
+      // Groups closed one right after the other are one step: each reads the same value, negated or not.
+      if (program.back().code == PlainGroup) {
+        program.back().sign = step.argument != 0 ? -program.back().sign : program.back().sign;
+      } else {
+        ParsedFormula::PlainStep group;
+        group.code = PlainGroup;
+        group.sign = step.argument != 0 ? -1.0 : 1.0;
+        program.push_back(group);
+      }
+      continue;
+    }
+    ParsedFormula::PlainStep plain;
+    plain.read = step.read;
+    plain.constant = step.value;
+    if (step.code <= StepSkin) {
+      const bool constant = step.code == StepConstant;
+      const int32_t next = i + 1 < steps.size() ? steps[i + 1].code : StepGroup;
+      if (next >= StepPlus && next <= StepDivide) {
+        plain.code = (constant ? PlainPlusConstant : PlainPlusRead) + (next - StepPlus);
+        ++i;
+      } else {
+        plain.code = constant ? PlainConstant : PlainRead;
+      }
+    } else {
+      plain.code = PlainPlus + (step.code - StepPlus);
+    }
+    program.push_back(plain);
+  }
+  return program;
+}
+
+// Runs a plain program on the operands read (each negated where its token says). Answers false when a
+// value left the plain case: a divisor or a group in the zero state, or a result beyond the doubles (an
+// infinity or a NaN stays one up to the end, but for a quotient by it, which is a divisor not plain).
+// Otherwise the value is the one the steps with states give, every step being the same arithmetic on
+// the same values, and the state is valid: every operand and number was plain.
+bool RunPlain(const std::vector<ParsedFormula::PlainStep>& program, const double* reads, double* stack,
+              double& result) {
+  double* top = stack - 1;
+  bool plain = true;
+  for (const ParsedFormula::PlainStep& step : program) {
+    switch (step.code) {
+      case PlainConstant: *++top = step.constant; break;
+      case PlainRead: *++top = reads[step.read]; break;
+      case PlainPlus: --top; top[0] += top[1]; break;
+      case PlainMinus: --top; top[0] -= top[1]; break;
+      case PlainTimes: --top; top[0] *= top[1]; break;
+      case PlainDivide:
+        --top;
+        plain &= Plain(top[1]);
+        top[0] /= top[1];
+        break;
+      case PlainPlusConstant: top[0] += step.constant; break;
+      case PlainMinusConstant: top[0] -= step.constant; break;
+      case PlainTimesConstant: top[0] *= step.constant; break;
+      case PlainDivideConstant: top[0] /= step.constant; break;
+      case PlainPlusRead: top[0] += reads[step.read]; break;
+      case PlainMinusRead: top[0] -= reads[step.read]; break;
+      case PlainTimesRead: top[0] *= reads[step.read]; break;
+      case PlainDivideRead: top[0] /= reads[step.read]; break;
+      default:
+        // Closing a group reads its value as an operand: negated where a "(" had a minus; the zero state
+        // drops a group's value.
+        top[0] *= step.sign;
+        plain &= std::fabs(top[0]) >= kZeroBelow;
+        break;
+    }
+  }
+  result = stack[0];
+  return plain && std::fabs(result) <= std::numeric_limits<double>::max();
+}
+
+// Runs the steps with every value's state, on the operands read (negated where their tokens say; found
+// false for a name the element's kind does not measure), on a stack of at least the size they need.
+Term RunStates(const std::vector<ParsedFormula::Step>& steps, const double* reads, const bool* found, Slot* stack) {
   Slot* top = stack - 1;
   for (const ParsedFormula::Step& step : steps) {
     switch (step.code) {
       case StepConstant:
         (++top)->Set({step.value, step.state}, false);
         break;
-      case StepQuantity: {
-        const CFormula& token = tokens[step.argument];
-        bool found = true;
-        const double value = operands.QuantityValue(token.quantityName, found);
-        // A name the element's kind does not measure is no factor of one: the result is undefined.
-        (++top)->Set(found ? ElementOperand(value, token.negate) : Term{0.0, NumUndefined}, false);
-        break;
-      }
-      case StepParameter: {
-        const CFormula& token = tokens[step.argument];
-        (++top)->Set(ElementOperand(operands.ParameterValue(token.parameterName), token.negate), false);
-        break;
-      }
+      case StepQuantity:
+      case StepParameter:
       case StepSkin: {
-        const CFormula& token = tokens[step.argument];
-        (++top)->Set(ElementOperand(operands.SkinValue(token.skinName), token.negate), false);
+        // A name the element's kind does not measure is no factor of one: the result is undefined. (The
+        // value read was negated already: negating first reads the same.)
+        (++top)->Set(found[step.read] ? ElementOperand(reads[step.read], false) : Term{0.0, NumUndefined}, false);
         break;
       }
       case StepPlus:
@@ -266,6 +359,14 @@ Term RunSteps(const std::vector<ParsedFormula::Step>& steps, const ZR_List<CForm
 }
 
 }  // namespace
+
+int32_t FormulaOperands::QuantitySlot(const ZR_String&) const { return 0; }
+
+double FormulaOperands::QuantityAt(int32_t, bool& found) const {
+  // Only operands that answer a slot key are read by slot.
+  found = false;
+  return 1.0;
+}
 
 int32_t FormulaCharClass(const ZR_String& text, int32_t position) {
   const char c = text.CharAt(position);
@@ -368,7 +469,11 @@ void CollectParenthesisPositions(const ZR_List<CFormula>& tokens, ZR_List<int32_
   }
 }
 
-void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, double& value, CFormulaNumEnum& state) {
+namespace {
+
+// FormulaTokenValue, a quantity read by its slot when one is given.
+void TokenValue(const FormulaOperands& operands, const CFormula& token, const int32_t* slot, double& value,
+                CFormulaNumEnum& state) {
   value = 0.0;
   state = NumValid;
   switch (token.kind) {
@@ -380,7 +485,7 @@ void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, d
       break;
     case TokQuantity: {
       bool found = true;
-      value = operands.QuantityValue(token.quantityName, found);
+      value = slot != nullptr ? operands.QuantityAt(*slot, found) : operands.QuantityValue(token.quantityName, found);
       if (!found) {
         // A name the element's kind does not measure is no factor of one: the result is undefined.
         value = 0.0;
@@ -406,22 +511,10 @@ void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, d
     state = NumZero;
 }
 
-double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& tokens, CFormulaNumEnum& state) {
-  state = NumValid;
-  if (tokens.GetCount() == 0)
-    return 0.0;
-  const double value = ParsedFormula(tokens).Evaluate(operands, state);
-  // The list is reduced to its result, as the reduction in place leaves it.
-  tokens.Clear();
-  CFormula number;
-  number.value = value;
-  number.status = state;
-  tokens.Insert(number, -1);
-  return value;
-}
-
-ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, int32_t decimals,
-                           double (*convert)(double value, const void* context), const void* context) {
+// The formula written with the values in place of the operands (FormulaValueText), each operand token's
+// slot taken from slots when given (indexed by token).
+ZR_String ValueTextOf(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, const int32_t* slots,
+                      int32_t decimals, double (*convert)(double value, const void* context), const void* context) {
   ZR_String text = "";
   for (int32_t i = 0; i < tokens.GetCount(); ++i) {
     const CFormula& token = tokens[i];
@@ -439,7 +532,7 @@ ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormu
       default: {
         double value = 0.0;
         CFormulaNumEnum state = NumValid;
-        FormulaTokenValue(operands, token, value, state);
+        TokenValue(operands, token, slots != nullptr ? slots + i : nullptr, value, state);
         if (convert != nullptr)
           value = convert(value, context);
         text += ZR_String::FormatDouble(value, decimals);
@@ -448,6 +541,31 @@ ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormu
     }
   }
   return text;
+}
+
+}  // namespace
+
+void FormulaTokenValue(const FormulaOperands& operands, const CFormula& token, double& value, CFormulaNumEnum& state) {
+  TokenValue(operands, token, nullptr, value, state);
+}
+
+double EvaluateFormula(const FormulaOperands& operands, ZR_List<CFormula>& tokens, CFormulaNumEnum& state) {
+  state = NumValid;
+  if (tokens.GetCount() == 0)
+    return 0.0;
+  const double value = ParsedFormula(tokens).Evaluate(operands, state);
+  // The list is reduced to its result, as the reduction in place leaves it.
+  tokens.Clear();
+  CFormula number;
+  number.value = value;
+  number.status = state;
+  tokens.Insert(number, -1);
+  return value;
+}
+
+ZR_String FormulaValueText(const FormulaOperands& operands, const ZR_List<CFormula>& tokens, int32_t decimals,
+                           double (*convert)(double value, const void* context), const void* context) {
+  return ValueTextOf(operands, tokens, nullptr, decimals, convert, context);
 }
 
 ParsedFormula::ParsedFormula(const ZR_String& text) {
@@ -459,6 +577,11 @@ ParsedFormula::ParsedFormula(const ZR_List<CFormula>& tokens) : tokens_(tokens) 
 
 void ParsedFormula::Compile() {
   steps_.clear();
+  reads_.clear();
+  plainSteps_.clear();
+  plainNumbers_ = true;
+  bindings_.clear();
+  lastBinding_ = 0;
   stackSize_ = 0;
   wellFormed_ = tokens_.GetCount() == 0 || WellFormed(tokens_);
   if (tokens_.GetCount() == 0 || !wellFormed_)
@@ -466,6 +589,42 @@ void ParsedFormula::Compile() {
   StepWriter writer(tokens_, steps_);
   writer.Level();
   stackSize_ = writer.StackSize();
+  for (const Step& step : steps_) {
+    if (step.code == StepConstant) {
+      plainNumbers_ = plainNumbers_ && step.state == NumValid;
+    } else if (step.code <= StepSkin) {
+      Read read;
+      read.code = step.code;
+      read.token = step.argument;
+      read.negate = tokens_[step.argument].negate;
+      reads_.push_back(read);
+    }
+  }
+  plainSteps_ = PlainProgram(steps_);
+}
+
+const int32_t* ParsedFormula::SlotsFor(const FormulaOperands& operands, int32_t key) const {
+  if (lastBinding_ < bindings_.size() && bindings_[lastBinding_].key == key)
+    return bindings_[lastBinding_].slots.data();
+  for (std::size_t i = 0; i < bindings_.size(); ++i) {
+    if (bindings_[i].key == key) {
+      lastBinding_ = i;
+      return bindings_[i].slots.data();
+    }
+  }
+  Binding binding{key, std::vector<int32_t>(static_cast<std::size_t>(tokens_.GetCount()), 0)};
+  for (int32_t i = 0; i < tokens_.GetCount(); ++i) {
+    if (tokens_[i].kind == TokQuantity)
+      binding.slots[static_cast<std::size_t>(i)] = operands.QuantitySlot(tokens_[i].quantityName);
+  }
+  bindings_.push_back(std::move(binding));
+  lastBinding_ = bindings_.size() - 1;
+  return bindings_.back().slots.data();
+}
+
+ZR_String ParsedFormula::ValueText(const FormulaOperands& operands, int32_t decimals,
+                                   double (*convert)(double value, const void* context), const void* context) const {
+  return ValueTextOf(operands, tokens_, SlotsOf(operands), decimals, convert, context);
 }
 
 double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum& state) const {
@@ -476,18 +635,59 @@ double ParsedFormula::Evaluate(const FormulaOperands& operands, CFormulaNumEnum&
   }
   if (steps_.empty())
     return 0.0;
-  // Formulas of everyday length fit the stack on the machine stack; deep nesting takes one from the heap.
-  constexpr int32_t kLocalStack = 32;
+  const int32_t* slots = reads_.empty() ? nullptr : SlotsOf(operands);
+  // Formulas of everyday length fit on the machine stack.
+  if (reads_.size() > kLocalRoom || static_cast<std::size_t>(stackSize_) > kLocalRoom)
+    return EvaluateOnHeap(operands, slots, state);
+  double reads[kLocalRoom], stack[kLocalRoom];
+  bool found[kLocalRoom];
+  double value = 0.0;
+  if (ReadOperands(operands, slots, reads, found) && RunPlain(plainSteps_, reads, stack, value))
+    return value;
+  return EvaluateWithStates(reads, found, state);
+}
+
+bool ParsedFormula::ReadOperands(const FormulaOperands& operands, const int32_t* slots, double* reads,
+                                 bool* found) const {
+  bool plain = plainNumbers_;
+  for (std::size_t r = 0; r < reads_.size(); ++r) {
+    const Read& read = reads_[r];
+    double value = 0.0;
+    found[r] = true;
+    if (read.code == StepQuantity)
+      value = slots != nullptr ? operands.QuantityAt(slots[read.token], found[r])
+                               : operands.QuantityValue(tokens_[read.token].quantityName, found[r]);
+    else if (read.code == StepParameter)
+      value = operands.ParameterValue(tokens_[read.token].parameterName);
+    else
+      value = operands.SkinValue(tokens_[read.token].skinName);
+    reads[r] = read.negate ? -value : value;
+    plain &= found[r] && Plain(reads[r]);
+  }
+  return plain;
+}
+
+double ParsedFormula::EvaluateWithStates(const double* reads, const bool* found, CFormulaNumEnum& state) const {
   Term result;
-  if (stackSize_ <= kLocalStack) {
-    Slot stack[kLocalStack];
-    result = RunSteps(steps_, tokens_, operands, stack);
+  if (static_cast<std::size_t>(stackSize_) <= kLocalRoom) {
+    Slot stack[kLocalRoom];
+    result = RunStates(steps_, reads, found, stack);
   } else {
     std::vector<Slot> stack(static_cast<std::size_t>(stackSize_));
-    result = RunSteps(steps_, tokens_, operands, stack.data());
+    result = RunStates(steps_, reads, found, stack.data());
   }
   state = result.state;
   return result.state == NumUndefined || result.state == NumInfinite ? 0.0 : result.value;
+}
+
+double ParsedFormula::EvaluateOnHeap(const FormulaOperands& operands, const int32_t* slots,
+                                     CFormulaNumEnum& state) const {
+  std::vector<double> reads(reads_.size()), stack(static_cast<std::size_t>(stackSize_));
+  std::unique_ptr<bool[]> found(new bool[reads_.size() + 1]);
+  double value = 0.0;
+  if (ReadOperands(operands, slots, reads.data(), found.get()) && RunPlain(plainSteps_, reads.data(), stack.data(), value))
+    return value;
+  return EvaluateWithStates(reads.data(), found.get(), state);
 }
 
 const ParsedFormula& ParsedFormulaCache::Get(const ZR_String& text) {

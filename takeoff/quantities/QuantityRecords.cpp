@@ -37,6 +37,13 @@ public:
   }
   double ParameterValue(const ZR_String& name) const override { return record_.GetParameterValue(name); }
   double SkinValue(const ZR_String& text) const override { return record_.GetSkinValue(text); }
+  // Records of one element type resolve a name alike.
+  int32_t SlotKey() const override { return record_.elementType; }
+  int32_t QuantitySlot(const ZR_String& name) const override { return record_.QuantitySlotOf(name); }
+  double QuantityAt(int32_t slot, bool& found) const override {
+    bool isReal = true;
+    return record_.ValueAtSlot(slot, isReal, &found);
+  }
 
 private:
   const CQuantity& record_;
@@ -169,32 +176,64 @@ const uint8_t* CQuantity::SlotOf(int32_t record) const {
   }
 }
 
-double CQuantity::GetValue(const ZR_String& name, bool& isReal, bool* found) const {
-  isReal = true;
-  if (found != nullptr)
-    *found = true;
+namespace {
+
+// A quantity name resolved for an element kind (CQuantity::QuantitySlotOf): the field's place packed as
+// offset, record and kind, or one of the answers that need no field.
+constexpr int32_t kSlotNotMeasured = -1;  // a name the kind does not measure
+constexpr int32_t kSlotLength = -2;       // a line kind: its length whatever the name
+constexpr int32_t kSlotNoList = -3;       // a type without quantities
+constexpr int32_t kSlotRecordBit = 1 << 16;
+constexpr int32_t kSlotKindShift = 20;
+
+}  // namespace
+
+int32_t CQuantity::QuantitySlotOf(const ZR_String& name) const {
   switch (elementType) {
-    case APIElem::Line: return slots.lengths[0];
-    case APIElem::PolyLine: return slots.lengths[1];
-    case 21: return slots.lengths[2];
-    case APIElem::Spline: return slots.lengths[3];
-    default: break;
+    case APIElem::Line:
+    case APIElem::PolyLine:
+    case 21:
+    case APIElem::Spline:
+      return kSlotLength;
+    default:
+      break;
   }
   const int32_t list = QuantityListOfType(elementType);
   if (list < 0)
-    return 0.0;
+    return kSlotNoList;
   int32_t position = -1;
-  if (!TakeoffModel.quantityNames.Find(name, elementType, position) || position >= QuantityListSize(list)) {
-    if (found != nullptr)
-      *found = false;
-    return 1.0;
-  }
+  if (!TakeoffModel.quantityNames.Find(name, elementType, position) || position >= QuantityListSize(list))
+    return kSlotNotMeasured;
   const QuantityField field = QuantityFieldAt(list, position);
-  const uint8_t* at = SlotOf(field.record);
+  return field.offset | (field.record != 0 ? kSlotRecordBit : 0) | (static_cast<int32_t>(field.kind) << kSlotKindShift);
+}
+
+double CQuantity::ValueAtSlot(int32_t slot, bool& isReal, bool* found) const {
+  isReal = true;
+  if (found != nullptr)
+    *found = true;
+  switch (slot) {
+    case kSlotLength:
+      switch (elementType) {
+        case APIElem::Line: return slots.lengths[0];
+        case APIElem::PolyLine: return slots.lengths[1];
+        case 21: return slots.lengths[2];
+        default: return slots.lengths[3];
+      }
+    case kSlotNoList:
+      return 0.0;
+    case kSlotNotMeasured:
+      if (found != nullptr)
+        *found = false;
+      return 1.0;
+    default:
+      break;
+  }
+  const uint8_t* at = SlotOf((slot & kSlotRecordBit) != 0 ? 1 : 0);
   if (at == nullptr)
     return 0.0;
-  at += field.offset;
-  switch (field.kind) {
+  at += slot & (kSlotRecordBit - 1);
+  switch (static_cast<QuantityFieldKind>(slot >> kSlotKindShift)) {
     case FieldInt: {
       int32_t count = 0;
       std::memcpy(&count, at, sizeof count);
@@ -213,6 +252,10 @@ double CQuantity::GetValue(const ZR_String& name, bool& isReal, bool* found) con
       return value;
     }
   }
+}
+
+double CQuantity::GetValue(const ZR_String& name, bool& isReal, bool* found) const {
+  return ValueAtSlot(QuantitySlotOf(name), isReal, found);
 }
 
 double CQuantity::GetParameterValue(const ZR_String& name) const {
@@ -293,7 +336,8 @@ void CQuantity::EvaluateComponents(ParsedFormulaCache& parsed) {
   const RecordOperands operands(*this);
   for (int32_t i = 0; i < components.GetCount(); ++i) {
     const ParsedFormula& formula = parsed.Get(i < formulas.GetCount() ? formulas[i] : ZR_String(""));
-    const ZR_String written = FormulaValueText(formula.Tokens(), components[i].unit);
+    const ZR_String written =
+        formula.ValueText(operands, TakeoffSettings.quantityDecimals, ConvertForUnit, &components[i].unit);
     CFormulaNumEnum state = NumValid;
     double value = 0.0;
     bool skipped = false;

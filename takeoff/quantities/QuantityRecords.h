@@ -82,6 +82,10 @@ public:
   // The value of a quantity name: the length for the line kinds whatever the name; 1.0 for a name the
   // kind does not measure (found false); 0.0 for a type without quantities. isReal is cleared for counts.
   double GetValue(const ZR_String& name, bool& isReal, bool* found = nullptr) const;
+  // GetValue in two halves: the name resolved for the element's type (the same for every record of the
+  // type), and the value of the resolved name read from this record.
+  int32_t QuantitySlotOf(const ZR_String& name) const;
+  double ValueAtSlot(int32_t slot, bool& isReal, bool* found = nullptr) const;
   // The value of a library-part parameter of the element (read from the host); 0.0 when absent.
   double GetParameterValue(const ZR_String& name) const;
   // The value of skin "<skin word><n>" of a wall, slab or roof; 0.0 otherwise.

@@ -174,6 +174,32 @@ TEST(XmlTree, CopiesAreDeep) {
   EXPECT_EQ(Name(assigned.children[0].children[0]), "C");
 }
 
+// Repeated names and short values may share their text with the nodes that repeat them: changing one
+// node's text leaves every other node's as read.
+TEST(XmlTree, RepeatedTextsChangeApart) {
+  ZR_XML_Node root;
+  ASSERT_EQ(ZR_XML_BuildTree(root, "<A><B v=\"0\">x</B><B v=\"0\">x</B><B v=\"0\">x</B></A>"), ZR_XML_Complete);
+  ASSERT_EQ(root.children.GetCount(), 3);
+  ZR_XML_Node& first = root.children[0];
+  first.name += "2";
+  first.attributes[0].value = "1";
+  first.value += "y";
+  root.children[2].attributes[0].name += "w";
+  ZR_XML_Node copy(root);
+  root.children[1].name = "C";
+  EXPECT_EQ(Name(first), "B2");
+  EXPECT_STREQ(first.attributes[0].value.GetText(), "1");
+  EXPECT_EQ(Value(first), "xy");
+  for (int32_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(Name(copy.children[i]), "B") << i;
+    EXPECT_STREQ(copy.children[i].attributes[0].value.GetText(), "0") << i;
+    EXPECT_EQ(Value(copy.children[i]), "x") << i;
+  }
+  EXPECT_STREQ(copy.children[1].attributes[0].name.GetText(), "v");
+  EXPECT_STREQ(copy.children[2].attributes[0].name.GetText(), "vw");
+  EXPECT_EQ(Name(root.children[2]), "B");
+}
+
 TEST(XmlTree, ManySiblingsAllKept) {
   std::string text = "<L>";
   for (int i = 0; i < 5000; ++i)

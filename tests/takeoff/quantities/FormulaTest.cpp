@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -177,6 +178,90 @@ TEST(Formula, ParsedOnceEvaluatedPerElement) {
   EXPECT_DOUBLE_EQ(cache.Get(ZR_String(formulas[0])).Evaluate(large, state), -24 * 8 + 1.5 / 7.25);
   EXPECT_DOUBLE_EQ(cache.Get(ZR_String(chain.c_str())).Evaluate(small, state), 1);
   EXPECT_DOUBLE_EQ(cache.Get(ZR_String(chain.c_str())).Evaluate(large, state), 1);
+}
+
+// Operands that resolve each name once per kind: a kind of element measures its own names, in slots of
+// its own (a slab here has no "area" and keeps "volume" in another slot than the wall).
+class KindOperands : public FormulaOperands {
+public:
+  KindOperands(int32_t kind, double scale) : kind_(kind), scale_(scale) {}
+  double QuantityValue(const ZR_String& name, bool& found) const override {
+    return QuantityAt(QuantitySlot(name), found);
+  }
+  double ParameterValue(const ZR_String& name) const override { return ZR_String::Equal(name.GetText(), "A") ? 1.5 : 0.0; }
+  double SkinValue(const ZR_String&) const override { return 0.25; }
+  int32_t SlotKey() const override { return kind_; }
+  int32_t QuantitySlot(const ZR_String& name) const override {
+    const char* wall[] = {"volume", "area", "tiny", "zero"};
+    const char* slab[] = {"zero", "tiny", "volume"};
+    const char** names = kind_ == 0 ? wall : slab;
+    const int32_t count = kind_ == 0 ? 4 : 3;
+    for (int32_t slot = 0; slot < count; ++slot)
+      if (ZR_String::Equal(names[slot], name.GetText()))
+        return slot;
+    return -1;
+  }
+  double QuantityAt(int32_t slot, bool& found) const override {
+    const double wall[] = {12.5, 4.0, 5e-8, 0.0};
+    const double slab[] = {0.0, 5e-8, 30.0};
+    found = slot >= 0 && slot < (kind_ == 0 ? 4 : 3);
+    return found ? scale_ * (kind_ == 0 ? wall : slab)[slot] : 1.0;
+  }
+
+private:
+  int32_t kind_;
+  double scale_;
+};
+
+// The same operands asked for every value by name.
+class ByName : public FormulaOperands {
+public:
+  explicit ByName(const FormulaOperands& operands) : operands_(operands) {}
+  double QuantityValue(const ZR_String& name, bool& found) const override { return operands_.QuantityValue(name, found); }
+  double ParameterValue(const ZR_String& name) const override { return operands_.ParameterValue(name); }
+  double SkinValue(const ZR_String& text) const override { return operands_.SkinValue(text); }
+
+private:
+  const FormulaOperands& operands_;
+};
+
+// A formula read by slots answers each element, of whichever kind comes, what it answers read by names.
+TEST(Formula, NamesResolvedOncePerKind) {
+  std::string chain = "\"volume\"";  // more operands than a formula of everyday length reads
+  for (int i = 0; i < 40; ++i)
+    chain += i % 2 == 0 ? "+\"volume\"/2" : "-&A&*(\"tiny\"+1)";
+  const char* formulas[] = {"\"volume\"*2", "-(\"volume\"-1)*\"area\"+&A&/?Skin1?", "\"area\"/(\"tiny\"-\"tiny\")",
+                            "\"volume\"/\"zero\"", "-(\"tiny\")*3", "\"Volume\"+1", "2*", "\"area\"*(", "-1/(\"volume\"*\"volume\")", chain.c_str()};
+  const KindOperands elements[] = {{0, 1.0}, {1, 1.0}, {0, -3.0}, {0, 1e300}, {1, 2.0}, {0, 0.0}};
+  for (const char* text : formulas) {
+    const ParsedFormula parsed{ZR_String(text)};
+    for (const KindOperands& operands : elements) {
+      ZR_List<CFormula> tokens;
+      FormulaTokenize(ZR_String(text), tokens);
+      CFormulaNumEnum expectedState = NumValid, state = NumValid;
+      // The formula with the values in place reads the same values.
+      EXPECT_STREQ(parsed.ValueText(operands, 3, nullptr, nullptr).GetText(),
+                   FormulaValueText(ByName(operands), tokens, 3, nullptr, nullptr).GetText())
+          << text;
+      const double expected = EvaluateFormula(ByName(operands), tokens, expectedState);
+      const double value = parsed.Evaluate(operands, state);
+      EXPECT_EQ(value, expected) << text;
+      EXPECT_EQ(state, expectedState) << text;
+    }
+  }
+  CFormulaNumEnum state = NumValid;
+  const ParsedFormula area{ZR_String("\"area\"*2")};
+  EXPECT_EQ(area.Evaluate(elements[0], state), 8.0);
+  EXPECT_EQ(state, NumValid);
+  EXPECT_EQ(area.Evaluate(elements[1], state), 0.0);  // a slab measures no area
+  EXPECT_EQ(state, NumUndefined);
+  EXPECT_EQ(area.Evaluate(elements[2], state), -24.0);
+  EXPECT_EQ(state, NumValid);
+  // A quotient by a product beyond the doubles is a plain 0, never a negative zero.
+  const double overflowed = ParsedFormula(ZR_String("-1/(\"volume\"*\"volume\")")).Evaluate(elements[3], state);
+  EXPECT_EQ(overflowed, 0.0);
+  EXPECT_FALSE(std::signbit(overflowed));
+  EXPECT_EQ(state, NumValid);
 }
 
 TEST(Formula, ValueText) {

@@ -184,6 +184,75 @@ TEST_F(QuantityRecords, SkipConditions) {
   EXPECT_EQ(infinite.results[0], 0.0);
 }
 
+// A record's quantities asked for by name.
+class RecordByName : public FormulaOperands {
+public:
+  explicit RecordByName(const CQuantity& record) : record_(record) {}
+  double QuantityValue(const ZR_String& name, bool& found) const override {
+    bool isReal = true;
+    return record_.GetValue(name, isReal, &found);
+  }
+  double ParameterValue(const ZR_String&) const override { return 0.0; }
+  double SkinValue(const ZR_String&) const override { return 0.0; }
+
+private:
+  const CQuantity& record_;
+};
+
+// Records of several kinds in one run share the parsed formulas, each kind reading its own fields (a
+// window's second record, a count, a line's length, a name its kind lacks), as asking by name does.
+TEST_F(QuantityRecords, OneRunOverSeveralKinds) {
+  API_WallQuantity wallRecord{};
+  wallRecord.volume = 12.5;
+  wallRecord.columnsNumber = 3;
+  API_OpeningQuantity windowRecord{};
+  windowRecord.volume = 0.5;
+  API_OpeningSecondQuantity windowSecond{};
+  windowSecond.width1 = 1.5;
+  API_SlabQuantity slabRecord{};
+  slabRecord.volume = 7.0;
+  struct Kind {
+    int32_t type;
+    const void* record;
+    const API_OpeningSecondQuantity* second;
+  } kinds[] = {{APIElem::Wall, &wallRecord, nullptr}, {APIElem::Window, &windowRecord, &windowSecond},
+               {APIElem::Line, nullptr, nullptr},      {APIElem::Slab, &slabRecord, nullptr},
+               {APIElem::Text, nullptr, nullptr},      {APIElem::Wall, &wallRecord, nullptr}};
+  const char* formulas[] = {"\"volume\"*2", "\"columnsNumber\"+1", "\"width1\"*\"volume\"", "-(\"volume\"-0.5)"};
+  ComponentLinkLists links;
+  for (const char* formula : formulas) {
+    links.components.Insert(Comp("01.1", "Plaster", "Plaster", "mq", 10.0), -1);
+    links.missing.Insert(false, -1);
+    links.formulas.Insert(ZR_String(formula), -1);
+    links.operators.Insert(ZR_String(""), -1);
+    links.subjects.Insert(ZR_String(""), -1);
+    links.thresholds.Insert(ZR_String(""), -1);
+  }
+  ParsedFormulaCache parsed;
+  for (const Kind& kind : kinds) {
+    API_Element element{};
+    element.header.typeID = kind.type;
+    MeasuredElement measured;
+    measured.record = kind.record;
+    measured.second = kind.second;
+    measured.length = 4.5;
+    const CQuantity q(element, measured, links, parsed);
+    ASSERT_EQ(q.results.GetCount(), 4);
+    for (int32_t i = 0; i < 4; ++i) {
+      ZR_List<CFormula> tokens;
+      FormulaTokenize(ZR_String(formulas[i]), tokens);
+      CFormulaNumEnum state = NumValid;
+      const double expected = EvaluateFormula(RecordByName(q), tokens, state);
+      EXPECT_NEAR(q.results[i], expected, 1e-12) << kind.type << " " << formulas[i];
+      EXPECT_EQ(q.states[i], state) << kind.type << " " << formulas[i];
+    }
+  }
+  const CQuantity wall(Make(APIElem::Wall), MeasuredElement{&wallRecord}, links, parsed);
+  EXPECT_EQ(wall.results[0], 25.0);
+  EXPECT_EQ(wall.results[1], 4.0);
+  EXPECT_EQ(wall.states[2], NumUndefined);  // a wall has no width1
+}
+
 TEST_F(QuantityRecords, FormulaWithValuesAndUnits) {
   TakeoffModel.units.Insert(CUdm("l", 12), -1);
   const CQuantity q = Evaluated(12.5, "\"volume\"*2", "", "", "");
