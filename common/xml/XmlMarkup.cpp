@@ -343,6 +343,15 @@ PreparedText PrepareXmlText(const char* text) {
       }
       if (quote == 0)
         out.append(s.substr(run, k - run));
+      if (endTag && closed) {
+        // XML lets blanks stand between an end tag's name and its '>'; the reader would keep them in the
+        // name and find it matching no open element.
+        std::size_t name = out.size() - 1;
+        while (name > 0 && (out[name - 1] == ' ' || out[name - 1] == '\t' || out[name - 1] == '\r' ||
+                            out[name - 1] == '\n'))
+          --name;
+        out.erase(name, out.size() - 1 - name);
+      }
       // A tag whose name does not follow its '<' at once is no tag the reader would read as written.
       const char named = open + 1 < s.size() ? s[open + 1] : '\0';
       if (named == ' ' || named == '\t' || named == '\r' || named == '\n' || named == '>' || named == '=' ||

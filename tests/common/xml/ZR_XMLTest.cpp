@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         BuildCase{"EndTagOfNoOpenElement", "<A><B/></C>", ZR_XML_UnmatchedEndTag, 1},
         BuildCase{"EndTagOfAnotherName", "<A></B>", ZR_XML_UnmatchedEndTag, 0},
         BuildCase{"EndTagCaseDiffers", "<A></a>", ZR_XML_UnmatchedEndTag, 0},
+        BuildCase{"BlanksBeforeTheEndTagsClose", "<A><B x=\"1\"></B \t>\n</A\r\n>", ZR_XML_Complete, 1},
+        BuildCase{"BlankInsideTheEndTagsName", "<A><B></B C></A>", ZR_XML_UnmatchedEndTag, 1},
         BuildCase{"ElementAfterSelfClosingRoot", "<A/><C/>", ZR_XML_AfterRoot, 0},
         BuildCase{"ElementAfterClosedRoot", "<A><B/></A><C></C>", ZR_XML_AfterRoot, 1},
         BuildCase{"EndTagAfterClosedRoot", "<A></A></A>", ZR_XML_AfterRoot, 0},
