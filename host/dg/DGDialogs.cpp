@@ -264,14 +264,15 @@ int16_t BuildFrom(const DialogDefinition& definition, int16_t resId, bool modal,
   return dialId;
 }
 
-// Sends DG_MSG_INIT to the dialog, then to each page of its own (made by DGCreateTabPage): the page's
-// owner learns there that the dialog opened with it.
+// Sends DG_MSG_INIT to the dialog, then to each page of its own (made by DGCreateTabPage) that it had
+// before: the page's owner learns there that the dialog opened with it. A page the dialog makes while it
+// initialises is its own to initialise.
 void SendInit(int16_t dialId) {
-  Send(dialId, DG_MSG_INIT, 0);
   std::vector<int16_t> pages;
   if (const Dialog* dialog = Find(dialId))
     for (const ItemState& item : dialog->state.items)
       pages.insert(pages.end(), item.pageIds.begin(), item.pageIds.end());
+  Send(dialId, DG_MSG_INIT, 0);
   for (int16_t page : pages)
     if (const Dialog* p = Find(page); p != nullptr && p->ownPage && Find(dialId) != nullptr)
       Send(page, DG_MSG_INIT, 0);

@@ -46,8 +46,13 @@ double StairOvalArcLength(double a, double b, double t1, double t2) { return Rem
 
 double StairOvalAngleForLength(double a, double b, double s, double tolerance, int32_t* corrections) {
   const double quarter = kPi * (a + b) / 4.0;
-  const double k = std::trunc(s / quarter);
-  const double r = s - k * quarter;
+  double k = std::trunc(s / quarter);
+  double r = s - k * quarter;
+  // A flat oval or a length without measure has no whole quarters to count.
+  if (!std::isfinite(k)) {
+    k = 0.0;
+    r = s;
+  }
   const bool odd = std::fmod(k, 2.0) != 0.0;
   double g = 0.1;
   int32_t made = 0;

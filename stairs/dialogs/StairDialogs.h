@@ -36,6 +36,9 @@ int16_t StairRunSettingsDialog(int16_t message, int16_t dialId, int16_t item, DG
 // The handler of page resource `pageId`, called with the page's own dialog; 0 for a page without one.
 int16_t StairSettingsPageDispatch(int16_t message, int16_t pageId, int16_t item, DGUserData userData,
                                   DGMessageData msgData);
+// Told of every message the dispatch passes to a page, before the page handles it (null: nobody is);
+// what the pages are sent, in order, is how the frame's page switching shows.
+extern void (*StairPageMessageObserver)(int16_t message, int16_t pageId, int16_t item);
 // The handler of a page resource, null when it has none (yet).
 StairPageHandler StairPageHandlerOf(int16_t pageId);
 // Shows page resource `pageId` in the open settings dialog: the shown page is left (close with item 1),

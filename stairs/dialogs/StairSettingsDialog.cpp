@@ -9,6 +9,8 @@
 const int16_t kStairDeclaredPages[kStairDeclaredPageCount] = {32535, 32521, 32522, 32523, 32524, 32525,
                                                               32526, 32530, 32563, 32527, 32528, 32529};
 
+void (*StairPageMessageObserver)(int16_t message, int16_t pageId, int16_t item) = nullptr;
+
 namespace {
 
 constexpr int16_t kFirstRadio = 3, kLastRadio = 9;
@@ -154,6 +156,8 @@ int16_t StairSettingsPageDispatch(int16_t message, int16_t pageId, int16_t item,
                                   DGMessageData msgData) {
   if (pageId < 32521 || pageId > 32587)
     return 0;
+  if (StairPageMessageObserver != nullptr)
+    StairPageMessageObserver(message, pageId, item);
   const StairPageHandler handler = StairPageHandlerOf(pageId);
   const int16_t dialId = StairSettingsPageDialog(pageId);
   if (handler == nullptr || dialId == 0)
