@@ -116,8 +116,11 @@ std::u16string Widen(const char* text) {
 }
 
 void SetSegmentNumberIn(ZR_ParamAccessor& accessor, const char* name, const std::vector<bool>& cells, double value) {
-  if (accessor.Find(name) < 0)
+  // Found once; each cell then goes to the current parameter.
+  const int32_t index = accessor.Find(name);
+  if (index < 0)
     return;
+  accessor.current = index;
   for (int32_t cell = 0; cell < kRailingCells; ++cell)
     if (cells[static_cast<std::size_t>(cell)])
       accessor.SetArrayDouble(nullptr, cell, -1, value);
