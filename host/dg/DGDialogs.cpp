@@ -155,6 +155,8 @@ std::string ItemShown(const ItemState& item) {
       return line + " " + std::to_string(item.value);
     case ItemKind::Picture:
     case ItemKind::Icon:
+      return item.image == nullptr ? line
+                                   : line + " image " + std::to_string(item.imageWidth) + "x" + std::to_string(item.imageHeight);
     case ItemKind::UserItem:
     case ItemKind::UserControl:
     case ItemKind::Separator:

@@ -109,7 +109,7 @@ int16_t RiserFrame = 0;
 }  // namespace
 
 int16_t StairPreferredRiserDialog(int16_t message, int16_t dialId, int16_t item, DGUserData, DGMessageData) {
-  if (message == DG_MSG_INIT && (RiserFrame == 0 || dialId == RiserFrame)) {
+  if (message == DG_MSG_INIT && DGTabControlGetPageCount(dialId, 3) > 0) {
     RiserFrame = dialId;
     DGSetDialogTitle(dialId, Entry(75).GetText());
     DGSetItemText(dialId, DG_OK, Entry(1).GetText());

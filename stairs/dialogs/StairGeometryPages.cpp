@@ -311,7 +311,7 @@ int16_t StairGeometryPage5(int16_t message, int16_t dialId, int16_t item, DGUser
 namespace {
 
 int16_t WinderFrame = 0;
-int32_t WinderType = 0;
+int32_t WinderType = 0;  // the stair type whose page opened the dialog
 
 // The first turn of type 4 as the geometry page shows it now: widths, turn zones and their treads.
 struct Turn {
@@ -349,8 +349,10 @@ void WinderChange(int16_t pageDialog, int16_t item) {
 void WinderPageInit(int16_t pageDialog) {
   DGSetItemText(pageDialog, 5,
                 ZR_GetLangString(static_cast<int16_t>(kStairDialogTextList + ZR_LanguageOffset), 27).GetText());
-  for (int16_t item = 13; item <= 18; ++item)
-    DGDisableItem(pageDialog, item);
+  // The second turn belongs to the U- and Z-shaped types with winders at both corners.
+  if (WinderType != 6 && WinderType != 7)
+    for (int16_t item = 13; item <= 18; ++item)
+      DGDisableItem(pageDialog, item);
   DGSetItemValLong(pageDialog, static_cast<int16_t>(6 + (StairTypeSettings.interi[1] != 0 ? 1 : 0)), 1);
   SetReal(pageDialog, 11, StairTypeSettings.lunghezze[1]);
   WinderChange(pageDialog, 11);
@@ -368,7 +370,7 @@ void WinderPageClose(int16_t pageDialog) {
 }  // namespace
 
 int16_t StairWinderDialog(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData) {
-  if (message == DG_MSG_INIT && (WinderFrame == 0 || dialId == WinderFrame)) {
+  if (message == DG_MSG_INIT && DGTabControlGetPageCount(dialId, 3) > 0) {
     WinderFrame = dialId;
     WinderType = static_cast<int32_t>(userData);
     const auto list = static_cast<int16_t>(kStairDialogTextList + ZR_LanguageOffset);

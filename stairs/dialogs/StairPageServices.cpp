@@ -446,3 +446,21 @@ void StairDrawPartPreview(HDC dc, int16_t left, int16_t top, int16_t right, int1
                    picture);
   BMKillHandle(&picture.data);
 }
+
+void StairShowPartPreview(int32_t libIndex, int16_t dialId, int16_t item) {
+  if (libIndex == 0)
+    return;
+  ZR_Picture picture{};
+  if (!ZR_LoadLibPartPreview(libIndex, picture))
+    return;
+  ZR_BitmapLayout layout{};
+  if (ZR_ReadBitmapLayout(picture.data, layout)) {
+    if (auto* old = static_cast<HBITMAP>(DGGetItemImage(dialId, item)); old != nullptr) {
+      DGSetItemImage(dialId, item, nullptr);
+      DeleteObject(old);
+    }
+    DGSetItemImage(dialId, item,
+                   CreateDIBitmap(nullptr, &layout.info->bmiHeader, CBM_INIT, layout.pixels, layout.info, DIB_RGB_COLORS));
+  }
+  BMKillHandle(&picture.data);
+}

@@ -58,5 +58,9 @@ void StairAddAccessoryEntry(int16_t dialId, int16_t item, const char* currentNam
 // The order of the list: stable, by the host's text comparison.
 void StairSortAccessoryEntries(std::vector<std::pair<std::string, DGUserData>>& entries);
 
+// The part's preview as the item's image: the image it showed is deleted, a device bitmap made from the
+// preview takes its place. Nothing changes for index 0 or a part without a bitmap preview. The page that
+// shows it deletes the last image when it closes (DGGetItemImage, DeleteObject).
+void StairShowPartPreview(int32_t libIndex, int16_t dialId, int16_t item);
 // The part's preview drawn fitted into the area; nothing for index 0, no context or no preview.
 void StairDrawPartPreview(HDC dc, int16_t left, int16_t top, int16_t right, int16_t bottom, int32_t libIndex);

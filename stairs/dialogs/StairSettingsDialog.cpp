@@ -79,6 +79,9 @@ int16_t InitFrame(int16_t dialId, DGUserData userData) {
   const int16_t answer = SendToPage(2, DG_MSG_INIT, 1, userData);
 
   if (StairDialogState.segment_edit) {
+    // The warning speaks of the parts' own settings, which is what segment editing sets.
+    DGHideItem(dialId, kWarningIcon);
+    DGHideItem(dialId, kWarningText);
     DGSetItemValLong(dialId, 6, 1);
     constexpr int16_t locked[][2] = {{3, 32500}, {4, 32501}, {5, 32502}, {7, 32503}, {8, 32504}, {9, 32505}};
     for (const auto& [item, picture] : locked)
@@ -129,8 +132,8 @@ int16_t StairSettingsPageDialog(int16_t pageId) {
 
 int16_t StairRunSettingsDialog(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
                                DGMessageData msgData) {
-  // The frame alone hears the opening; its declared pages come with it.
-  if (message == DG_MSG_INIT && (FrameId == 0 || dialId == FrameId))
+  // The frame alone hears the opening (its declared pages come with it); it is the one with the tabs.
+  if (message == DG_MSG_INIT && DGTabControlGetPageCount(dialId, kStairPagesItem) > 0)
     return InitFrame(dialId, userData);
   if (dialId == FrameId)
     return FrameMessage(message, item, userData, msgData);

@@ -7,6 +7,8 @@
 
 #include "common/files/ZR_Location.h"
 #include "host/api/APIErrors.h"
+#include "host/core/project/Project.h"
+#include "host/dg/WinGDI.h"
 #include "host/core/attributes/WorkingUnits.h"
 #include "host/dg/DGTabPages.h"
 #include "host/dg/DialogDefinition.h"
@@ -225,6 +227,43 @@ TEST_F(StairPageDialog, TheAccessoryListShowsTheLoadedPartsOfItsFolderByName) {
   EXPECT_EQ(list.viewMode, DG_LVVM_ICONS);
   EXPECT_EQ(list.imageWidth, 64);
   EXPECT_EQ(list.itemWidth, 96);
+}
+
+TEST_F(StairPageDialog, PreviewsBecomeTheItemsImage) {
+  const std::string gif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00"
+                        "\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                        35);
+  const std::filesystem::path folder = home / "previews";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "Post_gif.gsm")
+      << R"({"name": "Post_gif", "type": "object", "identity": "{post}", "subtype": "", "parameters": [],
+             "sections": [{"type": "GIFF", "subIdent": 0, "data": ")"
+      << HostCore::EncodeBase64(std::string("post.gif\0", 9) + gif) << R"("}]})";
+  WritePart(folder / "Post_plain.gsm", "Post_plain");
+  std::string error;
+  ASSERT_TRUE(HostCore::AddLibraryFolder(folder.string(), error)) << error;
+  const int32_t withPreview = ZR_FindLibPart("Post_gif", ZR_LibPartTypeObject);
+  const int32_t without = ZR_FindLibPart("Post_plain", ZR_LibPartTypeObject);
+  ASSERT_GT(withPreview, 0);
+  ASSERT_GT(without, 0);
+
+  const int16_t dialId = Open();
+  const int64_t objects = WinStandIn::LiveObjectCount();
+  StairShowPartPreview(withPreview, dialId, 1);
+  void* first = DGGetItemImage(dialId, 1);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(DGHost::FindDialog(dialId)->Item(1).imageWidth, 1);
+  // Shown again: the earlier image is given back.
+  StairShowPartPreview(withPreview, dialId, 1);
+  EXPECT_EQ(WinStandIn::LiveObjectCount(), objects + 1);
+  void* second = DGGetItemImage(dialId, 1);
+  // Nothing changes for index 0 or a part without a preview.
+  StairShowPartPreview(0, dialId, 1);
+  StairShowPartPreview(without, dialId, 1);
+  EXPECT_EQ(DGGetItemImage(dialId, 1), second);
+  DGSetItemImage(dialId, 1, nullptr);
+  DeleteObject(static_cast<HBITMAP>(second));
+  EXPECT_EQ(WinStandIn::LiveObjectCount(), objects);
 }
 
 TEST(StairAccessoryOrder, SortedByNameKeepingTheOrderOfEqualNames) {

@@ -57,6 +57,8 @@ TEST_F(StairSettingsFrame, EachOpeningStartsOnItsFirstPageAfterTheGeneralPage) {
     for (int16_t radio = 3; radio <= 9; ++radio)
       EXPECT_EQ(frame.Item(radio).value, radio == c.radio ? 1 : 0) << radio;
     EXPECT_EQ(frame.Item(10).pageIds.size(), 12u) << "a replaced page keeps the number of tabs";
+    EXPECT_FALSE(frame.Item(11).visible) << "the warning is hidden as the dialog opens, in segment editing too";
+    EXPECT_FALSE(frame.Item(12).visible);
   }
 }
 
