@@ -77,15 +77,6 @@ protected:
     return state.value_or(DGHost::DialogState{});
   }
 
-  // The pages that were initialised, in order.
-  std::vector<int16_t> Initialised() const {
-    std::vector<int16_t> pages;
-    for (const Message& m : messages)
-      if (m.message == DG_MSG_INIT)
-        pages.push_back(m.page);
-    return pages;
-  }
-
   int32_t part = -1;
   ZR_ParamAccessor settings;
   std::vector<Message> messages;
