@@ -137,6 +137,11 @@ void DGSetItemIcon(int16_t dialId, int16_t item, int16_t iconId);
 int16_t DGGetItemIcon(int16_t dialId, int16_t item);
 void DGSetItemPicture(int16_t dialId, int16_t item, int16_t pictureId);
 int16_t DGGetItemPicture(int16_t dialId, int16_t item);
+// An item's image from a device bitmap (an HBITMAP of the Windows stand-in; null
+// takes the image away). The item shows it instead of its picture; the caller keeps the bitmap and
+// deletes it once the item no longer shows it. DGGetItemImage answers the bitmap the item shows.
+void DGSetItemImage(int16_t dialId, int16_t item, void* bitmap);
+void* DGGetItemImage(int16_t dialId, int16_t item);
 // The help entry shown for the item.
 void DGSetItemHelpIndex(int16_t dialId, int16_t item, int16_t helpIndex);
 int16_t DGGetItemHelpIndex(int16_t dialId, int16_t item);

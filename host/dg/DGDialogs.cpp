@@ -155,6 +155,8 @@ std::string ItemShown(const ItemState& item) {
       return line + " " + std::to_string(item.value);
     case ItemKind::Picture:
     case ItemKind::Icon:
+      return item.image == nullptr ? line
+                                   : line + " image " + std::to_string(item.imageWidth) + "x" + std::to_string(item.imageHeight);
     case ItemKind::UserItem:
     case ItemKind::UserControl:
     case ItemKind::Separator:
@@ -264,14 +266,15 @@ int16_t BuildFrom(const DialogDefinition& definition, int16_t resId, bool modal,
   return dialId;
 }
 
-// Sends DG_MSG_INIT to the dialog, then to each page of its own (made by DGCreateTabPage): the page's
-// owner learns there that the dialog opened with it.
+// Sends DG_MSG_INIT to the dialog, then to each page of its own (made by DGCreateTabPage) that it had
+// before: the page's owner learns there that the dialog opened with it. A page the dialog makes while it
+// initialises is its own to initialise.
 void SendInit(int16_t dialId) {
-  Send(dialId, DG_MSG_INIT, 0);
   std::vector<int16_t> pages;
   if (const Dialog* dialog = Find(dialId))
     for (const ItemState& item : dialog->state.items)
       pages.insert(pages.end(), item.pageIds.begin(), item.pageIds.end());
+  Send(dialId, DG_MSG_INIT, 0);
   for (int16_t page : pages)
     if (const Dialog* p = Find(page); p != nullptr && p->ownPage && Find(dialId) != nullptr)
       Send(page, DG_MSG_INIT, 0);
@@ -1041,25 +1044,38 @@ void DGTabControlSelectPage(int16_t dialId, int16_t item, int16_t page) {
 
 // --- Tab pages of their own and the host's own dialogs ----------------------------------------------------
 
-int16_t DGCreateTabPage(int16_t dialId, int16_t item, int16_t resId, DGDialCallBack callback, DGUserData userData) {
+int16_t DGCreateTabPage(int16_t dialId, int16_t item, int16_t resId, DGDialCallBack callback, DGUserData userData,
+                        int16_t tab) {
   const Dialog* dialog = Find(dialId);
-  if (dialog == nullptr || FindItemOfKind(dialId, item, ItemKind::TabControl) == nullptr)
+  const ItemState* control = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  if (dialog == nullptr || control == nullptr || tab < 0 || tab > static_cast<int16_t>(control->pageIds.size()) + 1)
     return 0;
   const int16_t pageId = Build(resId, dialog->state.modal, callback, userData, dialId);
-  ItemState* tab = FindItemOfKind(dialId, item, ItemKind::TabControl);
-  if (pageId == 0 || tab == nullptr)
+  ItemState* tabs = FindItemOfKind(dialId, item, ItemKind::TabControl);
+  if (pageId == 0 || tabs == nullptr)
     return 0;
   Find(pageId)->ownPage = true;
-  tab->pageIds.push_back(pageId);
-  if (tab->value < 1 || tab->value > static_cast<int32_t>(tab->pageIds.size()))
-    tab->value = 1;
-  Journal(DialogName(*Find(dialId)) + " gets page " + std::to_string(resId));
+  if (tab == 0)
+    tabs->pageIds.push_back(pageId);
+  else
+    tabs->pageIds.insert(tabs->pageIds.begin() + (tab - 1), pageId);
+  if (tabs->value < 1 || tabs->value > static_cast<int32_t>(tabs->pageIds.size()))
+    tabs->value = 1;
+  Journal(DialogName(*Find(dialId)) + " gets page " + std::to_string(resId) +
+          (tab == 0 ? std::string() : " in tab " + std::to_string(tab)));
   return pageId;
 }
 
 void DGDestroyTabPage(int16_t pageId) {
   Dialog* page = Find(pageId);
-  if (page == nullptr || !page->ownPage)
+  if (page == nullptr)
+    return;
+  // A declared page is one too: only a dialog that sits in a tab control of its parent is a page.
+  bool inTabControl = false;
+  if (const Dialog* parent = Find(page->state.parent))
+    for (const ItemState& item : parent->state.items)
+      inTabControl = inTabControl || std::find(item.pageIds.begin(), item.pageIds.end(), pageId) != item.pageIds.end();
+  if (!inTabControl)
     return;
   const std::string name = DialogName(*page);
   if (Dialog* parent = Find(page->state.parent))

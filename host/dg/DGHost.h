@@ -134,6 +134,8 @@ struct ItemState {
   bool visible = true;
   int16_t icon = 0;
   int16_t picture = 0;
+  void* image = nullptr;                   // a device bitmap shown in place of the picture (DGSetItemImage)
+  int32_t imageWidth = 0, imageHeight = 0;  // its size when it was set
   int16_t helpIndex = 0;
   int16_t font = 0x0004;  // DG_IS_SMALL | DG_IS_PLAIN
   PopUpState popUp;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "host/dg/DGInternal.h"
+#include "host/dg/WinGDI.h"
 
 namespace DGHost::Internal {
 
@@ -251,6 +252,23 @@ void DGSetItemMaxDouble(int16_t dialId, int16_t item, double value) {
 void DGSetItemIcon(int16_t dialId, int16_t item, int16_t iconId) {
   if (ItemState* state = FindItem(dialId, item))
     state->icon = iconId;
+}
+
+void DGSetItemImage(int16_t dialId, int16_t item, void* bitmap) {
+  ItemState* state = FindItem(dialId, item);
+  if (state == nullptr)
+    return;
+  int32_t width = 0, height = 0;
+  if (!WinStandIn::BitmapSize(static_cast<HBITMAP>(bitmap), width, height))
+    bitmap = nullptr;
+  state->image = bitmap;
+  state->imageWidth = width;
+  state->imageHeight = height;
+}
+
+void* DGGetItemImage(int16_t dialId, int16_t item) {
+  ItemState* state = FindItem(dialId, item);
+  return state != nullptr ? state->image : nullptr;
 }
 
 int16_t DGGetItemIcon(int16_t dialId, int16_t item) {

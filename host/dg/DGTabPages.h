@@ -9,8 +9,12 @@
 #include "host/dg/DialogDefinition.h"
 
 // The page's dialog id, 0 when the dialog or its tab control does not exist or the resource cannot be read.
-int16_t DGCreateTabPage(int16_t dialId, int16_t item, int16_t resId, DGDialCallBack callback, DGUserData userData);
-// Removes such a page from its tab control and destroys it; other ids are ignored.
+// The page is appended as the last tab, or with `tab` 1..count + 1 put in at that position (the tabs from
+// there on move one place on); the selected tab stays the one it was, by number.
+int16_t DGCreateTabPage(int16_t dialId, int16_t item, int16_t resId, DGDialCallBack callback, DGUserData userData,
+                        int16_t tab = 0);
+// Removes a page from its tab control and destroys it, one made by DGCreateTabPage or one the dialog
+// declared; the tabs after it move one place back. Ids of dialogs that are no tab page are ignored.
 void DGDestroyTabPage(int16_t pageId);
 
 namespace DGHost {

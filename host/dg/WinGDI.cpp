@@ -126,6 +126,15 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
   return bitmap;
 }
 
+HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO*, UINT) {
+  if (header == nullptr || header->biWidth <= 0 || header->biHeight == 0 || (init == CBM_INIT && bits == nullptr))
+    return nullptr;
+  WinGdiObject* bitmap = NewObject(WinGdiObject::Kind::Bitmap);
+  bitmap->width = header->biWidth;
+  bitmap->height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  return bitmap;
+}
+
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
   if (bitmap == nullptr || bitmap->kind != WinGdiObject::Kind::Bitmap)
     return nullptr;
@@ -303,5 +312,13 @@ void DeleteRecordingDC(HDC dc) {
 const std::vector<std::string>& Records(HDC dc) { return dc->records; }
 
 int64_t LiveObjectCount() { return liveObjects; }
+
+bool BitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height) {
+  if (bitmap == nullptr || bitmap->kind != WinGdiObject::Kind::Bitmap)
+    return false;
+  width = bitmap->width;
+  height = bitmap->height;
+  return true;
+}
 
 }  // namespace WinStandIn

@@ -90,6 +90,11 @@ HBRUSH CreateSolidBrush(COLORREF color);
 // A bitmap of 1 plane and 1 bit per pixel; each row of bits starts on a 16-bit boundary, as GDI reads them.
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
+// A device bitmap of the device-independent bitmap's size, with its pixels when `init` is CBM_INIT. The
+// stand-in has one screen format, so any context (or none) does; null for a header without pixels.
+constexpr DWORD CBM_INIT = 4;
+HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
 // A font of the face, cell height (negative: character height; both taken as the height here), weight and
 // styles; the other arguments are Windows' and only kept for the call's shape.
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
@@ -131,4 +136,6 @@ void DeleteRecordingDC(HDC dc);
 const std::vector<std::string>& Records(HDC dc);
 // Pens, brushes, bitmaps and fonts created and not yet deleted.
 int64_t LiveObjectCount();
+// The size of a live bitmap; false for null or another kind of object.
+bool BitmapSize(HBITMAP bitmap, int32_t& width, int32_t& height);
 }  // namespace WinStandIn

@@ -69,7 +69,8 @@ void ReadPictures(const std::string& path, std::vector<Part>& parts) {
 }
 
 // Reads every "*.gsm" description of a folder, in file-name order, takes every "*.txt" file as a
-// data-file item named by its file name without the extension, then the pictures (ReadPictures).
+// data-file item named by its file name without the extension, then the "*.gsm" of its subfolders and
+// the pictures (ReadPictures).
 bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_directory(path, ec)) {
@@ -81,6 +82,22 @@ bool ReadFolder(const std::string& path, std::vector<Part>& parts, std::string& 
     if (entry.is_regular_file() && (entry.path().extension() == ".gsm" || entry.path().extension() == ".txt"))
       files.push_back(entry.path());
   std::sort(files.begin(), files.end());
+  // Then the parts in the folders below it, as the host loads nested folders; in path order. A
+  // subfolder that cannot be read is passed over.
+  std::vector<std::filesystem::path> nested;
+  for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+    std::error_code inner;
+    if (!entry.is_directory(inner))
+      continue;
+    for (auto it = std::filesystem::recursive_directory_iterator(entry.path(),
+                                                                 std::filesystem::directory_options::skip_permission_denied,
+                                                                 inner);
+         !inner && it != std::filesystem::recursive_directory_iterator(); it.increment(inner))
+      if (it->is_regular_file(inner) && it->path().extension() == ".gsm")
+        nested.push_back(it->path());
+  }
+  std::sort(nested.begin(), nested.end());
+  files.insert(files.end(), nested.begin(), nested.end());
   for (const auto& file : files) {
     if (file.extension() == ".txt") {
       Part part;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "host/dg/DGTabPages.h"
 #include "tests/host/dg/DialogTestSupport.h"
 
 namespace {
@@ -104,6 +105,39 @@ TEST_F(TabControl, ADialogWhosePageCannotBeBuiltDoesNotOpen) {
   EXPECT_TRUE(Journalled("dialog 399 cannot open: no dialog resource 399 in the current resource module"));
   EXPECT_TRUE(Journalled("dialog 310 cannot open: its page 399 cannot"));
   EXPECT_TRUE(Journalled("dialog 321 cannot open: page 320 holds itself"));
+}
+
+TEST_F(TabControl, ADeclaredPageIsReplacedInItsTab) {
+  Recorder r;
+  int16_t made = 0, declared = 0;
+  int32_t inits = 0;
+  r.react = [&](int16_t message, int16_t dialId, int16_t item, DGMessageData data) -> int16_t {
+    if (message == DG_MSG_INIT && made == 0) {
+      // The dialog swaps its first page for another while it opens; that page is its to initialise.
+      declared = DGTabControlGetTabPageId(dialId, 2, 1);
+      DGDestroyTabPage(declared);
+      EXPECT_EQ(DGTabControlGetPageCount(dialId, 2), 1);
+      made = DGCreateTabPage(dialId, 2, 301, RecordingCallback, r.UserData(), 1);
+      EXPECT_EQ(DGCreateTabPage(dialId, 2, 302, RecordingCallback, r.UserData(), 4), 0) << "no tab 4 to put it in";
+      DGDestroyTabPage(dialId);  // no page: ignored
+      EXPECT_TRUE(DGIsDialogOpen(dialId));
+    } else if (message == DG_MSG_INIT) {
+      ++inits;
+    }
+    return CloseOnOkOrCancel(message, dialId, item, data);
+  };
+  Script("dialog 300 page 301 set 1 2.5 click 1\n");
+  ASSERT_EQ(DGModalDialog(300, RecordingCallback, r.UserData()), DG_OK);
+  EXPECT_NE(made, 0);
+  EXPECT_FALSE(DGIsDialogOpen(declared));
+  EXPECT_EQ(inits, 0) << "a page made while the dialog initialises gets no second initialise";
+  const auto shown = DGHost::LastClosedDialog(300);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Item(2).pageIds.size(), 2u);
+  EXPECT_EQ(shown->Item(2).pageIds.front(), made);
+  EXPECT_DOUBLE_EQ(DGHost::LastClosedDialog(301)->Item(1).real, 2.5) << "the new page answers the script";
+  EXPECT_TRUE(Journalled("dialog 301 page destroyed"));
+  EXPECT_TRUE(Journalled("dialog 300 gets page 301 in tab 1"));
 }
 
 TEST_F(TabControl, AScriptNamingAMissingPageOrTabStops) {
