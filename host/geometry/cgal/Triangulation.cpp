@@ -175,11 +175,17 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
   }
   Cdt cdt;
   std::vector<Segment3> segments;
+  // Each point is located from the face of the vertex inserted before it: a line's points follow one
+  // another, so the walk is a step or two instead of one across the surface. Where the walk starts
+  // changes nothing of the triangulation: only which face it ends in, and the insertion is the same
+  // from any face that holds the point.
+  Cdt::Face_handle hint;
   auto insert = [&](const API_Coord3D& p) {
-    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y));
+    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y), hint);
     // A second point at the same plan position keeps the first one's height.
     if (std::isnan(v->info().z))
       v->info().z = p.z;
+    hint = v->face();
     return v;
   };
   auto constrain = [&](const std::vector<API_Coord3D>& line, bool closed) {
@@ -216,7 +222,6 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
     lone.clear();
     CGAL::spatial_sort(run.begin(), run.end(),
                        CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<std::pair<CdtPoint, double>>>());
-    Cdt::Face_handle hint;
     for (const auto& [point, z] : run) {
       Cdt::Vertex_handle v = cdt.insert(point, hint);
       if (std::isnan(v->info().z))
