@@ -3,12 +3,16 @@
 // prepared outside the timing. Each benchmark's label holds the result's area, so that a fast wrong
 // answer shows beside its time.
 //
-// Four kinds of outline, subject and clip alike, overlapping with their centres apart:
+// Six kinds of outline, subject and clip alike, overlapping with their centres apart:
 // - jittered stars: sorted random angles, a radius that wanders smoothly (three random harmonics) and
 //   jitters at the scale of the vertex spacing;
 // - clean stars: the same without the jitter, evenly spaced, as outlines drawn in a plan are;
 // - bands: x-monotone strips whose lower and upper edges are random walks, as survey outlines are;
-// - spiky stars: a random radius at every vertex, so that every vertex is a spike.
+// - spiky stars: a random radius at every vertex, so that every vertex is a spike;
+// - random walks: stars whose radius is a random walk with steps larger than the vertex spacing, so
+//   that every step goes up or down at random and about a quarter of the vertices are local minima in
+//   y, as digitised contours and coastlines are;
+// - crossing bands: a band as above and the same kind of band turned a right angle, crossing it.
 #include <benchmark/benchmark.h>
 
 #include <geos_c.h>
@@ -23,6 +27,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,8 +52,9 @@ constexpr double kRadius = 1000.0;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kClipperScale = 1e5;  // keeps Clipper within its fast 62-bit range
 
-enum Family { kJitteredStars, kCleanStars, kBands, kSpikyStars };
-const char* const kFamilies[] = {"jittered-stars", "clean-stars", "bands", "spiky-stars"};
+enum Family { kJitteredStars, kCleanStars, kBands, kSpikyStars, kRandomWalks, kCrossingBands, kFamilyCount };
+const char* const kFamilies[] = {"jittered-stars", "clean-stars",  "bands",
+                                 "spiky-stars",    "random-walks", "crossing-bands"};
 
 using Outline = std::vector<API_Coord>;
 
@@ -80,6 +86,23 @@ Outline SpikyStar(Random& r, int n, double cx, double cy) {
   for (int i = 0; i < n; ++i) {
     const double angle = kTwoPi * (i + 0.5 * r.Unit()) / n;
     const double radius = kRadius * (0.3 + 0.7 * r.Unit());
+    points.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
+  }
+  return points;
+}
+
+// A star whose radius walks: each step is a few vertex spacings up or down, pulled back towards the
+// mean radius so that the outline stays a star (and so simple) at every size.
+Outline RandomWalk(Random& r, int n, double cx, double cy) {
+  const double spacing = kTwoPi * kRadius / n;
+  const double step = 4.0 * spacing;
+  Outline points;
+  points.reserve(static_cast<std::size_t>(n));
+  double radius = kRadius;
+  for (int i = 0; i < n; ++i) {
+    const double angle = kTwoPi * (i + 0.5 * r.Unit()) / n;
+    radius += step * (r.Unit() - 0.5) + 0.01 * (kRadius - radius);
+    radius = std::clamp(radius, 0.5 * kRadius, 1.5 * kRadius);
     points.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle)});
   }
   return points;
@@ -179,6 +202,18 @@ const Inputs& InputsOf(int family, int n) {
     case kCleanStars:
       a = Star(r, n, 0.0, 0.0, family == kJitteredStars);
       b = Star(r, n, 0.3 * kRadius, 0.2 * kRadius, family == kJitteredStars);
+      break;
+    case kRandomWalks:
+      a = RandomWalk(r, n, 0.0, 0.0);
+      b = RandomWalk(r, n, 0.3 * kRadius, 0.2 * kRadius);
+      break;
+    case kCrossingBands:
+      // The second band turned a right angle about the first one's middle (counter-clockwise, so that
+      // it keeps its orientation).
+      a = Band(r, n, 0.0, 0.0);
+      b = Band(r, n, 0.0, 0.5);
+      for (API_Coord& p : b)
+        p = {kRadius - p.y, p.x - kRadius};
       break;
     case kBands:
       // Levels close enough for the walks of the two lower edges, and of the two upper ones, to cross
@@ -343,7 +378,7 @@ void BM_Geos(benchmark::State& state) {
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
-  for (int family = 0; family < 4; ++family)
+  for (int family = 0; family < kFamilyCount; ++family)
     for (int operation = 0; operation < 4; ++operation)
       for (int n : {100, 1000, 10000, 100000})
         b->Args({family, operation, n});
@@ -368,7 +403,7 @@ int main(int argc, char** argv) {
   // library ran first would pay fresh pages on every call. Every library runs with blocks kept instead.
   mallopt(M_MMAP_THRESHOLD, 1 << 30);
   mallopt(M_TRIM_THRESHOLD, 1 << 30);
-  for (int family = 0; family < 4; ++family)
+  for (int family = 0; family < kFamilyCount; ++family)
     for (int n : {100, 1000, 10000, 100000})
       InputsOf(family, n);
   // google-benchmark 1.7 applies a benchmark's own warm-up time only when it also has its own minimum

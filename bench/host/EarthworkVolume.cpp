@@ -1,8 +1,9 @@
 // The host's volume of a terrain under plateau cut and fill bodies (Geometry::MeshVolume over the
 // bodies SlopedSurfaces gives), against CGAL's corefinement of closed surface meshes (exact
 // constructions) and against the plain integration over the surface's triangles that the tests use.
-// A terrain of about 10^4 triangles with one and with ten plateaus, 60-degree slopes; the host's volume
-// from its first call on the surface (the triangulation included), not from its kept columns.
+// Terrains of about 10^3, 10^4 and 10^5 triangles with one and with ten plateaus, 60-degree slopes; the
+// host's volume from its first call on the surface (the triangulation included), not from its kept
+// columns.
 #include <benchmark/benchmark.h>
 
 #include <CGAL/Exact_predicates_exact_constructions_kernel.h>
@@ -16,6 +17,8 @@
 #include <CGAL/Polygon_mesh_processing/triangulate_faces.h>
 #include <CGAL/Surface_mesh.h>
 #pragma GCC diagnostic pop
+
+#include <malloc.h>
 
 #include <array>
 #include <cmath>
@@ -50,9 +53,10 @@ struct Fixture {
   double top = 0.0;
 };
 
-const Fixture& Get(int plateaus) {
-  static std::map<int, Fixture> cache;
-  auto [it, added] = cache.try_emplace(plateaus);
+// A terrain of about twice `points` triangles.
+const Fixture& Get(int plateaus, int points) {
+  static std::map<std::pair<int, int>, Fixture> cache;
+  auto [it, added] = cache.try_emplace({plateaus, points});
   Fixture& f = it->second;
   if (!added)
     return f;
@@ -60,7 +64,7 @@ const Fixture& Get(int plateaus) {
                          {0, kSide, Ground(0, kSide)}}};
   std::mt19937 random(7);
   std::uniform_real_distribution<double> at(1.0, kSide - 1.0);
-  for (int i = 0; i < 5000; ++i) {
+  for (int i = 0; i < points; ++i) {
     const double x = at(random), y = at(random);
     f.surface.levelLines.push_back({{x, y, Ground(x, y)}});
   }
@@ -99,14 +103,16 @@ std::vector<Geometry::SolidOperator> Operators(const Fixture& f) {
 }
 
 void HostVolume(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)));
+  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const auto operators = Operators(f);
   // The host keeps the surfaces it triangulated last; each call is the first for its surface when the
   // calls cycle through more surfaces (bottoms a micrometre apart) than it keeps.
   std::vector<Geometry::MeshSurface> surfaces(8, f.surface);
   for (std::size_t k = 0; k < surfaces.size(); ++k)
     surfaces[k].bottom -= 1e-6 * static_cast<double>(k);
-  std::size_t call = 0;
+  // One count for all runs: a run that starts where the one before stopped would find its first
+  // surfaces kept.
+  static std::size_t call = 0;
   for (auto _ : state) {
     double volume = 0.0;
     std::string error;
@@ -114,6 +120,22 @@ void HostVolume(benchmark::State& state) {
     benchmark::DoNotOptimize(volume);
   }
   state.counters["triangles"] = static_cast<double>(f.triangles.size());
+  double volume = 0.0;
+  std::string error;
+  Geometry::MeshVolume(f.surface, operators, volume, error);
+  state.SetLabel("volume=" + std::to_string(volume));
+}
+
+// The triangulation alone that both the host and the plain integration start from (the latter is
+// given its triangles): the share of the host's first call that is not the volume query.
+void SurfaceTriangulation(benchmark::State& state) {
+  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  for (auto _ : state) {
+    std::vector<std::array<API_Coord3D, 3>> triangles;
+    std::string error;
+    Geometry::MeshSurfaceTriangles(f.surface, triangles, error);
+    benchmark::DoNotOptimize(triangles.data());
+  }
 }
 
 // --- CGAL corefinement ------------------------------------------------------------------------------
@@ -186,7 +208,7 @@ Mesh Frustum(const std::vector<API_Coord>& outline, double base, double far, dou
 }
 
 void CgalCorefinement(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)));
+  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const double t = std::tan(kSlope);
   for (auto _ : state) {
     Mesh body = TerrainBody(f);
@@ -267,9 +289,10 @@ double Earthwork(const std::vector<std::array<API_Coord3D, 3>>& terrain, const P
 }
 
 void PlainIntegration(benchmark::State& state) {
-  const Fixture& f = Get(static_cast<int>(state.range(0)));
+  const Fixture& f = Get(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  double volume = 0.0;
   for (auto _ : state) {
-    double volume = 0.0;
+    volume = 0.0;
     for (const auto& t : f.triangles) {
       const double area = std::fabs((t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x)) / 2;
       volume += area * ((t[0].z + t[1].z + t[2].z) / 3 - kBottom);
@@ -278,12 +301,41 @@ void PlainIntegration(benchmark::State& state) {
       volume += Earthwork(f.triangles, p.outline, p.level, false) - Earthwork(f.triangles, p.outline, p.level, true);
     benchmark::DoNotOptimize(volume);
   }
+  state.SetLabel("volume=" + std::to_string(volume));
 }
 
-BENCHMARK(HostVolume)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(PlainIntegration)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(CgalCorefinement)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(1);
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"plateaus", "points"});
+  for (int plateaus : {1, 10})
+    for (int points : {500, 5000, 50000})
+      b->Args({plateaus, points});
+  b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(HostVolume)->Apply(Sizes);
+BENCHMARK(PlainIntegration)->Apply(Sizes);
+BENCHMARK(SurfaceTriangulation)->Apply(Sizes);
+// Exact corefinement takes seconds from the middle size on: once each, on the two smaller terrains.
+BENCHMARK(CgalCorefinement)
+    ->ArgNames({"plateaus", "points"})
+    ->Args({1, 500})
+    ->Args({10, 500})
+    ->Args({1, 5000})
+    ->Args({10, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // glibc serves large blocks by mmap and raises that threshold only after freeing one, so whichever
+  // benchmark ran first would pay fresh pages on every call. Every one runs with blocks kept instead.
+  mallopt(M_MMAP_THRESHOLD, 1 << 30);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

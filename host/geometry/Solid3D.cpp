@@ -16,6 +16,7 @@
 #include <limits>
 #include <list>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -786,39 +787,83 @@ Ring SplitRing(const Ring& ring, const Top& top, const Plane& level, bool above)
 // The columns while an operator's surface pieces are applied, as runs: each run is what is left of one
 // column. A piece only ever splits a column, so a run stays within that column's box and a piece needs
 // only the runs whose boxes it meets; the runs one after another are the columns in the order one pass
-// over all of them would leave.
+// over all of them would leave. A column gets its run when a piece's box first meets it: until then it
+// is read where it lies, so that the columns of a kept surface are not copied for the few that a body
+// touches.
 class ColumnRuns {
 public:
-  explicit ColumnRuns(std::vector<Column>& columns) : bounds_(BoxesOf(columns)), grid_(bounds_) {
-    runs_.resize(columns.size());
-    boxes_.resize(columns.size());
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-      runs_[i].push_back(std::move(columns[i]));
-      boxes_[i].push_back(bounds_[i]);
-    }
+  // Over columns the caller keeps unchanged while the runs live, with their boxes and a grid of them.
+  ColumnRuns(const std::vector<Column>& columns, const std::vector<Box>& bounds, BoxGrid& grid)
+      : source_(&columns), bounds_(&bounds), grid_(&grid), runOf_(columns.size(), -1) {}
+
+  // Over columns of its own, taken from `columns`.
+  explicit ColumnRuns(std::vector<Column>& columns)
+      : owned_(std::move(columns)),
+        ownedBounds_(BoxesOf(owned_)),
+        ownedGrid_(std::make_unique<BoxGrid>(ownedBounds_)),
+        source_(&owned_),
+        bounds_(&ownedBounds_),
+        grid_(ownedGrid_.get()),
+        runOf_(owned_.size(), -1) {
     columns.clear();
   }
+  // The runs point into their own columns.
+  ColumnRuns(const ColumnRuns&) = delete;
+  ColumnRuns& operator=(const ColumnRuns&) = delete;
 
   // Calls apply(columns, boxes) for each run whose box meets the box.
   template <typename Apply>
   void ForRunsMeeting(const Box& box, Apply apply) {
-    grid_.ForNear(box, [&](std::size_t i) {
-      if (!Disjoint(bounds_[i], box))
-        apply(runs_[i], boxes_[i]);
+    grid_->ForNear(box, [&](std::size_t i) {
+      if (Disjoint((*bounds_)[i], box))
+        return;
+      if (runOf_[i] < 0) {
+        runOf_[i] = static_cast<int32_t>(runs_.size());
+        runs_.emplace_back();
+        boxes_.emplace_back(1, (*bounds_)[i]);
+        if (source_ == &owned_)
+          runs_.back().push_back(std::move(owned_[i]));
+        else
+          runs_.back().push_back((*source_)[i]);
+      }
+      const std::size_t r = static_cast<std::size_t>(runOf_[i]);
+      apply(runs_[r], boxes_[r]);
     });
+  }
+
+  // Calls visit(column) for every column in the runs' order.
+  template <typename Visit>
+  void ForEachColumn(Visit visit) const {
+    for (std::size_t i = 0; i < runOf_.size(); ++i) {
+      if (runOf_[i] < 0) {
+        visit((*source_)[i]);
+        continue;
+      }
+      for (const Column& column : runs_[static_cast<std::size_t>(runOf_[i])])
+        visit(column);
+    }
   }
 
   void TakeInto(std::vector<Column>& columns) {
     columns.clear();
     std::size_t count = 0;
-    for (const auto& run : runs_)
-      count += run.size();
+    for (std::size_t i = 0; i < runOf_.size(); ++i)
+      count += runOf_[i] < 0 ? 1 : runs_[static_cast<std::size_t>(runOf_[i])].size();
     columns.reserve(count);
-    for (auto& run : runs_)
-      for (Column& column : run)
+    for (std::size_t i = 0; i < runOf_.size(); ++i) {
+      if (runOf_[i] < 0) {
+        if (source_ == &owned_)
+          columns.push_back(std::move(owned_[i]));
+        else
+          columns.push_back((*source_)[i]);
+        continue;
+      }
+      for (Column& column : runs_[static_cast<std::size_t>(runOf_[i])])
         columns.push_back(std::move(column));
+    }
     runs_.clear();
     boxes_.clear();
+    runOf_.clear();
   }
 
 private:
@@ -829,8 +874,13 @@ private:
     return boxes;
   }
 
-  std::vector<Box> bounds_;
-  BoxGrid grid_;
+  std::vector<Column> owned_;
+  std::vector<Box> ownedBounds_;
+  std::unique_ptr<BoxGrid> ownedGrid_;
+  const std::vector<Column>* source_;
+  const std::vector<Box>* bounds_;
+  BoxGrid* grid_;
+  std::vector<int32_t> runOf_;  // per column, its run; -1 while no piece has met it
   std::vector<std::vector<Column>> runs_;
   std::vector<std::vector<Box>> boxes_;
 };
@@ -1037,31 +1087,42 @@ Body3D BodyOf(const std::vector<Column>& columns) {
   return builder.Take();
 }
 
+// Applies an operator bounded by its surface pieces to the runs.
+bool ApplySurface(ColumnRuns& runs, const SolidOperator& op, std::string& error) {
+  for (const SurfacePiece& piece : op.surface) {
+    if (piece.plan.size() < 3)
+      continue;
+    for (const API_Coord& c : piece.plan)
+      if (!std::isfinite(c.x) || !std::isfinite(c.y)) {
+        error = "an operator's surface is not a finite number";
+        return false;
+      }
+    if (op.operation == SolidOperation::Add)
+      AddBelow(runs, piece, op.bottom);
+    else if (op.operation == SolidOperation::SubtractUpward)
+      SubtractAbove(runs, piece);
+  }
+  return true;
+}
+
+// Whether the operator leaves the columns as they are without a surface of its own (see OperateAll).
+bool SkippedWithoutSurface(const SolidOperator& op) {
+  return op.surface.empty() &&
+         (op.operation == SolidOperation::Add || op.rings.empty() || op.rings.front().size() < 3);
+}
+
 bool OperateAll(std::vector<Column>& columns, const std::vector<SolidOperator>& operators, std::string& error) {
   std::optional<ColumnRuns> runs;  // while operators bounded by surfaces follow one another
   for (const SolidOperator& op : operators) {
     if (!op.surface.empty()) {
       if (!runs)
         runs.emplace(columns);
-      for (const SurfacePiece& piece : op.surface) {
-        if (piece.plan.size() < 3)
-          continue;
-        for (const API_Coord& c : piece.plan)
-          if (!std::isfinite(c.x) || !std::isfinite(c.y)) {
-            error = "an operator's surface is not a finite number";
-            return false;
-          }
-        if (op.operation == SolidOperation::Add)
-          AddBelow(*runs, piece, op.bottom);
-        else if (op.operation == SolidOperation::SubtractUpward)
-          SubtractAbove(*runs, piece);
-      }
+      if (!ApplySurface(*runs, op, error))
+        return false;
       continue;
     }
-    if (op.operation == SolidOperation::Add)
-      continue;  // an addition needs a body bounded by its surface
-    if (op.rings.empty() || op.rings.front().size() < 3)
-      continue;  // an operator without a plan removes nothing
+    if (SkippedWithoutSurface(op))
+      continue;  // an addition needs a body bounded by its surface; an operator without a plan removes nothing
     BPolygon region = PolygonOf(op.rings);
     std::string why;
     if (!IsValid(region, why)) {
@@ -1099,8 +1160,10 @@ bool MeshColumns(const MeshSurface& mesh, std::vector<Column>& columns, std::str
   std::vector<std::array<API_Coord3D, 3>> triangles;
   if (!Cgal::TriangulateSurface(mesh.contours, mesh.levelLines, triangles, error))
     return false;
+  columns.reserve(columns.size() + triangles.size());
   for (const auto& t : triangles) {
     Column column;
+    column.plan.outer.reserve(4);
     for (int i = 0; i <= 3; ++i)  // the triangulation's faces are counter-clockwise
       column.plan.outer.push_back(BPoint{t[static_cast<std::size_t>(i % 3)].x, t[static_cast<std::size_t>(i % 3)].y});
     column.bottom = mesh.bottom;
@@ -1300,9 +1363,20 @@ bool MeshBodies(const MeshSurface& mesh, const std::vector<SolidOperator>& opera
 bool MeshVolume(const MeshSurface& mesh, const std::vector<SolidOperator>& operators, double& volume,
                 std::string& error) {
   volume = 0.0;
-  const SurfaceColumns* surface = CachedMeshColumns(mesh, error);
+  SurfaceColumns* surface = CachedMeshColumns(mesh, error);
   if (surface == nullptr)
     return false;
+  // Operators bounded by surfaces (earthworks) alone: only the columns their pieces meet are copied and
+  // cut, the others are read where the surface keeps them, in the same order.
+  if (std::all_of(operators.begin(), operators.end(),
+                  [](const SolidOperator& op) { return !op.surface.empty() || SkippedWithoutSurface(op); })) {
+    ColumnRuns runs(surface->columns, surface->boxes, surface->grid);
+    for (const SolidOperator& op : operators)
+      if (!op.surface.empty() && !ApplySurface(runs, op, error))
+        return false;
+    runs.ForEachColumn([&volume](const Column& column) { volume += ColumnVolume(column); });
+    return true;
+  }
   std::vector<Column> columns = surface->columns;
   if (!OperateAll(columns, operators, error))
     return false;

@@ -1113,7 +1113,11 @@ struct Piece {
 
 // Locates many points against one outer contour, as ZR_Poly::LocatePoint does: only edges whose height
 // range, widened by the tolerance, holds a point can decide about it, so the edges are filed in rows of
-// height (each row in contour order) and a point reads its own row. Tolerances beyond half the reach the
+// height and a point reads its own row. Nor can an edge that ends left of the point by more than the
+// tolerance (the ray runs to the right): each row is kept from its rightmost edge leftwards, and the
+// reading stops at the first edge that ends left of the point. Where a line crosses a contour thousands
+// of times (hairy outlines, hundreds of holes) that halves the reading; the answer is the same, as the
+// parity and the boundary test do not depend on the order the edges come in. Tolerances beyond half the reach the
 // rows were filed with, and points without a height, go to LocatePoint itself.
 class EdgeRows {
 public:
@@ -1150,10 +1154,15 @@ public:
     edges_.resize(static_cast<std::size_t>(start_.back()));
     std::vector<int32_t> fill(start_.begin(), start_.end() - 1);
     for (int32_t k = 1; k <= m; ++k) {
-      const auto [lo, hi] = Rows(contour.nodes[k - 1], contour.nodes[k % n]);
+      const API_Coord& a = contour.nodes[k - 1];
+      const API_Coord& b = contour.nodes[k % n];
+      const auto [lo, hi] = Rows(a, b);
       for (int64_t r = lo; r <= hi; ++r)
-        edges_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = k;
+        edges_[static_cast<std::size_t>(fill[static_cast<std::size_t>(r)]++)] = {std::max(a.x, b.x), k};
     }
+    for (std::size_t r = 0; r + 1 < start_.size(); ++r)
+      std::sort(edges_.begin() + start_[r], edges_.begin() + start_[r + 1],
+                [](const Filed& x, const Filed& y) { return x.xMax > y.xMax; });
   }
 
   // 1 inside, 0 on the boundary, -1 outside.
@@ -1167,7 +1176,11 @@ public:
     const std::size_t r = static_cast<std::size_t>(Row(p.y));
     bool inside = false;
     for (int32_t i = start_[r]; i < start_[r + 1]; ++i) {
-      const int32_t k = edges_[static_cast<std::size_t>(i)];
+      const Filed& filed = edges_[static_cast<std::size_t>(i)];
+      // Every test of the edge needs p.x <= xMax + t; twice the tolerance keeps rounding out of it.
+      if (p.x - filed.xMax > 2.0 * t)
+        break;
+      const int32_t k = filed.k;
       if (ZR_LocateOnEdge(contour_.nodes[k - 1], contour_.nodes[k % n], p, t, inside))
         return 0;
     }
@@ -1194,8 +1207,12 @@ private:
   double y0_ = 0.0;
   double height_ = 1.0;
   int64_t rows_ = 1;
+  struct Filed {
+    double xMax;  // the edge's right end
+    int32_t k;    // the edge ends at node k
+  };
   std::vector<int32_t> start_;
-  std::vector<int32_t> edges_;
+  std::vector<Filed> edges_;
 };
 
 // Whether the hole lies inside the outer contour: the first hole vertex that is not on the outer

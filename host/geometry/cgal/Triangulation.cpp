@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <deque>
-#include <set>
+#include <cstdint>
 
 namespace Geometry::Cgal {
 
@@ -175,11 +175,17 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
   }
   Cdt cdt;
   std::vector<Segment3> segments;
+  // Each point is located from the face of the vertex inserted before it: a line's points follow one
+  // another, so the walk is a step or two instead of one across the surface. Where the walk starts
+  // changes nothing of the triangulation: only which face it ends in, and the insertion is the same
+  // from any face that holds the point.
+  Cdt::Face_handle hint;
   auto insert = [&](const API_Coord3D& p) {
-    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y));
+    Cdt::Vertex_handle v = cdt.insert(CdtPoint(p.x, p.y), hint);
     // A second point at the same plan position keeps the first one's height.
     if (std::isnan(v->info().z))
       v->info().z = p.z;
+    hint = v->face();
     return v;
   };
   auto constrain = [&](const std::vector<API_Coord3D>& line, bool closed) {
@@ -207,16 +213,38 @@ bool TriangulateSurface(const std::vector<std::vector<API_Coord3D>>& contours,
   // the first of points at one plan position keeps its height, as it would one by one.
   std::vector<std::pair<CdtPoint, double>> lone;
   lone.reserve(levelLines.size());
+  std::vector<uint32_t> order;
+  std::vector<char> repeat;
   auto flushLone = [&] {
-    std::set<std::pair<double, double>> seen;
+    // The points by plan position, then by their place in the run: in each group of one position the
+    // first keeps its height, the others are repeats.
+    order.resize(lone.size());
+    for (std::size_t i = 0; i < lone.size(); ++i)
+      order[i] = static_cast<uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&lone](uint32_t a, uint32_t b) {
+      const CdtPoint& p = lone[a].first;
+      const CdtPoint& q = lone[b].first;
+      if (p.x() < q.x() || q.x() < p.x())
+        return p.x() < q.x();
+      if (p.y() < q.y() || q.y() < p.y())
+        return p.y() < q.y();
+      return a < b;
+    });
+    repeat.assign(lone.size(), 0);
+    for (std::size_t k = 1; k < order.size(); ++k) {
+      const CdtPoint& p = lone[order[k - 1]].first;
+      const CdtPoint& q = lone[order[k]].first;
+      if (p.x() == q.x() && p.y() == q.y())
+        repeat[order[k]] = 1;
+    }
     std::vector<std::pair<CdtPoint, double>> run;
-    for (const auto& [point, z] : lone)
-      if (seen.insert({point.x(), point.y()}).second)
-        run.push_back({point, z});
+    run.reserve(lone.size());
+    for (std::size_t i = 0; i < lone.size(); ++i)
+      if (!repeat[i])
+        run.push_back(lone[i]);
     lone.clear();
     CGAL::spatial_sort(run.begin(), run.end(),
                        CGAL::Spatial_sort_traits_adapter_2<Kernel, CGAL::First_of_pair_property_map<std::pair<CdtPoint, double>>>());
-    Cdt::Face_handle hint;
     for (const auto& [point, z] : run) {
       Cdt::Vertex_handle v = cdt.insert(point, hint);
       if (std::isnan(v->info().z))
