@@ -121,41 +121,49 @@ double FirstSidePlanDirection(const RoomRecord& room, int32_t roomIndex) {
 // --- Supporting operations -------------------------------------------------------------------------------
 
 bool IsDiagonalRedundant(const RoomRecord& room, int32_t a, int32_t b) {
-  std::vector<RoomEdge> edges;
-  for (int32_t i = 0; i < SideCount(room); ++i)
-    if (room.sides[i].measured != 0.0) {
-      const int32_t f = Node0(room, room.sides[i].firstNode), s = Node0(room, room.sides[i].secondNode);
-      if (f >= 0 && s >= 0)
-        edges.push_back({f, s});
-    }
-  for (int32_t e = 0; e < EntryCount(room); ++e) {
-    const int32_t f = Node0(room, room.diagonals[e].firstNode), s = Node0(room, room.diagonals[e].secondNode);
-    if (f >= 0 && s >= 0)
-      edges.push_back({f, s});
-  }
   const int32_t sides = SideCount(room), nodes = NodeCount(room);
-  std::vector<char> member(static_cast<std::size_t>(nodes) + 1, 0);
+  if (a < 0 || b < 0 || a >= nodes || b >= nodes)
+    return false;
+  // Each node's list of the nodes its edges reach (a pair listed twice is there twice).
+  std::vector<std::vector<int32_t>> reach(static_cast<std::size_t>(nodes));
+  const auto addEdge = [&](double first, double second) {
+    const int32_t f = Node0(room, first), s = Node0(room, second);
+    if (f < 0 || s < 0)
+      return;
+    reach[static_cast<std::size_t>(f)].push_back(s);
+    reach[static_cast<std::size_t>(s)].push_back(f);
+  };
+  for (int32_t i = 0; i < sides; ++i)
+    if (room.sides[i].measured != 0.0)
+      addEdge(room.sides[i].firstNode, room.sides[i].secondNode);
+  for (int32_t e = 0; e < EntryCount(room); ++e)
+    addEdge(room.diagonals[e].firstNode, room.diagonals[e].secondNode);
+
+  std::vector<char> member(static_cast<std::size_t>(nodes));
+  // links[j]: the edges joining node j to a member, kept as members join.
+  std::vector<int32_t> links(static_cast<std::size_t>(nodes));
+  const auto join = [&](int32_t node) {
+    member[static_cast<std::size_t>(node)] = 1;
+    for (int32_t other : reach[static_cast<std::size_t>(node)])
+      ++links[static_cast<std::size_t>(other)];
+  };
   for (int32_t d = 0; d < sides; ++d) {
-    std::fill(member.begin(), member.end(), 0);
     const int32_t next = d + 1 == sides ? 0 : d + 1;
     if (d >= nodes || next >= nodes)
       continue;
-    member[d] = member[next] = 1;
+    std::fill(member.begin(), member.end(), 0);
+    std::fill(links.begin(), links.end(), 0);
+    join(d);
+    join(next);
     for (bool added = true; added;) {
       added = false;
-      for (int32_t j = d + 2; j < nodes; ++j) {
-        if (member[j])
-          continue;
-        int32_t links = 0;
-        for (const RoomEdge& e : edges)
-          links += (e.first == j && member[e.second]) || (e.second == j && member[e.first]) ? 1 : 0;
-        if (links >= 2) {
-          member[j] = 1;
+      for (int32_t j = d + 2; j < nodes; ++j)
+        if (!member[static_cast<std::size_t>(j)] && links[static_cast<std::size_t>(j)] >= 2) {
+          join(j);
           added = true;
         }
-      }
     }
-    if (a >= 0 && b >= 0 && a < nodes && b < nodes && member[a] && member[b])
+    if (member[static_cast<std::size_t>(a)] && member[static_cast<std::size_t>(b)])
       return true;
   }
   return false;
