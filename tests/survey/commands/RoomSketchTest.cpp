@@ -92,6 +92,8 @@ TEST_F(RoomSketch, APolygonClosesNearItsEndsAndItsLinesAlwaysGo) {
        {"Room cannot close on an intermediate point of the contour"}, 3},
       {"crossing", "click 0 0\nclick 4 0\nclick 4 3\nclick 2 -1\nclick 0 0\ndialog 32501 click 1\n",
        {"The perimeter intersects itself!"}, 3},
+      {"closing before a third side", "click 0 0\nclick 4 0\nclick 4.02 0.02\nclick 4 3\nclick 0 0\ndialog 32501 click 1\n",
+       {kOverlaps}, 3},
       {"cancelled click", "click 0 0\nclick 4 0\nclick 4 3\ncancel\n", {}, 0},
       {"cancelled name", "click 0 0\nclick 4 0\nclick 4 3\nclick 0 0\ndialog 32501 click 2\n", {}, 0},
   };
@@ -176,6 +178,19 @@ TEST_F(RoomSketch, NodeEditsUnmeasureWhatTheyChange) {
     EXPECT_EQ(room.diagonals[0].kind, c.kinds[0]) << c.name;
     EXPECT_EQ(room.diagonals[1].kind, c.kinds[1]) << c.name;
   }
+}
+
+TEST_F(RoomSketch, AnEntryAtTheMovedNodeThatNowCrossesAChordBecomesSecondary) {
+  // Node 2 sits inside at (3, 1.5); its diagonal to node 0 passes clear of the chord 1-3 on x = 4 of the
+  // right angle at node 2.
+  RoomRecord room = Polygon({{0, 0}, {4, 0}, {3, 1.5}, {4, 3}, {0, 3}}, true);
+  AddEntry(room, 0, 2, 1.0);
+  AddEntry(room, 1, 3, 3.0, 1, 2);
+  PlaceRoom(room, 0, 0);
+  EXPECT_EQ(Run("click 3 1.5\nclick 5 1.5\n", MoveNode), Strings{});
+  const RoomRecord moved = OnlyRoom();
+  EXPECT_EQ(moved.diagonals[0].kind, -2.0);  // 0-2 now crosses 1-3
+  EXPECT_EQ(moved.diagonals[1].kind, -3.0);  // 1-3 joins the moved node's neighbours
 }
 
 }  // namespace

@@ -104,12 +104,12 @@ TEST_F(Sizing, ASideOfARightAngleCarriesItsEntry) {
 }
 
 TEST_F(Sizing, AContradictingLengthLeavesTheRoomAsItWas) {
-  // Blocked by its four sides and a right angle: a side far too long cannot close.
+  // Blocked by its four sides and a right angle: a side of the right angle far too long cannot close.
   RoomRecord room = Polygon(kRect, true);
   AddEntry(room, 0, 2, 3.0, 0, 1);
   Reset(room);
   const RoomRecord before = OnlyRoom();
-  Run("click 0 1.5\ndialog 32514 set 4 100 click 1\ncancel\n", ModifyMeasuredLength);
+  Run("click 2 0\ndialog 32514 set 4 100 click 1\ncancel\n", ModifyMeasuredLength);
   const RoomRecord after = OnlyRoom();
   for (int32_t i = 0; i < 4; ++i) {
     EXPECT_EQ(after.nodes[i].x, before.nodes[i].x) << i;
