@@ -1,10 +1,12 @@
 // The node status marks of blocked rooms (every side and n - 3 primary diagonals measured, 2n - 3
 // lengths), 10, 30 and 100 nodes, the diagonals as a fan from node 0 or as a zigzag across the room:
-// times and their growth with the room.
+// times and their growth with the room. Also the redundancy test of a new diagonal on the same rooms
+// less their last diagonal, asked for that diagonal: not yet fixed, so every start of the chain is tried.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 
+#include "survey/commands/Diagonals.h"
 #include "survey/model/RoomGeometry.h"
 
 namespace {
@@ -59,8 +61,23 @@ void MarkStatus(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 
+void DiagonalRedundant(benchmark::State& state) {
+  RoomRecord room = BlockedRoom(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
+  const RoomDiagonal last = room.diagonals[--room.counts[CountDiagonals]];
+  room.diagonals[room.counts[CountDiagonals]] = RoomDiagonal{};
+  const auto a = static_cast<int32_t>(last.firstNode) - 1, b = static_cast<int32_t>(last.secondNode) - 1;
+  bool redundant = false;
+  for (auto _ : state) {
+    redundant = IsDiagonalRedundant(room, a, b);
+    benchmark::DoNotOptimize(redundant);
+  }
+  state.counters["redundant"] = redundant ? 1 : 0;
+  state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
+BENCHMARK(DiagonalRedundant)->ArgNames({"nodes", "zigzag"})->ArgsProduct({{10, 30, 100}, {0, 1}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(MarkStatus)->ArgNames({"nodes", "zigzag"})->ArgsProduct({{10, 30, 100}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

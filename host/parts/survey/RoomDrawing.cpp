@@ -184,7 +184,8 @@ bool DrawRoomElement(std::ostream& out, const StoredElement& e, double w) {
       const API_Coord& b = room.nodes[chord.b];
       out << "    <path class=\"room-diagonal\" d=\"M" << Pt(a) << "L" << Pt(b) << "\" stroke=\"#d32f2f\" stroke-width=\""
           << Num(w) << "\"/>\n";
-      Label(out, {(a.x + b.x) / 2, (a.y + b.y) / 2}, Fixed2(chord.length), w, "#d32f2f");
+      // A third of the way along: the middle of a quadrilateral's diagonal is where the room's name stands.
+      Label(out, {a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3}, Fixed2(chord.length), w, "#d32f2f");
     }
   if (room.markers)
     for (std::size_t h = 0; h < room.hotspots.size(); ++h) {

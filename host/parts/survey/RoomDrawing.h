@@ -1,9 +1,9 @@
 #pragma once
 // Surveyed rooms ("Orvenna_ROOM" objects) drawn by what their parameters mean, in place of their part's
 // script: the sides placed by the object (measured ones solid, the others dashed) with their lengths, the
-// openings as gaps with their names, the diagonals and right-angle chords with their lengths while
-// "flag_dimension" is 1, the hotspots numbered while "flag_marker" is 1 (a provisional one marked), and
-// the room's name at the middle of its box. A click on a drawn side names the room.
+// openings as gaps with their names, the diagonals and right-angle chords with their lengths (a third of
+// the way along) while "flag_dimension" is 1, the hotspots numbered while "flag_marker" is 1 (a
+// provisional one marked), and the room's name at the middle of its box. A click on a drawn side names the room.
 #include <ostream>
 
 #include "host/api/APIElements.h"

@@ -71,6 +71,7 @@ TEST_F(Dispatcher, SuspensionAlreadyOnIsLeftAlone) {
   bool suspended = false;
   HostElementTool(nullptr, 0, HostOps::FourCC("SUSP"));  // on
   const std::size_t start = JournalSize();
+  Script("cancel\n");  // the user cancels the rectangle's first corner
   SurveyDispatchCommand(11, table);
   HostEnvironmentRequest(HostOps::FourCC("ISSG"), &suspended, nullptr);
   EXPECT_TRUE(suspended);
