@@ -147,6 +147,8 @@ void Draw(const ScriptLine& line) {
     }
     if (points.size() < 4 || points.size() % 2 != 0)
       Stop(line, "a polyline takes two pairs of co-ordinates at least");
+    if (closed && points.size() < 6)
+      Stop(line, "a closed polyline takes three pairs of co-ordinates at least");
     e.memo.coords = {API_Coord{}};
     for (std::size_t i = 0; i + 1 < points.size(); i += 2)
       e.memo.coords.push_back({Real(line, points[i]), Real(line, points[i + 1])});
