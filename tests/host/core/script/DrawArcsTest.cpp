@@ -52,9 +52,12 @@ TEST_F(DrawArcs, EachArcBendsItsEdge) {
     EXPECT_NEAR(e.memo.parcs[0].arcAngle, c.degrees * 3.14159265358979323846 / 180, 1e-12);
     EXPECT_EQ(e.memo.coords.size(), c.coords);
   }
-  // The closed polyline ends on its first point.
+  // A closed polyline ends on its first point.
+  Play("draw polyline 0 0 2 0 2 2 closed\n");
   const HostCore::StoredElement& closed = Last(APIElem::PolyLine);
-  EXPECT_EQ(closed.memo.coords.size(), 4u);
+  ASSERT_EQ(closed.memo.coords.size(), 5u);
+  EXPECT_EQ(closed.memo.coords[4].x, closed.memo.coords[1].x);
+  EXPECT_EQ(closed.memo.coords[4].y, closed.memo.coords[1].y);
 }
 
 TEST_F(DrawArcs, AnEdgeThatIsNotThereOrNoTurnStopsTheSession) {
