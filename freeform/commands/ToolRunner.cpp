@@ -1,7 +1,5 @@
 #include "freeform/commands/ToolRunner.h"
 
-#include <array>
-
 #include "common/dialogs/ZR_Dialogs.h"
 #include "common/elements/ZR_Elements.h"
 #include "common/services/FreeFormServices.h"
@@ -275,19 +273,9 @@ GSErrCode WalkObjects(ZR_List<API_Elem_Head>& heads, Keep keep) {
 }  // namespace
 
 GSErrCode CollectShapeObjects(ZR_List<API_Elem_Head>& heads) {
-  // The parts' indices once per walk; a part not loaded has none and matches nothing.
-  std::array<int32_t, kShapeTypeCount> parts{};
-  int32_t n = 0;
-  for (int16_t type = 1; type <= kShapeTypeCount; ++type)
-    if (type != kShapePolyline3D)
-      if (const int32_t index = GetShapePartIndex(type); index > 0)
-        parts[n++] = index;
-  return WalkObjects(heads, [&parts, n](int32_t libInd) {
-    for (int32_t k = 0; k < n; ++k)
-      if (parts[k] == libInd)
-        return true;
-    return false;
-  });
+  // The parts' indices once per walk, not once per object.
+  const ShapePartIndices parts = LookUpShapeParts();
+  return WalkObjects(heads, [&parts](int32_t libInd) { return libInd > 0 && IsShapePart(libInd, parts); });
 }
 
 void CollectShapeObjectsOfType(ZR_List<API_Elem_Head>& heads, int16_t type) {
