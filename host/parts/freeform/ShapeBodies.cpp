@@ -30,7 +30,7 @@ using namespace Drawing;
 using Ring = std::vector<API_Coord>;
 constexpr double kPi = 3.14159265358979323846;
 
-enum class Kind { Prism, Cylinder, Pyramid, Cone, Extrusion, Lines, Polyline3D, None };
+enum class Kind { Prism, Cylinder, Pyramid, Cone, Extrusion, Sphere, Text3D, CutPlane, Lines, Polyline3D, None };
 
 Kind KindOf(const StoredElement& e) {
   const LibraryStore::Part* part = LibraryStore::PartAt(e.record.object.libInd);
@@ -43,6 +43,9 @@ Kind KindOf(const StoredElement& e) {
   if (is("Qvale_PYRAMID")) return Kind::Pyramid;
   if (is("Qvale_CONE")) return Kind::Cone;
   if (is("Qvale_EXTRUSION")) return Kind::Extrusion;
+  if (is("Qvale_SPHERE")) return Kind::Sphere;
+  if (is("Qvale_3D_TEXT")) return Kind::Text3D;
+  if (is("VN_CUTPLANE")) return Kind::CutPlane;
   if (is("VN_3D_POLYLINE")) return Kind::Polyline3D;
   return Kind::Lines;
 }
@@ -94,15 +97,16 @@ bool AppendArc(Ring& ring, const API_Coord& a, const API_Coord& m, const API_Coo
 
 // The outline's contours in the object's frame, each arc point (marker 2) an arc at the host's
 // resolution, a -1 marker ending a contour; the first the outer one, the rest holes.
-std::vector<Ring> OutlineRings(const std::vector<Row>& rows) {
+// As lines (paths, polylines), open ones of two points are kept and a closing vertex stays.
+std::vector<Ring> OutlineRings(const std::vector<Row>& rows, bool asLines = false) {
   std::vector<Ring> rings;
   Ring ring;
   const int32_t chords = ChordsPerArc();
-  auto finish = [&rings, &ring] {
-    if (ring.size() >= 2 && std::fabs(ring.front().x - ring.back().x) < 1e-9 &&
+  auto finish = [&rings, &ring, asLines] {
+    if (!asLines && ring.size() >= 2 && std::fabs(ring.front().x - ring.back().x) < 1e-9 &&
         std::fabs(ring.front().y - ring.back().y) < 1e-9)
       ring.pop_back();
-    if (ring.size() >= 3)
+    if (ring.size() >= (asLines ? 2u : 3u))
       rings.push_back(ring);
     ring.clear();
   };
@@ -309,8 +313,42 @@ bool DrawShapeElement(std::ostream& out, const StoredElement& element, double w)
         << PenColour(r.object.pen) << "\" stroke-width=\"" << Num(w) << "\"/>\n";
     return true;
   }
+  GSConstHandle params = element.memo.params.Get();
+  const double sizeA = Number(params, "A") * r.object.xRatio, sizeB = Number(params, "B") * r.object.yRatio;
+  const std::string pen = PenColour(r.object.pen);
+  switch (KindOf(element)) {
+    case Kind::Sphere: {
+      // The ellipse of its two plan radii, the sizes A and B.
+      std::string d;
+      for (int32_t k = 0; k <= 72; ++k) {
+        const double t = 2 * kPi * k / 72;
+        d += (k == 0 ? "M" : "L") + Pt(place({sizeA * std::cos(t), sizeB * std::sin(t)})) + " ";
+      }
+      d.pop_back();
+      out << "    <path class=\"freeform-sphere\" d=\"" << d << "\" fill=\"none\" stroke=\"" << pen
+          << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      return true;
+    }
+    case Kind::Text3D: {
+      const API_Coord at = place({0, 0});
+      const double size = std::max(std::fabs(Number(params, "size")), 0.1);
+      out << "    <text class=\"freeform-text\" x=\"" << Num(at.x) << "\" y=\"" << Num(-at.y) << "\" font-size=\""
+          << Num(size) << "\" font-family=\"sans-serif\" fill=\"" << pen << "\" transform=\"rotate("
+          << Num(-r.object.angle * 180 / kPi) << " " << Num(at.x) << " " << Num(-at.y) << ")\">"
+          << Escape(Text(params, "F")) << "</text>\n";
+      return true;
+    }
+    case Kind::CutPlane: {
+      // Its trace: the horizontal line of the plane, A long about its position.
+      out << "    <path class=\"freeform-cut-plane\" d=\"M" << Pt(place({-sizeA / 2, 0})) << " L"
+          << Pt(place({sizeA / 2, 0})) << "\" fill=\"none\" stroke=\"" << pen << "\" stroke-dasharray=\""
+          << Num(4 * w) << " " << Num(2 * w) << "\" stroke-width=\"" << Num(w) << "\"/>\n";
+      return true;
+    }
+    default: break;
+  }
   // Any other type: its profile, path or polyline, arcs through their points.
-  const std::vector<Ring> rings = OutlineRings(Outline(element.memo.params.Get()));
+  const std::vector<Ring> rings = OutlineRings(Outline(element.memo.params.Get()), true);
   if (rings.empty())
     return false;
   for (const Ring& ring : rings) {

@@ -165,4 +165,34 @@ TEST_F(ShapeBodies, ThePlanShowsTheSectionAtMidHeight) {
   EXPECT_NE(group(pyramid).find(std::string("d=\"") + corner), std::string::npos) << group(pyramid);
 }
 
+TEST_F(ShapeBodies, TheOtherTypesShowTheirLinesEllipseTextAndTrace) {
+  struct Case {
+    const char* name;
+    const char* part;
+    std::vector<Edit> edits;
+    const char* drawn;  // a fragment of the object's group
+  };
+  const Case cases[] = {
+      {"a 3D polyline of two vertices", "VN_3D_POLYLINE",
+       {{"enne_base", {2}}, {"perimetro_base", {0, 0, 0, 0, 2, 1, 0, 3}}}, "class=\"freeform-line\" d=\"M0,0 L2,-1\""},
+      {"a sphere", "Qvale_SPHERE", {}, "class=\"freeform-sphere\" d=\"M2,0 "},
+      {"a 3D text", "Qvale_3D_TEXT", {{"F", {}, "Hello"}}, ">Hello</text>"},
+      {"a cut plane", "VN_CUTPLANE", {}, "class=\"freeform-cut-plane\" d=\"M-1,0 L1,0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    HostCore::ResetSession();
+    HostCore::InstallHostInProcess();
+    std::string error;
+    ASSERT_TRUE(HostCore::AddLibraryFolder(std::string(std::getenv("SELVO_SOURCE_DIR")) + "/resources/freeform/library",
+                                           error));
+    const API_Element e = Place(c.part, 2.0, c.edits);
+    const std::string svg = HostCore::DrawPlanSvg();
+    const std::size_t at = svg.find(APIGuidToGSGuid(e.header.guid).ToString());
+    ASSERT_NE(at, std::string::npos);
+    const std::string group = svg.substr(at, svg.find("</g>", at) - at);
+    EXPECT_NE(group.find(c.drawn), std::string::npos) << group;
+  }
+}
+
 }  // namespace
