@@ -199,28 +199,6 @@ std::string PenColour(int16_t pen) {
   return text;
 }
 
-double RingArea(const Ring& ring) {
-  double twice = 0.0;
-  for (std::size_t i = 0; i < ring.size(); ++i) {
-    const API_Coord& a = ring[i];
-    const API_Coord& b = ring[(i + 1) % ring.size()];
-    twice += a.x * b.y - b.x * a.y;
-  }
-  return twice / 2;
-}
-
-// The volume of a closed triangle mesh: the signed tetrahedra from the origin.
-double MeshVolume(const Geometry::Body3D& body) {
-  double six = 0.0;
-  for (const auto& t : body.triangles) {
-    const API_Coord3D& a = body.vertices[t[0]];
-    const API_Coord3D& b = body.vertices[t[1]];
-    const API_Coord3D& c = body.vertices[t[2]];
-    six += a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x);
-  }
-  return std::fabs(six) / 6.0;
-}
-
 void ReportVolumes(const ScriptLine& line) {
   if (line.args.size() != 1 || line.args[0] != "volumes")
     throw ScriptStop("line " + std::to_string(line.number) + ": report needs \"volumes\"");
@@ -244,21 +222,24 @@ bool ShapeElementVolume(const StoredElement& element, double& volume) {
   Body body;
   if (!BodyOf(element, body))
     return false;
-  if (body.apex) {
-    // A cone over the base: a third of the base's area times the height.
-    double area = std::fabs(RingArea(body.rings[0]));
-    for (std::size_t k = 1; k < body.rings.size(); ++k)
-      area -= std::fabs(RingArea(body.rings[k]));
-    volume = area * body.height / 3;
-    return true;
-  }
+  // The body as a closed mesh; its volume measured on it.
   std::vector<Geometry::Body3D> bodies;
   std::string error;
-  if (!Geometry::PrismBodies(body.rings, 0.0, body.height, {}, bodies, error))
+  if (body.apex) {
+    Geometry::Body3D cone;
+    if (!Geometry::ApexBody(body.rings[0], 0.0, API_Coord3D{0, 0, body.height}, cone, error))
+      return false;
+    bodies.push_back(std::move(cone));
+  } else if (!Geometry::PrismBodies(body.rings, 0.0, body.height, {}, bodies, error)) {
     return false;
+  }
   volume = 0.0;
-  for (const Geometry::Body3D& b : bodies)
-    volume += MeshVolume(b);
+  for (const Geometry::Body3D& b : bodies) {
+    double part = 0.0;
+    if (!Geometry::BodyVolume(b, part, error))
+      return false;
+    volume += part;
+  }
   return true;
 }
 
