@@ -46,6 +46,27 @@ int16_t GetShapeType(const API_Element& element) {
   return kShapeNone;
 }
 
+ShapePartIndices LookUpShapeParts() {
+  ShapePartIndices parts{};
+  for (int16_t type = 1; type <= kShapeTypeCount; ++type)
+    parts.index[type] = GetShapePartIndex(type);
+  return parts;
+}
+
+int16_t GetShapeType(const API_Element& element, const ShapePartIndices& parts) {
+  for (int16_t type : kClassificationOrder)
+    if (parts.index[type] == element.object.libInd)
+      return type;
+  return kShapeNone;
+}
+
+bool IsShapePart(int32_t libPartIndex, const ShapePartIndices& parts) {
+  for (int16_t type : kClassificationOrder)
+    if (type != kShapePolyline3D && parts.index[type] == libPartIndex)
+      return true;
+  return false;
+}
+
 bool LoadShapePart(int32_t& index, int32_t type) {
   index = ZR_FindLibPartLoadingLibrary(GetShapePartName(type), kShapeLibraryFolder, ZR_LibPartTypeObject);
   if (index >= 0)

@@ -41,6 +41,15 @@ int32_t GetShapePartIndex(int32_t type);
 bool IsShapePart(int32_t libPartIndex);
 // The type of a placed object by its part (types 1..17, 19, 20, then 18); 0 for none.
 int16_t GetShapeType(const API_Element& element);
+// The twenty parts' indices (0 for a part not loaded), looked up once for a walk over many objects.
+struct ShapePartIndices {
+  int32_t index[kShapeTypeCount + 1];
+};
+ShapePartIndices LookUpShapeParts();
+// GetShapeType with the indices looked up before.
+int16_t GetShapeType(const API_Element& element, const ShapePartIndices& parts);
+// IsShapePart with the indices looked up before.
+bool IsShapePart(int32_t libPartIndex, const ShapePartIndices& parts);
 // The part's index, adding the add-on's library folder and asking the user once for a folder when it
 // is missing; false with -1 when it is still not found.
 bool LoadShapePart(int32_t& index, int32_t type);

@@ -6,6 +6,7 @@
 #include "host/geometry/Solid3D.h"
 
 #include "host/geometry/boostgeom/PlanPolygons.h"
+#include "host/geometry/cgal/MeshVolume.h"
 #include "host/geometry/cgal/Triangulation.h"
 
 
@@ -1401,6 +1402,55 @@ bool PrismBodies(const std::vector<PlanRing>& rings, double bottom, double top,
   column.bottom = bottom;
   column.top.z = top;
   return ApplyOperators({column}, operators, bodies, error);
+}
+
+bool ApexBody(const PlanRing& base, double bottom, const API_Coord3D& apex, Body3D& body, std::string& error) {
+  body = Body3D{};
+  if (base.size() < 3 || !(apex.z > bottom)) {
+    error = "a body to an apex needs a base of three points and the apex above it";
+    return false;
+  }
+  // The base counter-clockwise seen from above.
+  PlanRing ring = base;
+  double twice = 0.0;
+  for (std::size_t i = 0; i < ring.size(); ++i)
+    twice += ring[i].x * ring[(i + 1) % ring.size()].y - ring[(i + 1) % ring.size()].x * ring[i].y;
+  if (twice < 0)
+    std::reverse(ring.begin(), ring.end());
+  const int32_t n = static_cast<int32_t>(ring.size());
+  for (const API_Coord& p : ring)
+    body.vertices.push_back({p.x, p.y, bottom});
+  body.vertices.push_back(apex);
+  std::vector<std::vector<API_Coord>> closed{ring};
+  closed[0].push_back(ring.front());
+  std::vector<std::array<API_Coord, 3>> triangles;
+  Cgal::TriangulateRings(closed, triangles);
+  auto indexOf = [&ring](const API_Coord& p) {
+    for (std::size_t i = 0; i < ring.size(); ++i)
+      if (ring[i].x == p.x && ring[i].y == p.y)
+        return static_cast<int32_t>(i);
+    return -1;
+  };
+  for (const auto& t : triangles) {
+    const int32_t a = indexOf(t[0]), b = indexOf(t[1]), c = indexOf(t[2]);
+    if (a < 0 || b < 0 || c < 0) {
+      error = "the base's triangulation added a point";
+      return false;
+    }
+    const double turn = (t[1].x - t[0].x) * (t[2].y - t[0].y) - (t[1].y - t[0].y) * (t[2].x - t[0].x);
+    // The base faces down: clockwise seen from above.
+    if (turn > 0)
+      body.triangles.push_back({a, c, b});
+    else
+      body.triangles.push_back({a, b, c});
+  }
+  for (int32_t i = 0; i < n; ++i)
+    body.triangles.push_back({i, (i + 1) % n, n});
+  return true;
+}
+
+bool BodyVolume(const Body3D& body, double& volume, std::string& error) {
+  return Cgal::ClosedMeshVolume(body, volume, error);
 }
 
 }  // namespace Geometry

@@ -73,6 +73,14 @@ bool MeshVolume(const MeshSurface& mesh, const std::vector<SolidOperator>& opera
 bool PrismBodies(const std::vector<PlanRing>& rings, double bottom, double top,
                  const std::vector<SolidOperator>& operators, std::vector<Body3D>& bodies, std::string& error);
 
+// The body over the plan's first ring (its base at `bottom`) rising to the apex: the base's triangles and
+// one triangle from each base edge to the apex. False (with the reason) for a base of fewer than three
+// points or an apex not above it.
+bool ApexBody(const PlanRing& base, double bottom, const API_Coord3D& apex, Body3D& body, std::string& error);
+// The volume a closed body encloses (CGAL's mesh processing); false (with the reason) when its triangles
+// do not close a surface.
+bool BodyVolume(const Body3D& body, double& volume, std::string& error);
+
 // The mesh's top surface: its constrained Delaunay triangles inside the outline, each counter-clockwise
 // seen from above.
 bool MeshSurfaceTriangles(const MeshSurface& mesh, std::vector<std::array<API_Coord3D, 3>>& triangles,

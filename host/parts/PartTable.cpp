@@ -2,6 +2,7 @@
 
 #include "host/core/library/Library.h"
 #include "host/core/library/LibraryStore.h"
+#include "host/parts/freeform/ShapeBodies.h"
 #include "host/parts/panels/CoveringDrawing.h"
 #include "host/parts/stairs/StairDrawing.h"
 #include "host/parts/survey/RoomDrawing.h"
@@ -40,6 +41,8 @@ const std::vector<PartEntry>& PartEntries() {
       {.names = {"GD3_LEVEL_MARKER", "GD3_POINT_MARKER"}, .draw = DrawSpotHeightElement},
       {.names = {"GD3_WALL"}, .draw = DrawWallElement},
       {.names = {"GD3_RETAINING_WALL"}, .draw = DrawRetainingWallElement, .planBox = RetainingWallBox},
+      // The free-form add-on (host/parts/freeform/).
+      {.names = kShapePartNames, .draw = DrawShapeElement, .planBox = ShapeElementBox, .box3D = ShapeElementBox},
   };
   return entries;
 }

@@ -6,12 +6,17 @@
 //   draw line X0 Y0 X1 Y1 [group N]
 //   draw arc CX CY R A0 A1 [group N]      angles in degrees, counter-clockwise from A0 to A1
 //   draw circle CX CY R
-//   draw fill X1 Y1 X2 Y2 ... [hole X1 Y1 ...]   closed contours (the first point is not repeated)
-//   draw polyline X1 Y1 X2 Y2 ...         an open polyline of straight segments (two points at least)
+//   draw fill X1 Y1 X2 Y2 ... [hole X1 Y1 ...] [arc I ANGLE ...]   closed contours (the first point is
+//                                         not repeated)
+//   draw polyline X1 Y1 X2 Y2 ... [closed] [arc I ANGLE ...]   a polyline (two points at least), open
+//                                         unless closed (then back to its first point)
+//   arc I ANGLE: edge I (1-based, in the order of the element's co-ordinates) bends by the signed central
+//   angle in degrees (positive counter-clockwise), kept as the memo's arc record
 //   place X Y                             the object tool, when current, places its default object
 //                                         (library part and parameters as an add-on may have prepared
 //                                         them) at (X, Y) in the front window's database
 // Lines and arcs drawn with the same group number N (1, 2 ...) belong to one group of the plan.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -64,6 +69,29 @@ void Add(StoredElement element, const std::string& what) {
   Journal("user draws " + what + ": type " + std::to_string(ref.typeID) + " index " + std::to_string(ref.index));
 }
 
+// Edge I (1-based, counting the edges of every contour in the order of the co-ordinates) of the
+// element bends by the angle in degrees: one arc record from the edge's first co-ordinate to its last.
+void AddArcs(const ScriptLine& line, const std::vector<std::pair<std::string, std::string>>& arcs, StoredElement& e) {
+  const std::vector<API_Coord>& coords = e.memo.coords;
+  const std::vector<int32_t>& pends = e.memo.pends;
+  for (const auto& [edgeText, angleText] : arcs) {
+    int32_t edge = 0;
+    const char* end = edgeText.data() + edgeText.size();
+    if (std::from_chars(edgeText.data(), end, edge).ptr != end || edge < 1)
+      Stop(line, "arc needs an edge number from 1");
+    const double angle = Real(line, angleText) * std::numbers::pi / 180.0;
+    if (!(std::fabs(angle) > 1e-9 && std::fabs(angle) < 2 * std::numbers::pi))
+      Stop(line, "an arc edge turns by an angle between 0 and 360 degrees, either way");
+    int32_t seen = 0, begin = 0;
+    for (int32_t i = 1; i + 1 < static_cast<int32_t>(coords.size()) && begin == 0; ++i)
+      if (std::find(pends.begin(), pends.end(), i) == pends.end() && ++seen == edge)
+        begin = i;
+    if (begin == 0)
+      Stop(line, "the element has no edge " + edgeText);
+    e.memo.parcs.push_back(API_PolyArc{begin, begin + 1, angle});
+  }
+}
+
 void Draw(const ScriptLine& line) {
   const auto& a = line.args;
   if (a.empty())
@@ -100,14 +128,36 @@ void Draw(const ScriptLine& line) {
       Stop(line, "a circle needs a radius above 0");
     Add(std::move(e), "a circle");
   } else if (a[0] == "polyline") {
-    // An open polyline of straight segments through the points.
+    // A polyline through the points, open unless closed.
     StoredElement e = db.Defaults(APIElem::PolyLine, 0);
-    if (a.size() < 5 || a.size() % 2 == 0)
+    std::vector<std::string> points;
+    bool closed = false;
+    std::vector<std::pair<std::string, std::string>> arcs;
+    for (std::size_t i = 1; i < a.size(); ++i) {
+      if (a[i] == "closed") {
+        closed = true;
+      } else if (a[i] == "arc") {
+        if (i + 2 >= a.size())
+          Stop(line, "arc takes an edge number and an angle");
+        arcs.emplace_back(a[i + 1], a[i + 2]);
+        i += 2;
+      } else {
+        points.push_back(a[i]);
+      }
+    }
+    if (points.size() < 4 || points.size() % 2 != 0)
       Stop(line, "a polyline takes two pairs of co-ordinates at least");
+    if (closed && points.size() < 6)
+      Stop(line, "a closed polyline takes three pairs of co-ordinates at least");
     e.memo.coords = {API_Coord{}};
-    for (std::size_t i = 1; i + 1 < a.size(); i += 2)
-      e.memo.coords.push_back({Real(line, a[i]), Real(line, a[i + 1])});
+    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
+      e.memo.coords.push_back({Real(line, points[i]), Real(line, points[i + 1])});
+    if (closed)
+      e.memo.coords.push_back(e.memo.coords[1]);
     e.memo.pends = {0, static_cast<int32_t>(e.memo.coords.size()) - 1};
+    AddArcs(line, arcs, e);
+    if (const char* fault = PolygonFault(e.memo.coords, e.memo.pends, e.memo.parcs))
+      Stop(line, std::string("the polyline cannot be drawn: ") + fault);
     SyncPolyCounts(e);
     Add(std::move(e), "a polyline");
   } else if (a[0] == "fill") {
@@ -117,6 +167,7 @@ void Draw(const ScriptLine& line) {
     coords = {API_Coord{}};
     pends = {0};
     std::vector<API_Coord> contour;
+    std::vector<std::pair<std::string, std::string>> arcs;
     auto close = [&] {
       if (contour.size() < 3)
         Stop(line, "every contour of a fill needs three points at least");
@@ -131,12 +182,20 @@ void Draw(const ScriptLine& line) {
         ++i;
         continue;
       }
+      if (a[i] == "arc") {
+        if (i + 2 >= a.size())
+          Stop(line, "arc takes an edge number and an angle");
+        arcs.emplace_back(a[i + 1], a[i + 2]);
+        i += 3;
+        continue;
+      }
       if (i + 1 >= a.size())
         Stop(line, "fill takes pairs of co-ordinates");
       contour.push_back({Real(line, a[i]), Real(line, a[i + 1])});
       i += 2;
     }
     close();
+    AddArcs(line, arcs, e);
     if (const char* fault = PolygonFault(coords, pends, e.memo.parcs))
       Stop(line, std::string("the fill cannot be drawn: ") + fault);
     SyncPolyCounts(e);

@@ -178,9 +178,13 @@ TEST_F(SmallDialogs, MessagesGoToAnAlertOrToTheMessageDialog) {
     EXPECT_EQ(shown.width, 330);
     EXPECT_EQ(shown.height, 140);
   }
-  // A number past the list shows an empty text.
+  // The list's last message, then a number past the list, which shows an empty text.
   Script("dialog 32536 click 1\n");
   FreeFormShowMessage(41);
+  EXPECT_EQ(Closed(kFreeFormMessageDialog).Item(5).text,
+            "Attention: the object was created, but the elements it was made from could not be deleted.");
+  Script("dialog 32536 click 1\n");
+  FreeFormShowMessage(42);
   EXPECT_EQ(Closed(kFreeFormMessageDialog).Item(5).text, "");
   EXPECT_EQ(DGHost::Alerts().size(), 2u);
 }
