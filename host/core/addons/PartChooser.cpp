@@ -37,7 +37,7 @@ PartChoice ChooseOfferedPart(const std::string& code, const std::string& label, 
   if (w.size() != 3 || w[1] != "choose")
     throw ScriptStop(where + "dialog " + code + " choose \"NAME\" or dialog " + code + " cancel");
   for (int32_t index : offered)
-    if (LibraryStore::NameKey(parts[static_cast<std::size_t>(index - 1)].name) == LibraryStore::NameKey(w[2]))
+    if (LibraryStore::PartNameKey(parts[static_cast<std::size_t>(index - 1)]) == LibraryStore::NameKey(w[2]))
       return {index, w[2]};
   throw ScriptStop(where + "\"" + w[2] + "\" is not offered (" + (names.empty() ? "nothing is" : names) + ")");
 }

@@ -39,6 +39,22 @@ std::string Lowered(const std::string& text) {
 // 8-bit text of a part's name, for the host's case-insensitive comparison.
 std::string NameKey(const std::string& utf8) { return Lowered(GS::UniString::FromUtf8(utf8).ToCStr()); }
 
+const std::string& PartNameKey(const Part& part) {
+  if (part.keyedName != part.name) {
+    part.nameKey = NameKey(part.name);
+    part.keyedName = part.name;
+  }
+  return part.nameKey;
+}
+
+const std::string& PartIdentityKey(const Part& part) {
+  if (part.keyedIdentity != part.identity) {
+    part.identityKey = Lowered(part.identity);
+    part.keyedIdentity = part.identity;
+  }
+  return part.identityKey;
+}
+
 // The library's number for plain data files (the take-off's database texts), found by name and type.
 constexpr API_LibTypeID kDataFileType = static_cast<API_LibTypeID>(1);
 
@@ -291,7 +307,7 @@ int32_t FindLibraryPart(const std::string& name) {
   const auto& parts = TheLibrary().parts;
   std::string key = NameKey(name);
   for (std::size_t i = 0; i < parts.size(); ++i)
-    if (NameKey(parts[i].name) == key)
+    if (PartNameKey(parts[i]) == key)
       return static_cast<int32_t>(i + 1);
   return 0;
 }
@@ -322,9 +338,10 @@ HOST_CORE_OPERATION(HostLibPartSearch, (API_LibPart* part)) {
       GS::UniString(part->docu_UName, static_cast<uint32_t>(std::char_traits<char16_t>::length(part->docu_UName))).ToCStr());
   // A part of a folder still listed comes before a missing one of the same name.
   std::size_t missing = parts.size();
+  const std::string identityKey = HostCore::LibraryStore::Lowered(identity);
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    bool match = !identity.empty() ? HostCore::LibraryStore::Lowered(parts[i].identity) == HostCore::LibraryStore::Lowered(identity)
-                                   : (!key.empty() && HostCore::LibraryStore::NameKey(parts[i].name) == key &&
+    bool match = !identity.empty() ? HostCore::LibraryStore::PartIdentityKey(parts[i]) == identityKey
+                                   : (!key.empty() && HostCore::LibraryStore::PartNameKey(parts[i]) == key &&
                                       (part->typeID == API_LibType_Undef || part->typeID == parts[i].type));
     if (match && parts[i].missing && missing == parts.size())
       missing = i;

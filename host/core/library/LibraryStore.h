@@ -43,6 +43,9 @@ struct Part {
   int32_t ownerID = 0;
   int16_t version = 0;
   std::size_t folder = 0;
+  // Comparison keys kept with the text each was made from: a search compares keys without building
+  // one per part, and a part renamed or given another identity is keyed afresh (PartNameKey).
+  mutable std::string keyedName, nameKey, keyedIdentity, identityKey;
 };
 
 struct Folder {
@@ -62,6 +65,9 @@ Library& TheLibrary();
 std::string Lowered(const std::string& text);
 // 8-bit text of a part's name, for the host's case-insensitive comparison.
 std::string NameKey(const std::string& utf8);
+// The part's NameKey and lowered identity, made once per text.
+const std::string& PartNameKey(const Part& part);
+const std::string& PartIdentityKey(const Part& part);
 const Part* PartAt(int32_t index);
 Part* MutablePartAt(int32_t index);
 void FillRecord(int32_t index, API_LibPart& record);
