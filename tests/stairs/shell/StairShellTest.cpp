@@ -2,13 +2,17 @@
 // palette the host could not create opens on the next try, the messages, and the extra language.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/addon/ZR_Language.h"
 #include "host/api/APIErrors.h"
 #include "host/dg/DG.h"
 #include "host/dg/DGHost.h"
+#include "host/glue/HostCalls.h"
 #include "host/gsroot/ResourceManager.h"
 #include "stairs/model/StairElement.h"
 #include "stairs/shell/StairShell.h"
@@ -100,6 +104,34 @@ TEST_F(StairShellInProcess, APaletteTheHostCouldNotCreateOpensOnTheNextTry) {
   StairOpenPalette(1);
   EXPECT_NE(StairPalette.dialogId, 0);
   EXPECT_FALSE(StairPalette.firstOpen);
+}
+
+// Every icon and picture the add-on's palettes and dialogs name, and those the settings dialogs set at run
+// time, is one of its own pictures.
+TEST_F(StairShellInProcess, EveryIconAndPictureOfItsDialogsIsThere) {
+  int32_t previous = 0;
+  ASSERT_EQ(HostResourceModuleActivate(&previous), NoError);
+  std::vector<int32_t> named;
+  for (const RS::Resource* dialog : RS::Resources("DLG ")) {
+    if (dialog->id >= 32700)
+      continue;  // the common library's own dialogs
+    for (const char* key : {"icon=", "picture="})
+      for (std::size_t at = dialog->data.find(key); at != std::string::npos; at = dialog->data.find(key, at + 1))
+        named.push_back(std::atoi(dialog->data.c_str() + at + std::strlen(key)));
+  }
+  EXPECT_GE(named.size(), 90u);  // the palettes' ten, the frame's, the chooser's and the pages' at least
+  // Set at run time: the frame's locked radios, the winder turns' and the U and Z types' plans, the
+  // general geometry page's rows in use, the chooser's stair and ramp types.
+  for (const auto& [first, last] : {std::pair{32500, 32505}, std::pair{32530, 32552}, std::pair{32641, 32664},
+                                    std::pair{32681, 32710}})
+    for (int32_t id = first; id <= last; ++id)
+      named.push_back(id);
+  for (const int32_t id : named) {
+    const RS::Resource* picture = RS::FindResource("PICT", id);
+    ASSERT_NE(picture, nullptr) << "picture " << id;
+    EXPECT_EQ(picture->data.compare(0, 4, "\x89PNG"), 0) << id;
+  }
+  HostResourceModuleRestore(previous);
 }
 
 TEST_F(StairShellInProcess, MessagesShowTheirEntryAloneAndReportAndClearEmptiesTheElements) {
