@@ -105,9 +105,13 @@ function(selvo_embed_resources target)
     list(APPEND inputs ${files})
   endforeach()
   set(output ${CMAKE_CURRENT_BINARY_DIR}/${target}_Resources.cpp)
+  # The list of input files, rewritten only when it changes: a removed resource file then compiles the
+  # resources again, which the remaining (older) files alone would not.
+  list(JOIN inputs "\n" input_list)
+  file(CONFIGURE OUTPUT ${output}.inputs CONTENT "${input_list}\n" @ONLY)
   add_custom_command(OUTPUT ${output}
     COMMAND selvo-rc --out ${output} ${dirs}
-    DEPENDS selvo-rc ${inputs}
+    DEPENDS selvo-rc ${inputs} ${output}.inputs
     COMMENT "Compiling the resources of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${output})
