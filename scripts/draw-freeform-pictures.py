@@ -8,9 +8,9 @@ The page pictures go to pages/, the icons to icons/, each by what shows them. An
 picture has one drawing, the one the settings frame and its pages show. Run it again after changing a drawing; the files it writes are committed."""
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_canvas import PngCanvas
 
 INK = (38, 50, 56)
 FACE = (144, 202, 249)
@@ -21,16 +21,7 @@ GREEN = (67, 160, 71)
 PAPER = (250, 250, 250)
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[None] * w for _ in range(h)]  # None: transparent
-
-    def dot(self, x, y, c):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
+class Canvas(PngCanvas):
     def line(self, x0, y0, x1, y1, c=INK, width=1):
         n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
         for i in range(n + 1):
@@ -67,16 +58,7 @@ class Canvas:
             self.fill(pts, fill)
         self.poly(pts, c, closed=a1 - a0 >= 360)
 
-    def png(self):
-        raw = b""
-        for row in self.px:
-            raw += b"\x00" + b"".join(bytes((*p, 255)) if p else b"\x00\x00\x00\x00" for p in row)
 
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 # --- Solids in a simple oblique view -------------------------------------------------------------------------

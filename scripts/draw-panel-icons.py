@@ -7,9 +7,9 @@ panels, grids and outlines in a few colours, our own artwork.
 Run it again after changing a drawing; the files it writes are committed."""
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_canvas import PngCanvas
 
 INK = (55, 71, 79)
 TILE = (176, 190, 197)
@@ -20,16 +20,7 @@ BLUE = (30, 136, 229)
 GREEN = (67, 160, 71)
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[None] * w for _ in range(h)]  # None: transparent
-
-    def dot(self, x, y, c):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
+class Canvas(PngCanvas):
     def rect(self, x0, y0, x1, y1, c):
         for y in range(y0, y1 + 1):
             for x in range(x0, x1 + 1):
@@ -67,16 +58,7 @@ class Canvas:
             y += step
         self.frame(x0, y0, x1, y1, ink)
 
-    def png(self):
-        raw = b""
-        for row in self.px:
-            raw += b"\0" + b"".join(bytes(c) + b"\xff" if c else b"\0\0\0\0" for c in row)
 
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 def plus(c, x, y, r, colour=GREEN):

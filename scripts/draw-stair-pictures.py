@@ -12,9 +12,9 @@ About and credits pictures in the folder itself are not this script's. Run it ag
 drawing; the files it writes are committed."""
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_canvas import PngCanvas
 
 INK = (38, 50, 56)
 FACE = (227, 236, 243)
@@ -28,16 +28,7 @@ PAPER = (250, 250, 250)
 GREY = (176, 190, 197)
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[None] * w for _ in range(h)]  # None: transparent
-
-    def dot(self, x, y, c):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
+class Canvas(PngCanvas):
     def rect(self, x0, y0, x1, y1, c):
         for y in range(int(round(y0)), int(round(y1)) + 1):
             for x in range(int(round(x0)), int(round(x1)) + 1):
@@ -89,16 +80,7 @@ class Canvas:
                     row[x] = (v, v, v)
         return self
 
-    def png(self):
-        raw = b""
-        for row in self.px:
-            raw += b"\x00" + b"".join(bytes((*p, 255)) if p else b"\x00\x00\x00\x00" for p in row)
 
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 # A 3 x 5 pixel font of the digits and the few letters the logo spells.

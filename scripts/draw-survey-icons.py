@@ -9,9 +9,9 @@ files of ids 32500 and 32501 (the empty tool slot and the rooms group). Run it a
 drawing; the files it writes are committed."""
 import math
 import os
-import struct
 import sys
-import zlib
+
+from png_canvas import PngCanvas
 
 INK = (38, 50, 56)
 WALL = (96, 125, 139)
@@ -24,16 +24,7 @@ WHITE = (255, 255, 255)
 GREY = (176, 190, 197)
 
 
-class Canvas:
-    def __init__(self, w, h):
-        self.w, self.h = w, h
-        self.px = [[None] * w for _ in range(h)]  # None: transparent
-
-    def dot(self, x, y, c):
-        x, y = int(round(x)), int(round(y))
-        if 0 <= x < self.w and 0 <= y < self.h:
-            self.px[y][x] = c
-
+class Canvas(PngCanvas):
     def rect(self, x0, y0, x1, y1, c):
         for y in range(int(y0), int(y1) + 1):
             for x in range(int(x0), int(x1) + 1):
@@ -77,16 +68,7 @@ class Canvas:
     def node(self, x, y, c=INK):
         self.rect(x - 1, y - 1, x + 1, y + 1, c)
 
-    def png(self):
-        raw = b""
-        for row in self.px:
-            raw += b"\0" + b"".join(bytes(c) + b"\xff" if c else b"\0\0\0\0" for c in row)
 
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
 
 
 ROOM = [(8, 6), (31, 6), (31, 24), (8, 24)]
