@@ -44,10 +44,10 @@ void PrepareDialogState() {
     StairDialogState.selected_segments[s] = false;
 }
 
+// The dialog's closing item; 0 when it did not open.
 int16_t RunModal(int16_t resId, DGDialCallBack callback) {
   int16_t answer = 0;
-  if (!ZR_ModalDialog(resId, callback, 0, &answer))
-    return 0;
+  ZR_ModalDialog(resId, callback, 0, &answer);
   return answer;
 }
 
