@@ -161,6 +161,43 @@ TEST_F(StairCommands, TheFlightsPageKeepsLandingsApartAndStoresTheKinds) {
   EXPECT_EQ(Param(stairs[0], "flight_number"), 3.0);
 }
 
+TEST_F(StairCommands, ThePickFeedbackIsScaledByTheFillsZoomBox) {
+  // The plan shows the fills' box grown by 5 %: 4.62 wide, so a unit of the drawing is 0.231.
+  Play(ThreeFills() + kCreate + "cursor 0.6 0\ncancel\n");
+  EXPECT_TRUE(Journalled("feedback line 0.369 0 0 to 0.369 0.0462 0 code 0")) << journal;
+  EXPECT_EQ(Count("feedback line"), 16);
+  Play(ThreeFills() + "refuse GZOM 0x81060020 99\n" + kCreate + "cursor 0.6 0\ncancel\n");
+  EXPECT_EQ(Count("feedback line"), 0);
+}
+
+TEST_F(StairCommands, AStairOfOneFillHasNoSpecialAndAsALandingIsAsHighAsTheLanding) {
+  const std::string pick = "draw fill 0 0 1.2 0 1.2 3.0 0 3.0\nselect all 18\n" + std::string(kCreate) +
+                           "click 0.6 0\nclick 0.6 3.0\n";
+  // Row 0 offers "Flight" and "Landing" only.
+  EXPECT_NE(Run("zoom -1 -1 9 6\nmenu Tremalto 1\n" + pick + "dialog 32520 page 32533 select 3 3 click 2\n"), 0);
+  // As a landing the stair is as high as "land_thck", whatever height is typed.
+  Play(pick + "dialog 32520 page 32533 select 3 2 page 32533 set 84 2.5 click 2\n");
+  const std::size_t closing = journal.find("dialog 32533 shows on closing");
+  ASSERT_NE(closing, std::string::npos) << journal;
+  EXPECT_NE(journal.find("dialog 32533 item 84 real 0.2", closing), std::string::npos) << journal.substr(closing, 800);
+}
+
+TEST_F(StairCommands, TheDistributeButtonSharesTheTreadsForThePreferredRiser) {
+  struct Case {
+    const char* answer;
+    const char* firstCount;
+  };
+  for (const Case& c : {Case{"dialog 32590 page 32591 set 4 0.2 click 1\n", "dialog 32533 item 4 integer 6"},
+                        Case{"dialog 32590 click 2\n", "dialog 32533 item 4 integer 8"}}) {
+    SCOPED_TRACE(c.answer);
+    Play(ThreeFills() + kCreate + "click 0.6 0\nclick 4.2 3.6\ndialog 32520 page 32533 click 89\n" + c.answer +
+         "dialog 32520 click 2\n");
+    const std::size_t closing = journal.find("dialog 32533 shows on closing");
+    ASSERT_NE(closing, std::string::npos) << journal;
+    EXPECT_NE(journal.find(c.firstCount, closing), std::string::npos) << journal.substr(closing, 400);
+  }
+}
+
 TEST_F(StairCommands, FillsThatDoNotMakeAChainAreRefused) {
   struct Case {
     const char* name;
