@@ -59,6 +59,8 @@ int16_t StairGeometryPage2(int16_t message, int16_t dialId, int16_t item, DGUser
 int16_t StairGeometryPage3(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
 int16_t StairGeometryPage4(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
 int16_t StairGeometryPage5(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
+// The flights and landings page of a stair drawn as fills (page 32533).
+int16_t StairFlightsPage(int16_t message, int16_t dialId, int16_t item, DGUserData userData, DGMessageData msgData);
 int16_t StairGeneralGeometryPage(int16_t message, int16_t dialId, int16_t item, DGUserData userData,
                                  DGMessageData msgData);
 // The winder settings dialog (32560) with its page (32561); the user data is the stair type.

@@ -145,6 +145,7 @@ int16_t StairRunSettingsDialog(int16_t message, int16_t dialId, int16_t item, DG
 
 StairPageHandler StairPageHandlerOf(int16_t pageId) {
   switch (pageId) {
+    case 32533: return StairFlightsPage;
     case 32534: return StairGeneralGeometryPage;
     case 32535: return StairGeometryPage1;
     case 32536: return StairGeometryPage2;

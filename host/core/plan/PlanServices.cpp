@@ -12,6 +12,7 @@
 #include "host/core/elements/ElementDatabase.h"
 #include "host/core/HostCore.h"
 #include "host/core/library/LibraryStore.h"
+#include "host/core/plan/Views.h"
 #include "host/core/script/Script.h"
 #include "host/gsroot/MemoryManager.h"
 
@@ -49,6 +50,8 @@ GSErrCode Zoom(void* par1, void*) {
   if (!(box->xMin < box->xMax) || !(box->yMin < box->yMax))
     return APIERR_BADPARS;
   Journal("plan zoomed to " + Num(box->xMin) + " " + Num(box->yMin) + " " + Num(box->xMax) + " " + Num(box->yMax));
+  // The front window now shows that box: "GZOM" answers it from here on.
+  Views::SetZoomBox(box);
   return NoError;
 }
 

@@ -142,7 +142,7 @@ TEST_F(StairShell, AMacroLoadedAnywhereIsNotWrittenAgain) {
 }
 
 TEST_F(StairShell, AFailedLibraryListStillRunsTheCommand) {
-  Play("menu 32501 1\nrefuse GLIB 0x81060020\npalette 32571 click 1\n");
+  Play("menu 32501 1\nrefuse GLIB 0x81060020\npalette 32571 click 1\ndialog 32550 click 2\n");
   EXPECT_TRUE(Journalled("host refuses GLIB"));
   EXPECT_EQ(Count("undo open \"stair creation\""), 1);
 }
@@ -159,7 +159,7 @@ TEST_F(StairShell, EachButtonRunsInItsStep) {
     std::vector<std::string> steps;
   };
   const Case cases[] = {
-      {"palette 32571 click 1\n", {"undo open \"stair creation\"", "undo close \"stair creation\""}},
+      {"palette 32571 click 1\ndialog 32550 click 2\n", {"undo open \"stair creation\"", "undo close \"stair creation\""}},
       {"palette 32571 click 2\n", {"undo open \"stair settings\"", "undo close \"stair settings\""}},
       {"palette 32571 click 4\n", {}},
       {"palette 32571 click 5\n", {"undo open \"slab hole\"", "undo close \"slab hole\""}},
