@@ -4,7 +4,6 @@
 void StoreRoomsInArchive() {}
 void TransferRoomsFromArchive() {}
 void JoinRoomsByDoor() {}
-void TriangulateRooms() {}
 void SeparateRoom() {}
 void CreatePerimeterFill() {}
 void ExplodeRooms() {}
