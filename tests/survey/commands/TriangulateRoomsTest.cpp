@@ -192,6 +192,41 @@ TEST_F(TriangulateRoomsTest, ACancelAnywhereDeletesTheTriangulatorAndChangesNoth
   }
 }
 
+TEST_F(TriangulateRoomsTest, AGroupedSecondRoomTakesItsGroupAlongAndARoomOfTheFirstGroupIsRefused) {
+  Reset();
+  // Room 3 grouped with room 2 moves with it; room 4 grouped with room 1 cannot be the second room.
+  RoomRecord small = Polygon({{0, 0}, {1, 0}, {1, 1}, {0, 1}}, true);
+  AddHotspot(small, {0.5, 0.5}, "E");
+  const int32_t room3 = PlaceTurnedRoom(small, 9.0, 9.0, 0.0);
+  const int32_t room4 = PlaceTurnedRoom(small, -5.0, 0.0, 0.0);
+  GroupRoomHeads({Object(room2Index).header, Object(room3).header});
+  GroupRoomHeads({Object(room1Index).header, Object(room4).header});
+  const Pt drawnOrigin3{9.0, 9.0};
+  const double bc = Dist(kB, TrueC());
+  EXPECT_EQ(Run(Click(PlanA()) + Click({-4.5, 0.5}) + Click(DrawnC()) + Lengths(0, Dist(kA, TrueC()), 1) +
+                    Click(PlanB()) + Click(DrawnD()) + Lengths(1, Dist(kB, TrueD()), 1) + Click(PlanB()) +
+                    Click(DrawnC()) + Lengths(2, bc, 3),
+                TriangulateRooms),
+            Strings{"You did not click a hotspot in the right room. Try again."});
+  const API_Element room2 = Object(room2Index);
+  EXPECT_NEAR(room2.object.pos.x, kTrueX, 1e-9);
+  EXPECT_NEAR(room2.object.pos.y, kTrueY, 1e-9);
+  // Room 3 keeps its place relative to room 2: the same rigid motion carried it.
+  const double turn = kTrueAngle - kDrawnAngle;
+  const Pt relative{drawnOrigin3.x - kDrawnX, drawnOrigin3.y - kDrawnY};
+  const Pt expected{kTrueX + relative.x * std::cos(turn) - relative.y * std::sin(turn),
+                    kTrueY + relative.x * std::sin(turn) + relative.y * std::cos(turn)};
+  const API_Element moved3 = Object(room3);
+  EXPECT_NEAR(moved3.object.pos.x, expected.x, 1e-9);
+  EXPECT_NEAR(moved3.object.pos.y, expected.y, 1e-9);
+  EXPECT_NEAR(moved3.object.angle, turn, 1e-9);
+  const API_Guid group = Object(room1Index).header.groupGuid;
+  EXPECT_FALSE(group.IsNull());
+  for (int32_t index : {room2Index, room3, room4})
+    EXPECT_FALSE(ZR_GuidsDiffer(Object(index).header.groupGuid, group)) << index;
+  EXPECT_EQ(Object(room4).object.pos.x, -5.0);
+}
+
 TEST_F(TriangulateRoomsTest, NoRoomsIsReported) {
   Reset();
   for (const API_Element& e : Rooms()) {
