@@ -414,17 +414,21 @@ bool GatherHotspots(Triangulation& run, int32_t& room1, int32_t& room2) {
   return true;
 }
 
+}  // namespace
+
 // Every room object whose group is set and is one of the two, after the two rooms themselves.
-std::vector<API_Elem_Head> JoinedHeads(int32_t room1, int32_t room2, const API_Guid& group1, const API_Guid& group2) {
+std::vector<API_Elem_Head> JoinedRoomHeads(int32_t room1, int32_t room2, const API_Guid& group1, const API_Guid& group2) {
   std::vector<API_Elem_Head> heads;
   API_Element e{};
   for (int32_t index : {room1, room2})
     if (ReadRoomObject(index, e) == NoError)
       heads.push_back(e.header);
-  int32_t indices[1000];
-  const int32_t count = CollectRoomIndices(indices, 1000);
+  int32_t objects = 0;
+  HostElementGetCount(APIElem::Object, &objects);
+  std::vector<int32_t> indices(static_cast<std::size_t>(objects > 0 ? objects : 1));
+  const int32_t count = CollectRoomIndices(indices.data(), objects);
   for (int32_t i = 0; i < count; ++i) {
-    if (ReadRoomObject(indices[i], e) != NoError || e.header.groupGuid.IsNull())
+    if (ReadRoomObject(indices[static_cast<std::size_t>(i)], e) != NoError || e.header.groupGuid.IsNull())
       continue;
     if ((!group1.IsNull() && !ZR_GuidsDiffer(e.header.groupGuid, group1)) ||
         (!group2.IsNull() && !ZR_GuidsDiffer(e.header.groupGuid, group2)))
@@ -432,8 +436,6 @@ std::vector<API_Elem_Head> JoinedHeads(int32_t room1, int32_t room2, const API_G
   }
   return heads;
 }
-
-}  // namespace
 
 // Groups the listed heads with the host's "GRUP" tool.
 void GroupRoomHeads(const std::vector<API_Elem_Head>& heads) {
@@ -490,7 +492,7 @@ void TriangulateRooms() {
   const API_Guid group1 = GroupOf(room1), group2 = GroupOf(room2);
   ZR_BeginUndoCommand(Prompts(), SurveyPrompt::ExternalCommand, nullptr, false);
   MoveRoomDragRotate(motion.dx, motion.dy, motion.oldAngle, motion.newAngle, motion.centreX, motion.centreY, room2);
-  GroupRoomHeads(JoinedHeads(room1, room2, group1, group2));
+  GroupRoomHeads(JoinedRoomHeads(room1, room2, group1, group2));
   ZR_EndUndoCommand();
   ZoomToAllRooms();
 }

@@ -56,3 +56,6 @@ int32_t MoveRoomDragRotate(double dx, double dy, double a1, double a2, double cx
 
 // Makes the listed room objects one group (the host's "GRUP" tool); nothing for an empty list.
 void GroupRoomHeads(const std::vector<API_Elem_Head>& heads);
+// Room 1, room 2, then every room object whose group identifier is set and is one of the two groups
+// (so a grouped room 1 or 2 appears twice).
+std::vector<API_Elem_Head> JoinedRoomHeads(int32_t room1, int32_t room2, const API_Guid& group1, const API_Guid& group2);
