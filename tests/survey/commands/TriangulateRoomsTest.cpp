@@ -67,20 +67,8 @@ protected:
     room.hotspots[k] = RoomHotspot{p.x, p.y, 1.0, 1.0, 1.0, 0.0, p.x, 0.0, 0.0};
     std::strcpy(room.notes[k + 1], note);
   }
-  static int32_t PlaceTurnedRoom(RoomRecord room, double x, double y, double angle) {
-    GSHandle params = nullptr;
-    EXPECT_TRUE(ZR_GetLibPartParams(Survey.roomPartIndex, &params, nullptr, nullptr, nullptr));
-    EXPECT_EQ(WriteRoomParams(room, params), NoError);
-    API_Element object{};
-    object.header.typeID = APIElem::Object;
-    object.object.libInd = Survey.roomPartIndex;
-    object.object.pos = API_Coord{x, y};
-    object.object.angle = angle;
-    API_ElementMemo memo{};
-    memo.params = params;
-    EXPECT_EQ(HostElementCreate(&object, &memo), NoError);
-    HostLibPartParamsFree(&params);
-    return object.header.index;
+  static int32_t PlaceTurnedRoom(const RoomRecord& room, double x, double y, double angle) {
+    return PlaceRoom(room, x, y, false, angle);
   }
   static API_Element Object(int32_t index) {
     API_Element e{};
