@@ -178,11 +178,47 @@ TEST_F(RoomGroups, ASeparatedRoomLeavesAGroupOfTheOthers) {
         continue;
       const API_Element member = Object(members[i]);
       EXPECT_EQ(member.object.pos.x, 10.0 * static_cast<double>(i)) << i;
-      if (c.rooms > 2)
-        EXPECT_FALSE(ZR_GuidsDiffer(member.header.groupGuid, rest)) << i;
+      EXPECT_FALSE(ZR_GuidsDiffer(member.header.groupGuid, rest)) << i;
     }
-    if (c.rooms > 2)
-      EXPECT_FALSE(rest.IsNull());
+    // With one other member that room is grouped alone, as the host's tool does it.
+    EXPECT_FALSE(rest.IsNull());
+  }
+}
+
+TEST_F(RoomGroups, EachCommandIsOneStepThatUndoTakesBackWhole) {
+  struct Case {
+    const char* name;
+    void (*command)();
+    std::string script;
+  } cases[] = {
+      {"join", JoinRoomsByDoor, "click 1.45 0\n"},
+      {"separate", SeparateRoom, "click 0 0\nclick -5 -5\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const API_Element& e : Rooms()) {
+      GSHandle heads = BMAllocateHandle(sizeof(API_Elem_Head), 0, 0);
+      std::memcpy(*heads, &e.header, sizeof e.header);
+      HostElementDelete(heads, 1);
+      BMKillHandle(&heads);
+    }
+    const int32_t room1 = Place(Room1(), 0, 0, 0.0);
+    Place(Room2("Hall"), 10, 10, 0.7);
+    const int32_t room3 = Place(Room2("Other"), 20, 10, 0.0);
+    GroupRoomHeads({Object(room1).header, Object(room3).header});
+    const std::vector<API_Element> before = Rooms();
+    EXPECT_EQ(Run(c.script, c.command), Strings{});
+    EXPECT_NE(Rooms()[0].object.pos.x + Rooms()[1].object.pos.x, before[0].object.pos.x + before[1].object.pos.x);
+    Script("undo\n");
+    HostCore::PlayScript();
+    const std::vector<API_Element> after = Rooms();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].object.pos.x, before[i].object.pos.x) << i;
+      EXPECT_EQ(after[i].object.pos.y, before[i].object.pos.y) << i;
+      EXPECT_EQ(after[i].object.angle, before[i].object.angle) << i;
+      EXPECT_FALSE(ZR_GuidsDiffer(after[i].header.groupGuid, before[i].header.groupGuid)) << i;
+    }
   }
 }
 
