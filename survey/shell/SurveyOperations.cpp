@@ -3,9 +3,6 @@
 // Commands not built yet: reaching one changes nothing.
 void StoreRoomsInArchive() {}
 void TransferRoomsFromArchive() {}
-void JoinRoomsByDoor() {}
-void TriangulateRooms() {}
-void SeparateRoom() {}
 void CreatePerimeterFill() {}
 void ExplodeRooms() {}
 void CreateWallsFromExplodedLines() {}

@@ -50,8 +50,8 @@ protected:
     room.diagonals[k] = RoomDiagonal{static_cast<double>(a + 1), static_cast<double>(b + 1), 0.0, kind,
                                      static_cast<double>(previous), static_cast<double>(corner)};
   }
-  // Places the room object at pos (mirrored when asked); its element index.
-  static int32_t PlaceRoom(RoomRecord room, double x, double y, bool mirrored = false) {
+  // Places the room object at pos (mirrored and turned when asked); its element index.
+  static int32_t PlaceRoom(RoomRecord room, double x, double y, bool mirrored = false, double angle = 0.0) {
     GSHandle params = nullptr;
     EXPECT_TRUE(ZR_GetLibPartParams(Survey.roomPartIndex, &params, nullptr, nullptr, nullptr));
     EXPECT_EQ(WriteRoomParams(room, params), NoError);
@@ -60,6 +60,7 @@ protected:
     object.object.libInd = Survey.roomPartIndex;
     object.object.pos = API_Coord{x, y};
     object.object.reflected = mirrored;
+    object.object.angle = angle;
     API_ElementMemo memo{};
     memo.params = params;
     EXPECT_EQ(HostElementCreate(&object, &memo), NoError);
