@@ -464,6 +464,16 @@ def count_group(c, w, h):  # the tread counts: numbered steps
         letters(c, 4 + k * 8 + 1, h - 2 - (k + 1) * 5 - 7, str(k + 1), WALK)
 
 
+def spread_treads(c, w, h):  # spreads the treads over the flights: a flight in plan, even tread lines, a double arrow
+    c.poly([(4, 6), (w - 5, 6), (w - 5, h - 18), (4, h - 18)], INK, fill=TREAD)
+    for k in range(1, 6):
+        x = 4 + k * (w - 9) / 6
+        c.line(x, 6, x, h - 18, INK)
+    c.line(6, h - 9, w - 7, h - 9, WALK)
+    arrow_head(c, w / 2, h - 9, 6, h - 9, WALK, 4)
+    arrow_head(c, w / 2, h - 9, w - 7, h - 9, WALK, 4)
+
+
 def winder_button(c, w, h):  # opens the winder settings: a turn with its winders
     Plan(c, (w - 8) / 60, 4 - 60 * (w - 8) / 60, 4 - 100 * (w - 8) / 60).winders(60, 100, 120, 160, 2, True, 5)
 
@@ -546,6 +556,7 @@ PICTURES.update({
     "pages/32666-rise.png": icon(rise_sign, 24, 24),
     "pages/32667-section.png": icon(section, 32, 24),
     "pages/32668-riser.png": icon(riser, 32, 24),
+    "pages/32669-spread-treads.png": icon(spread_treads, 48, 48),
     "pages/32670-counts.png": icon(count_group, 32, 24),
     "pages/32672-tread.png": icon(tread_depth, 32, 24),
     "pages/32673-winder-settings.png": icon(winder_button, 40, 40),
