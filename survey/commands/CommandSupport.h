@@ -9,6 +9,7 @@
 #include "survey/SurveyState.h"
 #include "survey/geometry/PlanElements.h"
 #include "survey/input/RoomPickers.h"
+#include "survey/model/RoomParams.h"
 #include "survey/model/RoomRecord.h"
 
 namespace SurveyCommand {
@@ -34,6 +35,16 @@ struct RoomHandle {
   explicit operator bool() const { return handle != nullptr; }
   RoomRecord& Room() const { return RoomInHandle(handle); }
 };
+
+// The picked room's record read into the command's handle: false when there is nothing to work on (the
+// handle could not be made, reported as such, or the room could not be read).
+inline bool ReadPickedRoom(int32_t roomIndex, RoomHandle& record) {
+  if (!record) {
+    Report(SurveyMessage::NoMemory);
+    return false;
+  }
+  return ReadRoomHandleByIndex(roomIndex, record.handle) == NoError;
+}
 
 // PickRoomEntity asked again while the click hits nothing usable: the room's element index, or -1 when
 // the input ended. kind comes back as the kind found.

@@ -239,11 +239,7 @@ void InsertDiagonal() {
     if (roomIndex < 0)
       return;
     RoomHandle record;
-    if (!record) {
-      Report(SurveyMessage::NoMemory);
-      return;
-    }
-    if (ReadRoomHandleByIndex(roomIndex, record.handle) != NoError)
+    if (!ReadPickedRoom(roomIndex, record))
       return;
     RoomRecord& room = record.Room();
     if (TableIsFull(room)) {
@@ -274,11 +270,7 @@ void InsertDiagonalsFromNode() {
   if (roomIndex < 0)
     return;
   RoomHandle record;
-  if (!record) {
-    Report(SurveyMessage::NoMemory);
-    return;
-  }
-  if (ReadRoomHandleByIndex(roomIndex, record.handle) != NoError)
+  if (!ReadPickedRoom(roomIndex, record))
     return;
   RoomRecord& room = record.Room();
   while (!TableIsFull(room)) {
@@ -307,11 +299,7 @@ void ConstrainRightAngle() {
   if (roomIndex < 0)
     return;
   RoomHandle record;
-  if (!record) {
-    Report(SurveyMessage::NoMemory);
-    return;
-  }
-  if (ReadRoomHandleByIndex(roomIndex, record.handle) != NoError)
+  if (!ReadPickedRoom(roomIndex, record))
     return;
   RoomRecord& room = record.Room();
   if (TableIsFull(room)) {
@@ -453,11 +441,7 @@ void DeleteRightAngle() {
   if (roomIndex < 0)
     return;
   RoomHandle record;
-  if (!record) {
-    Report(SurveyMessage::NoMemory);
-    return;
-  }
-  if (ReadRoomHandleByIndex(roomIndex, record.handle) != NoError)
+  if (!ReadPickedRoom(roomIndex, record))
     return;
   RoomRecord& room = record.Room();
   if (CountRightAngles(room) == 0) {

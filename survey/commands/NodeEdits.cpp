@@ -81,11 +81,7 @@ void EditNode(NodeEdit edit) {
     if (roomIndex < 0)
       return;
     RoomHandle record;
-    if (!record) {
-      Report(SurveyMessage::NoMemory);
-      return;
-    }
-    if (ReadRoomHandleByIndex(roomIndex, record.handle) != NoError)
+    if (!ReadPickedRoom(roomIndex, record))
       return;
     RoomRecord& room = record.Room();
     const int32_t n = std::min(room.counts[CountNodes], RoomMaxNodes);

@@ -170,11 +170,7 @@ void RenameRoom() {
   if (roomIndex < 0)
     return;
   RoomHandle record;
-  if (!record) {
-    Report(SurveyMessage::NoMemory);
-    return;
-  }
-  if (ReadRoomHandleByIndex(roomIndex, record.handle) != NoError)
+  if (!ReadPickedRoom(roomIndex, record))
     return;
   RoomRecord& room = record.Room();
   ZR_StrCopy(SurveyDialog.name, room.names[0][0]);
