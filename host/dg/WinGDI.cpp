@@ -127,11 +127,16 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, cons
 }
 
 HBITMAP CreateDIBitmap(HDC, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO*, UINT) {
-  if (header == nullptr || header->biWidth <= 0 || header->biHeight == 0 || (init == CBM_INIT && bits == nullptr))
+  if (header == nullptr)
+    return nullptr;
+  // A packed picture puts its header wherever its file header ends, so it is copied out, not read in place.
+  BITMAPINFOHEADER h;
+  std::memcpy(&h, header, sizeof h);
+  if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN || (init == CBM_INIT && bits == nullptr))
     return nullptr;
   WinGdiObject* bitmap = NewObject(WinGdiObject::Kind::Bitmap);
-  bitmap->width = header->biWidth;
-  bitmap->height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
+  bitmap->width = h.biWidth;
+  bitmap->height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
   return bitmap;
 }
 

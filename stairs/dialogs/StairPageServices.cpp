@@ -460,7 +460,8 @@ void StairShowPartPreview(int32_t libIndex, int16_t dialId, int16_t item) {
       DeleteObject(old);
     }
     DGSetItemImage(dialId, item,
-                   CreateDIBitmap(nullptr, &layout.info->bmiHeader, CBM_INIT, layout.pixels, layout.info, DIB_RGB_COLORS));
+                   CreateDIBitmap(nullptr, reinterpret_cast<const BITMAPINFOHEADER*>(layout.info), CBM_INIT, layout.pixels,
+                                  layout.info, DIB_RGB_COLORS));
   }
   BMKillHandle(&picture.data);
 }

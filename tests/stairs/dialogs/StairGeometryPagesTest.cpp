@@ -139,7 +139,8 @@ TEST_F(StairGeometryPages, EntriesOutOfRangeAreReplacedAtOnce) {
     StairTypeSettings = StairTypeSettingsData{};
     StairTypeSettings.stair_type = -1;
     OnPage(c.type, c.steps);
-    const DGHost::ItemState& item = Page(c.type).Item(c.item);
+    const DGHost::DialogState page = Page(c.type);
+    const DGHost::ItemState& item = page.Item(c.item);
     EXPECT_DOUBLE_EQ(item.definition.kind == DGHost::ItemKind::Integer ? item.value : item.real, c.shown);
   }
 }
