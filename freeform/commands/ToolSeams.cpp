@@ -8,9 +8,6 @@ int16_t PolylineSegmentKind = 0;
 int16_t PolylineEditCommand = 0;
 
 void InputShape() {}
-GSErrCode InputRuledStarts() { return APIERR_CANCEL; }
-GSErrCode InputTubeOrigin() { return APIERR_CANCEL; }
-GSErrCode InputRuledSurfaceStarts() { return APIERR_CANCEL; }
 GSErrCode InputCopyPlacement() { return APIERR_CANCEL; }
 bool InputPolyline3D() { return false; }
 void ResetFeedbackShape() {}
