@@ -8,17 +8,9 @@ int16_t PolylineSegmentKind = 0;
 int16_t PolylineEditCommand = 0;
 
 void InputShape() {}
-GSErrCode InputRuledStarts() { return APIERR_CANCEL; }
-GSErrCode InputTubeOrigin() { return APIERR_CANCEL; }
-GSErrCode InputRuledSurfaceStarts() { return APIERR_CANCEL; }
 GSErrCode InputCopyPlacement() { return APIERR_CANCEL; }
 bool InputPolyline3D() { return false; }
-int32_t DrawCrossCursor(const API_Coord3D*) { return 0; }
 void ResetFeedbackShape() {}
-void OpenInputPalette() {}
-void UpdateInputPaletteHelp() {}
-void UpdateEditPaletteTexts() {}
-void CloseEditPalette() {}
 
 void ClearHoleTable() {}
 void ClearCutPlaneTable() {}
@@ -31,4 +23,5 @@ int32_t CountRegularPyramids(const ZR_List<API_Elem_Head>&) { return 0; }
 
 void RotateShapes() {}
 void EditPolylines3D() {}
+void RunPolylineEditCommand() {}
 void SwitchEditMode(int16_t) {}

@@ -31,6 +31,7 @@ bool InputPolyline3D();
 // The rubber band of a single point: a cross at the cursor.
 int32_t DrawCrossCursor(const API_Coord3D* cursor);
 void ResetFeedbackShape();
+// The 3D polyline's palettes: opened (or their help and titles refreshed after a change of language).
 void OpenInputPalette();
 void UpdateInputPaletteHelp();
 void UpdateEditPaletteTexts();
@@ -53,4 +54,6 @@ int32_t CountRegularPyramids(const ZR_List<API_Elem_Head>& objects);
 // --- Palette commands --------------------------------------------------------------------------------------
 void RotateShapes();
 void EditPolylines3D();
+// The edit loop of the edit palette's `PolylineEditCommand`: points asked until the command ends.
+void RunPolylineEditCommand();
 void SwitchEditMode(int16_t item);

@@ -89,3 +89,19 @@ struct API_RubberLineInfo {
   int32_t drawFlags;             // line kind; passed through
   int32_t reserved[3];
 };
+
+// "DRAR" (128 bytes): one feedback arc around the centre from begAng to endAng (radians), drawn until the
+// next feedback call.
+struct API_RubberArcInfo {
+  API_Coord3D origC;
+  double reserved1;
+  int32_t drawFlags;             // line kind; passed through
+  int32_t reserved2;
+  double r;
+  double eleAngle;               // passed through
+  double ratio;                  // passed through (1: a circular arc)
+  double begAng;
+  double endAng;
+  double reserved3[6];
+};
+static_assert(sizeof(API_RubberArcInfo) == 128);

@@ -7,7 +7,11 @@ struct API_3DWindowInfo {
   int32_t imageWidth;    // pixels
   int32_t imageHeight;
   int32_t reserved[6];
+  int32_t reserved2[4];
+  double scale;          // the view's scale value (byte 48)
+  double reserved3[7];
 };
+static_assert(sizeof(API_3DWindowInfo) == 112);
 
 // "GREN" / "CREN" (environment requests): par1 the record, par2 the set number 0, 1 or 2 (as intptr_t).
 struct API_RenderingSets {

@@ -32,7 +32,7 @@ namespace {
 using HostOps::FourCC;
 
 struct ViewState {
-  API_3DWindowInfo window{320, 240, {}};
+  API_3DWindowInfo window{320, 240, {}, {}, 0.0, {}};
   API_3DProjectionInfo projection{3, 270.0, 35.0, 240.0, 0, {}, {}};
   API_RenderingSets sets[3] = {{320, 240, 72.0, {}}, {640, 480, 150.0, {}}, {1024, 768, 300.0, {}}};
   bool selectionOnly = false;

@@ -1,5 +1,5 @@
 // Interactive input in the plan, answered by the scripted user: "IPOI" (a point), "ILIN" (the end of a
-// line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI") and
+// line), "IPOL" (a polygon), the element filter ("INFI", "SNFI"), the rubber-band feedback ("DRLI", "DRAR") and
 // "INCA", and the redraw ("RDRW"). A `click x y [z]` line answers with that point and the selection item of what lies there; a
 // `cancel` line answers APIERR_CANCEL, a `badpoint` line APIERR_BADPOINT. `palette <id> ...` lines before the answer are steps in an open
 // palette while the input waits; an add-on that asks "INCA" from one cancels the input. `cursor x y [z]` lines before the answer are
@@ -363,6 +363,15 @@ GSErrCode RubberLine(void* par1, void*) {
   return NoError;
 }
 
+GSErrCode RubberArc(void* par1, void*) {
+  auto* arc = static_cast<API_RubberArcInfo*>(par1);
+  if (arc == nullptr)
+    return APIERR_BADPARS;
+  Journal("feedback arc " + PointText(arc->origC) + " radius " + Num(arc->r) + " from " + Num(arc->begAng) +
+          " to " + Num(arc->endAng) + " code " + std::to_string(arc->drawFlags));
+  return NoError;
+}
+
 // The add-on asks for the windows to be drawn again (after an input, so that no rubber band stays).
 GSErrCode Redraw(void*, void*) {
   Journal("redraw");
@@ -386,6 +395,7 @@ const bool registered = [] {
   RegisterRequest(RequestKind::Utility, FourCC("NTOE"), NeigToElement);
   RegisterRequest(RequestKind::Interface, FourCC("SNFI"), FilterSet);
   RegisterRequest(RequestKind::Interface, FourCC("DRLI"), RubberLine);
+  RegisterRequest(RequestKind::Interface, FourCC("DRAR"), RubberArc);
   RegisterRequest(RequestKind::Interface, FourCC("INCA"), CancelInput);
   RegisterRequest(RequestKind::Automation, FourCC("RDRW"), Redraw);
   // A click or cancel where no input waits for one is a fault of the script.
