@@ -230,6 +230,30 @@ void RemoveDiagonalEntry(RoomRecord& room, int32_t k) {
 
 // --- The commands ---------------------------------------------------------------------------------------
 
+namespace {
+
+// The second node clicked until one is accepted, the diagonal from the first appended and the room
+// written: false when the input ended or the diagonal was not wanted.
+bool AddDiagonalFromNode(int32_t roomIndex, const RoomHandle& record, int32_t first) {
+  RoomRecord& room = record.Room();
+  int32_t second = -1;
+  for (;;) {
+    const int32_t answer = PickEntityInRoom(roomIndex, PickNode, second, Prompts(), Prompt::SecondNode, true);
+    if (answer < 0)
+      return false;
+    if (answer == 0 && SecondNodeAccepted(room, first, second))
+      break;
+  }
+  const double newKind = NewDiagonalKind(room, first, second);
+  if (newKind == 0.0)
+    return false;
+  AppendDiagonal(room, first, second, newKind);
+  Survey.lastStatus = UpdateRoomElement(record.handle, roomIndex, 0.0, 1);
+  return true;
+}
+
+}  // namespace
+
 // Command 21: diagonals between two clicked nodes, pair after pair.
 void InsertDiagonal() {
   SwitchPlanArchive(SwitchToPlan, SwitchWindow);
@@ -246,19 +270,8 @@ void InsertDiagonal() {
       Report(Msg::Sufficient);
       return;
     }
-    int32_t second = -1;
-    for (;;) {
-      const int32_t answer = PickEntityInRoom(roomIndex, PickNode, second, Prompts(), Prompt::SecondNode, true);
-      if (answer < 0)
-        return;
-      if (answer == 0 && SecondNodeAccepted(room, first, second))
-        break;
-    }
-    const double newKind = NewDiagonalKind(room, first, second);
-    if (newKind == 0.0)
+    if (!AddDiagonalFromNode(roomIndex, record, first))
       return;
-    AppendDiagonal(room, first, second, newKind);
-    Survey.lastStatus = UpdateRoomElement(record.handle, roomIndex, 0.0, 1);
   }
 }
 
@@ -274,19 +287,8 @@ void InsertDiagonalsFromNode() {
     return;
   RoomRecord& room = record.Room();
   while (!TableIsFull(room)) {
-    int32_t second = -1;
-    for (;;) {
-      const int32_t answer = PickEntityInRoom(roomIndex, PickNode, second, Prompts(), Prompt::SecondNode, true);
-      if (answer < 0)
-        return;
-      if (answer == 0 && SecondNodeAccepted(room, first, second))
-        break;
-    }
-    const double newKind = NewDiagonalKind(room, first, second);
-    if (newKind == 0.0)
+    if (!AddDiagonalFromNode(roomIndex, record, first))
       return;
-    AppendDiagonal(room, first, second, newKind);
-    Survey.lastStatus = UpdateRoomElement(record.handle, roomIndex, 0.0, 1);
   }
   Report(Msg::Sufficient);
 }
